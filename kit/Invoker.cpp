@@ -1,0 +1,27 @@
+#include "kit/Invoker.h"
+
+namespace kit {
+
+Invoker::Invoker() = default;
+
+Invoker::Invoker(Message *message, Handler *target) : message_(message), target_(target) {}
+
+Invoker::~Invoker() = default;
+
+void Invoker::SetMessage(Message *message) { message_.reset(message); }
+
+status_t Invoker::Invoke()
+{
+    if (!message_)
+        return kBadValue;
+    return Invoke(*message_);
+}
+
+status_t Invoker::Invoke(const Message &message)
+{
+    if (target_ == nullptr)
+        return kBadValue;
+    return PostMessage(target_, message);
+}
+
+}  // namespace kit
