@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,8 +126,10 @@ public:
     std::string Flatten() const;
     size_t FlattenedSize() const;
     // Replaces this message with the one read from `data`. On any malformed,
-    // truncated or oversized input returns an error status (kBadData or
-    // kNoMemory) and leaves this message empty; never reads past `size`.
+    // truncated or oversized input returns an error status (kBadData, or
+    // kNoMemory when `size` is over kMaxFlattenedSize) and leaves this
+    // message empty with `what` 0; never reads past `size`. The outermost
+    // message is at depth 0; messages nested deeper than kMaxDepth are refused.
     status_t Unflatten(const void *data, size_t size);
     status_t Unflatten(const std::string &bytes) { return Unflatten(bytes.data(), bytes.size()); }
 
@@ -143,13 +144,16 @@ public:
     struct Field;
 
 private:
-    status_t UnflattenAt(const uint8_t *data, size_t size, size_t *pos, int depth);
+    // Reads one message body from data[*pos] up to data[end].
+    status_t UnflattenAt(const uint8_t *data, size_t end, size_t *pos, int depth);
     void FlattenInto(std::string *out) const;
     Field *FindField(const char *name);
     const Field *FindField(const char *name) const;
     Field *FieldForAdd(const char *name, uint32_t type, status_t *status);
 
-    std::vector<std::unique_ptr<Field>> fields_;
+    // Held by value: a texture's archive has some hundred fields and one
+    // allocation fewer per field shows when the library loads.
+    std::vector<Field> fields_;
 };
 
 }  // namespace kit
