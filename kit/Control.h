@@ -1,0 +1,37 @@
+#pragma once
+// A view the user operates, with a label, a value and a message it sends.
+// Invoke() posts a copy of the message to the target, or to the control's
+// window when no target has been set.
+
+#include <string>
+
+#include "kit/Invoker.h"
+#include "kit/View.h"
+
+namespace kit {
+
+enum : int32_t { kControlOff = 0, kControlOn = 1 };
+
+class Control : public View, public Invoker {
+public:
+    Control(Rect frame, const char *name, const char *label, Message *message,
+            uint32_t resizingMode = kFollowLeft | kFollowTop, uint32_t flags = kWillDraw | kNavigable);
+    ~Control() override;
+
+    virtual void SetValue(int32_t value);  // redraws when it changes
+    int32_t Value() const { return value_; }
+    virtual void SetLabel(const char *label);
+    const char *Label() const { return label_.c_str(); }
+    virtual void SetEnabled(bool enabled);
+    bool IsEnabled() const { return enabled_; }
+
+    status_t Invoke() override;
+    status_t Invoke(const Message &message);
+
+private:
+    std::string label_;
+    int32_t value_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace kit

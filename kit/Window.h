@@ -1,0 +1,89 @@
+#pragma once
+// A top-level window holding views. Its frame is the content area in screen
+// coordinates. Closing it by its close box asks it to quit (QuitRequested).
+
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "kit/Handler.h"
+#include "kit/Message.h"
+#include "kit/Rect.h"
+
+namespace kit {
+
+class Button;
+class View;
+
+enum WindowType { kTitledWindow, kDocumentWindow, kModalWindow, kFloatingWindow };
+
+enum : uint32_t {
+    kNotResizable = 1u << 0,
+    kNotClosable = 1u << 1,
+    kNotZoomable = 1u << 2,
+    kNotMinimizable = 1u << 3,
+};
+
+class Window : public QWidget, public Handler {
+public:
+    Window(Rect frame, const char *title, WindowType type, uint32_t flags = 0);
+    // Detaches every view still in the window before they are deleted with it.
+    ~Window() override;
+
+    Rect Frame() const;   // content area, screen coordinates
+    Rect Bounds() const;  // (0, 0, width, height)
+    void MoveTo(float x, float y);
+    void MoveBy(float dx, float dy);
+    void ResizeTo(float width, float height);  // Rect widths: pixels - 1
+    void ResizeBy(float dw, float dh);
+    void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
+    void CenterOnScreen();
+
+    void SetTitle(const char *title);
+    const char *Title() const { return title_.c_str(); }
+    WindowType Type() const { return type_; }
+    uint32_t Flags() const { return flags_; }
+
+    void AddChild(View *child);
+    bool RemoveChild(View *child);
+    int32_t CountChildren() const;
+    View *ChildAt(int32_t index) const;
+    View *FindView(const char *name) const;
+
+    void Show();
+    void Hide();
+    bool IsHidden() const { return isHidden(); }
+    void Activate(bool active = true);
+    bool IsActive() const { return isActiveWindow(); }
+
+    // One thread runs every window: locking always succeeds.
+    bool Lock() { return true; }
+    void Unlock() {}
+
+    virtual bool QuitRequested();  // true
+    // Hides the window and deletes it once control is back in the event loop.
+    virtual void Quit();
+
+    status_t PostMessage(const Message &message, Handler *target = nullptr);  // null: this window
+    status_t PostMessage(uint32_t what, Handler *target = nullptr);
+
+    // The button that Enter presses anywhere in the window (null: none).
+    void SetDefaultButton(Button *button);
+    Button *DefaultButton() const { return defaultButton_; }
+
+    void MessageReceived(Message *message) override;  // kQuitRequested
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    std::string title_;
+    WindowType type_;
+    uint32_t flags_;
+    Button *defaultButton_ = nullptr;
+    QSize laidOutSize_;
+};
+
+}  // namespace kit
