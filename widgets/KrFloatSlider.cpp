@@ -1,0 +1,117 @@
+#include "widgets/KrFloatSlider.h"
+
+#include <QSlider>
+#include <charconv>
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/KrDebug.h"
+
+static const int32_t kPositions = 1000;
+
+// "%1.3f" without the locale: the field always shows a decimal point.
+static std::string FormatValue(float value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value),
+                                std::chars_format::fixed, 3);
+    return std::string(buffer, result.ptr);
+}
+
+// Reads like strtod, but always in the C locale: leading blanks skipped, the
+// number ends at the first character that cannot continue it, no number at
+// all is 0.
+static float ReadValue(const std::string &text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const double value = strtod_l(text.c_str(), nullptr, cLocale);
+    if (std::fabs(value) > FLT_MAX)
+        return value > 0 ? INFINITY : -INFINITY;
+    return float(value);
+}
+
+KrFloatSlider::KrFloatSlider(kit::Rect frame, const char *name, int32_t divider)
+    : KrSliderRow(frame, name, divider, 0, kPositions, "0.000", true)
+{
+}
+
+void KrFloatSlider::SetRange(float newMin, float newMax)
+{
+    min = newMin;
+    max = newMax;
+    span = max - min;
+}
+
+void KrFloatSlider::SetKeyIncrementValue(float step)
+{
+    Slider()->setSingleStep(FloatToSlider(step));
+}
+
+void KrFloatSlider::SetValue(float v)
+{
+    const int32_t p = FloatToSlider(v);
+    ShowText(FormatValue(v));
+    if (p < 0 || p > kPositions) {
+        heldValue = v;
+        SetOutOfRange(true);
+        return;
+    }
+    position = p;
+    MoveSliderTo(p);
+    SetOutOfRange(false);
+}
+
+float KrFloatSlider::GetValue() const
+{
+    return SliderToFloat(position);
+}
+
+void KrFloatSlider::SliderMoved()
+{
+    if (DebugLevel > 0)
+        fprintf(debugFd, "KRFS_INVOKE_SLIDER received\n");
+    const int32_t p = SliderPosition();
+    // Out of range the field shows another value than the slider, so even a
+    // move back onto the old position is news.
+    if (p == position && !IsOutOfRange())
+        return;
+    position = p;
+    ShowText(FormatValue(SliderToFloat(position)));
+    SetOutOfRange(false);
+    Invoke();
+}
+
+void KrFloatSlider::NumberEntered()
+{
+    const float v = ReadValue(FieldText());
+    const int32_t p = FloatToSlider(v);
+    if (p < 0 || p > kPositions) {
+        ShowText(FormatValue(IsOutOfRange() ? heldValue : SliderToFloat(position)));
+        return;
+    }
+    if (p == position && !IsOutOfRange())
+        return;
+    position = p;
+    MoveSliderTo(p);
+    SetOutOfRange(false);
+    Invoke();
+}
+
+float KrFloatSlider::SliderToFloat(int32_t p) const
+{
+    return float(p * double(span) / kPositions + min);
+}
+
+int32_t KrFloatSlider::FloatToSlider(float v) const
+{
+    const double x = (double(v) - min) * kPositions / span;
+    if (!(x >= -1))
+        return -1;
+    if (x > kPositions + 1)
+        return kPositions + 1;
+    return int32_t(std::floor(x + 0.5));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A real number in a range, shown as label, slider and number field in one
+// row. The value is not stored: it is the slider position (0 to 1000) mapped
+// onto the range, so the resolution is a thousandth of the range. A user
+// change sends KRFS_VALUE_CHANGED to the target, which reads GetValue().
+// SetValue never sends anything.
+
+#include <cstdint>
+
+#include "widgets/KrSliderRow.h"
+
+enum : uint32_t {
+    KRFS_INVOKE_SLIDER = 0x1976,  // inner slider to the widget: the thumb moved
+    KRFS_TEXT_ENTERED = 0x1977,   // number field to the widget: a number was typed
+    KRFS_VALUE_CHANGED = 0x1978,  // the widget to its target: the user changed the value
+};
+
+class KrFloatSlider : public KrSliderRow {
+public:
+    // `name` is the label text and the name of the slider and the field;
+    // `divider` the label width in pixels.
+    KrFloatSlider(kit::Rect frame, const char *name, int32_t divider);
+
+    // Changes the mapping only: the position stays, so callers set the value
+    // again afterwards.
+    void SetRange(float min, float max);
+    // The arrow-key step, in slider positions of the current range.
+    void SetKeyIncrementValue(float step);
+
+    // Shows `v` (as given, three decimals) and moves the slider to its
+    // position. A value the slider cannot show leaves the slider alone and
+    // puts the widget out of range (see KrSliderRow).
+    void SetValue(float v);
+    float GetValue() const;
+
+    int32_t Position() const { return position; }
+
+private:
+    void SliderMoved() override;
+    void NumberEntered() override;
+
+    float SliderToFloat(int32_t p) const;
+    // Nearest whole position, halves up; anything beyond the slider's ends
+    // (infinities and NaN too) comes back as -1 or 1001.
+    int32_t FloatToSlider(float v) const;
+
+    float min = 0;
+    float max = 1000;
+    int32_t position = 0;
+    float span = 1000;
+    float heldValue = 0;  // the value shown while out of range
+};

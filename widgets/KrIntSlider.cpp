@@ -1,0 +1,68 @@
+#include "widgets/KrIntSlider.h"
+
+#include <QSlider>
+#include <cstdlib>
+#include <string>
+
+KrIntSlider::KrIntSlider(kit::Rect frame, const char *name, int32_t min, int32_t max,
+                         int32_t divider)
+    : KrSliderRow(frame, name, divider, min, max, "0", false), min(min), max(max)
+{
+    SetRange(min, max);
+}
+
+void KrIntSlider::SetRange(int32_t newMin, int32_t newMax)
+{
+    min = newMin;
+    max = newMax;
+    if (value < min)
+        SetValue(min);
+    if (value > max)
+        SetValue(max);
+}
+
+void KrIntSlider::SetKeyIncrementValue(int32_t step)
+{
+    Slider()->setSingleStep(step);
+}
+
+void KrIntSlider::SetValue(int32_t v)
+{
+    ShowText(std::to_string(v));
+    if (v < min || v > max) {
+        heldValue = v;
+        SetOutOfRange(true);
+        return;
+    }
+    value = v;
+    MoveSliderTo(v);
+    SetOutOfRange(false);
+}
+
+void KrIntSlider::SliderMoved()
+{
+    const int32_t v = SliderPosition();
+    if (v == value && !IsOutOfRange())
+        return;
+    value = v;
+    ShowText(std::to_string(value));
+    SetOutOfRange(false);
+    Invoke();
+}
+
+void KrIntSlider::NumberEntered()
+{
+    // strtoll: lenient like strtol, and a number too long for 32 bits still
+    // compares as out of range.
+    const long long v = strtoll(FieldText().c_str(), nullptr, 10);
+    if (v < min || v > max) {
+        ShowText(std::to_string(IsOutOfRange() ? heldValue : value));
+        return;
+    }
+    if (v == value && !IsOutOfRange())
+        return;
+    value = int32_t(v);
+    MoveSliderTo(value);
+    SetOutOfRange(false);
+    Invoke();
+}

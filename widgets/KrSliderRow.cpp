@@ -1,0 +1,151 @@
+#include "widgets/KrSliderRow.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+
+#include "widgets/KrFloatSlider.h"
+
+// The number field must hold three decimals of the widest values the editors
+// show ("250.000", "-0.000") in whatever font the desktop gives us.
+static const int kMinFieldWidth = 52;
+static const int kFieldPadding = 12;  // frame, inner margins and the cursor
+static const int kFieldGap = 3;       // between the slider and the number field
+
+static const QColor kOutOfRangeTextColor(160, 0, 0);
+
+KrSliderRow::KrSliderRow(kit::Rect frame, const char *name, int32_t divider, int sliderMin,
+                         int sliderMax, const char *initialText, bool continuous)
+    : kit::Control(frame, "", name, new kit::Message(KRFS_VALUE_CHANGED),
+                   kit::kFollowLeftRight | kit::kFollowTop, 0),
+      label_(new QLabel(QString::fromUtf8(name), this)),
+      slider_(new QSlider(Qt::Horizontal, this)),
+      numberField_(new QLineEdit(QString::fromUtf8(initialText), this)),
+      divider_(float(divider))
+{
+    SetViewColor(kit::PanelBackgroundColor());
+
+    label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    slider_->setObjectName(QString::fromUtf8(name));
+    slider_->setRange(sliderMin, sliderMax);
+    slider_->setTracking(continuous);
+    slider_->setFocusPolicy(Qt::StrongFocus);
+
+    numberField_->setObjectName(QString::fromUtf8(name));
+    numberField_->setAlignment(Qt::AlignCenter);
+
+    // Both are posted, like any message, and handled in MessageReceived. The
+    // field reports only text the user edited: Enter on untouched text, or
+    // leaving the field, is no new number.
+    QObject::connect(slider_, &QSlider::valueChanged, this,
+                     [this] { kit::PostMessage(this, KRFS_INVOKE_SLIDER); });
+    QObject::connect(numberField_, &QLineEdit::editingFinished, this, [this] {
+        if (!numberField_->isModified())
+            return;
+        numberField_->setModified(false);
+        kit::PostMessage(this, KRFS_TEXT_ENTERED);
+    });
+
+    ResizeTo(frame.Width(), float(numberField_->sizeHint().height() - 1));
+    LayoutRow();
+}
+
+KrSliderRow::~KrSliderRow() = default;
+
+void KrSliderRow::SetBarColor(kit::RgbColor color)
+{
+    // The slider style fills the bar up to the thumb with the highlight colour.
+    QPalette palette = slider_->palette();
+    palette.setColor(QPalette::Highlight, kit::ToQColor(color));
+    slider_->setPalette(palette);
+}
+
+void KrSliderRow::SetDivider(float divider)
+{
+    divider_ = divider;
+    LayoutRow();
+}
+
+void KrSliderRow::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case KRFS_INVOKE_SLIDER:
+        SliderMoved();
+        break;
+    case KRFS_TEXT_ENTERED:
+        NumberEntered();
+        break;
+    default:
+        kit::Control::MessageReceived(message);
+        break;
+    }
+}
+
+void KrSliderRow::ShowText(const std::string &text)
+{
+    numberField_->setText(QString::fromStdString(text));
+}
+
+std::string KrSliderRow::FieldText() const
+{
+    return numberField_->text().toStdString();
+}
+
+void KrSliderRow::MoveSliderTo(int position)
+{
+    QSignalBlocker quiet(slider_);
+    slider_->setValue(position);
+}
+
+int KrSliderRow::SliderPosition() const
+{
+    return slider_->value();
+}
+
+void KrSliderRow::SetOutOfRange(bool outOfRange)
+{
+    if (outOfRange == outOfRange_)
+        return;
+    outOfRange_ = outOfRange;
+    if (outOfRange) {
+        QPalette palette = numberField_->palette();
+        palette.setColor(QPalette::Text, kOutOfRangeTextColor);
+        numberField_->setPalette(palette);
+        QFont font = numberField_->font();
+        font.setItalic(true);
+        numberField_->setFont(font);
+    } else {
+        // Back to what the field inherits.
+        numberField_->setPalette(QPalette());
+        numberField_->setFont(QFont());
+    }
+}
+
+void KrSliderRow::resizeEvent(QResizeEvent *event)
+{
+    kit::Control::resizeEvent(event);
+    LayoutRow();
+}
+
+void KrSliderRow::LayoutRow()
+{
+    const int rowHeight = height();
+    const QFontMetrics metrics(numberField_->font());
+    const int textWidth = std::max(metrics.horizontalAdvance(QStringLiteral("250.000")),
+                                   metrics.horizontalAdvance(QStringLiteral("-0.000")));
+    const int fieldWidth = std::max(kMinFieldWidth, textWidth + kFieldPadding);
+    const int fieldLeft = width() - fieldWidth;
+
+    const int labelWidth = std::max(0, int(divider_) + 1);
+    const int sliderLeft = labelWidth;
+    const int sliderWidth = std::max(0, fieldLeft - kFieldGap - sliderLeft);
+
+    label_->setGeometry(0, 0, labelWidth, rowHeight);
+    slider_->setGeometry(sliderLeft, 0, sliderWidth, rowHeight);
+    numberField_->setGeometry(fieldLeft, 0, fieldWidth, rowHeight);
+}
