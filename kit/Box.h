@@ -2,6 +2,7 @@
 // A frame around a group of views, with a label (text or a view) in its top
 // border. Children are placed in the box's own coordinates.
 
+#include <QPointer>
 #include <string>
 
 #include "kit/View.h"
@@ -17,11 +18,9 @@ public:
     void SetBorder(BorderStyle border);
     BorderStyle Border() const { return border_; }
     void SetLabel(const char *label);     // replaces a label view
-    void SetLabel(View *labelView);       // becomes a child at the top left
+    void SetLabel(View *labelView);       // becomes a child in the top border; the old one is deleted
     const char *Label() const { return label_.c_str(); }
     View *LabelView() const { return labelView_; }
-    // The area inside the border and below the label.
-    Rect InnerFrame() const;
 
     void Draw(QPainter &painter, Rect updateRect) override;
 
@@ -30,7 +29,7 @@ private:
 
     BorderStyle border_;
     std::string label_;
-    View *labelView_ = nullptr;
+    QPointer<View> labelView_;
 };
 
 }  // namespace kit

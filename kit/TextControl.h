@@ -27,8 +27,6 @@ public:
     void SetModificationMessage(Message *message);  // takes it; null clears
     Message *ModificationMessage() const { return modificationMessage_.get(); }
 
-    void SetLabel(const char *label) override;
-    void SetEnabled(bool enabled) override;
     void SetFont(const QFont &font) override;
     void MakeFocus(bool focus = true) override;  // focuses the field
 
@@ -48,6 +46,7 @@ private:
     QLineEdit *edit_;
     float divider_ = 0;
     Alignment labelAlignment_ = kAlignLeft;
+    Alignment textAlignment_ = kAlignLeft;
     std::unique_ptr<Message> modificationMessage_;
     mutable std::string text_;
     bool modified_ = false;

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "kit/Colors.h"
@@ -56,6 +57,7 @@ enum BorderStyle { kFancyBorder, kPlainBorder, kNoBorder };
 // The pixels a frame covers: edges are inclusive and rounded.
 QRect ToQRect(const Rect &rect);
 Rect FromQRect(const QRect &rect);
+Qt::Alignment ToQtAlignment(Alignment alignment);  // horizontal only
 
 class View : public QWidget, public Handler {
 public:
@@ -136,6 +138,10 @@ public:
     bool IsFocus() const { return hasFocus(); }
 
 protected:
+    // Grows the height to the preferred one when the view is shorter, so
+    // that text is not clipped.
+    void GrowToPreferredHeight();
+
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -152,8 +158,12 @@ private:
     // Moves and resizes the direct child views of `widget` by their resizing
     // modes for the change from *laidOutSize to its current size.
     static void FollowResize(QWidget *widget, QSize *laidOutSize);
+    static void Release(View *child);
     static void AttachTree(View *view);
     static void DetachTree(View *view);
+    // Sets the geometry and delivers the resize at once, also when hidden
+    // (Qt would hold it back until the widget is shown).
+    static void SetGeometryNow(QWidget *widget, const QRect &geometry);
 
     std::string name_;
     uint32_t resizingMode_;
@@ -163,7 +173,9 @@ private:
     RgbColor lowColor_;
     bool hidden_ = false;
     bool attached_ = false;
-    QSize laidOutSize_;
+    QSize laidOutSize_;  // the size the children were last placed for
+    std::optional<QPointF> mousePosition_;
+    uint32_t mouseButtons_ = 0;
 };
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 // A top-level window holding views. Its frame is the content area in screen
 // coordinates. Closing it by its close box asks it to quit (QuitRequested).
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -37,7 +38,6 @@ public:
     void ResizeTo(float width, float height);  // Rect widths: pixels - 1
     void ResizeBy(float dw, float dh);
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
-    void CenterOnScreen();
 
     void SetTitle(const char *title);
     const char *Title() const { return title_.c_str(); }
@@ -69,7 +69,7 @@ public:
 
     // The button that Enter presses anywhere in the window (null: none).
     void SetDefaultButton(Button *button);
-    Button *DefaultButton() const { return defaultButton_; }
+    Button *DefaultButton() const;
 
     void MessageReceived(Message *message) override;  // kQuitRequested
 
@@ -82,7 +82,7 @@ private:
     std::string title_;
     WindowType type_;
     uint32_t flags_;
-    Button *defaultButton_ = nullptr;
+    QPointer<Button> defaultButton_;  // cleared when the button dies
     QSize laidOutSize_;
 };
 

@@ -1,0 +1,53 @@
+#include "kit/Control.h"
+
+#include "kit/Window.h"
+
+namespace kit {
+
+Control::Control(Rect frame, const char *name, const char *label, Message *message, uint32_t resizingMode,
+                 uint32_t flags)
+    : View(frame, name, resizingMode, flags), Invoker(message, nullptr), label_(label ? label : "")
+{
+}
+
+Control::~Control() = default;
+
+void Control::SetValue(int32_t value)
+{
+    if (value == value_)
+        return;
+    value_ = value;
+    Invalidate();
+}
+
+void Control::SetLabel(const char *label)
+{
+    label_ = label ? label : "";
+    Invalidate();
+}
+
+void Control::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    setEnabled(enabled);
+    Invalidate();
+}
+
+status_t Control::Invoke()
+{
+    if (GetMessage() == nullptr)
+        return kBadValue;
+    return Invoke(*GetMessage());
+}
+
+status_t Control::Invoke(const Message &message)
+{
+    Handler *target = Target() ? Target() : static_cast<Handler *>(Window());
+    if (target == nullptr)
+        return kBadValue;
+    return PostMessage(target, message);
+}
+
+}  // namespace kit

@@ -1,0 +1,34 @@
+#include "kit/Fonts.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+QFont PlainFont() { return QApplication::font(); }
+
+QFont BoldFont(float extraPoints)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() + extraPoints);
+    else
+        font.setPixelSize(font.pixelSize() + int(std::lround(extraPoints)));
+    return font;
+}
+
+float LineHeight(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    return float(std::ceil(std::max(metrics.height(), metrics.lineSpacing())));
+}
+
+float StringWidth(const QFont &font, const char *text)
+{
+    return text ? float(QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(text))) : 0;
+}
+
+}  // namespace kit

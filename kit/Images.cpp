@@ -1,0 +1,28 @@
+#include "kit/Images.h"
+
+#include <QImageReader>
+#include <cstring>
+
+namespace kit {
+
+QImage LoadImage(const char *path)
+{
+    if (path == nullptr || *path == '\0')
+        return QImage();
+    QImageReader reader(QString::fromUtf8(path));
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QImage ResourceImage(const char *name)
+{
+    if (name == nullptr || *name == '\0')
+        return QImage();
+    // A name with its own extension ("KVNTitle.jpg") is used as it is.
+    QString path = QStringLiteral(":/resources/") + QString::fromUtf8(name);
+    if (std::strchr(name, '.') == nullptr)
+        path += QStringLiteral(".png");
+    return LoadImage(path.toUtf8().constData());
+}
+
+}  // namespace kit
