@@ -1,0 +1,38 @@
+#pragma once
+// The color_map of a pattern pigment: cells in ascending order of position
+// when they were all added through AddColor. Two cells may share a position.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/Message.h"
+#include "model/Color.h"
+#include "model/ColorMapCell.h"
+
+class ColorMap {
+public:
+    static constexpr uint32_t kArchiveCode = 8;
+
+    std::vector<ColorMapCell> cells;
+
+    ColorMap() = default;
+
+    // A copy of every cell, in the same order; the caller owns it.
+    std::unique_ptr<ColorMap> Clone() const;
+
+    // Inserts before the first cell at or after `pos` (so before any cells
+    // already at `pos`), or at the end. Never merges cells.
+    void AddColor(Color color, float pos);
+
+    // "color_map {", one line per cell, "}".
+    const char *Text(signed char indent);
+
+    kit::Message Flatten() const;
+    // Adds the archived cells to the ones already held.
+    int32_t Unflatten(const kit::Message *message);
+
+private:
+    std::string text_;
+};

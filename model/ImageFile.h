@@ -1,0 +1,39 @@
+#pragma once
+// What the pigment's image map and the normal's bump map share: how an image
+// path is kept and how it is handed to POV-Ray.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class ImageFile {
+public:
+    // Longest image path kept, in bytes (the arrays hold one more for the
+    // NUL). A longer path is refused rather than cut: a cut path names
+    // another file.
+    static constexpr size_t kMaxPathLength = 4095;
+
+    // Copies `path` into `dest` (kMaxPathLength + 1 bytes) when it fits,
+    // holds no NUL and can be written as a POV-Ray string (Literal). Returns
+    // false and leaves `dest` as it was otherwise.
+    static bool Store(char *dest, const std::string &path);
+
+    // The file type keyword from the first of ".png", ".gif", ".tga", ".bmp"
+    // found anywhere in the path (case-sensitively), or "" when none is:
+    // POV-Ray then goes by the file's extension itself.
+    static const char *TypeKeyword(const char *path);
+
+    // Writes `path` as a POV-Ray string literal, quotes included, so that
+    // POV-Ray reads back exactly `path`. POV-Ray reads \" in a file name as a
+    // quote and keeps a backslash before anything else as it stands, so a
+    // backslash just before a quote or at the end cannot be written: then
+    // the literal is "" and the result false.
+    static bool Literal(const char *path, std::string *out);
+
+    // Appends the start of an image_map or bump_map line, up to and with the
+    // blank after the interpolation:
+    // <prefix>\t<map> { <type> "<path>" <once> map_type <n> <interpolate n>
+    // An empty type keyword is left out with its blank.
+    static void AppendMapStart(std::string *out, const std::string &prefix, const char *map, const char *path,
+                               int32_t mode, int32_t mapType, int32_t interpolate);
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The color part of a texture: one of 24 kinds, with the parameters of every
+// kind held side by side so that switching kinds keeps the others' values.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kit/Message.h"
+#include "model/Color.h"
+#include "model/ColorMap.h"
+#include "model/ImageFile.h"
+#include "model/VectorXYZ.h"
+
+enum PigmentType : int32_t {
+    PIGMENT_COLOR = 0,
+    PIGMENT_IMAGE_MAP,
+    PIGMENT_AGATE,
+    PIGMENT_BOZO,
+    PIGMENT_CHECKER,
+    PIGMENT_CRACKLE,
+    PIGMENT_CYLINDRICAL,
+    PIGMENT_DENTS,
+    PIGMENT_GRANITE,
+    PIGMENT_GRADIENT,
+    PIGMENT_HEXAGON,
+    PIGMENT_LEOPARD,
+    PIGMENT_MANDEL,
+    PIGMENT_MARBLE,
+    PIGMENT_ONION,
+    PIGMENT_QUILTED,
+    PIGMENT_SPHERICAL,
+    PIGMENT_SPIRAL1,
+    PIGMENT_SPIRAL2,
+    PIGMENT_WOOD,
+    PIGMENT_WRINKLES,
+    PIGMENT_RIPPLES,
+    PIGMENT_WAVES,
+    PIGMENT_RADIAL,
+};
+
+constexpr int kPigmentTypeCount = 24;
+
+// POV-Ray keyword and menu name of each kind, indexed by the kind.
+extern const char *const pigmentTypeStrings[kPigmentTypeCount];
+extern const char *const nicePigmentTypeStrings[kPigmentTypeCount];
+
+class Pigment {
+public:
+    static constexpr uint32_t kArchiveCode = 3;
+
+    PigmentType type = PIGMENT_COLOR;
+    Color color1;  // plain color; first color of checker and hexagon
+    Color color2;
+    Color color3;
+    std::unique_ptr<ColorMap> colorMap;  // never null
+    float turbulence = 0.0f;
+    float octaves = 6.0f;
+    float omega = 0.5f;
+    float lambda = 2.0f;
+    float frequency = 1.0f;
+    float phase = 0.0f;
+    char direction = 'x';  // axis of the gradient: 'x', 'y' or 'z'
+    char imagePath[ImageFile::kMaxPathLength + 1] = {};
+    int32_t mode = 0;  // non-zero: the image is mapped once
+    int32_t mapType = 0;
+    int32_t interpolate = 0;  // 0 or less: none
+    float mapFilter = 0.0f;
+    float mapTransmit = 0.0f;
+    int32_t mandelIterations = 25;
+    int32_t numberOfArms = 4;
+    float control0 = 1.0f;
+    float control1 = 1.0f;
+    VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
+    VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
+    VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+
+    Pigment();
+
+    // Takes the path unless it is null, longer than ImageFile::kMaxPathLength
+    // bytes or cannot be given to POV-Ray (ImageFile::Store); returns
+    // whether it was taken.
+    bool SetImagePath(const char *path);
+    // Takes a copy of `map`; null changes nothing. The caller keeps `map`.
+    void SetColorMap(const ColorMap *map);
+
+    // The "pigment { ... }" block after `indent` TABs.
+    const char *Text(signed char indent);
+
+    kit::Message Flatten() const;
+    // 0; -1 when the message is not a pigment; the lookup status when
+    // "color1" cannot be read (then only `type` has been read).
+    int32_t Unflatten(const kit::Message *message);
+
+private:
+    void AppendColorMapBlock(const std::string &prefix, int level);
+    void AppendImageMap(const std::string &prefix);
+
+    std::string text_;
+};
