@@ -1,0 +1,154 @@
+// Windows asked to quit by their close box, alerts and the application object.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "KitTestSupport.h"
+#include "kit/Alert.h"
+#include "kit/AppDefs.h"
+#include "kit/Application.h"
+
+using kit::Rect;
+using kit_test::RecordingWindow;
+
+namespace {
+
+void DeleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+TEST(Window, CloseBoxAsksQuitRequestedWhichDecides)
+{
+    QPointer<RecordingWindow> window = new RecordingWindow;
+    window->Show();
+
+    window->close();
+    kit::DrainMessages();
+    DeleteLaterNow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->quitRequests, 1);
+    EXPECT_TRUE(window->isVisible()) << "QuitRequested said no";
+
+    window->allowQuit = true;
+    window->close();
+    kit::DrainMessages();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    DeleteLaterNow();
+    EXPECT_TRUE(window.isNull()) << "a window that quits is deleted";
+}
+
+TEST(Window, NotClosableWindowIgnoresTheCloseBox)
+{
+    RecordingWindow window(Rect(100, 100, 299, 199), kit::kNotClosable | kit::kNotResizable);
+    window.Show();
+    window.close();
+    kit::DrainMessages();
+    EXPECT_EQ(window.quitRequests, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(Window, FrameIsTheContentAreaOnScreen)
+{
+    kit::Window window(Rect(40, 60, 239, 159), "frame", kit::kModalWindow, kit::kNotResizable);
+    EXPECT_EQ(window.Frame(), Rect(40, 60, 239, 159));
+    EXPECT_EQ(window.Bounds(), Rect(0, 0, 199, 99));
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+    window.MoveTo(80, 100);
+    EXPECT_EQ(window.Frame(), Rect(80, 100, 279, 199));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
+}
+
+class AlertTest : public ::testing::Test {
+protected:
+    void TearDown() override { kit::Alert::SetResponder(nullptr); }
+};
+
+TEST_F(AlertTest, ResponderAnswersWithoutADialog)
+{
+    std::string seen;
+    kit::Alert::SetResponder([&seen](const kit::Alert &alert) {
+        seen = alert.Title() + "|" + alert.Text() + "|" + std::to_string(alert.CountButtons()) + "|" +
+               alert.ButtonLabel(0) + "|" + alert.ButtonLabel(1) + "|" + std::to_string(alert.Shortcut(0));
+        return 1;
+    });
+    kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!",
+                     "Yes", nullptr, kit::kWarningAlert);
+    alert.SetShortcut(0, kit::kEscapeKey);
+    EXPECT_EQ(alert.Go(), 1);
+    EXPECT_EQ(seen, "Delete texture...|Do you really want to delete this texture?|2|No, don't do that!|Yes|27");
+    EXPECT_EQ(alert.ButtonLabel(2), nullptr);
+}
+
+// Presses `key` in the alert once it is up.
+void PressInAlertWhenShown(Qt::Key key)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, key] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::keyClick(dialog, key);
+    });
+    timer->start(10);
+}
+
+TEST_F(AlertTest, RealDialogAnswersEscapeByShortcutAndEnterByTheLastButton)
+{
+    struct Case {
+        Qt::Key key;
+        int32_t expected;
+    } cases[] = {{Qt::Key_Escape, 0}, {Qt::Key_Return, 2}};
+    for (const Case &c : cases) {
+        kit::Alert alert("Question", "Which one?", "First", "Second", "Third", kit::kInfoAlert);
+        alert.SetShortcut(0, kit::kEscapeKey);
+        PressInAlertWhenShown(c.key);
+        EXPECT_EQ(alert.Go(), c.expected) << c.key;
+    }
+}
+
+class QuittingApplication : public kit::Application {
+public:
+    QuittingApplication() : kit::Application("application/x-vnd.Kr-Kelvane") {}
+    bool QuitRequested() override
+    {
+        ++quitRequests;
+        return kit::Application::QuitRequested();
+    }
+    void AboutRequested() override { ++aboutRequests; }
+    void ReadyToRun() override { ready = true; }
+    int quitRequests = 0;
+    int aboutRequests = 0;
+    bool ready = false;
+};
+
+TEST(Application, QuitRequestAsksTheWindowsAndEndsTheLoop)
+{
+    QuittingApplication application;
+    EXPECT_EQ(kit::Application::Current(), &application);
+    EXPECT_STREQ(application.Signature(), "application/x-vnd.Kr-Kelvane");
+    EXPECT_EQ(QCoreApplication::instance(), qApp) << "uses the existing QApplication";
+
+    QPointer<RecordingWindow> window = new RecordingWindow;
+    window->Show();
+    kit::PostMessage(&application, kit::kAboutRequested);
+    kit::PostMessage(&application, kit::kQuitRequested);  // the window refuses
+    kit::DrainMessages();
+    EXPECT_EQ(application.aboutRequests, 1);
+    EXPECT_EQ(application.quitRequests, 1);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->quitRequests, 1);
+
+    window->allowQuit = true;
+    kit::PostMessage(&application, kit::kQuitRequested);
+    EXPECT_EQ(application.Run(), 0);  // returns once the request is granted
+    EXPECT_TRUE(application.ready);
+    EXPECT_EQ(application.quitRequests, 2);
+    DeleteLaterNow();
+    EXPECT_TRUE(window.isNull());
+}
+
+}  // namespace
