@@ -1,7 +1,6 @@
 #include "kit/Message.h"
 
 #include <algorithm>
-#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +37,7 @@ constexpr size_t kMinBodyBytes = 8;
 // Messages with more fields than this are checked for duplicate names by
 // sorting: a hostile file with a million fields must not cost a million
 // squared comparisons.
-constexpr size_t kLinearDuplicateCheck = 16;
+constexpr size_t kLinearDuplicateCheck = 64;
 
 using Field = Message::Field;
 
@@ -71,11 +70,16 @@ size_t WireSize(uint32_t type)
 
 // ---- CRC-32 (the zlib / IEEE 802.3 one), eight bytes per step.
 
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+// Plain arrays: the table walk is the hot loop of reading a library, also in
+// unoptimised builds.
+struct CrcTables {
+    uint32_t t[8][256];
+};
 
 constexpr CrcTables MakeCrcTables()
 {
-    CrcTables t{};
+    CrcTables tables{};
+    auto &t = tables.t;
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
         for (int k = 0; k < 8; ++k)
@@ -85,10 +89,10 @@ constexpr CrcTables MakeCrcTables()
     for (int k = 1; k < 8; ++k)
         for (int i = 0; i < 256; ++i)
             t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
-    return t;
+    return tables;
 }
 
-constexpr CrcTables kCrc = MakeCrcTables();
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 uint32_t LoadU32(const uint8_t *p)
 {
@@ -105,15 +109,15 @@ void StoreU32(uint8_t *p, uint32_t v)
 
 uint32_t Crc32(const uint8_t *p, size_t n)
 {
+    const auto &t = kCrcTables.t;
     uint32_t c = 0xFFFFFFFFu;
     for (; n >= 8; p += 8, n -= 8) {
-        c ^= LoadU32(p);
-        uint32_t hi = LoadU32(p + 4);
-        c = kCrc[7][c & 0xFF] ^ kCrc[6][(c >> 8) & 0xFF] ^ kCrc[5][(c >> 16) & 0xFF] ^ kCrc[4][c >> 24] ^
-            kCrc[3][hi & 0xFF] ^ kCrc[2][(hi >> 8) & 0xFF] ^ kCrc[1][(hi >> 16) & 0xFF] ^ kCrc[0][hi >> 24];
+        const uint32_t lo = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+            t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
     for (; n > 0; ++p, --n)
-        c = kCrc[0][(c ^ *p) & 0xFF] ^ (c >> 8);
+        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return ~c;
 }
 
@@ -322,14 +326,25 @@ std::string FileRef::Path() const
 
 // ---- Field
 
-Message::Field::Field(const char *fieldName, size_t nameLength, uint32_t fieldType)
-    : name(fieldName, nameLength), type(fieldType)
+namespace {
+
+// The empty store for a type, built in place.
+decltype(Message::Field::values) EmptyValues(uint32_t type)
 {
+    using Values = decltype(Message::Field::values);
     switch (type) {
-    case kStringType: values.emplace<std::vector<std::string>>(); break;
-    case kMessageType: values.emplace<std::vector<Message>>(); break;
-    case kRefType: values.emplace<std::vector<FileRef>>(); break;
+    case kStringType: return Values(std::in_place_index<1>);
+    case kMessageType: return Values(std::in_place_index<2>);
+    case kRefType: return Values(std::in_place_index<3>);
     }
+    return Values(std::in_place_index<0>);
+}
+
+}  // namespace
+
+Message::Field::Field(const char *fieldName, size_t nameLength, uint32_t fieldType)
+    : name(fieldName, nameLength), type(fieldType), values(EmptyValues(fieldType))
+{
 }
 
 int32_t Message::Field::Count() const
@@ -815,30 +830,30 @@ status_t Message::UnflattenAt(const uint8_t *data, size_t end, size_t *pos, int 
         case kFloatType:
         case kRectType: {
             const size_t wire = WireSize(type);
-            if (count > left / (4 + wire))
+            if (size_t(count) * (4 + wire) > left)
                 return kBadData;
             Field &f = fields_.emplace_back(name.data(), name.size(), type);
+            const size_t memory = MemorySize(type);
             std::string &packed = std::get<std::string>(f.values);
-            packed.reserve(count * MemorySize(type));
-            for (uint32_t v = 0; v < count; ++v) {
+            packed.resize(count * memory);
+            char *slot = packed.data();
+            for (uint32_t v = 0; v < count; ++v, slot += memory) {
                 uint32_t size;
                 if (!GetU32(data, end, pos, &size) || size != wire)
                     return kBadData;
                 const uint8_t *p = data + *pos;
                 *pos += wire;
-                switch (type) {
-                case kInt8Type: Append(&f, int8_t(p[0])); break;
-                case kBoolType:
-                    if (p[0] > 1)
-                        return kBadData;
-                    Append(&f, p[0] == 1);
-                    break;
-                case kInt32Type: Append(&f, int32_t(LoadU32(p))); break;
-                case kFloatType: Append(&f, BitsFloat(LoadU32(p))); break;
-                case kRectType:
-                    Append(&f, Rect(BitsFloat(LoadU32(p)), BitsFloat(LoadU32(p + 4)), BitsFloat(LoadU32(p + 8)),
-                                    BitsFloat(LoadU32(p + 12))));
-                    break;
+                if (type == kBoolType && p[0] > 1)
+                    return kBadData;
+                if (type == kRectType) {
+                    const Rect r(BitsFloat(LoadU32(p)), BitsFloat(LoadU32(p + 4)), BitsFloat(LoadU32(p + 8)),
+                                 BitsFloat(LoadU32(p + 12)));
+                    std::memcpy(slot, &r, sizeof r);
+                } else if (wire == 4) {
+                    const uint32_t u = LoadU32(p);
+                    std::memcpy(slot, &u, 4);
+                } else {
+                    *slot = char(p[0]);
                 }
             }
             break;

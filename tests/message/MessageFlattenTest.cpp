@@ -257,7 +257,8 @@ TEST(MessageFlatten, RefusesMalformedBodies)
         {"field count one too many", Bytes().U32(1).U32(2).Field("a", kInt32Type, 1).U32(4).U32(7)},
         {"name length past the end", Bytes().U32(1).U32(1).U32(kHuge).U32(kInt32Type).U32(1).U32(4).U32(7)},
         {"name with a NUL", Bytes().U32(1).U32(1).Field(std::string("a\0b", 3), kInt32Type, 1).U32(4).U32(7)},
-        {"no values", Bytes().U32(1).U32(1).Field("a", kInt32Type, 0)},
+        {"no values",
+         Bytes().U32(1).U32(2).Field("empty", kInt32Type, 0).Field("b", kInt32Type, 1).U32(4).U32(7)},
         {"value count past the end", Bytes().U32(1).U32(1).Field("a", kInt32Type, kHuge).U32(4).U32(7)},
         {"string count past the end", Bytes().U32(1).U32(1).Field("a", kStringType, 1u << 30).Str("x")},
         {"message count past the end", Bytes().U32(1).U32(1).Field("a", kMessageType, 1u << 28).U32(8).U32(0).U32(0)},
@@ -272,12 +273,15 @@ TEST(MessageFlatten, RefusesMalformedBodies)
         {"bool of 2", Bytes().U32(1).U32(1).Field("a", kBoolType, 1).U32(1).Raw("\x02")},
         {"string past the end", Bytes().U32(1).U32(1).Field("a", kStringType, 1).U32(5).Raw("abcd")},
         {"message size past the end", Bytes().U32(1).U32(1).Field("a", kMessageType, 1).U32(kHuge).U32(0).U32(0)},
-        {"message shorter than its size",
-         Bytes().U32(1).U32(1).Field("a", kMessageType, 1).U32(12).U32(0).U32(0).U32(0)},
+        {"message shorter than its size",  // the size swallows the next field
+         Bytes().U32(1).U32(2).Field("a", kMessageType, 1).U32(8 + 17).U32(0).U32(0)
+             .Field("b", kInt32Type, 1).U32(4).U32(7)},
         {"message longer than its size",
          Bytes().U32(1).U32(1).Field("a", kMessageType, 1).U32(8).U32(0).U32(1).Field("b", kInt32Type, 1).U32(4).U32(7)},
         {"ref name past its size", Bytes().U32(1).U32(1).Field("a", kRefType, 1).U32(9).Str("").U32(2).Raw("x")},
-        {"ref shorter than its size", Bytes().U32(1).U32(1).Field("a", kRefType, 1).U32(9).Str("").Str("").Raw("x")},
+        {"ref shorter than its size",
+         Bytes().U32(1).U32(2).Field("a", kRefType, 1).U32(8 + 17).Str("").Str("")
+             .Field("b", kInt32Type, 1).U32(4).U32(7)},
         {"duplicate names",
          Bytes().U32(1).U32(2).Field("a", kInt32Type, 1).U32(4).U32(7).Field("a", kFloatType, 1).U32(4).U32(7)},
     };
@@ -333,12 +337,12 @@ TEST(MessageFlatten, RefusesEveryTruncation)
 TEST(MessageFlatten, AcceptsUpToTheSizeLimit)
 {
     // 16 header + 8 body + 17 for the field "s" with one string.
-    const size_t room = Message::kMaxFlattenedSize - 41;
     Message big;
-    big.AddString("s", std::string(room, 'x'));
-    ASSERT_EQ(big.FlattenedSize(), Message::kMaxFlattenedSize);
+    big.AddString("s", std::string(Message::kMaxFlattenedSize - 41, 'x'));
+    std::string flat = big.Flatten();
+    ASSERT_EQ(flat.size(), Message::kMaxFlattenedSize);
     Message back;
-    EXPECT_EQ(back.Unflatten(big.Flatten()), kOk);
-    big.ReplaceString("s", 0, std::string(room + 1, 'x'));
-    EXPECT_EQ(back.Unflatten(big.Flatten()), kNoMemory);
+    EXPECT_EQ(back.Unflatten(flat), kOk);
+    flat.push_back('x');
+    EXPECT_EQ(back.Unflatten(flat), kNoMemory);
 }

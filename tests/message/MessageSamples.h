@@ -24,15 +24,25 @@ inline void SetU32(std::string *b, size_t at, uint32_t v)
         (*b)[at + i] = char(v >> (8 * i));
 }
 
-// Bit by bit, the textbook way (reflected polynomial 0xEDB88320).
+// The textbook byte-at-a-time table form (reflected polynomial 0xEDB88320).
 inline uint32_t ReferenceCrc32(const char *p, size_t n)
 {
+    struct Table {
+        uint32_t t[256];
+    };
+    static const Table table = [] {
+        Table tb{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+            tb.t[i] = c;
+        }
+        return tb;
+    }();
     uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= uint8_t(p[i]);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
+    for (size_t i = 0; i < n; ++i)
+        c = table.t[(c ^ uint8_t(p[i])) & 0xFF] ^ (c >> 8);
     return ~c;
 }
 
