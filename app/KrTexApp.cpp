@@ -1,0 +1,137 @@
+#include "app/KrTexApp.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/KrDebug.h"
+#include "app/KrTexPrefs.h"
+#include "kit/Alert.h"
+#include "kit/Desktop.h"
+#include "kit/Directories.h"
+#include "model/Texture.h"
+#include "render/PovInvoker.h"
+
+KrTexApp *app = nullptr;
+
+namespace {
+
+const char kBlankInPathWarning[] =
+    "Warning :\n\n The path to Kelvane contains one or more spaces. You won't be able to preview the textures as "
+    "POV-Ray don't support it.\n Remove spaces from directory names to fix this problem.\n";
+
+}  // namespace
+
+KrTexApp::KrTexApp() : KrTexApp(kit::ProgramDirectory()) {}
+
+KrTexApp::KrTexApp(const std::string &programDirectory)
+    : kit::Application(kSignature), appDirectory(programDirectory), library_(programDirectory + "/textures")
+{
+    app = this;
+    StartUp();
+}
+
+void KrTexApp::StartUp()
+{
+    if (appDirectory.find(' ') != std::string::npos) {
+        kit::Alert alert("Error", kBlankInPathWarning, "Continue", nullptr, nullptr, kit::kWarningAlert);
+        alert.Go();
+    }
+
+    prefs = new KrTexPrefs();
+    prefs->Read();
+
+    // The renderer exists before any window that could start a render.
+    povInvoker = new PovInvoker();
+    povInvoker->SetFilename(ProgramPath("preview-scenes/" + std::string(prefs->renderScene)).c_str());
+    povInvoker->SetWidth(prefs->renderWidth);
+    povInvoker->SetHeight(prefs->renderHeight);
+    povInvoker->SetAntiAlias(prefs->renderAntialias);
+    povInvoker->SetQuality(prefs->renderQuality);
+    povInvoker->SetOutputFormat(0);
+    povInvoker->SetOutputFilename(ProgramPath("preview-scenes/preview.png").c_str());
+}
+
+KrTexApp::~KrTexApp()
+{
+    prefs->Write();
+    delete prefs;
+    delete povInvoker;
+    if (app == this)
+        app = nullptr;
+}
+
+std::string KrTexApp::ProgramPath(const std::string &relative) const { return appDirectory + "/" + relative; }
+
+void KrTexApp::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_SHOW_HELP:
+        ShowHelp();
+        break;
+    case MSG_SHOW_TUTORIAL:
+        ShowTutorial();
+        break;
+    default:
+        kit::Application::MessageReceived(message);
+    }
+}
+
+void KrTexApp::RefsReceived(kit::Message *message)
+{
+    // The image panel names the view that opened it; hand the reply over.
+    void *handler = nullptr;
+    if (message->FindPointer("handler", &handler) == kit::kOk && handler != nullptr)
+        kit::PostMessage(static_cast<kit::Handler *>(handler), *message);
+}
+
+Texture *KrTexApp::AddTexture(const char *name)
+{
+    Texture *texture = new Texture(name);
+    textures.push_back(texture);
+    return texture;
+}
+
+bool KrTexApp::RemoveTexture(Texture *texture)
+{
+    if (texture == nullptr)
+        return false;
+    auto found = std::find(textures.begin(), textures.end(), texture);
+    if (found == textures.end())
+        return false;
+    textures.erase(found);
+    return true;
+}
+
+void KrTexApp::LoadTextures() { library_.Load(&textures); }
+
+bool KrTexApp::SaveTextures(std::string *errorText) { return library_.Save(textures, errorText); }
+
+bool KrTexApp::ExportTexturesToTextFile(const char *path)
+{
+    if (path == nullptr)
+        return false;
+    FILE *file = fopen(path, "w");
+    if (file == nullptr)
+        return false;
+    fprintf(file, "//\n// Texture Library generated with Kelvane %s\n//\n\n", kRelease);
+    if (fclose(file) != 0)
+        return false;
+    bool ok = true;
+    for (Texture *texture : textures)
+        ok = texture->ExportToTextFile(path, "a") == 0 && ok;
+    return ok;
+}
+
+void KrTexApp::OpenHelpPage(const char *page)
+{
+    const std::string url = QUrl::fromLocalFile(QString::fromStdString(ProgramPath(std::string("help/") + page)))
+                                .toEncoded()
+                                .toStdString();
+    kit::OpenUrl(url.c_str());
+}
+
+void KrTexApp::ShowHelp() { OpenHelpPage("KVNHelp.html"); }
+
+void KrTexApp::ShowTutorial() { OpenHelpPage("KVNTutorial.html"); }

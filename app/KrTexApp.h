@@ -1,0 +1,70 @@
+#pragma once
+// The application object: starts the program, holds what every window
+// reaches through `app` (settings, the preview renderer, the library, the
+// texture being edited), saves the library and shuts down in order.
+
+#include <string>
+#include <vector>
+
+#include "app/TextureLibrary.h"
+#include "kit/Application.h"
+
+class KrTexPrefs;
+class PovInvoker;
+class Texture;
+
+// Help menu requests, handled by the application.
+enum : uint32_t {
+    MSG_SHOW_HELP = 0x8010,
+    MSG_SHOW_TUTORIAL = 0x8011,
+};
+
+class KrTexApp : public kit::Application {
+public:
+    static constexpr const char *kSignature = "application/x-vnd.Kr-Kelvane";
+    static constexpr const char *kRelease = "1.4.1";
+
+    // Starts the program from the directory that holds the executable.
+    KrTexApp();
+    // The same with another program directory (tests start it on a copy).
+    explicit KrTexApp(const std::string &programDirectory);
+    ~KrTexApp() override;
+
+    void MessageReceived(kit::Message *message) override;
+    void RefsReceived(kit::Message *message) override;
+
+    // A new texture with default parts, appended to the library. Callers
+    // check the name first.
+    Texture *AddTexture(const char *name);
+    // Takes the texture out of the library (it is not deleted); false when
+    // it was not there.
+    bool RemoveTexture(Texture *texture);
+
+    void LoadTextures();
+    // Rewrites textures/. False when something could not be saved; then
+    // *errorText says what (for the user).
+    bool SaveTextures(std::string *errorText = nullptr);
+    // The whole library as one POV-Ray include text. False when the file
+    // cannot be written.
+    bool ExportTexturesToTextFile(const char *path);
+
+    void ShowHelp();
+    void ShowTutorial();
+
+    // "<program directory>/<relative>"
+    std::string ProgramPath(const std::string &relative) const;
+
+    KrTexPrefs *prefs = nullptr;
+    Texture *currentTexture = nullptr;
+    PovInvoker *povInvoker = nullptr;
+    std::string appDirectory;
+    std::vector<Texture *> textures;
+
+private:
+    void StartUp();
+    void OpenHelpPage(const char *page);
+
+    TextureLibrary library_;
+};
+
+extern KrTexApp *app;

@@ -1,0 +1,57 @@
+#pragma once
+// The texture library on disk: the folder "textures/" beside the program, one
+// file per texture holding its flattened archive.
+//
+// Saving never loses work: every texture is first written completely under a
+// temporary name, flushed, and renamed over its file; only then are files of
+// removed or renamed textures deleted. A texture that could not be written
+// keeps its old file, and so does a library file that could not be read. File
+// names come from texture names made into identifiers, so nothing read from a
+// file can make the library write outside its folder.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class Texture;
+
+class TextureLibrary {
+public:
+    explicit TextureLibrary(const std::string &directory);
+
+    const std::string &Directory() const { return directory_; }
+
+    // Appends the textures of every library file to *textures (the caller
+    // owns them). Files that cannot be read are reported as warnings and left
+    // alone. A missing folder loads nothing.
+    void Load(std::vector<Texture *> *textures);
+
+    // Rewrites the folder from `textures`. Returns true when every texture was
+    // written; otherwise *errorText says what failed.
+    bool Save(const std::vector<Texture *> &textures, std::string *errorText);
+
+    // A valid texture name (the POV-Ray identifier rule) made from any text:
+    // invalid characters become '_', a leading digit gets a '_' before it, an
+    // empty name becomes "Texture", and the result is cut to the name capacity.
+    static std::string MakeValidName(const std::string &name);
+
+private:
+    struct KnownFile {
+        uint64_t contentHash = 0;
+    };
+
+    void RemoveLeftoverTemporaries();
+    bool WriteTemporary(const std::string &bytes, std::string *temporaryName, std::string *error);
+
+    std::string directory_;
+    // The file each texture was last read from or written to.
+    std::unordered_map<const Texture *, std::string> fileOf_;
+    // Content of the files this library has read or written, to skip
+    // rewriting unchanged textures.
+    std::unordered_map<std::string, KnownFile> known_;
+    // Library files that could not be read: never deleted by a save.
+    std::unordered_set<std::string> unreadable_;
+    uint32_t temporaryCounter_ = 0;
+};

@@ -1,0 +1,113 @@
+// Load and save of generated libraries of 100, 1,000 and 10,000 textures.
+// The per-texture counters show whether the cost per texture grows with size.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/KrDebug.h"
+#include "app/TextureLibrary.h"
+#include "model/Texture.h"
+
+namespace {
+
+std::vector<Texture *> MakeTextures(int count)
+{
+    std::vector<Texture *> textures;
+    for (int i = 0; i < count; ++i) {
+        Texture *texture = new Texture(("Texture" + std::to_string(i)).c_str());
+        texture->pigment->type = PIGMENT_MARBLE;
+        texture->pigment->colorMap->AddColor(Color(1, 0.5f, 0.25f, 0, 0), 0.0f);
+        texture->pigment->colorMap->AddColor(Color(0.2f, 0.1f, 0.05f, 0, 0.3f), 0.5f);
+        texture->pigment->colorMap->AddColor(Color(0, 0, 0, 0, 0), 1.0f);
+        texture->pigment->turbulence = 0.5f + i * 1e-5f;
+        texture->normal->type = NORMAL_BUMPS;
+        texture->normal->value = 0.4f;
+        texture->finish->phong = 0.8f;
+        textures.push_back(texture);
+    }
+    return textures;
+}
+
+void Free(std::vector<Texture *> &textures)
+{
+    for (Texture *texture : textures)
+        delete texture;
+    textures.clear();
+}
+
+std::string FreshDirectory(const char *tag)
+{
+    std::string path = (std::filesystem::temp_directory_path() / ("kelvane-bench-" + std::string(tag))).string();
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// The library writes a trace line per texture; keep it out of the timing.
+struct QuietTraces {
+    QuietTraces() : null(fopen("/dev/null", "w")), saved(debugFd) { if (null) debugFd = null; }
+    ~QuietTraces()
+    {
+        debugFd = saved;
+        if (null)
+            fclose(null);
+    }
+    FILE *null;
+    FILE *saved;
+};
+
+void BM_SaveLibrary(benchmark::State &state)
+{
+    QuietTraces quiet;
+    const int count = int(state.range(0));
+    std::vector<Texture *> textures = MakeTextures(count);
+    const std::string directory = FreshDirectory("save");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(directory);
+        TextureLibrary library(directory);
+        state.ResumeTiming();
+        std::string error;
+        if (!library.Save(textures, &error))
+            state.SkipWithError(error.c_str());
+    }
+    state.counters["per_texture_us"] =
+        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Free(textures);
+    std::filesystem::remove_all(directory);
+}
+
+void BM_LoadLibrary(benchmark::State &state)
+{
+    QuietTraces quiet;
+    const int count = int(state.range(0));
+    const std::string directory = FreshDirectory("load");
+    {
+        std::vector<Texture *> textures = MakeTextures(count);
+        TextureLibrary(directory).Save(textures, nullptr);
+        Free(textures);
+    }
+    for (auto _ : state) {
+        std::vector<Texture *> loaded;
+        TextureLibrary library(directory);
+        library.Load(&loaded);
+        if (int(loaded.size()) != count)
+            state.SkipWithError("not every texture was loaded");
+        state.PauseTiming();
+        Free(loaded);
+        state.ResumeTiming();
+    }
+    state.counters["per_texture_us"] =
+        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadLibrary)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLibrary)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

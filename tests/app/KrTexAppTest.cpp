@@ -1,0 +1,125 @@
+#include "app/KrTexApp.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/KrTexPrefs.h"
+#include "kit/Alert.h"
+#include "kit/Desktop.h"
+#include "model/Texture.h"
+#include "render/PovInvoker.h"
+#include "support/TestPaths.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+namespace {
+
+// A program directory of its own and a settings folder of its own for each
+// test, with every alert answered and counted.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
+        kit::Alert::SetResponder([this](const kit::Alert &alert) {
+            alerts.push_back(alert.Text());
+            return 0;
+        });
+    }
+    void TearDown() override { kit::Alert::SetResponder(nullptr); }
+
+    std::unique_ptr<KrTexApp> Start(const std::string &directory)
+    {
+        std::filesystem::create_directories(directory);
+        return std::make_unique<KrTexApp>(directory);
+    }
+
+    TempDir settings;
+    TempDir programs;
+    std::vector<std::string> alerts;
+};
+
+}  // namespace
+
+TEST_F(AppTest, WarnsOnceWhenTheProgramPathHasABlank)
+{
+    {
+        auto application = Start(programs.File("My Tools"));
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find("The path to Kelvane contains one or more spaces."), std::string::npos);
+    }
+    alerts.clear();
+    auto application = Start(programs.File("Tools"));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(app, application.get());
+}
+
+TEST_F(AppTest, SetsUpThePreviewRendererFromTheSettings)
+{
+    auto application = Start(programs.File("Kelvane"));
+    const std::string scenes = programs.File("Kelvane") + "/preview-scenes";
+    EXPECT_EQ(app->povInvoker->Argument(1), "+I" + scenes + "/Cube.pov");
+    EXPECT_EQ(app->povInvoker->Argument(2), std::string("+W96"));
+    EXPECT_EQ(app->povInvoker->Argument(3), std::string("+H96"));
+    EXPECT_EQ(app->povInvoker->Argument(5), std::string("+A0.300000"));
+    EXPECT_EQ(app->povInvoker->Argument(11), std::string("+FN"));
+    EXPECT_EQ(app->povInvoker->Argument(12), "+O" + scenes + "/preview.png");
+}
+
+TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)
+{
+    const std::string directory = programs.File("Kelvane");
+    {
+        auto application = Start(directory);
+        Texture *gold = application->AddTexture("Gold");
+        gold->finish->metallic = 1.0f;
+        Texture *gone = application->AddTexture("Gone");
+        EXPECT_TRUE(application->RemoveTexture(gone));
+        EXPECT_FALSE(application->RemoveTexture(gone));
+        EXPECT_FALSE(application->RemoveTexture(nullptr));
+        delete gone;
+        std::string error;
+        EXPECT_TRUE(application->SaveTextures(&error)) << error;
+    }
+    auto application = Start(directory);
+    application->LoadTextures();
+    ASSERT_EQ(application->textures.size(), 1u);
+    EXPECT_STREQ(application->textures[0]->name, "Gold");
+    EXPECT_EQ(application->textures[0]->finish->metallic, 1.0f);
+}
+
+TEST_F(AppTest, ExportsTheLibraryAsOneIncludeText)
+{
+    auto application = Start(programs.File("Kelvane"));
+    const std::string path = programs.File("library.inc");
+    const std::string header = "//\n// Texture Library generated with Kelvane 1.4.1\n//\n\n";
+    EXPECT_TRUE(application->ExportTexturesToTextFile(path.c_str()));
+    EXPECT_EQ(ReadFile(path), header);
+
+    application->AddTexture("Wood2");
+    EXPECT_TRUE(application->ExportTexturesToTextFile(path.c_str()));
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.rfind(header, 0), 0u);
+    EXPECT_NE(text.find("#declare Wood2 =\n\ttexture {\n"), std::string::npos);
+    EXPECT_FALSE(application->ExportTexturesToTextFile(programs.File("no/such/dir/x.inc").c_str()));
+}
+
+TEST_F(AppTest, HelpPagesOpenAsFileUrls)
+{
+    std::vector<std::string> opened;
+    kit::SetUrlOpener([&](const char *url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto application = Start(programs.File("My Kelvane"));
+    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_HELP).get());
+    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_TUTORIAL).get());
+    kit::SetUrlOpener(nullptr);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "file://" + programs.File("My%20Kelvane") + "/help/KVNHelp.html");
+    EXPECT_EQ(opened[1], "file://" + programs.File("My%20Kelvane") + "/help/KVNTutorial.html");
+}

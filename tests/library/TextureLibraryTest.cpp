@@ -1,0 +1,314 @@
+#include "app/TextureLibrary.h"
+
+#include "app/KrDebug.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "kit/Message.h"
+#include "model/Texture.h"
+#include "support/TestPaths.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+// The library traces every file it reads and writes; keep test output readable.
+class QuietTraces : public ::testing::Environment {
+public:
+    void SetUp() override { debugFd = fopen("/dev/null", "w"); }
+};
+const auto *const quiet = ::testing::AddGlobalTestEnvironment(new QuietTraces);
+
+std::vector<std::string> FilesIn(const std::string &directory)
+{
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(directory))
+        return names;
+    for (const auto &entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WriteTextureFile(const std::string &path, const char *name, float ambient = 0.2f)
+{
+    Texture texture(name);
+    texture.finish->ambient = ambient;
+    ASSERT_TRUE(WriteFile(path, texture.Flatten().Flatten()));
+}
+
+struct Library {
+    explicit Library(const std::string &directory) : store(directory) {}
+    ~Library()
+    {
+        for (Texture *texture : textures)
+            delete texture;
+    }
+    void Load() { store.Load(&textures); }
+    std::map<std::string, float> AmbientByName() const
+    {
+        std::map<std::string, float> result;
+        for (const Texture *texture : textures)
+            result[texture->name] = texture->finish->ambient;
+        return result;
+    }
+    TextureLibrary store;
+    std::vector<Texture *> textures;
+};
+
+}  // namespace
+
+TEST(TextureLibrary, LoadsEveryFileWithKvnAnywhereInItsName)
+{
+    TempDir dir;
+    WriteTextureFile(dir.File("Wood.kvn"), "Wood");
+    WriteTextureFile(dir.File("Wood.kvn.bak"), "WoodCopy");
+    ASSERT_TRUE(WriteFile(dir.File("notes.txt"), "not a texture"));
+    Library library(dir.Path());
+    library.Load();
+    EXPECT_EQ(library.AmbientByName().size(), 2u);
+    EXPECT_TRUE(library.AmbientByName().count("Wood"));
+    EXPECT_TRUE(library.AmbientByName().count("WoodCopy"));
+}
+
+TEST(TextureLibrary, MissingFolderLoadsNothingAndSaveCreatesIt)
+{
+    TempDir dir;
+    const std::string folder = dir.File("textures");
+    Library library(folder);
+    library.Load();
+    EXPECT_TRUE(library.textures.empty());
+    library.textures.push_back(new Texture("Gold"));
+    std::string error;
+    EXPECT_TRUE(library.store.Save(library.textures, &error)) << error;
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Gold.kvn"});
+}
+
+TEST(TextureLibrary, SaveFollowsRemovalsAndRenames)
+{
+    TempDir dir;
+    WriteTextureFile(dir.File("Wood.kvn"), "Wood");
+    WriteTextureFile(dir.File("Stone.kvn"), "Stone");
+    WriteTextureFile(dir.File("Glass.kvn"), "Glass");
+    Library library(dir.Path());
+    library.Load();
+    ASSERT_EQ(library.textures.size(), 3u);
+
+    auto byName = [&](const char *name) {
+        return *std::find_if(library.textures.begin(), library.textures.end(),
+                             [&](Texture *t) { return std::string(t->name) == name; });
+    };
+    Texture *stone = byName("Stone");
+    library.textures.erase(std::find(library.textures.begin(), library.textures.end(), stone));
+    delete stone;
+    byName("Wood")->SetName("Oak");
+
+    std::string error;
+    ASSERT_TRUE(library.store.Save(library.textures, &error)) << error;
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Glass.kvn", "Oak.kvn"}));
+
+    Library reloaded(dir.Path());
+    reloaded.Load();
+    EXPECT_EQ(reloaded.AmbientByName().size(), 2u);
+    EXPECT_TRUE(reloaded.AmbientByName().count("Oak"));
+}
+
+TEST(TextureLibrary, TexturesSharingANameBothSurviveARestart)
+{
+    TempDir dir;
+    {
+        Library library(dir.Path());
+        library.textures.push_back(new Texture("Gold"));
+        library.textures.push_back(new Texture("Gold"));
+        library.textures[0]->finish->ambient = 0.1f;
+        library.textures[1]->finish->ambient = 0.9f;
+        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    }
+    Library reloaded(dir.Path());
+    reloaded.Load();
+    ASSERT_EQ(reloaded.textures.size(), 2u);
+    std::vector<float> ambients;
+    for (Texture *texture : reloaded.textures) {
+        EXPECT_STREQ(texture->name, "Gold");
+        ambients.push_back(texture->finish->ambient);
+    }
+    std::sort(ambients.begin(), ambients.end());
+    EXPECT_EQ(ambients, (std::vector<float>{0.1f, 0.9f}));
+
+    // A second save of the reloaded pair keeps both files as they are.
+    const auto before = FilesIn(dir.Path());
+    ASSERT_TRUE(reloaded.store.Save(reloaded.textures, nullptr));
+    EXPECT_EQ(FilesIn(dir.Path()), before);
+}
+
+TEST(TextureLibrary, UnreadableFilesAreReportedAndNeverDeleted)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(dir.File("Broken.kvn"), "this is not a flattened message"));
+    kit::Message pigment(3);
+    ASSERT_TRUE(WriteFile(dir.File("Pigment.kvn"), pigment.Flatten()));  // a message, but no texture
+    WriteTextureFile(dir.File("Fine.kvn"), "Fine");
+
+    testing::internal::CaptureStderr();
+    Library library(dir.Path());
+    library.Load();
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(library.textures.size(), 1u);
+    EXPECT_NE(warnings.find("[WARNING] "), std::string::npos);
+    EXPECT_NE(warnings.find("Broken.kvn"), std::string::npos);
+    EXPECT_NE(warnings.find("Pigment.kvn"), std::string::npos);
+
+    // Even a texture named like the broken file does not take its place.
+    library.textures.push_back(new Texture("Broken"));
+    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    EXPECT_EQ(ReadFile(dir.File("Broken.kvn")), "this is not a flattened message");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("Pigment.kvn")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("Broken~2.kvn")));
+}
+
+TEST(TextureLibrary, HostileNamesCannotChooseWhereFilesGo)
+{
+    TempDir root;
+    const std::string folder = root.File("textures");
+    std::filesystem::create_directory(folder);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"../../x", "______x"},
+        {"a b", "a_b"},
+        {"", "Texture"},
+        {"2Wood", "_2Wood"},
+        {"/etc/passwd", "_etc_passwd"},
+        {"x\"; sphere { 0, 1 }", "x___sphere___0__1__"},
+        {std::string(300, 'n'), std::string(127, 'n')},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Texture texture;
+        kit::Message archive = texture.Flatten();
+        archive.ReplaceString("name", 0, cases[i].first);
+        ASSERT_TRUE(WriteFile(folder + "/file" + std::to_string(i) + ".kvn", archive.Flatten()));
+    }
+    Library library(folder);
+    testing::internal::CaptureStderr();
+    library.Load();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(library.textures.size(), cases.size());
+    std::vector<std::string> names;
+    for (Texture *texture : library.textures) {
+        EXPECT_TRUE(Texture::CheckTextureName(texture->name)) << texture->name;
+        names.push_back(texture->name);
+    }
+    for (const auto &c : cases)
+        EXPECT_NE(std::find(names.begin(), names.end(), c.second), names.end()) << c.second;
+
+    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    EXPECT_EQ(FilesIn(root.Path()), std::vector<std::string>{"textures"});
+    for (const std::string &file : FilesIn(folder))
+        EXPECT_TRUE(Texture::CheckTextureName(file.substr(0, file.find_first_of(".~")).c_str())) << file;
+}
+
+TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
+{
+    TempDir dir;
+    {
+        Library library(dir.Path());
+        library.textures.push_back(new Texture("Small"));
+        library.textures.push_back(new Texture("Big"));
+        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    }
+    const std::string bigBefore = ReadFile(dir.File("Big.kvn"));
+
+    // A file size limit makes the grown texture's write fail while the small
+    // one still fits.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        Library library(dir.Path());
+        library.Load();
+        for (Texture *texture : library.textures) {
+            texture->finish->ambient = 0.7f;
+            if (std::string(texture->name) == "Big")
+                for (int i = 0; i < 400; ++i)
+                    texture->pigment->colorMap->AddColor(Color(), i / 400.0f);
+        }
+        struct rlimit limit = {8192, 8192};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        bool saved = library.store.Save(library.textures, &error);
+        _exit(!saved && error.find("Big") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was not reported";
+    EXPECT_EQ(ReadFile(dir.File("Big.kvn")), bigBefore);
+    Library reloaded(dir.Path());
+    reloaded.Load();
+    auto ambient = reloaded.AmbientByName();
+    EXPECT_FLOAT_EQ(ambient["Small"], 0.7f);
+    EXPECT_FLOAT_EQ(ambient["Big"], 0.2f);
+}
+
+TEST(TextureLibrary, ASaveKilledAtAnyMomentLosesNoTexture)
+{
+    TempDir dir;
+    const int count = 300;
+    {
+        Library library(dir.Path());
+        for (int i = 0; i < count; ++i) {
+            library.textures.push_back(new Texture(("T" + std::to_string(i)).c_str()));
+            library.textures.back()->finish->ambient = 0.1f;
+        }
+        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    }
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (freopen("/dev/null", "w", stdout) == nullptr)
+                _exit(2);
+            Library library(dir.Path());
+            library.Load();
+            for (Texture *texture : library.textures) {
+                texture->finish->ambient = texture->finish->ambient == 0.1f ? 0.9f : 0.1f;
+                // Every third texture also changes its name back and forth.
+                std::string name = texture->name;
+                if (std::stoi(name.substr(name.find_first_of("0123456789"))) % 3 == 0)
+                    texture->SetName(((name[0] == 'T' ? "R" : "T") + name.substr(1)).c_str());
+            }
+            library.store.Save(library.textures, nullptr);
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        Library reloaded(dir.Path());
+        reloaded.Load();
+        std::set<int> found;
+        for (Texture *texture : reloaded.textures) {
+            std::string name = texture->name;
+            found.insert(std::stoi(name.substr(1)));
+            float ambient = texture->finish->ambient;
+            EXPECT_TRUE(ambient == 0.1f || ambient == 0.9f) << name << " " << ambient;
+        }
+        ASSERT_EQ(found.size(), size_t(count)) << "round " << round;
+        for (const std::string &file : FilesIn(dir.Path()))
+            ASSERT_NE(file.find(".kvn"), std::string::npos) << "stray file " << file;
+        // Settle the library (duplicates of renamed textures go) before the next kill.
+        ASSERT_TRUE(reloaded.store.Save(reloaded.textures, nullptr));
+    }
+}
