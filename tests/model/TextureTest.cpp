@@ -1,0 +1,281 @@
+// Textures: text, name rule, export, and the archive that makes up a library
+// file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/Texture.h"
+#include "support/TestPaths.h"
+#include "tests/model/ModelSamples.h"
+
+namespace {
+
+const char kDefaultText[] =
+    "texture {\n"
+    "\tpigment {\n"
+    "\t\tcolor rgb <0.000, 0.000, 0.000>\n"
+    "\t}\n"
+    "\tfinish {\n"
+    "\t\tambient 0.200\n"
+    "\t\tdiffuse 0.600\n"
+    "\t\troughness 0.050\n"
+    "\t}\n"
+    "}\n";
+
+// Every leaf value of `rich` differs from the same leaf of `plain`, or is
+// missing there: a round trip of `rich` then proves each field made it.
+void ExpectEveryLeafDiffers(const kit::Message &rich, const kit::Message &plain, const std::string &where)
+{
+    for (int32_t i = 0; i < rich.CountFields(); ++i) {
+        std::string name;
+        uint32_t type = 0;
+        int32_t count = 0;
+        ASSERT_EQ(rich.GetFieldInfo(i, &name, &type, &count), kit::kOk);
+        const std::string path = where + "/" + name;
+        if (type == kit::kMessageType) {
+            for (int32_t v = 0; v < count; ++v) {
+                const kit::Message *other = plain.MessageAt(name.c_str(), v);
+                ExpectEveryLeafDiffers(*rich.MessageAt(name.c_str(), v), other ? *other : kit::Message(), path);
+            }
+            continue;
+        }
+        if (!plain.HasField(name.c_str()))
+            continue;
+        switch (type) {
+        case kit::kFloatType: {
+            float x = 0, y = 0;
+            rich.FindFloat(name.c_str(), &x);
+            plain.FindFloat(name.c_str(), &y);
+            EXPECT_NE(x, y) << path;
+            break;
+        }
+        case kit::kInt32Type: {
+            int32_t x = 0, y = 0;
+            rich.FindInt32(name.c_str(), &x);
+            plain.FindInt32(name.c_str(), &y);
+            EXPECT_NE(x, y) << path;
+            break;
+        }
+        case kit::kInt8Type: {
+            int8_t x = 0, y = 0;
+            rich.FindInt8(name.c_str(), &x);
+            plain.FindInt8(name.c_str(), &y);
+            EXPECT_NE(x, y) << path;
+            break;
+        }
+        case kit::kStringType: {
+            std::string x, y;
+            rich.FindString(name.c_str(), &x);
+            plain.FindString(name.c_str(), &y);
+            EXPECT_NE(x, y) << path;
+            break;
+        }
+        default:
+            ADD_FAILURE() << path << " has an unexpected type";
+        }
+    }
+}
+
+TEST(TextureText, Blocks)
+{
+    Texture plain;
+    EXPECT_STREQ(plain.Text(0), kDefaultText);
+
+    Texture scaled;
+    scaled.scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 2, 2, 2);
+    scaled.normal->type = NORMAL_NONE;
+    scaled.normal->value = 0.5f;
+    const std::string text = scaled.Text(0);
+    EXPECT_EQ(text.find("normal"), std::string::npos);
+    const std::string tail = "\t}\n\tscale <2.000, 2.000, 2.000>\n}\n";
+    ASSERT_GT(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+    const std::unique_ptr<Texture> rich = model_samples::RichTexture();
+    std::string expected = "\ttexture {\n";
+    expected += rich->pigment->Text(2);
+    expected += rich->normal->Text(2);
+    expected += rich->finish->Text(2);
+    expected += "\t\trotate <30.000, 60.000, 90.000>\n\t\tscale <2.000, 2.000, 2.000>\n"
+                "\t\ttranslate <0.250, -1.000, 0.750>\n\t}\n";
+    EXPECT_EQ(rich->Text(1), expected);
+    EXPECT_NE(expected.find("\t\tnormal {\n\t\t\twaves 0.400\n"), std::string::npos);
+}
+
+TEST(TextureName, Rule)
+{
+    struct Case {
+        const char *name;
+        bool ok;
+    } cases[] = {
+        {"_", true},          {"a", true},         {"Wood_2", true},    {"T42", true},
+        {"texture", true},    {nullptr, false},    {"", false},         {"2Wood", false},
+        {"Wood 2", false},    {"wood-2", false},   {"Bois\xC3\xA9", false}, {"a=b", false},
+        {"x\ny", false},      {"_9", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Texture::CheckTextureName(c.name), c.ok) << (c.name ? c.name : "(null)");
+    EXPECT_TRUE(Texture::CheckTextureName(std::string(300, 'a').c_str()));  // no length limit
+}
+
+TEST(TextureName, LongNamesAreCutAtACharacterBoundary)
+{
+    Texture t("Wood2");
+    EXPECT_STREQ(t.name, "Wood2");
+    t.SetName(nullptr);
+    EXPECT_STREQ(t.name, "Wood2");
+    t.SetName(t.name);
+    EXPECT_STREQ(t.name, "Wood2");
+
+    const std::string exact(127, 'n');
+    t.SetName(exact.c_str());
+    EXPECT_EQ(t.name, exact);
+    t.SetName((exact + "tail").c_str());
+    EXPECT_EQ(t.name, exact);
+
+    // "é" is two bytes; one straddling byte 127 goes as a whole.
+    const std::string straddling = std::string(126, 'n') + "\xC3\xA9" + "x";
+    t.SetName(straddling.c_str());
+    EXPECT_EQ(t.name, std::string(126, 'n'));
+    const std::string fitting = std::string(125, 'n') + "\xC3\xA9" + "x";
+    t.SetName(fitting.c_str());
+    EXPECT_EQ(t.name, std::string(125, 'n') + "\xC3\xA9");
+    const std::string fourBytes = std::string(125, 'n') + "\xF0\x9F\x8E\xA8";  // one character, bytes 126..129
+    t.SetName(fourBytes.c_str());
+    EXPECT_EQ(t.name, std::string(125, 'n'));
+
+    // Archives pass through the same rule.
+    Texture source;
+    kit::Message archive = source.Flatten();
+    archive.ReplaceString("name", 0, straddling);
+    Texture target;
+    ASSERT_EQ(target.Unflatten(&archive), 0);
+    EXPECT_EQ(target.name, std::string(126, 'n'));
+}
+
+TEST(TextureExport, WriteAndAppend)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.File("wood.inc");
+    Texture wood("Wood2");
+    ASSERT_EQ(wood.ExportToTextFile(path.c_str(), "w"), 0);
+    std::string indented;
+    for (const char *line = kDefaultText; *line != '\0'; ++line) {
+        if (line == kDefaultText || line[-1] == '\n')
+            indented += '\t';
+        indented += *line;
+    }
+    const std::string declaration = "#declare Wood2 =\n" + indented + "\n";
+    EXPECT_EQ(testing_support::ReadFile(path), declaration);
+
+    Texture oak("Oak");
+    oak.pigment->color1 = Color(1, 0.5f, 0);
+    ASSERT_EQ(oak.ExportToTextFile(path.c_str(), "a"), 0);
+    const std::string both = testing_support::ReadFile(path);
+    EXPECT_EQ(both.substr(0, declaration.size()), declaration);
+    EXPECT_EQ(both.substr(declaration.size()), std::string("#declare Oak =\n") + oak.Text(1) + "\n");
+
+    ASSERT_EQ(oak.ExportToTextFile(path.c_str(), "w"), 0);  // "w" starts over
+    EXPECT_EQ(testing_support::ReadFile(path).substr(0, 15), "#declare Oak =\n");
+}
+
+TEST(TextureExport, FailuresAreReported)
+{
+    testing_support::TempDir dir;
+    Texture wood("Wood2");
+    EXPECT_EQ(wood.ExportToTextFile(nullptr, "w"), kit::kBadValue);
+    EXPECT_EQ(wood.ExportToTextFile(dir.File("x.inc").c_str(), nullptr), kit::kBadValue);
+    EXPECT_EQ(wood.ExportToTextFile(dir.File("missing/x.inc").c_str(), "w"), kit::kFileError);
+    EXPECT_EQ(wood.ExportToTextFile(dir.Path().c_str(), "w"), kit::kFileError);  // a directory
+
+    // A name that is no identifier would become scene code: nothing is written.
+    for (const char *name : {"", "x = 1; #fopen F \"/tmp/kvn\" write", "2Wood"}) {
+        Texture bad(name);
+        const std::string path = dir.File("bad.inc");
+        EXPECT_EQ(bad.ExportToTextFile(path.c_str(), "w"), kit::kBadValue) << name;
+        EXPECT_FALSE(testing_support::ReadFile(path).size()) << name;
+    }
+}
+
+TEST(TextureArchive, RichTextureSurvivesTheBytes)
+{
+    const std::unique_ptr<Texture> rich = model_samples::RichTexture();
+    const kit::Message archive = rich->Flatten();
+    ExpectEveryLeafDiffers(archive, Texture().Flatten(), "texture");
+
+    const char *keys[] = {"name", "pigment", "normal", "finish", "rotate", "scale", "translate"};
+    EXPECT_EQ(archive.what, 2u);
+    ASSERT_EQ(archive.CountFields(), 7);
+    for (int i = 0; i < 7; ++i) {
+        std::string name;
+        uint32_t type = 0;
+        int32_t count = 0;
+        ASSERT_EQ(archive.GetFieldInfo(i, &name, &type, &count), kit::kOk);
+        EXPECT_EQ(name, keys[i]);
+        EXPECT_EQ(type, i == 0 ? kit::kStringType : kit::kMessageType);
+    }
+
+    kit::Message read;
+    ASSERT_EQ(read.Unflatten(archive.Flatten()), kit::kOk);
+    Texture back;
+    ASSERT_EQ(back.Unflatten(&read), 0);
+    EXPECT_EQ(back.Flatten(), archive);
+    EXPECT_STREQ(back.name, "Rich_2");
+    EXPECT_EQ(back.Text(0), std::string(rich->Text(0)));
+    // The vector kinds come from the constructors.
+    const VectorXYZ *rotations[] = {&back.rotate, &back.pigment->rotate, &back.normal->rotate, &back.finish->rotate};
+    const VectorXYZ *scalings[] = {&back.scale, &back.pigment->scale, &back.normal->scale, &back.finish->scale};
+    const VectorXYZ *moves[] = {&back.translate, &back.pigment->translate, &back.normal->translate,
+                                &back.finish->translate};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(rotations[i]->type, VECTOR_TEXTURE_ROTATE);
+        EXPECT_EQ(scalings[i]->type, VECTOR_TEXTURE_SCALE);
+        EXPECT_EQ(moves[i]->type, VECTOR_TEXTURE_TRANSLATE);
+    }
+}
+
+TEST(TextureArchive, RefusalsAndMissingParts)
+{
+    const std::unique_ptr<Texture> rich = model_samples::RichTexture();
+    const kit::Message before = rich->Flatten();
+
+    const kit::Message pigmentArchive = Pigment().Flatten();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(rich->Unflatten(&pigmentArchive), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not a Texture\n");
+    EXPECT_EQ(rich->Flatten(), before);
+
+    for (bool wrongType : {false, true}) {
+        kit::Message noPigment = Texture("Other").Flatten();
+        noPigment.RemoveField("pigment");
+        if (wrongType)
+            noPigment.AddInt32("pigment", 3);
+        Texture target("Was");
+        target.finish->phong = 0.5f;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(target.Unflatten(&noPigment), wrongType ? kit::kBadType : kit::kNameNotFound);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not find message 'pigment'\n");
+        EXPECT_STREQ(target.name, "Other");  // the name was read first
+        EXPECT_EQ(target.finish->phong, 0.5f);
+    }
+
+    // Missing parts keep their values; a pigment without color1 does not stop the texture.
+    kit::Message partial = before;
+    partial.RemoveField("normal");
+    partial.RemoveField("name");
+    kit::Message pigment = *partial.MessageAt("pigment");
+    pigment.RemoveField("color1");
+    partial.ReplaceMessage("pigment", 0, pigment);
+    Texture target("Kept");
+    target.normal->value = 0.7f;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(target.Unflatten(&partial), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "'color1' : B_NAME_NOT_FOUND\n");
+    EXPECT_STREQ(target.name, "Kept");
+    EXPECT_EQ(target.normal->value, 0.7f);
+    EXPECT_EQ(target.finish->Flatten(), rich->finish->Flatten());
+    EXPECT_EQ(target.pigment->type, PIGMENT_QUILTED);
+}
+
+}  // namespace
