@@ -126,9 +126,8 @@ void KrSliderRow::SetOutOfRange(bool outOfRange)
     }
 }
 
-void KrSliderRow::resizeEvent(QResizeEvent *event)
+void KrSliderRow::FrameResized(float, float)
 {
-    kit::Control::resizeEvent(event);
     LayoutRow();
 }
 

@@ -36,6 +36,7 @@ public:
     bool IsOutOfRange() const { return outOfRange_; }
 
     void MessageReceived(kit::Message *message) override;
+    void FrameResized(float width, float height) override;
 
     // The pieces, for tests and for focus handling.
     QSlider *Slider() const { return slider_; }
@@ -58,8 +59,6 @@ protected:
     void MoveSliderTo(int position);
     int SliderPosition() const;
     void SetOutOfRange(bool outOfRange);
-
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void LayoutRow();

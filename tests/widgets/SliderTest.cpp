@@ -1,0 +1,350 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include "kit/Window.h"
+#include "Recorder.h"
+#include "widgets/KrFloatSlider.h"
+#include "widgets/KrIntSlider.h"
+
+namespace {
+
+class SliderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<kit::Window>(kit::Rect(100, 100, 400, 200), "Sliders",
+                                               kit::kTitledWindow);
+        floatSlider = new KrFloatSlider(kit::Rect(10, 10, 290, 30), "Turbulence", 50);
+        floatSlider->SetRange(0, 1);
+        floatSlider->SetTarget(&recorder);
+        window->AddChild(floatSlider);
+        intSlider = new KrIntSlider(kit::Rect(10, 50, 290, 70), "Iterations", 10, 256, 50);
+        intSlider->SetTarget(&recorder);
+        window->AddChild(intSlider);
+        window->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Types `text` over the field's content and confirms it with Enter.
+    static void Type(KrSliderRow *slider, const char *text)
+    {
+        QLineEdit *field = slider->NumberField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        kit::DrainMessages();
+    }
+
+    static std::string Text(KrSliderRow *slider) { return slider->NumberField()->text().toStdString(); }
+
+    Recorder recorder;
+    std::unique_ptr<kit::Window> window;
+    KrFloatSlider *floatSlider;
+    KrIntSlider *intSlider;
+};
+
+struct SetValueCase {
+    float min, max, value;
+    int32_t position;
+    const char *text;
+    float read;
+};
+
+TEST_F(SliderTest, FloatSetValueMapsOntoThousandPositions)
+{
+    const SetValueCase cases[] = {
+        {0, 1, 0.1f, 100, "0.100", 0.1f},
+        {0, 1, 0.2f, 200, "0.200", 0.2f},
+        {0, 1, 0.6f, 600, "0.600", 0.6f},
+        {0, 1, 0.7f, 700, "0.700", 0.7f},
+        {0, 1, 0.1234f, 123, "0.123", 0.123f},
+        {0, 1, 1.0f, 1000, "1.000", 1.0f},
+        {0, 1, 1.0004f, 1000, "1.000", 1.0f},
+        {0, 1, -0.0004f, 0, "-0.000", 0.0f},
+        {0, 1, 0.0005f, 1, "0.001", 0.001f},  // a half goes up
+        {0, 10, 1.0f, 100, "1.000", 1.0f},
+        {1, 250, 250.0f, 1000, "250.000", 250.0f},
+        {-1, 1, 0.0f, 500, "0.000", 0.0f},
+    };
+    for (const SetValueCase &c : cases) {
+        SCOPED_TRACE(std::string("value ") + std::to_string(c.value) + " in " + std::to_string(c.min) +
+                     ".." + std::to_string(c.max));
+        floatSlider->SetRange(c.min, c.max);
+        floatSlider->SetValue(c.value);
+        EXPECT_EQ(floatSlider->Position(), c.position);
+        EXPECT_EQ(floatSlider->Slider()->value(), c.position);
+        EXPECT_EQ(Text(floatSlider), c.text);
+        EXPECT_FLOAT_EQ(floatSlider->GetValue(), c.read);
+        EXPECT_FALSE(floatSlider->IsOutOfRange());
+    }
+    // Grid values come back bit for bit, not merely close.
+    floatSlider->SetRange(0, 1);
+    floatSlider->SetValue(0.7f);
+    EXPECT_EQ(floatSlider->GetValue(), 0.7f);
+
+    kit::DrainMessages();
+    EXPECT_TRUE(recorder.codes.empty());
+}
+
+TEST_F(SliderTest, SetRangeKeepsThePosition)
+{
+    ASSERT_EQ(floatSlider->Position(), 0);
+    floatSlider->SetRange(1, 250);
+    EXPECT_EQ(floatSlider->GetValue(), 1.0f);
+    EXPECT_EQ(Text(floatSlider), "0.000");  // not rewritten
+
+    floatSlider->SetRange(0, 1);
+    floatSlider->SetValue(0.5f);
+    floatSlider->SetRange(0, 10);
+    EXPECT_FLOAT_EQ(floatSlider->GetValue(), 5.0f);
+}
+
+struct TypedCase {
+    const char *typed;
+    bool sent;
+    const char *shown;
+    float value;
+};
+
+TEST_F(SliderTest, FloatTypedNumbers)
+{
+    const TypedCase cases[] = {
+        {"0.25", true, "0.25", 0.25f},        // kept as typed
+        {"  0.75xyz", true, "  0.75xyz", 0.75f},  // read like strtod
+        {"0.5004", false, "0.5004", 0.5f},    // the current position: nothing
+        {"5", false, "0.500", 0.5f},          // out of range: restored
+        {"-0.2", false, "0.500", 0.5f},
+        {"1e999", false, "0.500", 0.5f},
+        {"nan", false, "0.500", 0.5f},
+        {"abc", true, "abc", 0.0f},           // no number reads as 0
+    };
+    for (const TypedCase &c : cases) {
+        SCOPED_TRACE(c.typed);
+        floatSlider->SetValue(0.5f);
+        recorder.codes.clear();
+        Type(floatSlider, c.typed);
+        EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), c.sent ? 1 : 0);
+        EXPECT_EQ(Text(floatSlider), c.shown);
+        EXPECT_FLOAT_EQ(floatSlider->GetValue(), c.value);
+        EXPECT_EQ(floatSlider->Slider()->value(), floatSlider->Position());
+    }
+
+    // Letters when the position is already 0 change nothing.
+    floatSlider->SetValue(0);
+    recorder.codes.clear();
+    Type(floatSlider, "zero");
+    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_EQ(Text(floatSlider), "zero");
+}
+
+TEST_F(SliderTest, EnterOnUntouchedTextSendsNothing)
+{
+    // After SetRange the field still shows the old value (0.500) while the
+    // value is 5: only text the user edits counts as a typed number.
+    floatSlider->SetValue(0.5f);
+    floatSlider->SetRange(0, 10);
+    QLineEdit *field = floatSlider->NumberField();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    intSlider->NumberField()->setFocus();  // leaving the field
+    kit::DrainMessages();
+    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_FLOAT_EQ(floatSlider->GetValue(), 5.0f);
+}
+
+TEST_F(SliderTest, IntegerRangeBeyondTheTrack)
+{
+    // The constructor pulls the value into the range.
+    EXPECT_EQ(intSlider->GetValue(), 10);
+    EXPECT_EQ(Text(intSlider), "10");
+
+    intSlider->SetRange(0, 1000);
+    intSlider->SetValue(25);
+    recorder.codes.clear();
+
+    Type(intSlider, "500");
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(intSlider->GetValue(), 500);
+    EXPECT_EQ(intSlider->Slider()->value(), 256);
+
+    Type(intSlider, "1001");
+    EXPECT_EQ(Text(intSlider), "500");
+    Type(intSlider, "99999999999999");
+    EXPECT_EQ(Text(intSlider), "500");
+    Type(intSlider, "500");
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+
+    Type(intSlider, "x");  // reads as 0
+    EXPECT_EQ(intSlider->GetValue(), 0);
+    EXPECT_EQ(intSlider->Slider()->value(), 10);
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+
+    intSlider->SetRange(5, 20);  // value 0 is pulled up to 5, silently
+    EXPECT_EQ(intSlider->GetValue(), 5);
+    kit::DrainMessages();
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+}
+
+TEST_F(SliderTest, OutOfRangeValueIsHeldNotWrittenBack)
+{
+    floatSlider->SetValue(0.3f);
+    floatSlider->SetValue(2.5f);  // another texture's value, beyond the slider
+    EXPECT_TRUE(floatSlider->IsOutOfRange());
+    EXPECT_EQ(Text(floatSlider), "2.500");
+    EXPECT_TRUE(floatSlider->NumberField()->font().italic());
+    EXPECT_EQ(floatSlider->Slider()->value(), 300);
+    EXPECT_FLOAT_EQ(floatSlider->GetValue(), 0.3f);
+
+    // A value the slider can show ends the state, silently.
+    floatSlider->SetValue(0.4f);
+    EXPECT_FALSE(floatSlider->IsOutOfRange());
+    EXPECT_FALSE(floatSlider->NumberField()->font().italic());
+
+    // A refused typed number brings the held value back, not the slider's.
+    floatSlider->SetValue(2.5f);
+    Type(floatSlider, "7");
+    EXPECT_EQ(Text(floatSlider), "2.500");
+    EXPECT_TRUE(floatSlider->IsOutOfRange());
+
+    // Typing the number at the slider's own position is a real change here.
+    Type(floatSlider, "0.4");
+    EXPECT_FALSE(floatSlider->IsOutOfRange());
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+
+    // So is moving the slider.
+    floatSlider->SetValue(-3.0f);
+    floatSlider->Slider()->setFocus();
+    QTest::keyClick(floatSlider->Slider(), Qt::Key_Right);
+    kit::DrainMessages();
+    EXPECT_FALSE(floatSlider->IsOutOfRange());
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+    EXPECT_EQ(Text(floatSlider), "0.401");
+
+    intSlider->SetRange(0, 1000);
+    intSlider->SetValue(40);
+    intSlider->SetValue(-5);
+    EXPECT_TRUE(intSlider->IsOutOfRange());
+    EXPECT_EQ(Text(intSlider), "-5");
+    EXPECT_EQ(intSlider->GetValue(), 40);
+    Type(intSlider, "40");
+    EXPECT_FALSE(intSlider->IsOutOfRange());
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 3);
+}
+
+TEST_F(SliderTest, KeyStepStaysInPositions)
+{
+    floatSlider->SetKeyIncrementValue(0.005f);
+    floatSlider->SetValue(0.5f);
+    floatSlider->Slider()->setFocus();
+    QTest::keyClick(floatSlider->Slider(), Qt::Key_Right);
+    kit::DrainMessages();
+    EXPECT_FLOAT_EQ(floatSlider->GetValue(), 0.505f);
+    EXPECT_EQ(Text(floatSlider), "0.505");
+
+    floatSlider->SetRange(1, 10);
+    QTest::keyClick(floatSlider->Slider(), Qt::Key_Left);
+    kit::DrainMessages();
+    EXPECT_FLOAT_EQ(floatSlider->GetValue(), 1 + 0.5f * 9);
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+}
+
+// The centre of the slider's thumb, in the slider's coordinates.
+static QPoint ThumbCentre(QSlider *slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.subControls = QStyle::SC_SliderHandle;
+    option.state |= QStyle::State_Horizontal;
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+}
+
+TEST_F(SliderTest, DraggingFloatReportsEveryStepIntegerOnlyOnRelease)
+{
+    QSlider *slider = floatSlider->Slider();
+    QPoint at = ThumbCentre(slider);
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    float last = floatSlider->GetValue();
+    for (int step = 1; step <= 5; step++) {
+        at.rx() += 6;
+        QTest::mouseMove(slider, at);
+        kit::DrainMessages();
+        EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), step);
+        EXPECT_GT(floatSlider->GetValue(), last);
+        last = floatSlider->GetValue();
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    kit::DrainMessages();
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 5);
+    EXPECT_EQ(floatSlider->Position(), slider->value());
+
+    recorder.codes.clear();
+    slider = intSlider->Slider();
+    at = ThumbCentre(slider);
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    for (int step = 1; step <= 5; step++) {
+        at.rx() += 6;
+        QTest::mouseMove(slider, at);
+        kit::DrainMessages();
+    }
+    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_EQ(intSlider->GetValue(), 10);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    kit::DrainMessages();
+    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_GT(intSlider->GetValue(), 10);
+    EXPECT_EQ(Text(intSlider), std::to_string(intSlider->GetValue()));
+}
+
+TEST_F(SliderTest, RowGeometry)
+{
+    QLineEdit *field = floatSlider->NumberField();
+    QSlider *slider = floatSlider->Slider();
+    EXPECT_EQ(floatSlider->height(), field->sizeHint().height());
+    EXPECT_EQ(floatSlider->width(), 281);
+    EXPECT_EQ(field->geometry().right(), floatSlider->width() - 1);
+    EXPECT_EQ(slider->geometry().left(), 51);
+    EXPECT_LT(slider->geometry().right(), field->geometry().left());
+    EXPECT_EQ(floatSlider->LabelView()->text(), "Turbulence");
+    EXPECT_EQ(slider->objectName(), "Turbulence");
+
+    // Three decimals of the widest values fit without scrolling.
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width() - 4;
+    for (const char *text : {"250.000", "-0.000"})
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(text) + 1, room) << text;
+
+    const QRect fieldBefore = field->geometry();
+    const int right = slider->geometry().right();
+    floatSlider->SetDivider(65);
+    EXPECT_EQ(slider->geometry().left(), 66);
+    EXPECT_EQ(slider->geometry().right(), right);
+    EXPECT_EQ(field->geometry(), fieldBefore);
+    EXPECT_EQ(floatSlider->LabelView()->width(), 66);
+
+    // Following the parent's width: the field stays at the right end.
+    window->ResizeBy(40, 0);
+    EXPECT_EQ(floatSlider->width(), 321);
+    EXPECT_EQ(field->geometry().right(), 320);
+    EXPECT_EQ(slider->geometry().right(), right + 40);
+}
+
+}  // namespace
