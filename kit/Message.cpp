@@ -385,8 +385,11 @@ const Message::Field *Message::FindField(const char *name) const
 {
     if (name == nullptr)
         return nullptr;
+    // Lengths first: most names differ in length, and this runs for every
+    // value the model reads from a library file.
+    const size_t length = std::strlen(name);
     for (const Field &f : fields_)
-        if (f.name == name)
+        if (f.name.size() == length && std::memcmp(f.name.data(), name, length) == 0)
             return &f;
     return nullptr;
 }
