@@ -100,7 +100,9 @@ const char *Pigment::Text(signed char indent)
 void Pigment::AppendColorMapBlock(const std::string &prefix, int level)
 {
     PovText::AppendTurbulence(&text_, prefix, turbulence);
-    text_ += colorMap->Text(static_cast<signed char>(level + 1));
+    // POV-Ray refuses an empty color_map; without one it uses its own.
+    if (!colorMap->cells.empty())
+        text_ += colorMap->Text(static_cast<signed char>(level + 1));
     PovText::AppendPatternValues(&text_, prefix, octaves, omega, lambda, frequency, phase);
 }
 

@@ -7,6 +7,30 @@
 
 namespace model_samples {
 
+// A pigment with every pattern parameter away from its default.
+inline Pigment Patterned(PigmentType type)
+{
+    Pigment p;
+    p.type = type;
+    p.colorMap->AddColor(Color(0, 0, 0), 0.0f);
+    p.colorMap->AddColor(Color(1, 1, 1), 1.0f);
+    p.turbulence = 0.5f;
+    p.octaves = 3.0f;
+    p.omega = 0.6f;
+    p.lambda = 2.5f;
+    p.frequency = 2.0f;
+    p.phase = 0.25f;
+    p.direction = 'y';
+    p.mandelIterations = 40;
+    p.numberOfArms = 5;
+    p.control0 = 0.8f;
+    p.control1 = 1.2f;
+    p.color1 = Color(1, 0, 0);
+    p.color2 = Color(0, 1, 0, 0.5f, 0);
+    p.color3 = Color(0, 0, 1, 0, 0.5f);
+    return p;
+}
+
 // A texture whose every field, in every part, differs from its default.
 inline std::unique_ptr<Texture> RichTexture()
 {

@@ -12,29 +12,7 @@
 
 namespace {
 
-// A pigment with every pattern parameter away from its default.
-Pigment Patterned(PigmentType type)
-{
-    Pigment p;
-    p.type = type;
-    p.colorMap->AddColor(Color(0, 0, 0), 0.0f);
-    p.colorMap->AddColor(Color(1, 1, 1), 1.0f);
-    p.turbulence = 0.5f;
-    p.octaves = 3.0f;
-    p.omega = 0.6f;
-    p.lambda = 2.5f;
-    p.frequency = 2.0f;
-    p.phase = 0.25f;
-    p.direction = 'y';
-    p.mandelIterations = 40;
-    p.numberOfArms = 5;
-    p.control0 = 0.8f;
-    p.control1 = 1.2f;
-    p.color1 = Color(1, 0, 0);
-    p.color2 = Color(0, 1, 0, 0.5f, 0);
-    p.color3 = Color(0, 0, 1, 0, 0.5f);
-    return p;
-}
+using model_samples::Patterned;
 
 const char kPatternedBlock[] =
     "\t\tturbulence 0.500\n"
@@ -114,16 +92,20 @@ TEST(PigmentText, DefaultsWriteNothingExtra)
     Pigment plain;
     EXPECT_STREQ(plain.Text(1), "\tpigment {\n\t\tcolor rgb <0.000, 0.000, 0.000>\n\t}\n");
 
+    // An empty map is left out: POV-Ray refuses it and has a map of its own.
     Pigment quilted;
     quilted.type = PIGMENT_QUILTED;
-    EXPECT_STREQ(quilted.Text(0), "pigment {\n\tquilted \n\tcolor_map {\n\t}\n}\n");
+    EXPECT_STREQ(quilted.Text(0), "pigment {\n\tquilted \n}\n");
 
     Pigment marble;
     marble.type = PIGMENT_MARBLE;
     marble.turbulence = -0.3f;
-    EXPECT_STREQ(marble.Text(0), "pigment {\n\tmarble\n\tcolor_map {\n\t}\n}\n");
+    EXPECT_STREQ(marble.Text(0), "pigment {\n\tmarble\n}\n");
     marble.turbulence = 0.3f;
-    EXPECT_STREQ(marble.Text(0), "pigment {\n\tmarble\n\tturbulence 0.300\n\tcolor_map {\n\t}\n}\n");
+    marble.colorMap->AddColor(Color(1, 1, 1), 0.5f);
+    EXPECT_STREQ(marble.Text(0),
+                 "pigment {\n\tmarble\n\tturbulence 0.300\n\tcolor_map {\n"
+                 "\t\t[ 0.500 color rgb <1.000, 1.000, 1.000>]\n\t}\n}\n");
 }
 
 TEST(PigmentText, OwnTransformsCloseTheBlock)

@@ -1,0 +1,195 @@
+// The real renderer reads what the model writes: each kind of pigment and
+// normal, with every parameter it writes set and once at its defaults, goes
+// into a tiny scene that povray renders. Image and bump maps use real image
+// files whose paths hold a blank, double quotes and a backslash.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/Texture.h"
+#include "support/TestPaths.h"
+#include "tests/model/ModelSamples.h"
+
+extern char **environ;
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+// A 2 by 2 24-bit BMP: red, green / blue, white.
+std::string TinyBmp()
+{
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    // Rows bottom up, pixels as blue, green, red, each row padded to 4 bytes.
+    const std::string pixels = std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) +
+                               std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+    return "BM" + u32(14 + 40 + uint32_t(pixels.size())) + u32(0) + u32(14 + 40) + u32(40) + u32(2) + u32(2) +
+           u16(1) + u16(24) + u32(0) + u32(uint32_t(pixels.size())) + u32(2835) + u32(2835) + u32(0) + u32(0) +
+           pixels;
+}
+
+struct Render {
+    std::string label;
+    std::string declaration;  // declares KVN, or includes a file that does
+    int status = -1;
+    std::string log;
+};
+
+int RunPovray(const std::string &dir, const std::string &scene, const std::string &image, const std::string &log)
+{
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    std::vector<std::string> args = {"povray", "+I" + scene, "+O" + image, "+W16", "+H16", "-D", "+L" + dir};
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    const int spawned = posix_spawnp(&pid, "povray", &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+void RenderAll(const TempDir &dir, std::vector<Render> *renders)
+{
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < renders->size(); i = next++) {
+            Render &r = (*renders)[i];
+            const std::string base = dir.File("scene" + std::to_string(i));
+            WriteFile(base + ".pov", "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + r.declaration +
+                                         "camera { location <0, 0, -3> look_at <0, 0, 0> }\n"
+                                         "light_source { <2, 4, -3> color rgb <1, 1, 1> }\n"
+                                         "sphere { <0, 0, 0>, 1 texture { KVN } }\n");
+            r.status = RunPovray(dir.Path(), base + ".pov", base + ".png", base + ".log");
+            r.log = ReadFile(base + ".log");
+            if (r.status == 0 && ReadFile(base + ".png").substr(1, 3) != "PNG")
+                r.status = -2;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back(worker);
+    for (std::thread &t : threads)
+        t.join();
+}
+
+void SetTransforms(VectorXYZ *rotate, VectorXYZ *scale, VectorXYZ *translate)
+{
+    *rotate = VectorXYZ(VECTOR_TEXTURE_ROTATE, 10, 20, 30);
+    *scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 0.5f, 0.75f, 1.5f);
+    *translate = VectorXYZ(VECTOR_TEXTURE_TRANSLATE, 0.1f, 0.2f, 0.3f);
+}
+
+TEST(Render, PovRayReadsEveryKind)
+{
+    TempDir dir;
+    const std::string quoted = dir.File("my \"odd\" back\\slash map.bmp");
+    const std::string plain = dir.File("tile.bmp");
+    const std::string upper = dir.File("TILE.BMP");  // none of our keywords: POV-Ray goes by the extension
+    for (const std::string &path : {quoted, plain, upper})
+        ASSERT_TRUE(WriteFile(path, TinyBmp()));
+
+    std::vector<Render> renders;
+    auto add = [&](const std::string &label, Texture &texture) {
+        renders.push_back({label, std::string("#declare KVN =\n") + texture.Text(0), -1, ""});
+    };
+
+    for (int kind = 0; kind < kPigmentTypeCount; ++kind) {
+        const std::string name = pigmentTypeStrings[kind];
+        Texture rich;
+        *rich.pigment = model_samples::Patterned(PigmentType(kind));
+        Pigment &p = *rich.pigment;
+        p.color1 = Color(0.9f, 0.2f, 0.1f, 0.3f, 0.2f);
+        SetTransforms(&p.rotate, &p.scale, &p.translate);
+        ASSERT_TRUE(p.SetImagePath(quoted.c_str()));
+        p.mode = 1;
+        p.mapType = 1;
+        p.interpolate = 2;
+        p.mapFilter = 0.3f;
+        p.mapTransmit = 0.2f;
+        add("pigment " + name, rich);
+
+        Texture plainTexture;
+        plainTexture.pigment->type = PigmentType(kind);
+        ASSERT_TRUE(plainTexture.pigment->SetImagePath(plain.c_str()));
+        add("default pigment " + name, plainTexture);
+    }
+    Texture untyped;
+    untyped.pigment->type = PIGMENT_IMAGE_MAP;
+    ASSERT_TRUE(untyped.pigment->SetImagePath(upper.c_str()));
+    add("image map without type keyword", untyped);
+
+    for (int kind = 0; kind < kNormalTypeCount; ++kind) {
+        const std::string name = normalTypeStrings[kind];
+        Texture rich;
+        Normal &n = *rich.normal;
+        n.type = NormalType(kind);
+        n.value = 0.6f;
+        n.turbulence = 0.4f;
+        n.octaves = 3.0f;
+        n.omega = 0.6f;
+        n.lambda = 2.5f;
+        n.frequency = 2.0f;
+        n.phase = 0.25f;
+        SetTransforms(&n.rotate, &n.scale, &n.translate);
+        ASSERT_TRUE(n.SetImagePath(quoted.c_str()));
+        n.mode = 1;
+        n.mapType = 1;
+        n.interpolate = 2;
+        n.bumpSize = 2.0f;
+        add("normal " + name, rich);
+
+        Texture plainTexture;
+        plainTexture.normal->type = NormalType(kind);
+        plainTexture.normal->value = 0.5f;  // 0.0 writes no normal at all
+        ASSERT_TRUE(plainTexture.normal->SetImagePath(plain.c_str()));
+        add("default normal " + name, plainTexture);
+    }
+    Texture untypedBump;
+    untypedBump.normal->type = NORMAL_BUMP_MAP;
+    untypedBump.normal->value = 1.0f;
+    ASSERT_TRUE(untypedBump.normal->SetImagePath(upper.c_str()));
+    add("bump map without type keyword", untypedBump);
+
+    // Every finish value and every transform, the finish's included.
+    const std::unique_ptr<Texture> rich = model_samples::RichTexture();
+    add("rich texture", *rich);
+
+    // The exported form, two declarations appended to one file.
+    const std::string library = dir.File("library.inc");
+    Texture first("Wood2");
+    ASSERT_EQ(first.ExportToTextFile(library.c_str(), "w"), 0);
+    ASSERT_EQ(rich->ExportToTextFile(library.c_str(), "a"), 0);
+    renders.push_back({"exported library", "#include \"library.inc\"\n#declare KVN = texture { Rich_2 }\n", -1, ""});
+
+    RenderAll(dir, &renders);
+    for (const Render &r : renders) {
+        const size_t parsing = r.log.rfind("[Parsing...]");
+        const std::string report = parsing == std::string::npos ? r.log : r.log.substr(parsing);
+        EXPECT_EQ(r.status, 0) << r.label << "\n" << r.declaration << report;
+        EXPECT_EQ(report.find("Parse Error"), std::string::npos) << r.label << "\n" << report;
+    }
+}
+
+}  // namespace
