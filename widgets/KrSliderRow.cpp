@@ -40,8 +40,8 @@ KrSliderRow::KrSliderRow(kit::Rect frame, const char *name, int32_t divider, int
     numberField_->setAlignment(Qt::AlignCenter);
 
     // Both are posted, like any message, and handled in MessageReceived. The
-    // field reports only text the user edited: Enter on untouched text, or
-    // leaving the field, is no new number.
+    // field reports only text the user has edited: Enter on untouched text,
+    // or tabbing through the field, is no new number.
     QObject::connect(slider_, &QSlider::valueChanged, this,
                      [this] { kit::PostMessage(this, KRFS_INVOKE_SLIDER); });
     QObject::connect(numberField_, &QLineEdit::editingFinished, this, [this] {
