@@ -44,7 +44,8 @@ void KrTexApp::StartUp()
 
     // The renderer exists before any window that could start a render.
     povInvoker = new PovInvoker();
-    povInvoker->SetFilename(ProgramPath("preview-scenes/" + std::string(prefs->renderScene)).c_str());
+    // The scene is a file of preview-scenes/, whatever the settings file says.
+    povInvoker->SetFilename(ProgramPath("preview-scenes/" + kit::LeafName(prefs->renderScene)).c_str());
     povInvoker->SetWidth(prefs->renderWidth);
     povInvoker->SetHeight(prefs->renderHeight);
     povInvoker->SetAntiAlias(prefs->renderAntialias);
