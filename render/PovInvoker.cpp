@@ -501,7 +501,7 @@ void PovInvoker::ThreadMain(Run run)
     }
 
     int32_t status = -1;
-    if (pid > 0) {
+    if (pid > 0) {  // else Stop() came before the spawn
         // Wait without reaping first: until the child is marked done, its pid
         // cannot be reused, so Stop() can signal it safely.
         siginfo_t info;
