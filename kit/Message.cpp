@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -53,6 +54,18 @@ size_t MemorySize(uint32_t type)
     case kPointerType: return sizeof(const void *);
     }
     return 0;
+}
+
+// The empty store for a type, built in place.
+decltype(Message::Field::values) EmptyValues(uint32_t type)
+{
+    using Values = decltype(Message::Field::values);
+    switch (type) {
+    case kStringType: return Values(std::in_place_index<1>);
+    case kMessageType: return Values(std::in_place_index<2>);
+    case kRefType: return Values(std::in_place_index<3>);
+    }
+    return Values(std::in_place_index<0>);
 }
 
 // Size of one fixed-size value in the flattened form, 0 for the others.
@@ -112,7 +125,7 @@ uint32_t Crc32(const uint8_t *p, size_t n)
     const auto &t = kCrcTables.t;
     uint32_t c = 0xFFFFFFFFu;
     for (; n >= 8; p += 8, n -= 8) {
-        const uint32_t lo = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        const uint32_t lo = c ^ LoadU32(p);
         c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
             t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
@@ -232,6 +245,18 @@ status_t Write(Field *f, uint32_t type, int32_t index, const T &value)
 
 // ---- The readable dump.
 
+void AppendFormatted(std::string *out, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+void AppendFormatted(std::string *out, const char *format, ...)
+{
+    char b[96];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(b, sizeof b, format, args);
+    va_end(args);
+    out->append(b);
+}
+
 void AppendEscaped(std::string *out, const std::string &s)
 {
     out->push_back('"');
@@ -242,9 +267,7 @@ void AppendEscaped(std::string *out, const std::string &s)
         } else if (c >= 0x20 && c < 0x7F) {
             out->push_back(char(c));
         } else {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\x%02x", c);
-            out->append(b);
+            AppendFormatted(out, "\\x%02x", c);
         }
     }
     out->push_back('"');
@@ -260,55 +283,48 @@ std::string TypeName(uint32_t type)
 
 void Dump(const Message &m, int indent, std::string *out)
 {
-    char b[64];
-    std::snprintf(b, sizeof b, "what 0x%08" PRIx32 " {\n", m.what);
-    out->append(b);
+    AppendFormatted(out, "what 0x%08" PRIx32 " {\n", m.what);
     std::string name;
     uint32_t type;
     int32_t count;
     for (int32_t i = 0; m.GetFieldInfo(i, &name, &type, &count) == kOk; ++i) {
+        const char *n = name.c_str();
         for (int32_t v = 0; v < count; ++v) {
             out->append(size_t(indent + 1) * 2, ' ');
             out->append(name);
-            std::snprintf(b, sizeof b, "[%" PRId32 "] %s ", v, TypeName(type).c_str());
-            out->append(b);
-            const char *n = name.c_str();
+            AppendFormatted(out, "[%" PRId32 "] %s ", v, TypeName(type).c_str());
             switch (type) {
-            case kInt8Type: { int8_t x = 0; m.FindInt8(n, v, &x); std::snprintf(b, sizeof b, "%d", x); break; }
-            case kInt32Type: { int32_t x = 0; m.FindInt32(n, v, &x); std::snprintf(b, sizeof b, "%" PRId32, x); break; }
-            case kFloatType: { float x = 0; m.FindFloat(n, v, &x); std::snprintf(b, sizeof b, "%.9g", x); break; }
-            case kBoolType: { bool x = false; m.FindBool(n, v, &x); std::snprintf(b, sizeof b, "%s", x ? "true" : "false"); break; }
-            case kPointerType: { void *x = nullptr; m.FindPointer(n, v, &x); std::snprintf(b, sizeof b, "%p", x); break; }
+            case kInt8Type: { int8_t x = 0; m.FindInt8(n, v, &x); AppendFormatted(out, "%d\n", x); break; }
+            case kInt32Type: { int32_t x = 0; m.FindInt32(n, v, &x); AppendFormatted(out, "%" PRId32 "\n", x); break; }
+            case kFloatType: { float x = 0; m.FindFloat(n, v, &x); AppendFormatted(out, "%.9g\n", x); break; }
+            case kBoolType: { bool x = false; m.FindBool(n, v, &x); out->append(x ? "true\n" : "false\n"); break; }
+            case kPointerType: { void *x = nullptr; m.FindPointer(n, v, &x); AppendFormatted(out, "%p\n", x); break; }
             case kRectType: {
                 Rect r;
                 m.FindRect(n, v, &r);
-                std::snprintf(b, sizeof b, "(%g, %g, %g, %g)", r.left, r.top, r.right, r.bottom);
+                AppendFormatted(out, "(%g, %g, %g, %g)\n", r.left, r.top, r.right, r.bottom);
                 break;
             }
             case kStringType: {
                 std::string s;
                 m.FindString(n, v, &s);
                 AppendEscaped(out, s);
-                b[0] = '\0';
+                out->push_back('\n');
                 break;
             }
             case kRefType: {
                 FileRef ref;
                 m.FindRef(n, v, &ref);
                 AppendEscaped(out, ref.directory);
-                out->append(" ");
+                out->push_back(' ');
                 AppendEscaped(out, ref.name);
-                b[0] = '\0';
+                out->push_back('\n');
                 break;
             }
             case kMessageType:
                 Dump(*m.MessageAt(n, v), indent + 1, out);
-                b[0] = '\0';
                 break;
             }
-            out->append(b);
-            if (type != kMessageType)
-                out->push_back('\n');
         }
     }
     out->append(size_t(indent) * 2, ' ');
@@ -325,22 +341,6 @@ std::string FileRef::Path() const
 }
 
 // ---- Field
-
-namespace {
-
-// The empty store for a type, built in place.
-decltype(Message::Field::values) EmptyValues(uint32_t type)
-{
-    using Values = decltype(Message::Field::values);
-    switch (type) {
-    case kStringType: return Values(std::in_place_index<1>);
-    case kMessageType: return Values(std::in_place_index<2>);
-    case kRefType: return Values(std::in_place_index<3>);
-    }
-    return Values(std::in_place_index<0>);
-}
-
-}  // namespace
 
 Message::Field::Field(const char *fieldName, size_t nameLength, uint32_t fieldType)
     : name(fieldName, nameLength), type(fieldType), values(EmptyValues(fieldType))
@@ -680,7 +680,6 @@ size_t Message::FlattenedSize() const
         if (f.type == kPointerType)
             continue;
         size += 12 + f.name.size();
-        const size_t count = size_t(f.Count());
         switch (f.type) {
         case kStringType:
             for (const std::string &s : std::get<std::vector<std::string>>(f.values))
@@ -695,7 +694,7 @@ size_t Message::FlattenedSize() const
                 size += 12 + r.directory.size() + r.name.size();
             break;
         default:
-            size += count * (4 + WireSize(f.type));
+            size += size_t(f.Count()) * (4 + WireSize(f.type));
             break;
         }
     }

@@ -93,6 +93,7 @@ public:
     status_t FindRef(const char *name, int32_t index, FileRef *out) const;
 
     // A nested message without copying it; null when absent or of another type.
+    // Valid until this message is next changed.
     const Message *MessageAt(const char *name, int32_t index = 0) const;
 
     // Replacing overwrites the index-th value of an existing field of the same
