@@ -468,6 +468,15 @@ status_t Message::AddMessage(const char *name, const Message &value)
     return status;
 }
 
+status_t Message::AddMessage(const char *name, Message &&value)
+{
+    // A temporary cannot be this message or part of it: take it as it is.
+    status_t status;
+    if (Field *f = FieldForAdd(name, kMessageType, &status))
+        Append(f, std::move(value));
+    return status;
+}
+
 status_t Message::AddPointer(const char *name, const void *value)
 {
     status_t status;
@@ -703,7 +712,9 @@ size_t Message::FlattenedSize() const
 
 std::string Message::Flatten() const
 {
-    std::string out(kHeaderSize, '\0');
+    std::string out;
+    out.reserve(FlattenedSize());
+    out.resize(kHeaderSize);
     FlattenInto(&out);
     auto *header = reinterpret_cast<uint8_t *>(out.data());
     std::memcpy(header, kMagic, 4);

@@ -67,6 +67,7 @@ public:
     status_t AddString(const char *name, const char *value);
     status_t AddString(const char *name, const std::string &value);
     status_t AddMessage(const char *name, const Message &value);
+    status_t AddMessage(const char *name, Message &&value);
     status_t AddPointer(const char *name, const void *value);
     status_t AddRect(const char *name, const Rect &value);
     status_t AddRef(const char *name, const FileRef &value);
