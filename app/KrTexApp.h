@@ -12,6 +12,9 @@
 class KrTexPrefs;
 class PovInvoker;
 class Texture;
+namespace kit {
+class Window;
+}
 
 // Help menu requests, handled by the application.
 enum : uint32_t {
@@ -55,6 +58,8 @@ public:
     std::string ProgramPath(const std::string &relative) const;
 
     KrTexPrefs *prefs = nullptr;
+    // Receives the library tree's selections and commands.
+    kit::Window *mainWindow = nullptr;
     Texture *currentTexture = nullptr;
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;

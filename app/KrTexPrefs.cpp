@@ -113,7 +113,8 @@ KrTexPrefs::KrTexPrefs()
       renderWalls(true),
       renderFloor(true),
       renderSky(false),
-      exportDir("")
+      exportDir(""),
+      homepage("")
 {
     std::string home = kit::HomeDirectory();
     CopyString(imageMapDir, home.c_str());
@@ -148,6 +149,7 @@ kit::status_t KrTexPrefs::Read()
     renderFloor = ReadBool(attributes, "renderfloor", true);
     renderSky = ReadBool(attributes, "rendersky", false);
     ReadString(attributes, "exportdir", exportDir, home);
+    ReadString(attributes, "homepage", homepage, "");
     return kit::kOk;
 }
 
@@ -180,6 +182,7 @@ kit::status_t KrTexPrefs::Write()
     WriteBool(attributes, "renderfloor", renderFloor);
     WriteBool(attributes, "rendersky", renderSky);
     WriteString(attributes, "exportdir", exportDir);
+    WriteString(attributes, "homepage", homepage);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The user's settings from one run to the next: the main window frame, the
-// preview's render options and the last directories of the file panels.
+// preview's render options, the last directories of the file panels and the
+// homepage the About box opens.
 // They are typed attributes of the file "KelvanePrefs" in the user's settings
 // directory (format in docs/settings-format.md).
 
@@ -23,6 +24,8 @@ public:
     bool renderFloor;
     bool renderSky;
     char exportDir[1024];
+    // A URL; empty stands for the program's own help page.
+    char homepage[1024];
 
     KrTexPrefs();
 

@@ -289,3 +289,23 @@ TEST_F(PrefsTest, SettersRefuseStringsThatDoNotFit)
     EXPECT_STREQ(prefs.GetImageMapDir(), home.c_str());
     EXPECT_EQ(prefs.GetExportDir(), std::string(1023, 'd'));
 }
+
+TEST_F(PrefsTest, HomepageRoundTripsAndIsEmptyWhenMissing)
+{
+    KrTexPrefs written = Changed();
+    snprintf(written.homepage, sizeof written.homepage, "%s", "https://example.org/kelvane/");
+    ASSERT_EQ(written.Write(), kit::kOk);
+    FileAttributes attributes(path, FileAttributes::kReadOnly);
+    char buffer[64] = {};
+    EXPECT_EQ(attributes.ReadAttr("homepage", kit::kStringAttribute, buffer, sizeof buffer), 29);
+    KrTexPrefs prefs;
+    ASSERT_EQ(prefs.Read(), kit::kOk);
+    EXPECT_STREQ(prefs.homepage, "https://example.org/kelvane/");
+
+    // A settings file from before the homepage setting.
+    WriteFile(path, "");
+    FileAttributes(path, FileAttributes::kReadWrite).WriteAttr("exportdir", kit::kStringAttribute, "/x", 3);
+    ASSERT_EQ(prefs.Read(), kit::kOk);
+    EXPECT_STREQ(prefs.homepage, "");
+    EXPECT_STREQ(KrTexPrefs().homepage, "");
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The answers every dialog and secondary window sends to itself from its
+// confirm and cancel buttons.
+
+#include <cstdint>
+
+enum : uint32_t {
+    MSG_OK = 0x8001,
+    MSG_CANCEL = 0x8002,
+};

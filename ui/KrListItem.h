@@ -1,0 +1,53 @@
+#pragma once
+// One row of the library tree: a kind, a label, an optional icon and the
+// model object the row stands for (the texture, for a texture row).
+
+#include <cstdint>
+#include <cstdio>
+
+#include "kit/ListItem.h"
+
+class QImage;
+
+enum : int32_t {
+    ITEM_LIBRARY = 0,
+    ITEM_TEXTURE = 1,
+    ITEM_PIGMENT = 2,
+    ITEM_NORMAL = 3,
+    ITEM_FINISH = 4,
+    ITEM_ROTATE = 5,
+    ITEM_SCALE = 6,
+    ITEM_TRANSLATE = 7,
+};
+
+class KrListItem : public kit::ListItem {
+public:
+    static constexpr int32_t kMaxNameLength = 127;
+
+    // The icon is not owned; null draws the row without one (and warns).
+    KrListItem(const char *name, const QImage *icon, bool expanded);
+    ~KrListItem() override;
+
+    void DrawItem(kit::View *owner, QPainter &painter, kit::Rect frame, bool complete) override;
+    // At least as high as an icon.
+    void Update(kit::View *owner, const QFont &font) override;
+
+    // Keeps at most kMaxNameLength bytes; -1 (and a warning) when it had to cut.
+    int32_t SetName(const char *newName);
+    const char *GetName() const { return name; }
+    // -1 (and a warning) for null, which leaves the row without icon.
+    int32_t SetIcon(const QImage *newIcon);
+    const QImage *GetIcon() const { return icon; }
+    void SetObject(void *newObject) { object = newObject; }
+
+    // A debugging aid: one line with the row's address, label and icon.
+    void Dump(FILE *stream, int indent) const;
+
+    int32_t kind = ITEM_LIBRARY;
+    char name[kMaxNameLength + 1] = {};
+    void *object = nullptr;
+    const QImage *icon = nullptr;
+};
+
+// Case-insensitive order of two rows' labels, as strcasecmp.
+int CompareKrListItems(const kit::ListItem *a, const kit::ListItem *b);

@@ -1,0 +1,94 @@
+#include "ui/KrNewTextWin.h"
+
+#include <string>
+
+#include "app/KrTexMessages.h"
+#include "kit/Alert.h"
+#include "kit/Box.h"
+#include "kit/Button.h"
+#include "kit/Colors.h"
+#include "kit/MenuField.h"
+#include "kit/MenuItem.h"
+#include "kit/PopUpMenu.h"
+#include "kit/TextControl.h"
+#include "model/Texture.h"
+
+KrNewTextWin::KrNewTextWin(kit::Window *owner)
+    : kit::Window(kit::Rect(0, 0, 200, 135), "New texture...", kit::kModalWindow, kit::kNotResizable),
+      owner(owner)
+{
+    backView = new kit::View(Bounds(), "back view", kit::kFollowAll);
+    backView->SetViewColor(kit::PanelBackgroundColor());
+    AddChild(backView);
+
+    box = new kit::Box(backView->Bounds().InsetByCopy(6, 6), "box", kit::kFollowAll);
+    box->SetLabel("New texture");
+    backView->AddChild(box);
+
+    nameControl = new kit::TextControl(kit::Rect(5, 25, 175, 45), "name ctrl", "Name:", "", nullptr);
+    nameControl->SetDivider(45);
+    nameControl->SetAlignment(kit::kAlignRight, kit::kAlignCenter);
+    box->AddChild(nameControl);
+
+    auto *typeMenu = new kit::PopUpMenu("Type");
+    auto *plain = new kit::MenuItem("Plain", nullptr);
+    typeMenu->AddItem(plain);
+    plain->SetMarked(true);
+    typeControl = new kit::MenuField(kit::Rect(5, 50, 175, 70), "type control", "Type:", typeMenu);
+    typeControl->SetDivider(45);
+    typeControl->SetAlignment(kit::kAlignRight);
+    box->AddChild(typeControl);
+
+    kit::Rect okFrame, cancelFrame;
+    ButtonFrames(box->Bounds(), &okFrame, &cancelFrame);
+    okButton = new kit::Button(okFrame, "ok button", "Ok", new kit::Message(MSG_OK));
+    box->AddChild(okButton);
+    cancelButton = new kit::Button(cancelFrame, "cancel button", "Cancel", new kit::Message(MSG_CANCEL));
+    box->AddChild(cancelButton);
+    okButton->MakeDefault(true);
+
+    nameControl->MakeFocus(true);
+}
+
+void KrNewTextWin::ButtonFrames(kit::Rect boxBounds, kit::Rect *okFrame, kit::Rect *cancelFrame)
+{
+    const float width = (boxBounds.Width() - 14 - 5) * 0.5f;
+    const float bottom = boxBounds.Height();
+    *okFrame = kit::Rect(7, bottom - 35, 7 + width, bottom - 10);
+    *cancelFrame = okFrame->OffsetByCopy(width + 5, 0);
+}
+
+bool KrNewTextWin::AcceptName(const char *name)
+{
+    if (Texture::CheckTextureName(name))
+        return true;
+    kit::Alert alert("Error...",
+                     "Invalid texture name :\n\nName can contain only the following characters : "
+                     "_[A-Z][a-z][0-9] and cannot start with a digit.",
+                     "OK", nullptr, nullptr, kit::kWarningAlert);
+    alert.Go();
+    return false;
+}
+
+void KrNewTextWin::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_OK: {
+        const std::string name = nameControl->Text();
+        if (name.empty() || !AcceptName(name.c_str()))
+            break;
+        kit::Message created(MSG_TEXTURE_CREATED);
+        created.AddString("name", name);
+        if (owner)
+            owner->PostMessage(created);
+        Hide();
+        nameControl->SetText("");
+        break;
+    }
+    case MSG_CANCEL:
+        Hide();
+        break;
+    default:
+        kit::Window::MessageReceived(message);
+    }
+}

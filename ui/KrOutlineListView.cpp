@@ -1,0 +1,71 @@
+#include "ui/KrOutlineListView.h"
+
+#include "app/KrTexApp.h"
+#include "kit/MenuItem.h"
+#include "kit/PopUpMenu.h"
+#include "kit/Window.h"
+#include "ui/KrListItem.h"
+
+KrOutlineListView::KrOutlineListView(kit::Rect frame, const char *name)
+    : kit::OutlineListView(frame, name, kit::kFollowLeft | kit::kFollowTopBottom,
+                           kit::kWillDraw | kit::kFrameEvents | kit::kNavigable)
+{
+    SetSelectionMessage(new kit::Message(MSG_LIST_SELECTION));
+    SetInvocationMessage(new kit::Message(MSG_LIST_SELECTION));
+}
+
+KrOutlineListView::~KrOutlineListView() = default;
+
+void KrOutlineListView::AttachedToWindow()
+{
+    kit::OutlineListView::AttachedToWindow();
+    SetTarget(this);
+}
+
+void KrOutlineListView::MessageReceived(kit::Message *message)
+{
+    if (message->what != MSG_LIST_SELECTION) {
+        kit::OutlineListView::MessageReceived(message);
+        return;
+    }
+    // A selection that went away tells the main window nothing.
+    if (!message->HasField("index", kit::kInt32Type) || app == nullptr || app->mainWindow == nullptr)
+        return;
+    message->what = MSG_TREE_SELECTION;
+    app->mainWindow->PostMessage(*message);
+}
+
+void KrOutlineListView::MouseDown(kit::Point where)
+{
+    kit::Point ignored;
+    uint32_t buttons = 0;
+    GetMouse(&ignored, &buttons);
+    if (buttons & kit::kSecondaryMouseButton) {
+        const int32_t index = IndexOf(where);
+        if (index >= 0)
+            Select(index);
+        CreatePopUpMenu(static_cast<KrListItem *>(ItemAt(CurrentSelection())));
+        // An empty pop-up offers nothing to choose: it is not opened.
+        if (popUpMenu->CountItems() > 0) {
+            // The items' target is the main window.
+            if (kit::MenuItem *chosen = popUpMenu->Go(ConvertToScreen(where)))
+                chosen->Invoke();
+        }
+    }
+    kit::OutlineListView::MouseDown(where);
+}
+
+void KrOutlineListView::CreatePopUpMenu(KrListItem *item)
+{
+    popUpMenu = std::make_unique<kit::PopUpMenu>("tree pop up menu", true, true);
+    if (item == nullptr || item->kind != ITEM_TEXTURE)
+        return;
+    kit::Handler *mainWindow = app ? app->mainWindow : nullptr;
+    auto *rename = new kit::MenuItem("Rename", new kit::Message(MSG_RENAME_TEXTURE));
+    rename->SetTarget(mainWindow);
+    popUpMenu->AddItem(rename);
+    popUpMenu->AddSeparatorItem();
+    auto *remove = new kit::MenuItem("Delete", new kit::Message(MSG_DELETE_TEXTURE));
+    remove->SetTarget(mainWindow);
+    popUpMenu->AddItem(remove);
+}

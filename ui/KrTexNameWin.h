@@ -1,0 +1,39 @@
+#pragma once
+// The rename dialog: shows the current name of the texture, asks for a new
+// one, checks it with the texture name rule and posts it to its owner.
+
+#include <cstdint>
+
+#include "kit/Window.h"
+
+namespace kit {
+class Box;
+class Button;
+class StringView;
+class TextControl;
+class View;
+}  // namespace kit
+
+enum : uint32_t {
+    // Posted to the owner; string "newname".
+    MSG_TEXTURE_RENAMED = 0x801c,
+};
+
+class KrTexNameWin : public kit::Window {
+public:
+    // Created hidden; the owner shows it.
+    explicit KrTexNameWin(kit::Window *owner);
+
+    void MessageReceived(kit::Message *message) override;
+
+    // The line "Old name   :     <name>".
+    void SetOldName(const char *name);
+
+    kit::Window *owner;
+    kit::View *backView;
+    kit::Box *box;
+    kit::StringView *oldNameView;
+    kit::TextControl *nameControl;
+    kit::Button *okButton;
+    kit::Button *cancelButton;
+};
