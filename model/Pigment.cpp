@@ -5,15 +5,15 @@
 #include "model/PovText.h"
 
 const char *const pigmentTypeStrings[kPigmentTypeCount] = {
-    "color",   "image_map", "agate",  "bozo",   "checker", "crackle",  "cylindrical", "dents",
-    "granite", "gradient",  "hexagon", "leopard", "mandel",  "marble",   "onion",       "quilted",
-    "spherical", "spiral1", "spiral2", "wood",    "wrinkles", "ripples", "waves",       "radial",
+    "color",   "image_map", "agate",     "bozo",    "checker", "crackle",  "cylindrical", "dents",
+    "granite", "gradient",  "hexagon",   "leopard", "mandel",  "marble",   "onion",       "quilted",
+    "spherical", "spiral1", "spiral2",   "wood",    "wrinkles", "ripples", "waves",       "radial",
 };
 
 const char *const nicePigmentTypeStrings[kPigmentTypeCount] = {
-    "Color",   "Image map", "Agate",  "Bozo",   "Checker", "Crackle",  "Cylindrical", "Dents",
-    "Granite", "Gradient",  "Hexagon", "Leopard", "Mandel",  "Marble",   "Onion",       "Quilted",
-    "Spherical", "Spiral1", "Spiral2", "Wood",    "Wrinkles", "Ripples", "Waves",       "Radial",
+    "Color",   "Image map", "Agate",     "Bozo",    "Checker", "Crackle",  "Cylindrical", "Dents",
+    "Granite", "Gradient",  "Hexagon",   "Leopard", "Mandel",  "Marble",   "Onion",       "Quilted",
+    "Spherical", "Spiral1", "Spiral2",   "Wood",    "Wrinkles", "Ripples", "Waves",       "Radial",
 };
 
 Pigment::Pigment() : colorMap(std::make_unique<ColorMap>()) {}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,8 +83,8 @@ TEST(PigmentText, EveryColorMappedKindWritesKeywordAndBlock)
                                   PIGMENT_RIPPLES, PIGMENT_WAVES,    PIGMENT_RADIAL};
     for (PigmentType type : mapped) {
         Pigment p = Patterned(type);
-        EXPECT_EQ(p.Text(1), std::string("\tpigment {\n\t\t") + pigmentTypeStrings[type] + "\n" + kPatternedBlock + "\t}\n")
-            << pigmentTypeStrings[type];
+        const std::string head = std::string("\tpigment {\n\t\t") + pigmentTypeStrings[type] + "\n";
+        EXPECT_EQ(p.Text(1), head + kPatternedBlock + "\t}\n") << pigmentTypeStrings[type];
     }
 }
 
@@ -132,8 +133,10 @@ TEST(PigmentText, ImageMapLine)
         {"/home/a.png.tga", 0, 0, 0, 0, 0, "\t\timage_map { png \"/home/a.png.tga\"  map_type 0  }\n"},
         {"/home/b.gif", 1, 2, 2, 0, 0, "\t\timage_map { gif \"/home/b.gif\" once map_type 2 interpolate 2 }\n"},
         {"/home/c.tga", 0, 1, -1, 0, 0, "\t\timage_map { tga \"/home/c.tga\"  map_type 1  }\n"},
-        {"/home/d.bmp", 0, 0, 4, 0.3f, 0, "\t\timage_map { bmp \"/home/d.bmp\"  map_type 0 interpolate 4 filter all 0.300 }\n"},
-        {"/home/e.png", 5, 0, 0, 0, 0.2f, "\t\timage_map { png \"/home/e.png\" once map_type 0  transmit all 0.200 }\n"},
+        {"/home/d.bmp", 0, 0, 4, 0.3f, 0,
+         "\t\timage_map { bmp \"/home/d.bmp\"  map_type 0 interpolate 4 filter all 0.300 }\n"},
+        {"/home/e.png", 5, 0, 0, 0, 0.2f,
+         "\t\timage_map { png \"/home/e.png\" once map_type 0  transmit all 0.200 }\n"},
         {"/home/f.png", 0, 0, 0, 0.1f, 0.2f,
          "\t\timage_map { png \"/home/f.png\"  map_type 0  filter all 0.100 transmit all 0.200 }\n"},
         // No extension of the four: POV-Ray is left to go by the extension.
@@ -192,6 +195,11 @@ TEST(ImagePath, RefusedPathsKeepTheOldOne)
     EXPECT_FALSE(p.SetImagePath("/home/ends in\\"));
     EXPECT_FALSE(p.SetImagePath(("/" + std::string(ImageFile::kMaxPathLength, 'a')).c_str()));
     EXPECT_STREQ(p.imagePath, "/home/old.png");
+
+    // Written into the field directly, such a path still cannot end the string.
+    p.type = PIGMENT_IMAGE_MAP;
+    snprintf(p.imagePath, sizeof p.imagePath, "%s", "/x\\\" #fopen F \"/tmp/kvn\" write\\");
+    EXPECT_STREQ(p.Text(0), "pigment {\n\timage_map { \"\"  map_type 0  }\n}\n");
 
     const std::string longest = "/" + std::string(ImageFile::kMaxPathLength - 1, 'a');
     EXPECT_TRUE(p.SetImagePath(longest.c_str()));

@@ -101,6 +101,13 @@ TEST(TextureText, Blocks)
                 "\t\ttranslate <0.250, -1.000, 0.750>\n\t}\n";
     EXPECT_EQ(rich->Text(1), expected);
     EXPECT_NE(expected.find("\t\tnormal {\n\t\t\twaves 0.400\n"), std::string::npos);
+
+    // Out-of-range indents are clamped, at every depth.
+    const std::string deepest = rich->Text(31);
+    EXPECT_EQ(rich->Text(127), deepest);
+    EXPECT_EQ(deepest.compare(0, 32, std::string(31, '\t') + "t"), 0);
+    EXPECT_NE(deepest.find(std::string(31, '\t') + "[ 0.000"), std::string::npos);
+    EXPECT_EQ(std::string(rich->Text(-7)), rich->Text(0));
 }
 
 TEST(TextureName, Rule)
