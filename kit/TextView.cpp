@@ -1,5 +1,6 @@
 #include "kit/TextView.h"
 
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -29,16 +30,20 @@ TextView::~TextView() = default;
 void TextView::SetText(const char *text)
 {
     edit_->setPlainText(QString::fromUtf8(text ? text : ""));
+    // New text is read from its start, wherever the caret is.
     edit_->moveCursor(QTextCursor::End);
+    edit_->horizontalScrollBar()->setValue(0);
+    edit_->verticalScrollBar()->setValue(0);
 }
 
 void TextView::Insert(const char *text)
 {
     if (text == nullptr)
         return;
+    // Inserting through a copy of the caret moves the caret too, without
+    // scrolling to it.
     QTextCursor cursor = edit_->textCursor();
     cursor.insertText(QString::fromUtf8(text));
-    edit_->setTextCursor(cursor);
 }
 
 const char *TextView::Text() const

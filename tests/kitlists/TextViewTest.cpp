@@ -78,8 +78,11 @@ TEST(ScrollView, TakesTheTextViewsPlaceAndAddsItsBars)
     std::string many;
     for (int i = 0; i < 100; ++i)
         many += "line\n";
-    text->SetText(many.c_str());
+    text->SetText("");
+    text->Insert(many.c_str());
+    text->Insert(many.c_str());
     EXPECT_GT(scroller->ScrollBar(Qt::Vertical)->maximum(), 0);
+    EXPECT_EQ(scroller->ScrollBar(Qt::Vertical)->value(), 0) << "the text is shown from its start";
     EXPECT_TRUE(scroller->ScrollBar(Qt::Horizontal)->isVisible());
 
     window.ResizeBy(0, 40);
