@@ -12,6 +12,8 @@
 #include "kit/Directories.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
+#include "ui/KrTexAboutWin.h"
+#include "ui/KrTexWin.h"
 
 KrTexApp *app = nullptr;
 
@@ -54,8 +56,23 @@ void KrTexApp::StartUp()
     povInvoker->SetOutputFilename(ProgramPath("preview-scenes/preview.png").c_str());
 }
 
+void KrTexApp::OpenMainWindow()
+{
+    if (mainWindow != nullptr)
+        return;
+    mainWindow = new KrTexWin(prefs->GetFrame());
+    povInvoker->SetTarget(mainWindow);
+    mainWindow->Show();
+}
+
+void KrTexApp::ReadyToRun() { OpenMainWindow(); }
+
 KrTexApp::~KrTexApp()
 {
+    // Windows that have not quit go first: they still use the settings and
+    // the renderer.
+    delete mainWindow;
+    delete aboutWindow;
     prefs->Write();
     delete prefs;
     delete povInvoker;
@@ -85,6 +102,17 @@ void KrTexApp::RefsReceived(kit::Message *message)
     void *handler = nullptr;
     if (message->FindPointer("handler", &handler) == kit::kOk && handler != nullptr)
         kit::PostMessage(static_cast<kit::Handler *>(handler), *message);
+}
+
+void KrTexApp::AboutRequested()
+{
+    if (aboutWindow == nullptr)
+        aboutWindow = new KrTexAboutWin();
+    if (mainWindow != nullptr) {
+        const kit::Rect frame = mainWindow->Frame();
+        aboutWindow->MoveTo(frame.left + 30, frame.top + 80);
+    }
+    aboutWindow->Show();
 }
 
 Texture *KrTexApp::AddTexture(const char *name)

@@ -9,12 +9,11 @@
 #include "app/TextureLibrary.h"
 #include "kit/Application.h"
 
+class KrTexAboutWin;
 class KrTexPrefs;
+class KrTexWin;
 class PovInvoker;
 class Texture;
-namespace kit {
-class Window;
-}
 
 // Help menu requests, handled by the application.
 enum : uint32_t {
@@ -33,8 +32,17 @@ public:
     explicit KrTexApp(const std::string &programDirectory);
     ~KrTexApp() override;
 
+    // Builds the main window from the stored frame, makes it the renderer's
+    // target and shows it; the window's tree loads the library. Run() does
+    // this first; tests and benchmarks call it themselves.
+    void OpenMainWindow();
+    void ReadyToRun() override;
+
     void MessageReceived(kit::Message *message) override;
     void RefsReceived(kit::Message *message) override;
+    // Shows the About window, made on the first request, below and right of
+    // the main window's top-left corner.
+    void AboutRequested() override;
 
     // A new texture with default parts, appended to the library. Callers
     // check the name first.
@@ -59,7 +67,8 @@ public:
 
     KrTexPrefs *prefs = nullptr;
     // Receives the library tree's selections and commands.
-    kit::Window *mainWindow = nullptr;
+    KrTexWin *mainWindow = nullptr;
+    KrTexAboutWin *aboutWindow = nullptr;
     Texture *currentTexture = nullptr;
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;

@@ -5,6 +5,7 @@
 #include "kit/PopUpMenu.h"
 #include "kit/Window.h"
 #include "ui/KrListItem.h"
+#include "ui/KrTexWin.h"
 
 KrOutlineListView::KrOutlineListView(kit::Rect frame, const char *name)
     : kit::OutlineListView(frame, name, kit::kFollowLeft | kit::kFollowTopBottom,
@@ -24,15 +25,22 @@ void KrOutlineListView::AttachedToWindow()
 
 void KrOutlineListView::MessageReceived(kit::Message *message)
 {
-    if (message->what != MSG_LIST_SELECTION) {
+    switch (message->what) {
+    case MSG_LIST_SELECTION:
+        // A selection that went away tells the main window nothing.
+        if (!message->HasField("index", kit::kInt32Type))
+            return;
+        message->what = MSG_TREE_SELECTION;
+        break;
+    case MSG_RENAME_TEXTURE:
+    case MSG_DELETE_TEXTURE:
+        break;
+    default:
         kit::OutlineListView::MessageReceived(message);
         return;
     }
-    // A selection that went away tells the main window nothing.
-    if (!message->HasField("index", kit::kInt32Type) || app == nullptr || app->mainWindow == nullptr)
-        return;
-    message->what = MSG_TREE_SELECTION;
-    app->mainWindow->PostMessage(*message);
+    if (app && app->mainWindow)
+        app->mainWindow->PostMessage(*message);
 }
 
 void KrOutlineListView::MouseDown(kit::Point where)
@@ -47,7 +55,6 @@ void KrOutlineListView::MouseDown(kit::Point where)
         CreatePopUpMenu(static_cast<KrListItem *>(ItemAt(CurrentSelection())));
         // An empty pop-up offers nothing to choose: it is not opened.
         if (popUpMenu->CountItems() > 0) {
-            // The items' target is the main window.
             if (kit::MenuItem *chosen = popUpMenu->Go(ConvertToScreen(where)))
                 chosen->Invoke();
         }
@@ -60,12 +67,14 @@ void KrOutlineListView::CreatePopUpMenu(KrListItem *item)
     popUpMenu = std::make_unique<kit::PopUpMenu>("tree pop up menu", true, true);
     if (item == nullptr || item->kind != ITEM_TEXTURE)
         return;
-    kit::Handler *mainWindow = app ? app->mainWindow : nullptr;
+    // The commands pass through this list on their way to the main window, so
+    // that they arrive after the selection the same click made: the command
+    // is for the row the user clicked, not for the texture current before.
     auto *rename = new kit::MenuItem("Rename", new kit::Message(MSG_RENAME_TEXTURE));
-    rename->SetTarget(mainWindow);
+    rename->SetTarget(this);
     popUpMenu->AddItem(rename);
     popUpMenu->AddSeparatorItem();
     auto *remove = new kit::MenuItem("Delete", new kit::Message(MSG_DELETE_TEXTURE));
-    remove->SetTarget(mainWindow);
+    remove->SetTarget(this);
     popUpMenu->AddItem(remove);
 }

@@ -1,0 +1,607 @@
+#include "ui/KrTexWin.h"
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/KrTexApp.h"
+#include "app/KrTexPrefs.h"
+#include "kit/Alert.h"
+#include "kit/AppDefs.h"
+#include "kit/Colors.h"
+#include "kit/Desktop.h"
+#include "kit/Directories.h"
+#include "kit/FilePanel.h"
+#include "kit/Menu.h"
+#include "kit/MenuBar.h"
+#include "kit/MenuItem.h"
+#include "kit/ScrollView.h"
+#include "kit/TextView.h"
+#include "model/Texture.h"
+#include "render/KrTexIncludeFile.h"
+#include "render/KrTexRenderView.h"
+#include "render/PovInvoker.h"
+#include "ui/KrListItem.h"
+#include "ui/KrNewTextWin.h"
+#include "ui/KrOutlineListView.h"
+#include "ui/KrTexNameWin.h"
+#include "ui/KrTexTreeView.h"
+
+namespace {
+
+const kit::RgbColor kBackColor{216, 216, 216, 255};
+const kit::RgbColor kTextViewColor{224, 224, 224, 255};
+
+constexpr float kAntiAliasOn = 0.3f;
+const int32_t kPreviewSizes[] = {32, 64, 96, 128, 160, 192};
+
+kit::Message *NewMessage(uint32_t what) { return new kit::Message(what); }
+
+}  // namespace
+
+KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentWindow, 0)
+{
+    SetSizeLimits(666, 1600, 360, 1200);
+
+    backView = new kit::View(Bounds(), "back view", kit::kFollowAll,
+                             kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump);
+    backView->SetViewColor(kBackColor);
+    AddChild(backView);
+
+    CreateMenuBar();
+    CreateTreeView();
+    CreateRenderView();
+    CreateTextView();
+    CreateSectionView();
+}
+
+KrTexWin::~KrTexWin()
+{
+    if (app != nullptr) {
+        // No completion notice may reach this window once it is gone.
+        if (app->povInvoker != nullptr && app->povInvoker->Target() == this) {
+            app->povInvoker->Stop();
+            app->povInvoker->SetTarget(nullptr);
+        }
+        if (app->mainWindow == this)
+            app->mainWindow = nullptr;
+    }
+    // The editors not in the view tree are this window's to delete.
+    HideSectionView();
+    for (kit::View *editor : {pigmentView, normalView, finishView, rotateView, scaleView, translateView})
+        delete editor;
+    delete newTextureWin;
+    delete nameWin;
+}
+
+void KrTexWin::CreateMenuBar()
+{
+    menuBar = new kit::MenuBar(Bounds(), "menu bar");
+
+    auto *file = new kit::Menu("File");
+    file->AddItem(new kit::MenuItem("New texture...", NewMessage(MSG_NEW_TEXTURE), 'N'));
+    file->AddSeparatorItem();
+    auto *exportMenu = new kit::Menu("Export ");
+    exportMenu->AddItem(new kit::MenuItem("Current texture as text...", NewMessage(MSG_EXPORT_TEXTURE_TEXT)));
+    // The image export window is not part of the program yet.
+    auto *exportImage = new kit::MenuItem("Current texture as image...", NewMessage(MSG_EXPORT_TEXTURE_IMAGE));
+    exportImage->SetEnabled(false);
+    exportMenu->AddItem(exportImage);
+    exportMenu->AddSeparatorItem();
+    exportMenu->AddItem(new kit::MenuItem("Current library as text...", NewMessage(MSG_EXPORT_LIBRARY_TEXT)));
+    file->AddItem(exportMenu);
+    file->AddSeparatorItem();
+    auto *about = new kit::MenuItem("About...", NewMessage(kit::kAboutRequested));
+    about->SetTarget(app);
+    file->AddItem(about);
+    file->AddSeparatorItem();
+    auto *quit = new kit::MenuItem("Quit", NewMessage(kit::kQuitRequested), 'Q');
+    quit->SetTarget(this);
+    file->AddItem(quit);
+    menuBar->AddItem(file);
+
+    auto *edit = new kit::Menu("Edit");
+    edit->AddItem(new kit::MenuItem("Rename...", NewMessage(MSG_RENAME_TEXTURE)));
+    edit->AddItem(new kit::MenuItem("Delete", NewMessage(MSG_DELETE_TEXTURE)));
+    edit->AddSeparatorItem();
+    edit->AddItem(new kit::MenuItem("Preferences...", nullptr));
+    menuBar->AddItem(edit);
+
+    KrTexPrefs *prefs = app->prefs;
+    auto *render = new kit::Menu("Render");
+    render->AddItem(new kit::MenuItem("Render", NewMessage(MSG_RENDER), 'R'));
+    render->AddSeparatorItem();
+
+    auto *scenes = new kit::Menu("Scene");
+    scenes->SetRadioMode(true);
+    if (DIR *directory = opendir(app->ProgramPath("preview-scenes/").c_str())) {
+        while (dirent *entry = readdir(directory)) {
+            const std::string name = entry->d_name;
+            const size_t pov = name.find(".pov");
+            if (pov == std::string::npos)
+                continue;
+            kit::Message *message = NewMessage(MSG_SET_SCENE);
+            message->AddString("scene", name);
+            auto *item = new kit::MenuItem(name.substr(0, pov).c_str(), message);
+            item->SetMarked(name == prefs->renderScene);
+            scenes->AddItem(item);
+        }
+        closedir(directory);
+    }
+    render->AddItem(scenes);
+
+    wallsItem = new kit::MenuItem("Walls", NewMessage(MSG_TOGGLE_WALLS));
+    wallsItem->SetMarked(prefs->renderWalls);
+    render->AddItem(wallsItem);
+    floorItem = new kit::MenuItem("Floor", NewMessage(MSG_TOGGLE_FLOOR));
+    floorItem->SetMarked(prefs->renderFloor);
+    render->AddItem(floorItem);
+    skyItem = new kit::MenuItem("Sky", NewMessage(MSG_TOGGLE_SKY));
+    skyItem->SetMarked(prefs->renderSky);
+    render->AddItem(skyItem);
+    render->AddSeparatorItem();
+
+    auto *sizes = new kit::Menu("Size");
+    sizes->SetRadioMode(true);
+    for (int32_t size : kPreviewSizes) {
+        kit::Message *message = NewMessage(MSG_SET_RENDER_SIZE);
+        message->AddInt32("width", size);
+        message->AddInt32("height", size);
+        const std::string label = std::to_string(size) + "x" + std::to_string(size);
+        auto *item = new kit::MenuItem(label.c_str(), message);
+        item->SetMarked(size == prefs->renderWidth);
+        sizes->AddItem(item);
+    }
+    render->AddItem(sizes);
+
+    auto *qualities = new kit::Menu("Quality");
+    qualities->SetRadioMode(true);
+    for (int32_t quality = 0; quality <= 9; ++quality) {
+        kit::Message *message = NewMessage(MSG_SET_QUALITY);
+        message->AddInt32("quality", quality);
+        auto *item = new kit::MenuItem(std::to_string(quality).c_str(), message);
+        item->SetMarked(quality == prefs->renderQuality);
+        qualities->AddItem(item);
+    }
+    render->AddItem(qualities);
+
+    antiAliasItem = new kit::MenuItem("Anti-aliasing", NewMessage(MSG_TOGGLE_ANTIALIAS));
+    antiAliasItem->SetMarked(prefs->renderAntialias > 0);
+    render->AddItem(antiAliasItem);
+    menuBar->AddItem(render);
+
+    auto *help = new kit::Menu("Help");
+    help->AddItem(new kit::MenuItem("Show help...", NewMessage(MSG_SHOW_HELP)));
+    help->AddItem(new kit::MenuItem("Show tutorial...", NewMessage(MSG_SHOW_TUTORIAL)));
+    help->SetTargetForItems(app);
+    menuBar->AddItem(help);
+
+    backView->AddChild(menuBar);
+}
+
+void KrTexWin::CreateTreeView()
+{
+    const kit::Rect bounds = Bounds();
+    const float top = menuBar->Frame().bottom + 1;
+    treeView = new KrTexTreeView(kit::Rect(0, top, 180, bounds.bottom));
+    backView->AddChild(treeView);
+}
+
+void KrTexWin::CreateRenderView()
+{
+    const kit::Rect bounds = Bounds();
+    const float top = menuBar->Frame().bottom + 1;
+    renderView = new KrTexRenderView(kit::Rect(bounds.right - 220, top, bounds.right, top + 210));
+    backView->AddChild(renderView);
+}
+
+void KrTexWin::CreateTextView()
+{
+    const kit::Rect bounds = Bounds();
+    const float top = menuBar->Frame().bottom + 1;
+    const kit::Rect frame(bounds.right - 220, top + 211, bounds.right - 14, bounds.bottom - 14);
+    // Lines wrap 300 pixels beyond the visible width.
+    const kit::Rect textRect(2, 2, frame.Width() + 300, frame.Height());
+    textView = new kit::TextView(frame, "text view", textRect, kit::kFollowRight | kit::kFollowTopBottom,
+                                 kit::kWillDraw);
+    textView->SetViewColor(kTextViewColor);
+    textView->MakeEditable(false);
+    textView->SetWordWrap(true);
+    backView->AddChild(new kit::ScrollView("scroller", textView, kit::kFollowRight | kit::kFollowTopBottom, 0,
+                                           true, true, kit::kFancyBorder));
+}
+
+void KrTexWin::CreateSectionView()
+{
+    const kit::Rect bounds = Bounds();
+    const float top = menuBar->Frame().bottom + 1;
+    const float left = treeView->Frame().Width() + 1;
+    const float right = bounds.right - (textView->Frame().Width() + 16);
+    sectionBackView = new kit::View(kit::Rect(left, top, right, bounds.bottom), "section back view",
+                                    kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents);
+    sectionBackView->SetViewColor(kit::PanelBackgroundColor());
+    backView->AddChild(sectionBackView);
+}
+
+void KrTexWin::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_NEW_TEXTURE:
+        ShowNewTextureDialog();
+        break;
+    case MSG_TEXTURE_CREATED: {
+        std::string name;
+        message->FindString("name", &name);
+        treeView->AddTexture(name.c_str(), nullptr);
+        break;
+    }
+    case MSG_RENDER:
+        RenderPreview();
+        break;
+    case MSG_TREE_SELECTION:
+        TreeSelectionChanged(message);
+        break;
+    case MSG_SET_RENDER_SIZE: {
+        int32_t width = 0;
+        int32_t height = 0;
+        message->FindInt32("width", &width);
+        message->FindInt32("height", &height);
+        app->povInvoker->SetWidth(width);
+        app->povInvoker->SetHeight(height);
+        break;
+    }
+    case MSG_SET_SCENE: {
+        std::string scene;
+        message->FindString("scene", &scene);
+        // Whatever the message says, the scene is a file of preview-scenes/.
+        app->povInvoker->SetFilename(app->ProgramPath("preview-scenes/" + kit::LeafName(scene)).c_str());
+        break;
+    }
+    case MSG_TOGGLE_ANTIALIAS:
+        antiAliasItem->SetMarked(!antiAliasItem->IsMarked());
+        app->povInvoker->SetAntiAlias(antiAliasItem->IsMarked() ? kAntiAliasOn : 0.0f);
+        break;
+    case MSG_SET_QUALITY: {
+        int32_t quality = 0;
+        message->FindInt32("quality", &quality);
+        app->povInvoker->SetQuality(quality);
+        break;
+    }
+    case MSG_TOGGLE_WALLS:
+        wallsItem->SetMarked(!wallsItem->IsMarked());
+        break;
+    case MSG_TOGGLE_FLOOR:
+        floorItem->SetMarked(!floorItem->IsMarked());
+        break;
+    case MSG_TOGGLE_SKY:
+        skyItem->SetMarked(!skyItem->IsMarked());
+        break;
+    case MSG_RENAME_TEXTURE:
+        RenameTexture();
+        break;
+    case MSG_TEXTURE_RENAMED:
+        TextureRenamed(message);
+        break;
+    case MSG_DELETE_TEXTURE:
+        DeleteTexture();
+        break;
+    case MSG_EXPORT_TEXTURE_TEXT:
+    case MSG_EXPORT_LIBRARY_TEXT:
+        ShowExportPanel(message->what);
+        break;
+    case kit::kRefsReceived:
+        ExportText(message);
+        break;
+    case MSG_RENDER_DONE:
+        RenderDone();
+        break;
+    default:
+        kit::Window::MessageReceived(message);
+        break;
+    }
+}
+
+bool KrTexWin::QuitRequested()
+{
+    // The application asks every window again once this one has agreed.
+    if (quitAccepted_)
+        return true;
+    std::string error;
+    if (!app->SaveTextures(&error)) {
+        kit::Alert alert("Save failed", error.c_str(), "Don't quit", "Quit anyway", nullptr, kit::kWarningAlert);
+        alert.SetShortcut(0, kit::kEscapeKey);
+        if (alert.Go() == 0)
+            return false;
+    }
+
+    KrTexPrefs *prefs = app->prefs;
+    PovInvoker *renderer = app->povInvoker;
+    prefs->SetFrame(Frame());
+    prefs->renderQuality = int32_t(renderer->Quality());
+    prefs->renderAntialias = renderer->AntiAlias();
+    if (const char *scene = renderer->Filename())
+        prefs->SetRenderScene(kit::LeafName(scene).c_str());
+    prefs->renderWidth = int32_t(renderer->Width());
+    prefs->renderHeight = int32_t(renderer->Height());
+    prefs->renderWalls = wallsItem->IsMarked();
+    prefs->renderFloor = floorItem->IsMarked();
+    prefs->renderSky = skyItem->IsMarked();
+
+    quitAccepted_ = true;
+    kit::PostMessage(app, kit::kQuitRequested);
+    return true;
+}
+
+VectorType KrTexWin::TransformVectorType(int32_t rowKind, int32_t parentKind)
+{
+    // Rows: rotate, scale, translate. Columns: texture, pigment, normal, finish.
+    static const VectorType table[3][4] = {
+        {VECTOR_TEXTURE_ROTATE, VECTOR_PIGMENT_ROTATE, VECTOR_NORMAL_ROTATE, VECTOR_FINISH_ROTATE},
+        {VECTOR_TEXTURE_SCALE, VECTOR_PIGMENT_SCALE, VECTOR_NORMAL_SCALE, VECTOR_FINISH_SCALE},
+        {VECTOR_TEXTURE_TRANSLATE, VECTOR_PIGMENT_TRANSLATE, VECTOR_NORMAL_TRANSLATE, VECTOR_FINISH_TRANSLATE},
+    };
+    if (rowKind < ITEM_ROTATE || rowKind > ITEM_TRANSLATE || parentKind < ITEM_TEXTURE || parentKind > ITEM_FINISH)
+        return VECTOR_UNDEF;
+    return table[rowKind - ITEM_ROTATE][parentKind - ITEM_TEXTURE];
+}
+
+void KrTexWin::TreeSelectionChanged(kit::Message *message)
+{
+    void *source = nullptr;
+    int32_t index = -1;
+    message->FindPointer("source", &source);
+    message->FindInt32("index", &index);
+    // Only this window's own list is looked into.
+    kit::OutlineListView *list = treeView->listView;
+    if (list == nullptr || source != static_cast<void *>(list))
+        return;
+    auto *row = static_cast<KrListItem *>(list->ItemAt(index));
+    if (row == nullptr)
+        return;
+
+    // The texture the row belongs to: the row's own, its parent's (a part or
+    // a texture transform) or its grandparent's (a part's transform).
+    auto *parent = static_cast<KrListItem *>(list->Superitem(row));
+    auto *grandparent = parent ? static_cast<KrListItem *>(list->Superitem(parent)) : nullptr;
+    if (row->kind == ITEM_TEXTURE) {
+        app->currentTexture = static_cast<Texture *>(row->object);
+    } else if (row->kind != ITEM_LIBRARY) {
+        if (parent != nullptr && parent->kind == ITEM_TEXTURE)
+            app->currentTexture = static_cast<Texture *>(parent->object);
+        else if (grandparent != nullptr && grandparent->kind == ITEM_TEXTURE)
+            app->currentTexture = static_cast<Texture *>(grandparent->object);
+    }
+
+    if (app->currentTexture != nullptr) {
+        const std::string title = std::string(kTitle) + " : " + app->currentTexture->name;
+        SetTitle(title.c_str());
+    }
+
+    HideSectionView();
+    switch (row->kind) {
+    case ITEM_PIGMENT:
+        ShowSectionView(pigmentView);
+        break;
+    case ITEM_NORMAL:
+        ShowSectionView(normalView);
+        break;
+    case ITEM_FINISH:
+        ShowSectionView(finishView);
+        break;
+    case ITEM_ROTATE:
+        ShowSectionView(rotateView);
+        break;
+    case ITEM_SCALE:
+        ShowSectionView(scaleView);
+        break;
+    case ITEM_TRANSLATE:
+        ShowSectionView(translateView);
+        break;
+    default:
+        break;
+    }
+}
+
+void KrTexWin::ShowSectionView(kit::View *view)
+{
+    if (view == nullptr)
+        return;
+    shownSectionView = view;
+    sectionBackView->AddChild(view);
+    const kit::Rect area = sectionBackView->Bounds();
+    view->ResizeTo(area.Width(), area.Height());
+}
+
+void KrTexWin::HideSectionView()
+{
+    if (shownSectionView == nullptr)
+        return;
+    sectionBackView->RemoveChild(shownSectionView);
+    shownSectionView = nullptr;
+}
+
+void KrTexWin::UpdateTextView()
+{
+    Texture *texture = app->currentTexture;
+    textView->SetText("");
+    textView->Insert("#declare ");
+    textView->Insert(texture->name);
+    textView->Insert(" = \n");
+    textView->Insert(texture->Text(0));
+}
+
+void KrTexWin::PlaceDialog(kit::Window *dialog) const
+{
+    const kit::Rect frame = Frame();
+    dialog->MoveTo(frame.left + 40, frame.top + 40);
+}
+
+void KrTexWin::ShowNewTextureDialog()
+{
+    if (newTextureWin == nullptr) {
+        newTextureWin = new KrNewTextWin(this);
+        PlaceDialog(newTextureWin);
+    }
+    newTextureWin->Show();
+}
+
+KrListItem *KrTexWin::CurrentTextureRow() const
+{
+    KrListItem *root = treeView->rootItem;
+    if (app->currentTexture == nullptr || root == nullptr)
+        return nullptr;
+    kit::OutlineListView *list = treeView->listView;
+    const int32_t count = list->CountItemsUnder(root, true);
+    for (int32_t i = 0; i < count; ++i) {
+        auto *row = static_cast<KrListItem *>(list->ItemUnderAt(root, true, i));
+        if (row->object == app->currentTexture)
+            return row;
+    }
+    return nullptr;
+}
+
+void KrTexWin::RenameTexture()
+{
+    if (app->currentTexture == nullptr)
+        return;
+    if (nameWin == nullptr) {
+        nameWin = new KrTexNameWin(this);
+        PlaceDialog(nameWin);
+    }
+    nameWin->SetOldName(app->currentTexture->name);
+    nameWin->Show();
+}
+
+void KrTexWin::TextureRenamed(kit::Message *message)
+{
+    std::string newName;
+    if (app->currentTexture == nullptr || message->FindString("newname", &newName) != kit::kOk)
+        return;
+    app->currentTexture->SetName(newName.c_str());
+    // The row keeps its place: rows are sorted only when a texture is added.
+    if (KrListItem *row = CurrentTextureRow()) {
+        row->SetName(app->currentTexture->name);
+        treeView->listView->Invalidate();
+    }
+}
+
+void KrTexWin::DeleteTexture()
+{
+    kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
+                     nullptr, kit::kWarningAlert);
+    alert.SetShortcut(0, kit::kEscapeKey);
+    if (alert.Go() != 1)
+        return;
+    Texture *texture = app->currentTexture;
+    if (texture == nullptr)
+        return;
+    if (KrListItem *row = CurrentTextureRow()) {
+        treeView->listView->RemoveItem(row);
+        delete row;
+    }
+    app->RemoveTexture(texture);
+
+    // Nothing may go on showing, editing or rendering a texture that is no
+    // longer in the library.
+    app->currentTexture = nullptr;
+    SetTitle(kTitle);
+    textView->SetText("");
+    HideSectionView();
+}
+
+void KrTexWin::ShowExportPanel(uint32_t command)
+{
+    if (!exportPanel) {
+        exportPanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, app->prefs->GetExportDir(), false,
+                                                       false, nullptr, nullptr, false, true);
+        exportPanel->SetTitle("Export to...");
+    }
+    auto *message = new kit::Message(kit::kRefsReceived);
+    message->AddInt32("type", int32_t(command));
+    exportPanel->SetMessage(message);
+    exportPanel->SetTarget(this);
+    exportPanel->Show();
+}
+
+void KrTexWin::ExportText(kit::Message *message)
+{
+    kit::FileRef directory;
+    std::string name;
+    int32_t type = 0;
+    if (message->FindRef("directory", &directory) != kit::kOk || message->FindString("name", &name) != kit::kOk)
+        return;
+    message->FindInt32("type", &type);
+    const std::string path = directory.Path() + "/" + name;
+
+    bool written = true;
+    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && app->currentTexture != nullptr)
+        written = app->currentTexture->ExportToTextFile(path.c_str(), "w") == 0;
+    else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT))
+        written = app->ExportTexturesToTextFile(path.c_str());
+    app->prefs->SetExportDir(directory.Path().c_str());
+
+    if (!written) {
+        const std::string text = "The file " + path + " could not be written.";
+        kit::Alert alert("Export failed", text.c_str(), "Ok", nullptr, nullptr, kit::kWarningAlert);
+        alert.Go();
+    }
+}
+
+void KrTexWin::RenderPreview()
+{
+    KrTexSceneOptions options;
+    options.walls = wallsItem->IsMarked();
+    options.floor = floorItem->IsMarked();
+    options.sky = skyItem->IsMarked();
+    if (app->currentTexture == nullptr)
+        return;
+    // One include file and one image for every render: a request during a
+    // run waits for its end, and only the latest one is kept.
+    if (IncludeFileInUse()) {
+        renderPending_ = true;
+        return;
+    }
+    renderPending_ = false;
+
+    UpdateTextView();
+    PovInvoker *renderer = app->povInvoker;
+    options.width = renderer->Width();
+    options.height = renderer->Height();
+    if (!WriteIncludeFile(app->ProgramPath("preview-scenes/krtex.inc"), options, app->currentTexture)) {
+        kit::Beep();
+        return;
+    }
+    renderView->rendering = true;
+    renderView->Invalidate();
+    if (renderer->Start() != 0) {
+        // No completion notice will come to take the band away.
+        renderView->rendering = false;
+        renderView->Invalidate();
+        kit::Beep();
+    }
+}
+
+void KrTexWin::RenderDone()
+{
+    PovInvoker *renderer = app->povInvoker;
+    if (renderer->exitStatus != 0) {
+        kit::Beep();
+        // A renderer that could not start POV-Ray says why itself.
+        std::string text = renderer->LaunchFailed() ? "" : "POV-Ray returned an error with the following message :\n\n";
+        text += renderer->GetLastErrorMsg();
+        kit::Alert alert("", text.c_str(), "Ok", nullptr, nullptr, kit::kWarningAlert);
+        alert.Go();
+    }
+    DisplayPreviewBitmap();
+    if (renderPending_)
+        RenderPreview();
+}
+
+void KrTexWin::DisplayPreviewBitmap()
+{
+    const std::string path = app->ProgramPath("preview-scenes/preview.png");
+    renderView->rendering = false;
+    renderView->Invalidate();
+    renderView->DisplayPreviewBitmap(path.c_str());
+}

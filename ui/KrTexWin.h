@@ -1,0 +1,125 @@
+#pragma once
+// The main window: the library tree on the left, the editor of the selected
+// part in the middle, the preview at the top right and the current texture as
+// POV-Ray text below it. Its handler is the program's switchboard: menu
+// commands, tree selections, dialog results and the renderer's completion
+// notice all arrive here.
+
+#include <cstdint>
+#include <memory>
+
+#include "kit/Window.h"
+#include "model/VectorXYZ.h"
+
+namespace kit {
+class FilePanel;
+class MenuBar;
+class MenuItem;
+class TextView;
+class View;
+}  // namespace kit
+class KrListItem;
+class KrNewTextWin;
+class KrTexNameWin;
+class KrTexRenderView;
+class KrTexTreeView;
+
+// Commands of the menus, handled by this window. The tree's and the dialogs'
+// messages are declared with them (ui/KrOutlineListView.h, ui/KrNewTextWin.h,
+// ui/KrTexNameWin.h).
+enum : uint32_t {
+    MSG_NEW_TEXTURE = 0x8007,
+    MSG_RENDER = 0x8009,
+    // int32 "width", int32 "height"
+    MSG_SET_RENDER_SIZE = 0x8012,
+    // string "scene": a file name in preview-scenes/
+    MSG_SET_SCENE = 0x8013,
+    MSG_TOGGLE_ANTIALIAS = 0x8014,
+    // int32 "quality"
+    MSG_SET_QUALITY = 0x8015,
+    MSG_TOGGLE_WALLS = 0x8016,
+    MSG_TOGGLE_FLOOR = 0x8017,
+    MSG_TOGGLE_SKY = 0x8018,
+    MSG_EXPORT_TEXTURE_TEXT = 0x801f,
+    MSG_EXPORT_TEXTURE_IMAGE = 0x8020,
+    MSG_EXPORT_LIBRARY_TEXT = 0x8021,
+};
+
+class KrTexWin : public kit::Window {
+public:
+    static constexpr const char *kTitle = "Kelvane";
+
+    // Builds the window and all its views (the tree loads the library); does
+    // not show it.
+    explicit KrTexWin(kit::Rect frame);
+    ~KrTexWin() override;
+
+    void MessageReceived(kit::Message *message) override;
+    // Saves the library and stores the frame and the render options in the
+    // settings, then asks the application to quit. False when the library
+    // could not be saved and the user chose to stay.
+    bool QuitRequested() override;
+
+    void TreeSelectionChanged(kit::Message *message);
+    void UpdateTextView();
+    // Writes the include file and starts the preview render of the current
+    // texture; while a render runs, the request waits for its end.
+    void RenderPreview();
+    void DisplayPreviewBitmap();
+
+    // The transform a transform row edits: `rowKind` ITEM_ROTATE, ITEM_SCALE
+    // or ITEM_TRANSLATE under a row of `parentKind` (ITEM_TEXTURE for the
+    // texture's own transforms, else ITEM_PIGMENT, ITEM_NORMAL, ITEM_FINISH).
+    // VECTOR_UNDEF for any other pair.
+    static VectorType TransformVectorType(int32_t rowKind, int32_t parentKind);
+    // The tree row of the current texture; null when there is none.
+    KrListItem *CurrentTextureRow() const;
+    // True while a render request waits for the running render to end.
+    bool RenderPending() const { return renderPending_; }
+
+    // The section editors, built once with the section area's bounds and
+    // shown one at a time. Null until their classes are part of the program:
+    // their rows then show nothing.
+    kit::View *pigmentView = nullptr;
+    kit::View *normalView = nullptr;
+    kit::View *finishView = nullptr;
+    kit::View *rotateView = nullptr;
+    kit::View *scaleView = nullptr;
+    kit::View *translateView = nullptr;
+    kit::View *backView = nullptr;
+    kit::MenuBar *menuBar = nullptr;
+    KrTexTreeView *treeView = nullptr;
+    kit::View *sectionBackView = nullptr;
+    kit::View *shownSectionView = nullptr;
+    KrNewTextWin *newTextureWin = nullptr;
+    KrTexRenderView *renderView = nullptr;
+    kit::TextView *textView = nullptr;
+    KrTexNameWin *nameWin = nullptr;
+    kit::MenuItem *wallsItem = nullptr;
+    kit::MenuItem *floorItem = nullptr;
+    kit::MenuItem *skyItem = nullptr;
+    kit::MenuItem *antiAliasItem = nullptr;
+    std::unique_ptr<kit::FilePanel> exportPanel;
+
+private:
+    void CreateMenuBar();
+    void CreateTreeView();
+    void CreateRenderView();
+    void CreateTextView();
+    void CreateSectionView();
+
+    // Dialogs go 40 pixels right of and below the window's top-left corner.
+    void PlaceDialog(kit::Window *dialog) const;
+    void ShowSectionView(kit::View *view);
+    void HideSectionView();
+    void ShowNewTextureDialog();
+    void RenameTexture();
+    void TextureRenamed(kit::Message *message);
+    void DeleteTexture();
+    void ShowExportPanel(uint32_t command);
+    void ExportText(kit::Message *message);
+    void RenderDone();
+
+    bool renderPending_ = false;
+    bool quitAccepted_ = false;
+};
