@@ -1,0 +1,61 @@
+#pragma once
+// A color as a swatch and five sliders (red, green, blue, filter, transmit).
+// It is the pigment editor's panel for the plain color kind, which writes
+// the current pigment, and the color editor embedded in other panels, which
+// leaves the model alone and reports each change to its owner through the
+// invoker (MSG_COLOR_CHANGED; no target, no report).
+
+#include <cstdint>
+
+#include "kit/Invoker.h"
+#include "model/Color.h"
+#include "patterns/KrTexVectorView.h"
+
+class KrColorPreView;
+class KrFloatSlider;
+
+enum : uint32_t {
+    MSG_COLOR_CHANGED = 0x1989,  // the embedded editor to its owner; no fields
+};
+
+class KrTexColorVectorView : public KrTexVectorView, public kit::Invoker {
+public:
+    enum Role {
+        kPigmentColor,    // the plain color pigment's panel: writes the model
+        kEmbeddedEditor,  // a color editor inside another panel or window
+    };
+
+    KrTexColorVectorView(kit::Rect frame, Role role);
+    ~KrTexColorVectorView() override;
+
+    void AttachedToWindow() override;
+    void MessageReceived(kit::Message *message) override;
+
+    // The sliders' color. A component whose slider could not show the value
+    // last set keeps that value.
+    Color GetPovColor();
+    void SetPovColor(const Color &color);
+
+    // Pigment role only; nothing without a current texture.
+    virtual void UpdateModel();
+    // Loads the current pigment's color; nothing without a current texture.
+    void UpdateFromModel();
+
+    Role GetRole() const { return role_; }
+
+    KrFloatSlider *redSlider;
+    KrFloatSlider *greenSlider;
+    KrFloatSlider *blueSlider;
+    KrFloatSlider *filterSlider;
+    KrFloatSlider *transmitSlider;
+    KrColorPreView *colorPreview;
+    Color povColor;
+
+private:
+    void CreateSliders();
+    // The swatch from the sliders; `alphaFromTransmit` lets transmit make the
+    // swatch transparent as well as filter.
+    void ShowSwatch(bool alphaFromTransmit);
+
+    Role role_;
+};

@@ -1,0 +1,44 @@
+#include "patterns/KrTexVectorView.h"
+
+#include "widgets/KrFloatSlider.h"
+#include "widgets/KrIntSlider.h"
+
+KrTexVectorView::KrTexVectorView(kit::Rect frame, const char *name)
+    : kit::View(frame, name, kit::kFollowAll, 0)
+{
+    SetViewColor(kit::PanelBackgroundColor());
+}
+
+KrTexVectorView::~KrTexVectorView() = default;
+
+KrFloatSlider *KrTexVectorView::CreateSlider(const char *label, kit::Rect frame, kit::RgbColor barColor,
+                                             int32_t divider)
+{
+    auto *slider = new KrFloatSlider(frame, label, divider);
+    slider->SetRange(0, 1);
+    slider->SetKeyIncrementValue(0.005f);
+    slider->SetBarColor(barColor);
+    return slider;
+}
+
+KrIntSlider *KrTexVectorView::CreateIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max,
+                                              kit::RgbColor barColor, int32_t divider)
+{
+    auto *slider = new KrIntSlider(frame, label, min, max, divider);
+    slider->SetRange(0, 1000);
+    slider->SetKeyIncrementValue(1);
+    slider->SetBarColor(barColor);
+    return slider;
+}
+
+void StoreSliderValue(const KrFloatSlider *slider, float *field)
+{
+    if (!slider->IsOutOfRange())
+        *field = slider->GetValue();
+}
+
+void StoreSliderValue(const KrIntSlider *slider, int32_t *field)
+{
+    if (!slider->IsOutOfRange())
+        *field = slider->GetValue();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The base of every parameter panel that the pigment and normal editors show
+// for one pattern kind: the panel background and the two slider factories
+// with the settings all panels share.
+
+#include <cstdint>
+
+#include "kit/Colors.h"
+#include "kit/View.h"
+
+class KrFloatSlider;
+class KrIntSlider;
+
+class KrTexVectorView : public kit::View {
+public:
+    KrTexVectorView(kit::Rect frame, const char *name);
+    ~KrTexVectorView() override;
+
+    // Range 0 to 1, arrow-key step 0.005, the bar colour. The caller adds
+    // the slider, sets its value and its target.
+    virtual KrFloatSlider *CreateSlider(const char *label, kit::Rect frame, kit::RgbColor barColor,
+                                        int32_t divider);
+    // A track of `min` to `max` that accepts 0 to 1000 (beyond the track's
+    // ends too), arrow-key step 1, the bar colour. Added and set as above.
+    virtual KrIntSlider *CreateIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max,
+                                         kit::RgbColor barColor, int32_t divider);
+};
+
+// Every editor's UpdateModel writes its sliders through these. A slider that
+// was given a value it cannot show still sits where the previous value left
+// it, so writing its position would replace the stored value with a stale
+// one: the field keeps its value until the user moves or types into that
+// very slider.
+void StoreSliderValue(const KrFloatSlider *slider, float *field);
+void StoreSliderValue(const KrIntSlider *slider, int32_t *field);

@@ -1,0 +1,96 @@
+#include "sections/KrTexSectionView.h"
+
+#include <set>
+
+#include "kit/Fonts.h"
+#include "kit/StringView.h"
+#include "patterns/KrTexVectorView.h"
+#include "widgets/KrFloatSlider.h"
+
+namespace {
+
+const kit::RgbColor kTitleGrey{176, 176, 176, 255};
+const kit::RgbColor kTitleText{255, 255, 255, 255};
+
+}  // namespace
+
+KrTexSectionView::KrTexSectionView(kit::Rect frame, const char *name)
+    : kit::Box(frame, name, kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump,
+               kit::kPlainBorder)
+{
+    CreateTitle(name);
+}
+
+KrTexSectionView::~KrTexSectionView()
+{
+    // The shown one goes with typeBox; the others are outside the view tree.
+    std::set<KrTexVectorView *> unshown;
+    for (KrTexVectorView *view : typeViews)
+        if (view != nullptr && view->parentWidget() == nullptr)
+            unshown.insert(view);
+    for (KrTexVectorView *view : unshown)
+        delete view;
+}
+
+void KrTexSectionView::CreateTitle(const char *name)
+{
+    kit::Rect r = Bounds().InsetByCopy(6, 6);
+    r.bottom = r.top + 25;
+    titleView = new kit::View(r, "title", kit::kFollowLeftRight | kit::kFollowTop, kit::kWillDraw);
+    titleView->SetViewColor(kTitleGrey);
+
+    auto *text = new kit::StringView(titleView->Bounds().InsetByCopy(6, 3), "title", name,
+                                     kit::kFollowLeftRight | kit::kFollowTop, kit::kWillDraw);
+    text->SetFont(kit::BoldFont(2));
+    text->SetHighColor(kTitleText);
+    text->SetViewColor(kTitleGrey);
+
+    titleView->AddChild(text);
+    AddChild(titleView);
+}
+
+KrFloatSlider *KrTexSectionView::CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor)
+{
+    auto *slider = new KrFloatSlider(frame, name, 45);
+    slider->SetRange(0, 1);
+    slider->SetKeyIncrementValue(0.005f);
+    slider->SetBarColor(barColor);
+    return slider;
+}
+
+int32_t KrTexSectionView::RegisterTypeView(int32_t index, KrTexVectorView *view)
+{
+    if (index < 0 || index >= kTypeViewCount)
+        return -1;
+    typeViews[index] = view;
+    return 0;
+}
+
+int32_t KrTexSectionView::ChangeTypeView(int32_t index)
+{
+    if (index < 0 || index >= kTypeViewCount || typeBox == nullptr)
+        return -1;
+    if (index == currentType)
+        return 0;
+    if (currentType != -1 && typeViews[currentType] != nullptr)
+        typeBox->RemoveChild(typeViews[currentType]);
+    if (KrTexVectorView *view = typeViews[index]) {
+        typeBox->AddChild(view);
+        const kit::Rect box = typeBox->Bounds();
+        view->ResizeTo(box.Width() - 12, box.Height() - 37);
+    }
+    currentType = index;
+    return 0;
+}
+
+void KrTexSectionView::MessageReceived(kit::Message *message)
+{
+    if (message->what == MSG_TYPE_SELECTED) {
+        int32_t type = 0;
+        if (message->FindInt32("type", &type) != kit::kOk)
+            type = 0;
+        ChangeTypeView(type);
+        return;
+    }
+    kit::Box::MessageReceived(message);
+}

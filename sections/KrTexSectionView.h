@@ -1,0 +1,45 @@
+#pragma once
+// The base of the editors the main window shows in its section area: a box
+// headed by a grey band with the section's name, a factory for the standard
+// slider, and a switchboard of type views for sections whose content depends
+// on a kind chosen from a pop-up menu (pigment, normal). Every registered type
+// view belongs to the section; only the one shown is a child of typeBox.
+
+#include <cstdint>
+
+#include "kit/Box.h"
+#include "kit/Colors.h"
+
+class KrFloatSlider;
+class KrTexVectorView;
+
+enum : uint32_t {
+    MSG_TYPE_SELECTED = 0x1929,  // int32 "type": the kind chosen from the section's menu
+};
+
+class KrTexSectionView : public kit::Box {
+public:
+    static constexpr int32_t kTypeViewCount = 32;
+
+    KrTexSectionView(kit::Rect frame, const char *name);
+    ~KrTexSectionView() override;
+
+    void MessageReceived(kit::Message *message) override;
+
+    // Range 0 to 1, arrow-key step 0.005, label width 45, the bar colour.
+    // The caller adds it and sets its value and target.
+    virtual KrFloatSlider *CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor);
+    virtual void CreateTitle(const char *name);
+    // Shows the type view registered at `index` in typeBox (the box stays
+    // empty when there is none). 0; -1 without typeBox or outside 0..31.
+    // Asking for the index already shown changes nothing.
+    virtual int32_t ChangeTypeView(int32_t index);
+
+    // 0, replacing an earlier entry; -1 outside 0..31.
+    int32_t RegisterTypeView(int32_t index, KrTexVectorView *view);
+
+    kit::View *titleView = nullptr;
+    kit::View *typeBox = nullptr;
+    int32_t currentType = -1;
+    KrTexVectorView *typeViews[kTypeViewCount] = {};
+};
