@@ -14,7 +14,7 @@
 static const int32_t kPositions = 1000;
 
 // "%1.3f" without the locale: the field always shows a decimal point.
-static std::string FormatValue(float value)
+std::string KrFloatSlider::FormatValue(float value)
 {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value),
@@ -25,7 +25,7 @@ static std::string FormatValue(float value)
 // Reads like strtod, but always in the C locale: leading blanks skipped, the
 // number ends at the first character that cannot continue it, no number at
 // all is 0.
-static float ReadValue(const std::string &text)
+float KrFloatSlider::ReadValue(const std::string &text)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     const double value = strtod_l(text.c_str(), nullptr, cLocale);

@@ -6,6 +6,7 @@
 // SetValue never sends anything.
 
 #include <cstdint>
+#include <string>
 
 #include "widgets/KrSliderRow.h"
 
@@ -34,6 +35,12 @@ public:
     float GetValue() const;
 
     int32_t Position() const { return position; }
+
+    // The field's number forms, shared with the other number fields: three
+    // decimals with a decimal point whatever the locale, and text read like
+    // strtod in the C locale (no number at all reads as 0).
+    static std::string FormatValue(float value);
+    static float ReadValue(const std::string &text);
 
 private:
     void SliderMoved() override;

@@ -1,0 +1,248 @@
+#include "sections/KrTexVectorXYZView.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/KrTexApp.h"
+#include "kit/Fonts.h"
+#include "kit/Images.h"
+#include "kit/PictureButton.h"
+#include "kit/TextControl.h"
+#include "model/Texture.h"
+#include "widgets/KrFloatSlider.h"
+
+namespace {
+
+const float kFieldHeight = 25;
+const float kGap = 8;             // between the fields, one under the other
+const int kLockSize = 20;
+
+// The label "X " is given the layout's 20 pixels, or what the font needs.
+float LabelWidth()
+{
+    return std::max(20.0f, std::ceil(kit::StringWidth(kit::PlainFont(), "X ")) + 6);
+}
+
+// The layout's 45 pixels of field, or enough for a wide component with its
+// three decimals.
+float TextWidth()
+{
+    return std::max(45.0f, std::ceil(kit::StringWidth(kit::PlainFont(), "-250.000")) + 14);
+}
+
+// A number as the fields read it; what is no finite number is 0.
+float ReadComponent(const char *text)
+{
+    const float value = KrFloatSlider::ReadValue(text);
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+std::string FormatComponent(float value)
+{
+    return KrFloatSlider::FormatValue(value);
+}
+
+bool IsFinishVector(VectorType type)
+{
+    return type == VECTOR_FINISH_ROTATE || type == VECTOR_FINISH_SCALE || type == VECTOR_FINISH_TRANSLATE;
+}
+
+QPixmap Picture(const char *name)
+{
+    QPixmap picture(kLockSize, kLockSize);
+    picture.fill(kit::ToQColor(kit::PanelBackgroundColor()));
+    QPainter painter(&picture);
+    painter.drawImage(QRect(0, 0, kLockSize, kLockSize), kit::ResourceImage(name));
+    return picture;
+}
+
+}  // namespace
+
+KrTexVectorXYZView::KrTexVectorXYZView(kit::Rect frame, const char *name, VectorType type)
+    : KrTexSectionView(frame, name), vectorType(type)
+{
+    CreateWidget_();
+}
+
+KrTexVectorXYZView::~KrTexVectorXYZView() = default;
+
+void KrTexVectorXYZView::CreateWidget_()
+{
+    const float labelWidth = LabelWidth();
+    // The three fields stand one under the other: side by side, fields wide
+    // enough for "-250.000" do not fit the section at the window's minimum
+    // width.
+    kit::Rect r(0, 0, labelWidth + TextWidth(), kFieldHeight);
+    r.OffsetBy(10, titleView->Bounds().bottom + 18);
+
+    kit::TextControl **fields[] = {&xField, &yField, &zField};
+    const char *names[] = {"X", "Y", "Z"};
+    const char *labels[] = {"X ", "Y ", "Z "};
+    for (int i = 0; i < 3; i++) {
+        auto *message = new kit::Message(MSG_COMPONENT_CHANGED);
+        message->AddString("source", names[i]);
+        auto *field = new kit::TextControl(r, names[i], labels[i], "0", message, kit::kFollowLeft | kit::kFollowTop,
+                                           kit::kWillDraw | kit::kNavigable);
+        field->SetDivider(labelWidth);
+        field->SetAlignment(kit::kAlignLeft, kit::kAlignCenter);
+        AddChild(field);
+        *fields[i] = field;
+        r.OffsetBy(0, std::max(kFieldHeight, field->Bounds().Height()) + kGap);
+    }
+
+    finishNote_ = new QLabel(
+        QStringLiteral("POV-Ray applies no transforms to a finish: these values are kept but do not change "
+                       "the preview."),
+        this);
+    finishNote_->setWordWrap(true);
+    finishNote_->hide();
+}
+
+void KrTexVectorXYZView::CreateLockButton()
+{
+    // Beside the middle field: it ties all three together.
+    const kit::Rect x = xField->Frame();
+    const kit::Rect y = yField->Frame();
+    kit::Rect r(0, 0, kLockSize - 1, kLockSize - 1);
+    r.OffsetTo(x.right + 12, std::round(y.top + (y.Height() - r.Height()) / 2));
+    lockButton = new kit::PictureButton(r, "lock button", Picture("IconLockOpen"), Picture("IconLockClosed"),
+                                        new kit::Message(MSG_LOCK_TOGGLED), kit::kTwoStateButton,
+                                        kit::kFollowLeft | kit::kFollowTop, kit::kWillDraw | kit::kNavigable);
+    lockButton->SetValue(kit::kControlOff);
+    AddChild(lockButton);
+}
+
+void KrTexVectorXYZView::AttachedToWindow()
+{
+    KrTexSectionView::AttachedToWindow();
+    if (lockButton == nullptr)
+        CreateLockButton();
+
+    for (kit::Control *control : std::initializer_list<kit::Control *>{xField, yField, zField, lockButton})
+        control->SetTarget(this);
+    UpdateFromModel();
+
+    if (IsLocked()) {
+        const std::string x = xField->Text();
+        if (x != yField->Text() || x != zField->Text())
+            SetLocked(false);
+    }
+
+    finishNote_->setVisible(IsFinishVector(vectorType));
+    PlaceFinishNote();
+}
+
+void KrTexVectorXYZView::FrameResized(float width, float height)
+{
+    KrTexSectionView::FrameResized(width, height);
+    PlaceFinishNote();
+}
+
+void KrTexVectorXYZView::PlaceFinishNote()
+{
+    const kit::Rect z = zField->Frame();
+    const int left = int(z.left);
+    const int width = std::max(1, int(Bounds().right) - 10 - left);
+    const int top = int(z.bottom) + 12;
+    finishNote_->setGeometry(left, top, width, finishNote_->heightForWidth(width));
+}
+
+void KrTexVectorXYZView::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_COMPONENT_CHANGED: {
+        std::string source;
+        message->FindString("source", &source);
+        kit::TextControl *field = FieldNamed(source);
+        if (field == nullptr)
+            break;
+        if (ReadComponent(field->Text()) == 0)
+            field->SetText("0.0");
+        if (IsLocked()) {
+            yField->SetText(xField->Text());
+            zField->SetText(xField->Text());
+        }
+        UpdateModel();
+        break;
+    }
+    case MSG_LOCK_TOGGLED:
+        SetLocked(IsLocked());
+        UpdateModel();
+        break;
+    default:
+        KrTexSectionView::MessageReceived(message);
+        break;
+    }
+}
+
+kit::TextControl *KrTexVectorXYZView::FieldNamed(const std::string &name) const
+{
+    for (kit::TextControl *field : {xField, yField, zField})
+        if (name == field->Name())
+            return field;
+    return nullptr;
+}
+
+bool KrTexVectorXYZView::IsLocked() const
+{
+    return lockButton != nullptr && lockButton->Value() == kit::kControlOn;
+}
+
+// Closed: Y and Z follow X and cannot be edited. Open: they can.
+void KrTexVectorXYZView::SetLocked(bool locked)
+{
+    if (lockButton != nullptr)
+        lockButton->SetValue(locked ? kit::kControlOn : kit::kControlOff);
+    yField->SetEnabled(!locked);
+    zField->SetEnabled(!locked);
+    if (locked) {
+        yField->SetText(xField->Text());
+        zField->SetText(xField->Text());
+    }
+}
+
+VectorXYZ *KrTexVectorXYZView::EditedVector() const
+{
+    Texture *texture = app != nullptr ? app->currentTexture : nullptr;
+    if (texture == nullptr)
+        return nullptr;
+    switch (vectorType) {
+    case VECTOR_TEXTURE_ROTATE: return &texture->rotate;
+    case VECTOR_TEXTURE_SCALE: return &texture->scale;
+    case VECTOR_TEXTURE_TRANSLATE: return &texture->translate;
+    case VECTOR_PIGMENT_ROTATE: return &texture->pigment->rotate;
+    case VECTOR_PIGMENT_SCALE: return &texture->pigment->scale;
+    case VECTOR_PIGMENT_TRANSLATE: return &texture->pigment->translate;
+    case VECTOR_NORMAL_ROTATE: return &texture->normal->rotate;
+    case VECTOR_NORMAL_SCALE: return &texture->normal->scale;
+    case VECTOR_NORMAL_TRANSLATE: return &texture->normal->translate;
+    case VECTOR_FINISH_ROTATE: return &texture->finish->rotate;
+    case VECTOR_FINISH_SCALE: return &texture->finish->scale;
+    case VECTOR_FINISH_TRANSLATE: return &texture->finish->translate;
+    default: return nullptr;
+    }
+}
+
+void KrTexVectorXYZView::UpdateFromModel()
+{
+    const VectorXYZ *vector = EditedVector();
+    if (vector == nullptr)
+        return;
+    xField->SetText(FormatComponent(vector->x).c_str());
+    yField->SetText(FormatComponent(vector->y).c_str());
+    zField->SetText(FormatComponent(vector->z).c_str());
+}
+
+void KrTexVectorXYZView::UpdateModel()
+{
+    VectorXYZ *vector = EditedVector();
+    if (vector == nullptr)
+        return;
+    vector->x = ReadComponent(xField->Text());
+    vector->y = ReadComponent(yField->Text());
+    vector->z = ReadComponent(zField->Text());
+}
