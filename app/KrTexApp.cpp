@@ -7,6 +7,7 @@
 
 #include "app/KrDebug.h"
 #include "app/KrTexPrefs.h"
+#include "colormap/KrTexColorMapWin.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
@@ -54,6 +55,10 @@ void KrTexApp::StartUp()
     povInvoker->SetQuality(prefs->renderQuality);
     povInvoker->SetOutputFormat(0);
     povInvoker->SetOutputFilename(ProgramPath("preview-scenes/preview.png").c_str());
+
+    // Made before the main window shows, whose views open it; it stays
+    // hidden until then.
+    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520));
 }
 
 void KrTexApp::OpenMainWindow()
@@ -73,6 +78,7 @@ KrTexApp::~KrTexApp()
     // the renderer.
     delete mainWindow;
     delete aboutWindow;
+    delete colorMapWindow;
     prefs->Write();
     delete prefs;
     delete povInvoker;

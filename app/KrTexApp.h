@@ -10,6 +10,7 @@
 #include "kit/Application.h"
 
 class KrTexAboutWin;
+class KrTexColorMapWin;
 class KrTexPrefs;
 class KrTexWin;
 class PovInvoker;
@@ -69,6 +70,8 @@ public:
     // Receives the library tree's selections and commands.
     KrTexWin *mainWindow = nullptr;
     KrTexAboutWin *aboutWindow = nullptr;
+    // The one color map editor, hidden until a color-mapped view opens it.
+    KrTexColorMapWin *colorMapWindow = nullptr;
     Texture *currentTexture = nullptr;
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;

@@ -6,10 +6,9 @@
 
 #include "widgets/AlphaPattern.h"
 
-// A channel scaled to 0..255, truncated toward zero and cut to its low 8
-// bits, so that channels beyond 0..1 wrap around as they always have. fmod
-// keeps that well defined for values no integer can hold.
-static uint8_t LowByte(double scaled)
+// Channels beyond 0..1 wrap around as they always have. fmod keeps that
+// well defined for values no integer can hold.
+uint8_t KrTexColorCell::LowByte(double scaled)
 {
     if (!std::isfinite(scaled))
         return 0;

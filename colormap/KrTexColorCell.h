@@ -26,6 +26,10 @@ public:
     void SetPos(float position) { pos = position; }
     float GetPos() const { return pos; }
 
+    // A channel scaled to 0..255 (r x 255, say), truncated toward zero and
+    // cut to its low 8 bits, as cells and gradient strips show colours.
+    static uint8_t LowByte(double scaled);
+
     void Draw(QPainter &painter, kit::Rect updateRect) override;
     void MouseDown(kit::Point where) override;
 

@@ -34,19 +34,25 @@ KrTexSectionView::~KrTexSectionView()
 
 void KrTexSectionView::CreateTitle(const char *name)
 {
-    kit::Rect r = Bounds().InsetByCopy(6, 6);
-    r.bottom = r.top + 25;
-    titleView = new kit::View(r, "title", kit::kFollowLeftRight | kit::kFollowTop, kit::kWillDraw);
-    titleView->SetViewColor(kTitleGrey);
-
-    auto *text = new kit::StringView(titleView->Bounds().InsetByCopy(6, 3), "title", name,
-                                     kit::kFollowLeftRight | kit::kFollowTop, kit::kWillDraw);
-    text->SetFont(kit::BoldFont(2));
-    text->SetHighColor(kTitleText);
-    text->SetViewColor(kTitleGrey);
-
-    titleView->AddChild(text);
+    titleView = NewTitleBand(Bounds(), name);
     AddChild(titleView);
+}
+
+kit::View *KrTexSectionView::NewTitleBand(kit::Rect bounds, const char *text)
+{
+    kit::Rect r = bounds.InsetByCopy(6, 6);
+    r.bottom = r.top + 25;
+    auto *band = new kit::View(r, "title", kit::kFollowLeftRight | kit::kFollowTop, kit::kWillDraw);
+    band->SetViewColor(kTitleGrey);
+
+    auto *label = new kit::StringView(band->Bounds().InsetByCopy(6, 3), "title", text,
+                                      kit::kFollowLeftRight | kit::kFollowTop, kit::kWillDraw);
+    label->SetFont(kit::BoldFont(2));
+    label->SetHighColor(kTitleText);
+    label->SetViewColor(kTitleGrey);
+
+    band->AddChild(label);
+    return band;
 }
 
 KrFloatSlider *KrTexSectionView::CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor)

@@ -30,6 +30,9 @@ public:
     // The caller adds it and sets its value and target.
     virtual KrFloatSlider *CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor);
     virtual void CreateTitle(const char *name);
+    // The grey band with `text` in white bold letters that heads the section
+    // editors and the secondary windows: `bounds` inset by 6, 25 high.
+    static kit::View *NewTitleBand(kit::Rect bounds, const char *text);
     // Shows the type view registered at `index` in typeBox (the box stays
     // empty when there is none). 0; -1 without typeBox or outside 0..31.
     // Asking for the index already shown changes nothing.

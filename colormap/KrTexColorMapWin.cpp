@@ -1,0 +1,335 @@
+#include "colormap/KrTexColorMapWin.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "app/KrTexMessages.h"
+#include "colormap/KrGradientPreView.h"
+#include "colormap/KrTexColorCell.h"
+#include "kit/Alert.h"
+#include "kit/AppDefs.h"
+#include "kit/Box.h"
+#include "kit/Button.h"
+#include "kit/Fonts.h"
+#include "model/ColorMap.h"
+#include "patterns/KrTexColorMappedView.h"
+#include "patterns/KrTexColorVectorView.h"
+#include "sections/KrTexSectionView.h"
+
+namespace {
+
+// The space the button labels need beyond their text in the Qt styles.
+const float kButtonPadding = 16;
+
+// Between the mode box and the "Ok" row, and that row's height from the
+// window's bottom edge.
+const float kBoxToButtonsGap = 22;
+const float kButtonsFromBottom = 31;
+
+// A button of this window: follows left and top, grows to its label.
+kit::Button *NewButton(kit::Rect frame, const char *name, const char *label, uint32_t what)
+{
+    frame.right = std::max(frame.right, frame.left + std::ceil(kit::StringWidth(kit::PlainFont(), label)) +
+                                            kButtonPadding);
+    return new kit::Button(frame, name, label, new kit::Message(what), kit::kFollowLeft | kit::kFollowTop,
+                           kit::kWillDraw | kit::kNavigable);
+}
+
+// The cell of the editor nearest to `pos`, halves going down; positions
+// beyond the ends go to the end cells. -1 for a position that is no number.
+int CellIndexFor(float pos)
+{
+    const double e = 19.0 * double(pos);
+    if (std::isnan(e))
+        return -1;
+    const double f = std::floor(e);
+    const double index = e - f > 0.5 ? std::ceil(e) : f;
+    return int(std::clamp(index, 0.0, double(KrTexColorMapWin::kCellCount - 1)));
+}
+
+}  // namespace
+
+KrTexColorMapWin::KrTexColorMapWin(kit::Rect frame)
+    : kit::Window(frame, "Color maps editor", kit::kTitledWindow,
+                  kit::kNotResizable | kit::kNotClosable | kit::kNotZoomable | kit::kNotMinimizable)
+{
+    const kit::Rect bounds = Bounds();
+    backgroundView = new kit::View(bounds, "", kit::kFollowLeftRight | kit::kFollowTop,
+                                   kit::kWillDraw | kit::kFrameEvents);
+    backgroundView->SetViewColor(kit::PanelBackgroundColor());
+    AddChild(backgroundView);
+
+    CreateTitle("Color maps editor");
+
+    kit::Rect stripFrame = titleView->Frame();
+    stripFrame.OffsetBy(0, stripFrame.Height() + 6);
+    gradientView = new KrGradientPreView(stripFrame);
+    backgroundView->AddChild(gradientView);
+
+    kit::Rect cellFrame = stripFrame.OffsetByCopy(0, stripFrame.Height() + 6);
+    cellFrame.bottom = cellFrame.top + 16;
+    cellFrame.right = cellFrame.left + 10;
+    for (int i = 0; i < kCellCount; i++) {
+        KrTexColorCell *cell = new KrTexColorCell(cellFrame.OffsetByCopy(13 * i, 0));
+        backgroundView->AddChild(cell);
+        cell->SetTarget(this);
+        cell->SetPos(float(i / 19.0));
+        colorCells[i] = cell;
+    }
+    colorCells[0]->SetValue(kit::kControlOn);
+    colorCells[0]->used = true;
+    colorCells[kCellCount - 1]->used = true;
+    currentCell = colorCells[0];
+
+    const kit::Rect cells = colorCells[0]->Frame();
+    invertButton = NewButton(kit::Rect(stripFrame.left, cells.bottom + 6, stripFrame.left + 90, cells.bottom + 26),
+                             "invert button", "Invert gradient", MSG_INVERT_GRADIENT);
+    backgroundView->AddChild(invertButton);
+    const kit::Rect invert = invertButton->Frame();
+    clearButton = NewButton(kit::Rect(invert.right + 6, invert.top, invert.right + 6 + 90, invert.bottom),
+                            "clear button", "Clear gradient", MSG_CLEAR_GRADIENT);
+    backgroundView->AddChild(clearButton);
+
+    modeBox = new kit::Box(kit::Rect(stripFrame.left, invert.bottom + 6, stripFrame.right, invert.bottom + 6 + 145 + 6),
+                           "", kit::kFollowLeft | kit::kFollowTop,
+                           kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder);
+    backgroundView->AddChild(modeBox);
+
+    const kit::Rect box = modeBox->Bounds();
+    kit::Rect modeFrame(box.right - 51, 41, box.right - 6, 66);
+    copyButton = NewButton(modeFrame, "copy button", "Copy", MSG_COPY_COLOR);
+    modeBox->AddChild(copyButton);
+    modeFrame.OffsetBy(0, 31);
+    moveButton = NewButton(modeFrame, "move button", "Move", MSG_MOVE_COLOR);
+    modeBox->AddChild(moveButton);
+    modeFrame.OffsetBy(0, 31);
+    swapButton = NewButton(modeFrame, "swap button", "Swap", MSG_SWAP_COLOR);
+    modeBox->AddChild(swapButton);
+
+    colorEditor = new KrTexColorVectorView(kit::Rect(6, 6, swapButton->Frame().left - 6, box.bottom - 6),
+                                           KrTexColorVectorView::kEmbeddedEditor);
+    colorEditor->SetTarget(this);
+    modeBox->AddChild(colorEditor);
+
+    // Our font may make the editor's sliders taller than the box was drawn
+    // for: then the box, and the window under it, grow by what is missing.
+    float editorBottom = 0;
+    for (int32_t i = 0; i < colorEditor->CountChildren(); i++)
+        editorBottom = std::max(editorBottom, colorEditor->ChildAt(i)->Frame().bottom);
+    const float missing = editorBottom - colorEditor->Bounds().bottom;
+    if (missing > 0) {
+        colorEditor->ResizeBy(0, missing);
+        modeBox->ResizeBy(0, missing);
+    }
+    const float windowBottom = modeBox->Frame().bottom + kBoxToButtonsGap + kButtonsFromBottom;
+    if (windowBottom > bounds.bottom) {
+        ResizeTo(bounds.Width(), windowBottom);
+        backgroundView->ResizeTo(bounds.Width(), windowBottom);
+    }
+
+    const kit::Rect all = Bounds();
+    const kit::Rect okFrame(all.left + 6, all.bottom - kButtonsFromBottom, (all.right - all.left - 6) / 2 - 6,
+                            all.bottom - 6);
+    okButton = NewButton(okFrame, "ok button", "Ok", MSG_OK);
+    backgroundView->AddChild(okButton);
+    okButton->MakeDefault(true);
+    cancelButton = NewButton(okFrame.OffsetByCopy(okFrame.Width() + 12, 0), "cancel button", "Cancel", MSG_CANCEL);
+    backgroundView->AddChild(cancelButton);
+}
+
+void KrTexColorMapWin::CreateTitle(const char *text)
+{
+    titleView = KrTexSectionView::NewTitleBand(Bounds(), text);
+    backgroundView->AddChild(titleView);
+}
+
+void KrTexColorMapWin::SetTarget(KrTexColorMappedView *view)
+{
+    if (Lock()) {
+        target = view;
+        Unlock();
+    }
+}
+
+void KrTexColorMapWin::SetGradient(const ColorMap *map)
+{
+    if (!Lock())
+        return;
+    ClearGradient();
+    if (map != nullptr) {
+        // A later stop that falls on the same cell wins.
+        for (const ColorMapCell &stop : map->cells) {
+            const int index = CellIndexFor(stop.pos);
+            if (index >= 0)
+                colorCells[index]->SetPovColor(stop.color);
+        }
+    }
+    colorCells[0]->SetValue(kit::kControlOn);
+    currentCell = colorCells[0];
+    ReInitializeGradientView();
+    colorEditor->SetPovColor(currentCell->GetPovColor());
+    Unlock();
+}
+
+void KrTexColorMapWin::SetCell(KrTexColorCell *cell, bool used, const Color &color)
+{
+    cell->SetPovColor(color);
+    cell->used = used;
+    cell->Invalidate();
+}
+
+void KrTexColorMapWin::InvertGradient()
+{
+    for (int i = 0; i < kCellCount / 2; i++) {
+        KrTexColorCell *low = colorCells[i];
+        KrTexColorCell *high = colorCells[kCellCount - 1 - i];
+        const Color lowColor = low->GetPovColor();
+        const bool lowUsed = low->used;
+        SetCell(low, high->used, high->GetPovColor());
+        SetCell(high, lowUsed, lowColor);
+    }
+    ReInitializeGradientView();
+}
+
+void KrTexColorMapWin::ClearGradient()
+{
+    for (int i = 0; i < kCellCount; i++)
+        SetCell(colorCells[i], i == 0 || i == kCellCount - 1, Color());
+    ReInitializeGradientView();
+}
+
+void KrTexColorMapWin::ReInitializeGradientView()
+{
+    gradientView->Reset();
+    for (KrTexColorCell *cell : colorCells) {
+        if (cell->used)
+            gradientView->AddColor(cell->GetColor(), cell->GetPos());
+    }
+}
+
+void KrTexColorMapWin::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_COLOR_CELL_SELECTED: {
+        void *cell = nullptr;
+        if (message->FindPointer("colorcell", &cell) != kit::kOk)
+            break;
+        // Only our own cells: the pointer is compared, never trusted.
+        auto found = std::find(std::begin(colorCells), std::end(colorCells), cell);
+        if (found != std::end(colorCells))
+            CellSelected(*found);
+        break;
+    }
+    case MSG_COLOR_CHANGED:
+        currentCell->SetPovColor(colorEditor->GetPovColor());
+        gradientView->ModifyColor(currentCell->GetColor(), currentCell->GetPos());
+        break;
+    case MSG_COPY_COLOR:
+        if (currentCell->used)
+            copySource = currentCell;
+        break;
+    case MSG_MOVE_COLOR:
+        if (currentCell->used)
+            moveSource = currentCell;
+        break;
+    case MSG_SWAP_COLOR:
+        swapSource = currentCell;
+        break;
+    case MSG_INVERT_GRADIENT:
+        InvertGradient();
+        break;
+    case MSG_CLEAR_GRADIENT:
+        ClearAsked();
+        break;
+    case MSG_OK:
+        Confirm();
+        Hide();
+        break;
+    case MSG_CANCEL:
+        Hide();
+        break;
+    default:
+        kit::Window::MessageReceived(message);
+        break;
+    }
+}
+
+void KrTexColorMapWin::CellSelected(KrTexColorCell *cell)
+{
+    if (cell == currentCell) {
+        copySource = moveSource = swapSource = nullptr;
+        return;
+    }
+
+    if (copySource != nullptr) {
+        cell->SetPovColor(copySource->GetPovColor());
+        copySource = nullptr;
+    }
+    if (moveSource != nullptr) {
+        cell->SetPovColor(moveSource->GetPovColor());
+        // A move onto the source itself leaves the color where it is.
+        if (moveSource != cell) {
+            moveSource->used = false;
+            moveSource->Invalidate();
+            gradientView->RemoveColor(moveSource->GetPos());
+        }
+        moveSource = nullptr;
+    }
+    if (swapSource != nullptr) {
+        const Color sourceColor = swapSource->GetPovColor();
+        if (cell->used) {
+            swapSource->SetPovColor(cell->GetPovColor());
+            gradientView->ModifyColor(swapSource->GetColor(), swapSource->GetPos());
+        } else {
+            swapSource->used = false;
+            swapSource->Invalidate();
+            gradientView->RemoveColor(swapSource->GetPos());
+        }
+        cell->SetPovColor(sourceColor);
+        swapSource = nullptr;
+    }
+
+    // Also how a secondary click, which flips the cell's use, reaches the strip.
+    if (cell->used)
+        gradientView->ModifyColor(cell->GetColor(), cell->GetPos());
+    else
+        gradientView->RemoveColor(cell->GetPos());
+
+    colorEditor->SetPovColor(cell->GetPovColor());
+    currentCell = cell;
+}
+
+void KrTexColorMapWin::ClearAsked()
+{
+    kit::Alert alert("Clear gradient...", "Do you really want to clear the gradient?", "No, don't do that!", "Yes",
+                     nullptr, kit::kWarningAlert);
+    alert.SetShortcut(0, kit::kEscapeKey);
+    if (alert.Go() == 1)
+        ClearGradient();
+}
+
+void KrTexColorMapWin::Confirm()
+{
+    if (target == nullptr)
+        return;
+    ColorMap map;
+    for (KrTexColorCell *cell : colorCells) {
+        if (cell->used)
+            map.AddColor(cell->GetPovColor(), cell->GetPos());
+    }
+    // The view takes the map in its own turn, after this message is done.
+    kit::Message handOver(MSG_COLOR_MAP_CONFIRMED);
+    handOver.AddMessage("colorMap", map.Flatten());
+    kit::PostMessage(target, handOver);
+}
+
+void KrTexColorMapWin::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        PostMessage(MSG_CANCEL);
+        return;
+    }
+    kit::Window::keyPressEvent(event);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The color map editor: one window for the whole program in which the user
+// edits the color map of a color-mapped pattern. The map is shown as twenty
+// cells at the positions i / 19, each a stop when it is in use, with the
+// resulting gradient above them. The current cell's color is edited in the
+// embedded color editor; the buttons copy, move or swap a color to the cell
+// clicked next, mirror or clear the gradient, and confirm or cancel. "Ok"
+// hands the map to the view the editor was opened from.
+
+#include <QPointer>
+#include <cstdint>
+
+#include "kit/Window.h"
+#include "model/Color.h"
+#include "patterns/KrTexColorMappedView.h"
+
+class ColorMap;
+class KrGradientPreView;
+class KrTexColorCell;
+class KrTexColorVectorView;
+namespace kit {
+class Box;
+class Button;
+class View;
+}  // namespace kit
+
+enum : uint32_t {
+    MSG_COPY_COLOR = 0x800b,
+    MSG_MOVE_COLOR = 0x800c,
+    MSG_SWAP_COLOR = 0x800d,
+    MSG_INVERT_GRADIENT = 0x800e,
+    MSG_CLEAR_GRADIENT = 0x800f,
+};
+
+class KrTexColorMapWin : public kit::Window {
+public:
+    static constexpr int kCellCount = 20;
+
+    explicit KrTexColorMapWin(kit::Rect frame);
+
+    // The view that receives the map on "Ok" (null: none).
+    void SetTarget(KrTexColorMappedView *view);
+    KrTexColorMappedView *Target() const { return target; }
+    // Loads `map` into the cells, each stop going to the nearest cell (a
+    // position halfway between two cells goes to the lower one). The map is
+    // only read.
+    void SetGradient(const ColorMap *map);
+
+    // Mirrors the cells: colors and use move, positions stay.
+    void InvertGradient();
+    // Black stops at both ends, nothing between.
+    void ClearGradient();
+    // The strip again from the cells in use.
+    void ReInitializeGradientView();
+
+    void MessageReceived(kit::Message *message) override;
+
+    kit::View *backgroundView;
+    kit::Box *modeBox;
+    kit::View *titleView;
+    KrGradientPreView *gradientView;
+    KrTexColorCell *colorCells[kCellCount];
+    KrTexColorVectorView *colorEditor;
+    kit::Button *okButton;
+    kit::Button *cancelButton;
+    kit::Button *invertButton;
+    kit::Button *clearButton;
+    kit::Button *copyButton;
+    kit::Button *moveButton;
+    kit::Button *swapButton;
+    KrTexColorCell *currentCell;
+    // Cells waiting for the next click on another cell to complete a Copy,
+    // Move or Swap.
+    KrTexColorCell *copySource = nullptr;
+    KrTexColorCell *moveSource = nullptr;
+    KrTexColorCell *swapSource = nullptr;
+
+protected:
+    // Escape cancels, as the window has no close box.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void CreateTitle(const char *text);
+    void CellSelected(KrTexColorCell *cell);
+    void ClearAsked();
+    void Confirm();
+    void SetCell(KrTexColorCell *cell, bool used, const Color &color);
+
+    QPointer<KrTexColorMappedView> target;
+};

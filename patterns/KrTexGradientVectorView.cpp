@@ -1,0 +1,65 @@
+#include "patterns/KrTexGradientVectorView.h"
+
+#include "app/KrTexApp.h"
+#include "kit/Menu.h"
+#include "kit/MenuField.h"
+#include "kit/MenuItem.h"
+#include "kit/PopUpMenu.h"
+#include "model/Texture.h"
+
+KrTexGradientVectorView::KrTexGradientVectorView(kit::Rect frame)
+    : KrTexColorMappedView(frame, PIGMENT_GRADIENT, "gradient")
+{
+    kit::PopUpMenu *menu = new kit::PopUpMenu("Direction");
+    for (const char *axis : {"X", "Y", "Z"}) {
+        kit::Message *message = new kit::Message(MSG_DIRECTION_CHANGED);
+        message->AddInt8("direction", int8_t(axis[0] - 'X' + 'x'));
+        menu->AddItem(new kit::MenuItem(axis, message));
+    }
+    menu->ItemAt(0)->SetMarked(true);
+
+    directionMenu = new kit::MenuField(AddExtraControlArea(), "direction menu", "Direction", menu, false,
+                                       kit::kFollowLeft | kit::kFollowTop, kit::kWillDraw | kit::kNavigable);
+    directionMenu->SetDivider(LabelDivider());
+    directionMenu->SetAlignment(kit::kAlignRight);
+    AddChild(directionMenu);
+}
+
+void KrTexGradientVectorView::AttachedToWindow()
+{
+    directionMenu->Menu()->SetTargetForItems(this);
+    KrTexColorMappedView::AttachedToWindow();
+}
+
+void KrTexGradientVectorView::MessageReceived(kit::Message *message)
+{
+    if (message->what != MSG_DIRECTION_CHANGED) {
+        KrTexColorMappedView::MessageReceived(message);
+        return;
+    }
+    int8_t axis = 0;
+    if (message->FindInt8("direction", &axis) == kit::kOk)
+        direction = char(axis);
+    UpdateModel();
+}
+
+void KrTexGradientVectorView::UpdateModel()
+{
+    if (app == nullptr || app->currentTexture == nullptr)
+        return;
+    Pigment *pigment = app->currentTexture->pigment.get();
+    pigment->type = pigmentType;
+    pigment->direction = direction;
+    KrTexColorMappedView::UpdateModel();
+}
+
+void KrTexGradientVectorView::UpdateFromModel()
+{
+    if (app == nullptr || app->currentTexture == nullptr)
+        return;
+    direction = app->currentTexture->pigment->direction;
+    const char label[] = {char(direction - 'x' + 'X'), '\0'};
+    if (kit::MenuItem *item = directionMenu->Menu()->FindItem(label))
+        item->SetMarked(true);
+    KrTexColorMappedView::UpdateFromModel();
+}
