@@ -34,7 +34,7 @@ KrTexAboutWin::KrTexAboutWin(const char *titlePicture)
     textFrame.top += 67;
     textFrame.InsetBy(5, 5);
     textFrame.bottom = textFrame.top + 20;
-    const std::string release = std::string("Kelvane ") + KrTexApp::kRelease + " - a texture editor for POV-Ray";
+    const std::string release = std::string("Kelvane ") + KrTexApp::kRelease + " by the Kelvane team";
     aboutText = new kit::StringView(textFrame, "about text", release.c_str(), kit::kFollowLeftRight | kit::kFollowTop);
     aboutText->SetViewColor(kit::RgbColor{0, 0, 0, 0});
     aboutText->SetAlignment(kit::kAlignCenter);

@@ -1,0 +1,179 @@
+// The new-texture and rename dialogs, driven with real keys and clicks: what
+// they post to their owner, the alert for a refused name, focus, Enter, and
+// the text they keep.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "kit/Alert.h"
+#include "kit/Button.h"
+#include "kit/StringView.h"
+#include "kit/TextControl.h"
+#include "kit/Window.h"
+#include "ui/KrNewTextWin.h"
+#include "ui/KrTexNameWin.h"
+
+namespace {
+
+const char kRefusedText[] =
+    "Invalid texture name :\n\nName can contain only the following characters : _[A-Z][a-z][0-9] and cannot "
+    "start with a digit.";
+
+class Owner : public kit::Window {
+public:
+    Owner() : kit::Window(kit::Rect(100, 100, 499, 399), "owner", kit::kDocumentWindow) {}
+    void MessageReceived(kit::Message *message) override { received.push_back(*message); }
+    std::vector<kit::Message> received;
+};
+
+struct ShownAlert {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;
+    kit::AlertType type;
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kit::Alert::SetResponder([this](const kit::Alert &alert) {
+            ShownAlert shown{alert.Title(), alert.Text(), {}, alert.Type()};
+            for (int32_t i = 0; i < alert.CountButtons(); ++i)
+                shown.buttons.push_back(alert.ButtonLabel(i));
+            alerts.push_back(shown);
+            return 0;
+        });
+    }
+    void TearDown() override { kit::Alert::SetResponder(nullptr); }
+
+    void Open(kit::Window *dialog)
+    {
+        dialog->Show();
+        dialog->Activate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    }
+
+    // Types the name into the focused field and presses Enter there.
+    void Enter(kit::TextControl *field, const char *text)
+    {
+        field->SetText("");
+        QTest::keyClicks(field->LineEdit(), text);
+        QTest::keyClick(field->LineEdit(), Qt::Key_Enter);
+        kit::DrainMessages();
+    }
+
+    void ExpectRefusedAlertOnly()
+    {
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, "Error...");
+        EXPECT_EQ(alerts[0].text, kRefusedText);
+        EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(alerts[0].type, kit::kWarningAlert);
+        EXPECT_TRUE(owner.received.empty());
+        alerts.clear();
+    }
+
+    Owner owner;
+    std::vector<ShownAlert> alerts;
+};
+
+TEST(NameDialogs, ButtonsSitInARowAtTheBottomOfTheBox)
+{
+    kit::Rect ok, cancel;
+    KrNewTextWin::ButtonFrames(kit::Rect(0, 0, 188, 123), &ok, &cancel);
+    EXPECT_EQ(ok, kit::Rect(7, 88, 91.5f, 113));
+    EXPECT_EQ(cancel, kit::Rect(96.5f, 88, 181, 113));
+}
+
+TEST_F(DialogTest, NewTextureAcceptsAValidNameOnEnterAndStartsEmptyNextTime)
+{
+    KrNewTextWin dialog(&owner);
+    EXPECT_STREQ(dialog.Title(), "New texture...");
+    Open(&dialog);
+    EXPECT_TRUE(dialog.nameControl->LineEdit()->hasFocus());
+    EXPECT_EQ(dialog.DefaultButton(), dialog.okButton);
+
+    Enter(dialog.nameControl, "Wood_1");
+    EXPECT_TRUE(alerts.empty());
+    ASSERT_EQ(owner.received.size(), 1u);
+    EXPECT_EQ(owner.received[0].what, uint32_t(MSG_TEXTURE_CREATED));
+    std::string name;
+    EXPECT_EQ(owner.received[0].FindString("name", &name), kit::kOk);
+    EXPECT_EQ(name, "Wood_1");
+    EXPECT_TRUE(dialog.IsHidden());
+    EXPECT_STREQ(dialog.nameControl->Text(), "");
+}
+
+TEST_F(DialogTest, NewTextureRefusesBadNamesAndIgnoresAnEmptyOne)
+{
+    KrNewTextWin dialog(&owner);
+    Open(&dialog);
+    for (const char *refused : {"1Wood", "Wood 1", "Wood-1"}) {
+        SCOPED_TRACE(refused);
+        Enter(dialog.nameControl, refused);
+        ExpectRefusedAlertOnly();
+        EXPECT_FALSE(dialog.IsHidden());
+        EXPECT_STREQ(dialog.nameControl->Text(), refused);
+    }
+    Enter(dialog.nameControl, "");
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(owner.received.empty());
+    EXPECT_FALSE(dialog.IsHidden());
+}
+
+TEST_F(DialogTest, NewTextureCancelKeepsTheTextForNextTime)
+{
+    KrNewTextWin dialog(&owner);
+    Open(&dialog);
+    QTest::keyClicks(dialog.nameControl->LineEdit(), "Oak");
+    QTest::mouseClick(dialog.cancelButton->PushButton(), Qt::LeftButton);
+    kit::DrainMessages();
+    EXPECT_TRUE(dialog.IsHidden());
+    EXPECT_TRUE(owner.received.empty());
+    Open(&dialog);
+    EXPECT_STREQ(dialog.nameControl->Text(), "Oak");
+}
+
+TEST_F(DialogTest, RenameShowsTheOldNameAndPostsTheNewOne)
+{
+    KrTexNameWin dialog(&owner);
+    EXPECT_STREQ(dialog.oldNameView->Text(), "Old name : ");
+    dialog.SetOldName("Gold");
+    EXPECT_STREQ(dialog.oldNameView->Text(), "Old name   :     Gold");
+    Open(&dialog);
+    EXPECT_TRUE(dialog.nameControl->LineEdit()->hasFocus());
+
+    Enter(dialog.nameControl, "Silver");
+    EXPECT_TRUE(alerts.empty());
+    ASSERT_EQ(owner.received.size(), 1u);
+    EXPECT_EQ(owner.received[0].what, uint32_t(MSG_TEXTURE_RENAMED));
+    std::string name;
+    EXPECT_EQ(owner.received[0].FindString("newname", &name), kit::kOk);
+    EXPECT_EQ(name, "Silver");
+    EXPECT_TRUE(dialog.IsHidden());
+    EXPECT_STREQ(dialog.nameControl->Text(), "Silver");
+}
+
+TEST_F(DialogTest, RenameRefusesEmptyAndBadNamesAndCancelPostsNothing)
+{
+    KrTexNameWin dialog(&owner);
+    Open(&dialog);
+    for (const char *refused : {"", "9lives", "Gold!"}) {
+        SCOPED_TRACE(refused);
+        Enter(dialog.nameControl, refused);
+        ExpectRefusedAlertOnly();
+        EXPECT_FALSE(dialog.IsHidden());
+    }
+    QTest::mouseClick(dialog.cancelButton->PushButton(), Qt::LeftButton);
+    kit::DrainMessages();
+    EXPECT_TRUE(dialog.IsHidden());
+    EXPECT_TRUE(owner.received.empty());
+    EXPECT_TRUE(alerts.empty());
+}
+
+}  // namespace
