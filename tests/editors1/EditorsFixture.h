@@ -1,0 +1,130 @@
+#pragma once
+// An application object on a program directory and settings folder of its
+// own, a current texture, and a window to show an editor in, driven by real
+// mouse and key events.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/KrTexApp.h"
+#include "kit/Alert.h"
+#include "kit/Handler.h"
+#include "kit/TextControl.h"
+#include "kit/Window.h"
+#include "model/Texture.h"
+#include "support/TestPaths.h"
+#include "widgets/KrFloatSlider.h"
+
+namespace editors_support {
+
+// The section area of the main window at its default content size (700 by
+// 500) and at its minimum (666 by 360), in the editors' own coordinates.
+const kit::Rect kDefaultArea(0, 0, 296, 477);
+const kit::Rect kMinimumArea(0, 0, 262, 337);
+
+class EditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
+        kit::Alert::SetResponder([](const kit::Alert &) { return 0; });
+        std::filesystem::create_directories(programs.File("Kelvane"));
+        application = std::make_unique<KrTexApp>(programs.File("Kelvane"));
+        texture = std::make_unique<Texture>("Edited");
+        app->currentTexture = texture.get();
+        window = std::make_unique<kit::Window>(kit::Rect(50, 50, 50 + kDefaultArea.right, 50 + kDefaultArea.bottom),
+                                               "Editors", kit::kTitledWindow);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        if (app != nullptr)
+            app->currentTexture = nullptr;
+        application.reset();
+        kit::Alert::SetResponder(nullptr);
+    }
+
+    // Adds `view` to the window (attaching it) and shows the window.
+    template <class V>
+    V *Show(V *view)
+    {
+        window->AddChild(view);
+        window->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return view;
+    }
+
+    // Takes the view out of the window and adds it again, as the main window
+    // does on each selection.
+    void Reattach(kit::View *view)
+    {
+        window->RemoveChild(view);
+        window->AddChild(view);
+        kit::DrainMessages();
+    }
+
+    // Types over a field's text and confirms it with Enter.
+    static void Type(QLineEdit *field, const char *text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        kit::DrainMessages();
+    }
+    static void Type(KrSliderRow *slider, const char *text) { Type(slider->NumberField(), text); }
+    static void Type(kit::TextControl *field, const char *text) { Type(field->LineEdit(), text); }
+
+    static std::string Text(KrSliderRow *slider) { return slider->NumberField()->text().toStdString(); }
+    static std::string Text(kit::TextControl *field) { return field->Text(); }
+
+    // Drags the slider's thumb `dx` pixels with the mouse.
+    static void Drag(KrSliderRow *row, int dx)
+    {
+        QSlider *slider = row->Slider();
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.subControls = QStyle::SC_SliderHandle;
+        option.state |= QStyle::State_Horizontal;
+        QPoint at =
+            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        const int step = dx > 0 ? 4 : -4;
+        for (int moved = 0; std::abs(moved) < std::abs(dx); moved += step) {
+            at.rx() += step;
+            QTest::mouseMove(slider, at);
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+        kit::DrainMessages();
+    }
+
+    static void Click(QPushButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        kit::DrainMessages();
+    }
+
+    testing_support::TempDir settings;
+    testing_support::TempDir programs;
+    std::unique_ptr<KrTexApp> application;
+    std::unique_ptr<Texture> texture;
+    std::unique_ptr<kit::Window> window;
+};
+
+}  // namespace editors_support
