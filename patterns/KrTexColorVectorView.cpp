@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/KrTexApp.h"
+#include "colormap/KrTexColorCell.h"
 #include "model/Texture.h"
 #include "widgets/KrColorPreView.h"
 #include "widgets/KrFloatSlider.h"
@@ -11,10 +12,9 @@ namespace {
 
 const int32_t kDivider = 50;
 
-// A channel 0..1 as 0..255: truncated, and only its low byte kept.
 uint8_t Channel(float value)
 {
-    return uint8_t(int32_t(value * 255));
+    return KrTexColorCell::LowByte(double(value) * 255);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void KrTexColorVectorView::ShowSwatch(bool alphaFromTransmit)
     if (alphaFromTransmit)
         clear = std::max(clear, transmitSlider->GetValue());
     colorPreview->SetColor(Channel(redSlider->GetValue()), Channel(greenSlider->GetValue()),
-                           Channel(blueSlider->GetValue()), Channel(1 - clear));
+                           Channel(blueSlider->GetValue()), KrTexColorCell::LowByte(255 - double(clear) * 255));
     colorPreview->Invalidate();
 }
 
