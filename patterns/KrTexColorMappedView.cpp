@@ -100,7 +100,7 @@ KrFloatSlider *KrTexColorMappedView::AddSlider(const char *label, kit::Rect fram
     KrFloatSlider *slider = CreateSlider(label, frame, kBarColor, 50);
     slider->SetDivider(LabelDivider());
     slider->SetRange(min, max);
-    slider->SetValue(value);
+    ShowValue(slider, value);
     AddChild(slider);
     return slider;
 }
@@ -122,6 +122,25 @@ float KrTexColorMappedView::LabelDivider()
     for (const char *label : kRowLabels)
         widest = std::max(widest, kit::StringWidth(font, label));
     return std::max(kDivider, std::ceil(widest) + 4);
+}
+
+void KrTexColorMappedView::ShowValue(KrFloatSlider *slider, float value)
+{
+    slider->SetValue(value);
+    // Out of range the row stays where it was: nothing to remember there.
+    if (slider->IsOutOfRange())
+        shown_.erase(slider);
+    else
+        shown_[slider] = Shown{value, slider->Position()};
+}
+
+void KrTexColorMappedView::StoreValue(const KrFloatSlider *slider, float *field) const
+{
+    auto shown = shown_.find(slider);
+    if (shown != shown_.end() && slider->Position() == shown->second.position)
+        *field = shown->second.value;
+    else
+        StoreSliderValue(slider, field);
 }
 
 void KrTexColorMappedView::AddSeparator(float top)
@@ -185,12 +204,12 @@ void KrTexColorMappedView::MessageReceived(kit::Message *message)
 
 void KrTexColorMappedView::SetDefaults()
 {
-    turbulenceSlider->SetValue(kTurbulence.initial);
-    octavesSlider->SetValue(kOctaves.initial);
-    omegaSlider->SetValue(kOmega.initial);
-    lambdaSlider->SetValue(kLambda.initial);
-    frequencySlider->SetValue(kFrequency.initial);
-    phaseSlider->SetValue(kPhase.initial);
+    ShowValue(turbulenceSlider, kTurbulence.initial);
+    ShowValue(octavesSlider, kOctaves.initial);
+    ShowValue(omegaSlider, kOmega.initial);
+    ShowValue(lambdaSlider, kLambda.initial);
+    ShowValue(frequencySlider, kFrequency.initial);
+    ShowValue(phaseSlider, kPhase.initial);
 }
 
 void KrTexColorMappedView::SetColorMap(std::unique_ptr<ColorMap> map)
@@ -216,12 +235,12 @@ void KrTexColorMappedView::UpdateModel()
     Pigment *pigment = app->currentTexture->pigment.get();
     pigment->type = pigmentType;
     pigment->SetColorMap(colorMap.get());
-    StoreSliderValue(turbulenceSlider, &pigment->turbulence);
-    StoreSliderValue(octavesSlider, &pigment->octaves);
-    StoreSliderValue(omegaSlider, &pigment->omega);
-    StoreSliderValue(lambdaSlider, &pigment->lambda);
-    StoreSliderValue(frequencySlider, &pigment->frequency);
-    StoreSliderValue(phaseSlider, &pigment->phase);
+    StoreValue(turbulenceSlider, &pigment->turbulence);
+    StoreValue(octavesSlider, &pigment->octaves);
+    StoreValue(omegaSlider, &pigment->omega);
+    StoreValue(lambdaSlider, &pigment->lambda);
+    StoreValue(frequencySlider, &pigment->frequency);
+    StoreValue(phaseSlider, &pigment->phase);
 }
 
 void KrTexColorMappedView::UpdateFromModel()
@@ -233,10 +252,10 @@ void KrTexColorMappedView::UpdateFromModel()
         return;
     colorMap = pigment->colorMap->Clone();
     UpdateGradientView();
-    turbulenceSlider->SetValue(pigment->turbulence);
-    octavesSlider->SetValue(pigment->octaves);
-    omegaSlider->SetValue(pigment->omega);
-    lambdaSlider->SetValue(pigment->lambda);
-    frequencySlider->SetValue(pigment->frequency);
-    phaseSlider->SetValue(pigment->phase);
+    ShowValue(turbulenceSlider, pigment->turbulence);
+    ShowValue(octavesSlider, pigment->octaves);
+    ShowValue(omegaSlider, pigment->omega);
+    ShowValue(lambdaSlider, pigment->lambda);
+    ShowValue(frequencySlider, pigment->frequency);
+    ShowValue(phaseSlider, pigment->phase);
 }

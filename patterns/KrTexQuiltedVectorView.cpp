@@ -25,8 +25,8 @@ void KrTexQuiltedVectorView::AttachedToWindow()
 void KrTexQuiltedVectorView::MessageReceived(kit::Message *message)
 {
     if (message->what == MSG_DEFAULTS) {
-        control0Slider->SetValue(kDefaultControl);
-        control1Slider->SetValue(kDefaultControl);
+        ShowValue(control0Slider, kDefaultControl);
+        ShowValue(control1Slider, kDefaultControl);
     }
     KrTexColorMappedView::MessageReceived(message);
 }
@@ -37,8 +37,8 @@ void KrTexQuiltedVectorView::UpdateModel()
         return;
     Pigment *pigment = app->currentTexture->pigment.get();
     pigment->type = pigmentType;
-    StoreSliderValue(control0Slider, &pigment->control0);
-    StoreSliderValue(control1Slider, &pigment->control1);
+    StoreValue(control0Slider, &pigment->control0);
+    StoreValue(control1Slider, &pigment->control1);
     KrTexColorMappedView::UpdateModel();
 }
 
@@ -47,7 +47,7 @@ void KrTexQuiltedVectorView::UpdateFromModel()
     if (app == nullptr || app->currentTexture == nullptr)
         return;
     const Pigment *pigment = app->currentTexture->pigment.get();
-    control0Slider->SetValue(pigment->control0);
-    control1Slider->SetValue(pigment->control1);
+    ShowValue(control0Slider, pigment->control0);
+    ShowValue(control1Slider, pigment->control1);
     KrTexColorMappedView::UpdateFromModel();
 }

@@ -1,0 +1,216 @@
+// The color-mapped pattern views: their sliders and extra controls against
+// the current pigment, "Defaults", and the strip that opens the color map
+// editor.
+
+#include <QToolButton>
+#include <functional>
+
+#include "colormap/EditorFixture.h"
+#include "colormap/KrGradientPreView.h"
+#include "kit/Menu.h"
+#include "kit/MenuField.h"
+#include "kit/MenuItem.h"
+#include "patterns/KrTexColorMappedView.h"
+#include "patterns/KrTexGradientVectorView.h"
+#include "patterns/KrTexMandelVectorView.h"
+#include "patterns/KrTexQuiltedVectorView.h"
+#include "patterns/KrTexSpiralVectorView.h"
+#include "widgets/KrFloatSlider.h"
+#include "widgets/KrIntSlider.h"
+
+namespace {
+
+// The type view's frame inside the pigment editor of a main window of the
+// default size.
+const kit::Rect kFrame(0, 0, 273, 398);
+
+class ColorMappedViewTest : public EditorFixture {
+protected:
+    // A pigment whose every color-mapped parameter is off its default.
+    void Unusual()
+    {
+        Pigment *p = pigment();
+        p->turbulence = 0.7f;
+        p->octaves = 3;
+        p->omega = 0.9f;
+        p->lambda = 5;
+        p->frequency = 10;
+        p->phase = 0.4f;
+        p->direction = 'z';
+        p->mandelIterations = 100;
+        p->numberOfArms = 9;
+        p->control0 = 0.3f;
+        p->control1 = 0.2f;
+    }
+};
+
+TEST_F(ColorMappedViewTest, DefaultsOfEachView)
+{
+    struct Case {
+        const char *name;
+        std::function<KrTexColorMappedView *()> make;
+        PigmentType type;
+        int32_t iterations, arms;
+        float control0, control1;
+    };
+    const Case cases[] = {
+        {"marble", [] { return new KrTexColorMappedView(kFrame, PIGMENT_MARBLE, "marble"); }, PIGMENT_MARBLE, 100,
+         9, 0.3f, 0.2f},
+        {"mandel", [] { return new KrTexMandelVectorView(kFrame); }, PIGMENT_MANDEL, 25, 9, 0.3f, 0.2f},
+        {"spiral2", [] { return new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL2, "spiral2"); }, PIGMENT_SPIRAL2,
+         100, 4, 0.3f, 0.2f},
+        {"quilted", [] { return new KrTexQuiltedVectorView(kFrame); }, PIGMENT_QUILTED, 100, 9, 1, 1},
+        {"gradient", [] { return new KrTexGradientVectorView(kFrame); }, PIGMENT_GRADIENT, 100, 9, 0.3f, 0.2f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Unusual();
+        KrTexColorMappedView *view = Host(c.make());
+        EXPECT_EQ(view->keyword, c.name);
+        EXPECT_FLOAT_EQ(view->turbulenceSlider->GetValue(), 0.7f);  // loaded on attach
+        Press(view->defaultsButton);
+
+        const Pigment *p = pigment();
+        EXPECT_EQ(p->type, c.type);
+        EXPECT_EQ(p->turbulence, 0.0f);
+        EXPECT_EQ(p->octaves, 6.0f);
+        EXPECT_EQ(p->omega, 0.5f);
+        EXPECT_EQ(p->lambda, 2.0f);
+        EXPECT_EQ(p->frequency, 1.0f);
+        EXPECT_EQ(p->phase, 0.0f);
+        EXPECT_EQ(p->mandelIterations, c.iterations);
+        EXPECT_EQ(p->numberOfArms, c.arms);
+        EXPECT_FLOAT_EQ(p->control0, c.control0);
+        EXPECT_FLOAT_EQ(p->control1, c.control1);
+        EXPECT_EQ(p->direction, 'z');
+    }
+}
+
+TEST_F(ColorMappedViewTest, SlidersWriteEveryValueAndTheKind)
+{
+    KrTexColorMappedView *view = Host(new KrTexColorMappedView(kFrame, PIGMENT_WOOD, "wood"));
+    Type(view->frequencySlider, "12.5");
+    EXPECT_EQ(pigment()->type, PIGMENT_WOOD);
+    EXPECT_EQ(pigment()->frequency, 12.5f);
+    // The untouched rows give back the model's own values, not their nearest
+    // positions: on a track of 1 to 10, octaves 6 would come back as 6.004.
+    EXPECT_EQ(pigment()->octaves, 6.0f);
+    EXPECT_EQ(std::string(pigment()->Text(0)).find("octaves"), std::string::npos);
+    Type(view->lambdaSlider, "7");
+    EXPECT_EQ(pigment()->lambda, 7.0f);
+    EXPECT_EQ(pigment()->frequency, 12.5f);
+
+    // A value the slider cannot show stays in the model until that very
+    // slider is touched.
+    pigment()->octaves = 0;
+    pigment()->frequency = 40;
+    view->UpdateFromModel();
+    Type(view->turbulenceSlider, "0.25");
+    EXPECT_EQ(pigment()->turbulence, 0.25f);
+    EXPECT_EQ(pigment()->octaves, 0.0f);
+    EXPECT_EQ(pigment()->frequency, 40.0f);
+    // Typing the very position the row still sits at counts as touching it.
+    Type(view->octavesSlider, "6");
+    EXPECT_NEAR(pigment()->octaves, 6.0f, 0.005f);
+    EXPECT_EQ(pigment()->frequency, 40.0f);
+
+    // Without a texture nothing is written, nor read.
+    app->currentTexture = nullptr;
+    Type(view->phaseSlider, "0.5");
+    view->UpdateFromModel();
+    EXPECT_EQ(pigment()->phase, 0.0f);
+    EXPECT_EQ(view->phaseSlider->GetValue(), 0.5f);
+}
+
+TEST_F(ColorMappedViewTest, DirectionMenu)
+{
+    pigment()->direction = 'y';
+    KrTexGradientVectorView *view = Host(new KrTexGradientVectorView(kFrame));
+    kit::Menu *menu = view->directionMenu->Menu();
+    ASSERT_EQ(menu->CountItems(), 3);
+    EXPECT_STREQ(menu->FindMarked()->Label(), "Y");
+    EXPECT_EQ(view->directionMenu->Button()->text().toStdString(), "Y");
+    EXPECT_STREQ(view->directionMenu->Label(), "Direction");
+
+    menu->FindItem("Z")->Action()->trigger();
+    kit::DrainMessages();
+    EXPECT_EQ(pigment()->direction, 'z');
+    EXPECT_EQ(pigment()->type, PIGMENT_GRADIENT);
+    // Every later write keeps it.
+    Type(view->omegaSlider, "0.75");
+    EXPECT_EQ(pigment()->direction, 'z');
+}
+
+TEST_F(ColorMappedViewTest, ExtraControlsOfQuiltedAndMandel)
+{
+    pigment()->mandelIterations = 2000;  // more than the row takes
+    KrTexMandelVectorView *mandel = Host(new KrTexMandelVectorView(kFrame));
+    Type(mandel->phaseSlider, "0.5");
+    EXPECT_EQ(pigment()->mandelIterations, 2000);
+    Type(mandel->iterationsSlider, "500");  // beyond the track, which ends at 256
+    EXPECT_EQ(pigment()->mandelIterations, 500);
+    EXPECT_EQ(pigment()->type, PIGMENT_MANDEL);
+    Type(mandel->iterationsSlider, "1001");
+    EXPECT_EQ(pigment()->mandelIterations, 500);
+    EXPECT_EQ(mandel->iterationsSlider->NumberField()->text().toStdString(), "500");
+
+    KrTexQuiltedVectorView *quilted = Host(new KrTexQuiltedVectorView(kFrame));
+    Type(quilted->control0Slider, "0.5");
+    EXPECT_EQ(pigment()->control0, 0.5f);
+    EXPECT_EQ(pigment()->control1, 1.0f);
+    EXPECT_EQ(pigment()->type, PIGMENT_QUILTED);
+    // The other kinds' values stay as they were.
+    EXPECT_EQ(pigment()->mandelIterations, 500);
+
+    KrTexSpiralVectorView *spiral = Host(new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL1, "spiral1"));
+    Type(spiral->armsSlider, "12");
+    EXPECT_EQ(pigment()->numberOfArms, 12);
+    EXPECT_EQ(pigment()->type, PIGMENT_SPIRAL1);
+}
+
+TEST_F(ColorMappedViewTest, StripShowsTheMapWithFilterOrTransmitAsAlpha)
+{
+    const ColorMap map = MakeMap({{Color(1, 0.5f, 0, 0.2f, 0.6f), 0}, {Color(0, 0, 1, 0.7f, 0.1f), 1}});
+    pigment()->SetColorMap(&map);
+    KrTexColorMappedView *view = Host(new KrTexColorMappedView(kFrame, PIGMENT_BOZO, "bozo"));
+    const std::vector<GradientColorCell> &stops = view->gradientView->Stops();
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_EQ(stops[0].color, (kit::RgbColor{255, 127, 0, 102}));  // 255 - 153
+    EXPECT_EQ(stops[1].color, (kit::RgbColor{0, 0, 255, 77}));      // 255 - 178
+    EXPECT_EQ(stops[1].pos, 1.0f);
+}
+
+TEST_F(ColorMappedViewTest, EachStripOpensTheEditorOnItsView)
+{
+    const ColorMap map = MakeMap({{Color(1, 0, 0), 0}, {Color(0, 0, 1), 1}});
+    pigment()->SetColorMap(&map);
+    KrTexColorMappedView *marble = Host(new KrTexColorMappedView(kFrame, PIGMENT_MARBLE, "marble"));
+    KrTexSpiralVectorView *spiral = Host(new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL1, "spiral1"));
+
+    Click(marble->gradientView);
+    EXPECT_FALSE(editor->IsHidden());
+    EXPECT_EQ(editor->Target(), marble);
+    Press(editor->invertButton);
+    EXPECT_TRUE(SameColor(Cell(0)->GetPovColor(), Color(0, 0, 1)));
+
+    // The open editor is retargeted and loaded again from the pigment.
+    Click(spiral->gradientView);
+    EXPECT_FALSE(editor->IsHidden());
+    EXPECT_EQ(editor->Target(), spiral);
+    EXPECT_TRUE(SameColor(Cell(0)->GetPovColor(), Color(1, 0, 0)));
+    Press(editor->invertButton);
+    Press(editor->okButton);
+    EXPECT_TRUE(SameColor(spiral->colorMap->cells[0].color, Color(0, 0, 1)));
+    EXPECT_TRUE(SameColor(marble->colorMap->cells[0].color, Color(1, 0, 0)));
+    EXPECT_TRUE(SameColor(pigment()->colorMap->cells[0].color, Color(0, 0, 1)));
+    EXPECT_EQ(pigment()->type, PIGMENT_SPIRAL1);
+
+    // Without a texture the strip still opens the editor, on what it held.
+    app->currentTexture = nullptr;
+    Click(marble->gradientView);
+    EXPECT_FALSE(editor->IsHidden());
+    EXPECT_EQ(editor->Target(), marble);
+    EXPECT_TRUE(SameColor(Cell(0)->GetPovColor(), Color(0, 0, 1)));
+}
+
+}  // namespace
