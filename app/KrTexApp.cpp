@@ -77,7 +77,7 @@ KrTexApp::~KrTexApp()
     // Windows that have not quit go first: they still use the settings and
     // the renderer.
     delete mainWindow;
-    delete aboutWindow;
+    delete aboutWindow.data();
     delete colorMapWindow;
     prefs->Write();
     delete prefs;
@@ -109,6 +109,8 @@ void KrTexApp::RefsReceived(kit::Message *message)
     if (message->FindPointer("handler", &handler) == kit::kOk && handler != nullptr)
         kit::PostMessage(static_cast<kit::Handler *>(handler), *message);
 }
+
+bool KrTexApp::QuitRequested() { return mainWindow == nullptr || mainWindow->QuitRequested(); }
 
 void KrTexApp::AboutRequested()
 {

@@ -3,6 +3,7 @@
 // reaches through `app` (settings, the preview renderer, the library, the
 // texture being edited), saves the library and shuts down in order.
 
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
 
     void MessageReceived(kit::Message *message) override;
     void RefsReceived(kit::Message *message) override;
+    // The main window decides: it saves the library and the settings, or
+    // keeps the program running when the library cannot be saved. The other
+    // windows are deleted by their owners.
+    bool QuitRequested() override;
     // Shows the About window, made on the first request, below and right of
     // the main window's top-left corner.
     void AboutRequested() override;
@@ -69,7 +74,8 @@ public:
     KrTexPrefs *prefs = nullptr;
     // Receives the library tree's selections and commands.
     KrTexWin *mainWindow = nullptr;
-    KrTexAboutWin *aboutWindow = nullptr;
+    // Made on the first request; made again if its close box deleted it.
+    QPointer<KrTexAboutWin> aboutWindow;
     // The one color map editor, hidden until a color-mapped view opens it.
     KrTexColorMapWin *colorMapWindow = nullptr;
     Texture *currentTexture = nullptr;

@@ -582,13 +582,26 @@ const char *PovInvoker::GetLastErrorMsg()
         errorBuffer_[length] = '\0';
         return errorBuffer_;
     }
-    errorBuffer_[0] = '\0';
-    FILE *file = fopen(fatalStreamFile_.c_str(), "r");
-    if (file == nullptr)
-        return errorBuffer_;
-    size_t length = fread(errorBuffer_, 1, limit, file);
+    size_t length = 0;
+    if (FILE *file = fopen(fatalStreamFile_.c_str(), "r")) {
+        length = fread(errorBuffer_, 1, limit, file);
+        fclose(file);
+    }
     errorBuffer_[length] = '\0';
-    fclose(file);
+    if (length == 0 && exitStatus != 0) {
+        // POV-Ray 3.7 tells some fatal errors (an image file it cannot find)
+        // on its console only and leaves the fatal-error file empty: then the
+        // end of the console's last section says what went wrong.
+        std::string log = GetLastRunLog();
+        const size_t header = log.rfind("\n==== [");
+        if (header != std::string::npos) {
+            const size_t body = log.find('\n', header + 1);
+            log.erase(0, body == std::string::npos ? log.size() : body + 1);
+        }
+        length = std::min(log.size(), limit);
+        memcpy(errorBuffer_, log.data() + log.size() - length, length);
+        errorBuffer_[length] = '\0';
+    }
     return errorBuffer_;
 }
 

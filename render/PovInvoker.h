@@ -115,8 +115,9 @@ public:
     bool IsRunning() const { return running.load(); }
 
     // The fatal-error text of the last run, at most 2047 characters; "" when
-    // there is no fatal-error file. After a failed launch, the reason. Valid
-    // until the next call.
+    // there is no fatal-error file. After a failed launch, the reason. When
+    // a failed run left the file empty, the end of POV-Ray's console output
+    // from its last section on. Valid until the next call.
     const char *GetLastErrorMsg();
     // POV-Ray's console output (standard output and error) of the last run.
     std::string GetLastRunLog() const;

@@ -22,8 +22,6 @@
 #include "render/KrTexIncludeFile.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
-#include "sections/KrTexFinishView.h"
-#include "sections/KrTexVectorXYZView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrNewTextWin.h"
 #include "ui/KrOutlineListView.h"
@@ -39,6 +37,13 @@ constexpr float kAntiAliasOn = 0.3f;
 const int32_t kPreviewSizes[] = {32, 64, 96, 128, 160, 192};
 
 kit::Message *NewMessage(uint32_t what) { return new kit::Message(what); }
+
+// The text view's frame below the preview, before its scroll view grows
+// around it (the scroll bars then lie inside the text view).
+kit::Rect TextViewFrame(kit::Rect bounds, float top)
+{
+    return kit::Rect(bounds.right - 220, top + 211, bounds.right - 14, bounds.bottom - 14);
+}
 
 }  // namespace
 
@@ -73,8 +78,8 @@ KrTexWin::~KrTexWin()
     HideSectionView();
     for (kit::View *editor : {pigmentView, normalView, finishView, rotateView, scaleView, translateView})
         delete editor;
-    delete newTextureWin;
-    delete nameWin;
+    delete newTextureWin.data();
+    delete nameWin.data();
 }
 
 void KrTexWin::CreateMenuBar()
@@ -202,7 +207,7 @@ void KrTexWin::CreateTextView()
 {
     const kit::Rect bounds = Bounds();
     const float top = menuBar->Frame().bottom + 1;
-    const kit::Rect frame(bounds.right - 220, top + 211, bounds.right - 14, bounds.bottom - 14);
+    const kit::Rect frame = TextViewFrame(bounds, top);
     // Lines wrap 300 pixels beyond the visible width.
     const kit::Rect textRect(2, 2, frame.Width() + 300, frame.Height());
     textView = new kit::TextView(frame, "text view", textRect, kit::kFollowRight | kit::kFollowTopBottom,
@@ -219,17 +224,11 @@ void KrTexWin::CreateSectionView()
     const kit::Rect bounds = Bounds();
     const float top = menuBar->Frame().bottom + 1;
     const float left = treeView->Frame().Width() + 1;
-    const float right = bounds.right - (textView->Frame().Width() + 16);
+    const float right = bounds.right - (TextViewFrame(bounds, top).Width() + 16);
     sectionBackView = new kit::View(kit::Rect(left, top, right, bounds.bottom), "section back view",
                                     kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents);
     sectionBackView->SetViewColor(kit::PanelBackgroundColor());
     backView->AddChild(sectionBackView);
-
-    const kit::Rect area = sectionBackView->Bounds();
-    finishView = new KrTexFinishView(area);
-    rotateView = new KrTexVectorXYZView(area, "Rotate", VECTOR_TEXTURE_ROTATE);
-    scaleView = new KrTexVectorXYZView(area, "Scale", VECTOR_TEXTURE_SCALE);
-    translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE);
 }
 
 void KrTexWin::MessageReceived(kit::Message *message)
@@ -398,17 +397,14 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
         ShowSectionView(finishView);
         break;
     case ITEM_ROTATE:
-    case ITEM_SCALE:
-    case ITEM_TRANSLATE: {
-        kit::View *editor = row->kind == ITEM_ROTATE  ? rotateView
-                            : row->kind == ITEM_SCALE ? scaleView
-                                                      : translateView;
-        // The row says which of the twelve vectors the editor is to edit.
-        if (auto *transform = dynamic_cast<KrTexVectorXYZView *>(editor))
-            transform->vectorType = TransformVectorType(row->kind, parent != nullptr ? parent->kind : ITEM_LIBRARY);
-        ShowSectionView(editor);
+        ShowSectionView(rotateView);
         break;
-    }
+    case ITEM_SCALE:
+        ShowSectionView(scaleView);
+        break;
+    case ITEM_TRANSLATE:
+        ShowSectionView(translateView);
+        break;
     default:
         break;
     }

@@ -5,6 +5,7 @@
 // commands, tree selections, dialog results and the renderer's completion
 // notice all arrive here.
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 
@@ -91,10 +92,12 @@ public:
     KrTexTreeView *treeView = nullptr;
     kit::View *sectionBackView = nullptr;
     kit::View *shownSectionView = nullptr;
-    KrNewTextWin *newTextureWin = nullptr;
+    // Null until first used; a dialog closed by its close box is gone and is
+    // made again at the next request.
+    QPointer<KrNewTextWin> newTextureWin;
     KrTexRenderView *renderView = nullptr;
     kit::TextView *textView = nullptr;
-    KrTexNameWin *nameWin = nullptr;
+    QPointer<KrTexNameWin> nameWin;
     kit::MenuItem *wallsItem = nullptr;
     kit::MenuItem *floorItem = nullptr;
     kit::MenuItem *skyItem = nullptr;

@@ -1,0 +1,118 @@
+#pragma once
+// The program started for real on a program directory of its own (a copy of
+// the staged preview-scenes/ and an optional library), with a settings folder
+// of its own and every alert answered by the test and recorded.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QCoreApplication>
+#include <QAction>
+#include <QEvent>
+#include <QPointer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/KrTexApp.h"
+#include "app/KrTexPrefs.h"
+#include "kit/Alert.h"
+#include "kit/Handler.h"
+#include "kit/Menu.h"
+#include "kit/MenuBar.h"
+#include "kit/MenuItem.h"
+#include "model/Texture.h"
+#include "support/TestPaths.h"
+#include "ui/KrTexWin.h"
+
+namespace testing_support {
+
+struct SeenAlert {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;
+    char escapeButton = -1;  // the button Escape chooses, -1 for none
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
+        std::filesystem::copy(BinaryDir() + "/preview-scenes", program.File("preview-scenes"),
+                              std::filesystem::copy_options::recursive);
+        kit::Alert::SetResponder([this](const kit::Alert &alert) {
+            SeenAlert seen{alert.Title(), alert.Text(), {}, -1};
+            for (int32_t i = 0; i < alert.CountButtons(); ++i) {
+                seen.buttons.push_back(alert.ButtonLabel(i));
+                if (alert.Shortcut(i) == 27)
+                    seen.escapeButton = char(i);
+            }
+            alerts.push_back(seen);
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        application.reset();
+        kit::Alert::SetResponder(nullptr);
+    }
+
+    // A library of default textures with these names, saved before the start.
+    void WriteLibrary(const std::vector<std::string> &names)
+    {
+        auto writer = std::make_unique<KrTexApp>(program.Path());
+        for (const std::string &name : names)
+            writer->AddTexture(name.c_str());
+        std::string error;
+        ASSERT_TRUE(writer->SaveTextures(&error)) << error;
+    }
+
+    void Start()
+    {
+        application = std::make_unique<KrTexApp>(program.Path());
+        application->OpenMainWindow();
+        window = application->mainWindow;
+        kit::DrainMessages();
+    }
+
+    // Chooses a menu item the way a click does (its message is posted).
+    void Choose(const char *label)
+    {
+        kit::MenuItem *item = window->menuBar->FindItem(label);
+        ASSERT_NE(item, nullptr) << label;
+        item->Action()->trigger();
+        kit::DrainMessages();
+    }
+
+    // "Render" is also the title of its menu; this is the item.
+    void ChooseRender()
+    {
+        window->menuBar->FindItem("Render")->Submenu()->ItemAt(0)->Action()->trigger();
+        kit::DrainMessages();
+    }
+
+    // Delivers posted messages and then the windows deleted on quitting.
+    static void DrainAll()
+    {
+        kit::DrainMessages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void Post(const kit::Message &message)
+    {
+        kit::PostMessage(window, message);
+        kit::DrainMessages();
+    }
+
+    TempDir settings;
+    TempDir program;
+    std::unique_ptr<KrTexApp> application;
+    KrTexWin *window = nullptr;
+    std::vector<SeenAlert> alerts;
+    int32_t answer = 0;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,543 @@
+// The main window driven as a user drives it: menu items chosen, rows
+// clicked, dialogs confirmed, alerts answered.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "kit/AppDefs.h"
+#include "kit/Button.h"
+#include "kit/FilePanel.h"
+#include "kit/OutlineListView.h"
+#include "kit/ScrollView.h"
+#include "kit/TextControl.h"
+#include "kit/TextView.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "render/KrTexRenderView.h"
+#include "render/PovInvoker.h"
+#include "ui/KrListItem.h"
+#include "ui/KrNewTextWin.h"
+#include "ui/KrOutlineListView.h"
+#include "ui/KrTexNameWin.h"
+#include "ui/KrTexTreeView.h"
+
+using testing_support::MainWindowTest;
+using testing_support::ReadFile;
+
+namespace {
+
+std::vector<std::string> Labels(const kit::Menu *menu)
+{
+    std::vector<std::string> labels;
+    for (int32_t i = 0; i < menu->CountItems(); ++i) {
+        const kit::MenuItem *item = menu->ItemAt(i);
+        labels.push_back(item->Submenu() ? std::string("> ") + item->Label() : item->Label());
+    }
+    return labels;
+}
+
+std::string Marked(const kit::Menu *menu)
+{
+    const kit::MenuItem *item = menu->FindMarked();
+    return item ? item->Label() : "";
+}
+
+kit::Menu *Submenu(KrTexWin *window, const char *label) { return window->menuBar->FindItem(label)->Submenu(); }
+
+kit::OutlineListView *List(KrTexWin *window) { return window->treeView->listView; }
+
+// Clicks the visible row with this label (the first one from `from` on).
+void ClickRow(KrTexWin *window, const char *label, int32_t from = 0)
+{
+    kit::OutlineListView *list = List(window);
+    for (int32_t i = from; i < list->CountItems(); ++i) {
+        if (std::string(static_cast<KrListItem *>(list->ItemAt(i))->GetName()) == label) {
+            // Right of the expander, on the label.
+            const kit::Rect row = list->RowFrame(i);
+            const int x = int(list->ExpanderFrame(i).right) + 30;
+            QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(x, int(row.top + row.Height() / 2)));
+            kit::DrainMessages();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row " << label;
+}
+
+// As before any texture row was chosen.
+void ForgetCurrentTexture(KrTexWin *window)
+{
+    List(window)->DeselectAll();
+    kit::DrainMessages();
+    app->currentTexture = nullptr;
+}
+
+int32_t RowIndex(KrTexWin *window, const char *label)
+{
+    kit::OutlineListView *list = List(window);
+    for (int32_t i = 0; i < list->CountItems(); ++i)
+        if (std::string(static_cast<KrListItem *>(list->ItemAt(i))->GetName()) == label)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
+{
+    Start();
+    EXPECT_STREQ(window->Title(), "Kelvane");
+    EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 700, 500));
+    const float y0 = window->menuBar->Frame().bottom + 1;
+    EXPECT_GT(y0, 10);
+    kit::View *scroller = window->FindView("scroller");
+    ASSERT_NE(scroller, nullptr);
+
+    struct Expected {
+        float w, h;
+    };
+    for (Expected size : {Expected{700, 500}, Expected{666, 360}, Expected{900, 700}}) {
+        window->ResizeTo(size.w, size.h);
+        const float w = size.w, h = size.h;
+        SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
+        EXPECT_EQ(window->backView->Frame(), kit::Rect(0, 0, w, h));
+        EXPECT_EQ(window->menuBar->Frame(), kit::Rect(0, 0, w, y0 - 1));
+        EXPECT_EQ(window->treeView->Frame(), kit::Rect(0, y0, 180, h));
+        EXPECT_EQ(window->renderView->Frame(), kit::Rect(w - 220, y0, w, y0 + 210));
+        // The text view's frame grown by the fancy border (2) and the bars (14).
+        EXPECT_EQ(scroller->Frame(), kit::Rect(w - 222, y0 + 209, w + 2, h + 2));
+        EXPECT_EQ(window->sectionBackView->Frame(), kit::Rect(181, y0, w - 222, h));
+    }
+    window->ResizeTo(100, 100);
+    EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 666, 360));
+    window->ResizeTo(3000, 3000);
+    EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 1600, 1200));
+}
+
+TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
+{
+    Start();
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(Labels(Submenu(window, "File")), (Items{"New texture...", "", "> Export ", "", "About...", "", "Quit"}));
+    EXPECT_EQ(Labels(Submenu(window, "Export ")), (Items{"Current texture as text...", "Current texture as image...",
+                                                         "", "Current library as text..."}));
+    EXPECT_EQ(Labels(Submenu(window, "Edit")), (Items{"Rename...", "Delete", "", "Preferences..."}));
+    EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "", "> Scene", "Walls", "Floor", "Sky", "",
+                                                        "> Size", "> Quality", "Anti-aliasing"}));
+    EXPECT_EQ(Labels(Submenu(window, "Size")), (Items{"32x32", "64x64", "96x96", "128x128", "160x160", "192x192"}));
+    EXPECT_EQ(Labels(Submenu(window, "Quality")), (Items{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(Labels(Submenu(window, "Help")), (Items{"Show help...", "Show tutorial..."}));
+
+    struct Command {
+        const char *label;
+        char shortcut;
+        uint32_t what;
+        kit::Handler *target;  // null: the window
+    };
+    const Command commands[] = {
+        {"New texture...", 'N', MSG_NEW_TEXTURE, nullptr},
+        {"Current texture as text...", 0, MSG_EXPORT_TEXTURE_TEXT, nullptr},
+        {"Current library as text...", 0, MSG_EXPORT_LIBRARY_TEXT, nullptr},
+        {"About...", 0, kit::kAboutRequested, app},
+        {"Quit", 'Q', kit::kQuitRequested, window},
+        {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
+        {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
+        {"Render", 'R', MSG_RENDER, nullptr},
+        {"Walls", 0, MSG_TOGGLE_WALLS, nullptr},
+        {"Floor", 0, MSG_TOGGLE_FLOOR, nullptr},
+        {"Sky", 0, MSG_TOGGLE_SKY, nullptr},
+        {"Anti-aliasing", 0, MSG_TOGGLE_ANTIALIAS, nullptr},
+        {"Show help...", 0, MSG_SHOW_HELP, app},
+        {"Show tutorial...", 0, MSG_SHOW_TUTORIAL, app},
+    };
+    for (const Command &command : commands) {
+        SCOPED_TRACE(command.label);
+        // "Render" is both the menu's title and its first item.
+        kit::MenuItem *item = std::string(command.label) == "Render" ? Submenu(window, "Render")->ItemAt(0)
+                                                                      : window->menuBar->FindItem(command.label);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Shortcut(), command.shortcut);
+        ASSERT_NE(item->Message(), nullptr);
+        EXPECT_EQ(item->Message()->what, command.what);
+        EXPECT_EQ(item->Target(), command.target);
+    }
+    EXPECT_EQ(window->menuBar->FindItem("Preferences...")->Message(), nullptr);
+    kit::MenuItem *large = window->menuBar->FindItem("192x192");
+    int32_t width = 0, height = 0;
+    large->Message()->FindInt32("width", &width);
+    large->Message()->FindInt32("height", &height);
+    EXPECT_EQ(width, 192);
+    EXPECT_EQ(height, 192);
+}
+
+TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
+{
+    {
+        KrTexPrefs prefs;
+        prefs.renderWidth = 128;
+        prefs.renderHeight = 128;
+        prefs.renderQuality = 4;
+        prefs.renderAntialias = 0.0f;
+        prefs.renderWalls = false;
+        prefs.renderFloor = true;
+        prefs.renderSky = true;
+        ASSERT_EQ(prefs.Write(), kit::kOk);
+    }
+    Start();
+    EXPECT_EQ(Marked(Submenu(window, "Size")), "128x128");
+    EXPECT_EQ(Marked(Submenu(window, "Quality")), "4");
+    EXPECT_FALSE(window->antiAliasItem->IsMarked());
+    EXPECT_FALSE(window->wallsItem->IsMarked());
+    EXPECT_TRUE(window->floorItem->IsMarked());
+    EXPECT_TRUE(window->skyItem->IsMarked());
+
+    Choose("64x64");
+    EXPECT_EQ(Marked(Submenu(window, "Size")), "64x64");
+    EXPECT_EQ(app->povInvoker->Width(), 64);
+    EXPECT_EQ(app->povInvoker->Height(), 64);
+    Choose("7");
+    EXPECT_EQ(Marked(Submenu(window, "Quality")), "7");
+    EXPECT_EQ(app->povInvoker->Quality(), 7);
+
+    Choose("Anti-aliasing");
+    EXPECT_TRUE(window->antiAliasItem->IsMarked());
+    EXPECT_FLOAT_EQ(app->povInvoker->AntiAlias(), 0.3f);
+    Choose("Anti-aliasing");
+    EXPECT_FALSE(window->antiAliasItem->IsMarked());
+    EXPECT_EQ(app->povInvoker->AntiAlias(), 0.0f);
+    EXPECT_STREQ(app->povInvoker->Argument(PovInvoker::SLOT_ANTIALIAS), "-A");
+
+    Choose("Walls");
+    Choose("Sky");
+    EXPECT_TRUE(window->wallsItem->IsMarked());
+    EXPECT_FALSE(window->skyItem->IsMarked());
+
+    // Missing fields read as 0, which the renderer ignores.
+    Post(kit::Message(MSG_SET_RENDER_SIZE));
+    Post(kit::Message(MSG_SET_QUALITY));
+    EXPECT_EQ(app->povInvoker->Width(), 64);
+    EXPECT_EQ(app->povInvoker->Quality(), 0);
+}
+
+TEST_F(MainWindowTest, SizesAndQualitiesOutsideTheMenusMarkNothing)
+{
+    {
+        KrTexPrefs prefs;
+        prefs.renderWidth = 100;
+        prefs.renderQuality = 10;
+        ASSERT_EQ(prefs.Write(), kit::kOk);
+    }
+    Start();
+    EXPECT_EQ(Marked(Submenu(window, "Size")), "");
+    EXPECT_EQ(Marked(Submenu(window, "Quality")), "");
+}
+
+TEST_F(MainWindowTest, SceneMenuListsTheSceneFilesCutAtPov)
+{
+    const std::string scenes = program.File("preview-scenes");
+    testing_support::WriteFile(scenes + "/Room.pov", "// a room\n");
+    testing_support::WriteFile(scenes + "/a.pov.bak", "// old\n");
+    testing_support::WriteFile(scenes + "/notes.txt", "no scene\n");
+    Start();
+    kit::Menu *menu = Submenu(window, "Scene");
+    std::vector<std::string> labels = Labels(menu);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Cube", "Orthographic", "Room", "Sphere", "Torus", "a"}));
+    EXPECT_EQ(Marked(menu), "Cube");
+
+    Choose("Room");
+    EXPECT_EQ(Marked(menu), "Room");
+    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/Room.pov");
+    Choose("a");
+    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/a.pov.bak");
+
+    // Only a file of the scene folder can be chosen.
+    kit::Message outside(MSG_SET_SCENE);
+    outside.AddString("scene", "../../etc/passwd.pov");
+    Post(outside);
+    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/passwd.pov");
+}
+
+TEST_F(MainWindowTest, MissingSceneFolderGivesAnEmptySceneMenu)
+{
+    std::filesystem::remove_all(program.File("preview-scenes"));
+    Start();
+    EXPECT_EQ(Submenu(window, "Scene")->CountItems(), 0);
+}
+
+TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
+{
+    WriteLibrary({"Gold", "Wood"});
+    Start();
+    // Loading selects the last texture loaded.
+    ASSERT_NE(app->currentTexture, nullptr);
+    Texture *gold = nullptr, *wood = nullptr;
+    for (Texture *texture : app->textures)
+        (std::string(texture->name) == "Gold" ? gold : wood) = texture;
+
+    ClickRow(window, "Gold");
+    EXPECT_EQ(app->currentTexture, gold);
+    EXPECT_STREQ(window->Title(), "Kelvane : Gold");
+    EXPECT_EQ(window->shownSectionView, nullptr);
+
+    ClickRow(window, "Texture Library");
+    EXPECT_EQ(app->currentTexture, gold);
+    EXPECT_STREQ(window->Title(), "Kelvane : Gold");
+
+    // A part row and a part's transform row make their texture current.
+    List(window)->Expand(List(window)->ItemAt(RowIndex(window, "Wood")));
+    ClickRow(window, "Pigment", RowIndex(window, "Wood"));
+    EXPECT_EQ(app->currentTexture, wood);
+    EXPECT_STREQ(window->Title(), "Kelvane : Wood");
+    ClickRow(window, "Gold");
+    const int32_t woodRow = RowIndex(window, "Wood");
+    List(window)->Expand(List(window)->ItemAt(woodRow + 3));  // "Finish"
+    ClickRow(window, "Scale", woodRow + 3);
+    EXPECT_EQ(app->currentTexture, wood);
+
+    // Selections leave the text view alone.
+    EXPECT_STREQ(window->textView->Text(), "");
+
+    // An index naming no row, or a list that is not the tree's, changes nothing.
+    ClickRow(window, "Gold");
+    kit::Message stray(MSG_TREE_SELECTION);
+    stray.AddPointer("source", List(window));
+    stray.AddInt32("index", 999);
+    Post(stray);
+    kit::OutlineListView other(kit::Rect(0, 0, 10, 10), "other");
+    kit::Message foreign(MSG_TREE_SELECTION);
+    foreign.AddPointer("source", &other);
+    foreign.AddInt32("index", RowIndex(window, "Wood"));
+    Post(foreign);
+    EXPECT_EQ(app->currentTexture, gold);
+}
+
+TEST_F(MainWindowTest, TransformRowsChooseTheVectorOfTheirParent)
+{
+    struct Case {
+        int32_t row, parent;
+        VectorType expected;
+    };
+    const Case cases[] = {
+        {ITEM_TRANSLATE, ITEM_TEXTURE, VECTOR_TEXTURE_TRANSLATE}, {ITEM_ROTATE, ITEM_TEXTURE, VECTOR_TEXTURE_ROTATE},
+        {ITEM_SCALE, ITEM_PIGMENT, VECTOR_PIGMENT_SCALE},         {ITEM_SCALE, ITEM_NORMAL, VECTOR_NORMAL_SCALE},
+        {ITEM_ROTATE, ITEM_FINISH, VECTOR_FINISH_ROTATE},         {ITEM_TRANSLATE, ITEM_PIGMENT, VECTOR_PIGMENT_TRANSLATE},
+        {ITEM_TRANSLATE, ITEM_FINISH, VECTOR_FINISH_TRANSLATE},   {ITEM_PIGMENT, ITEM_TEXTURE, VECTOR_UNDEF},
+        {ITEM_SCALE, ITEM_LIBRARY, VECTOR_UNDEF},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KrTexWin::TransformVectorType(c.row, c.parent), c.expected) << c.row << " under " << c.parent;
+}
+
+TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
+{
+    Start();
+    EXPECT_EQ(window->newTextureWin, nullptr);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    kit::DrainMessages();
+    KrNewTextWin *dialog = window->newTextureWin;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsHidden());
+    EXPECT_EQ(dialog->Frame().left, window->Frame().left + 40);
+    EXPECT_EQ(dialog->Frame().top, window->Frame().top + 40);
+
+    dialog->nameControl->SetText("Marble_2");
+    QTest::keyClick(dialog->nameControl->LineEdit(), Qt::Key_Return);
+    kit::DrainMessages();
+    ASSERT_EQ(app->textures.size(), 1u);
+    EXPECT_EQ(app->currentTexture, app->textures[0]);
+    EXPECT_STREQ(window->Title(), "Kelvane : Marble_2");
+    EXPECT_EQ(List(window)->FullListCountItems(), 1 + 16);
+
+    Choose("New texture...");
+    EXPECT_EQ(window->newTextureWin, dialog);
+}
+
+TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
+{
+    WriteLibrary({"Alpha", "Beta", "Gamma"});
+    Start();
+    ForgetCurrentTexture(window);
+    Choose("Rename...");
+    EXPECT_EQ(window->nameWin, nullptr);  // no texture, no dialog
+
+    ClickRow(window, "Alpha");
+    const int32_t place = RowIndex(window, "Alpha");
+    Choose("Rename...");
+    KrTexNameWin *dialog = window->nameWin;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsHidden());
+    dialog->nameControl->SetText("Zeta");
+    dialog->okButton->Invoke();
+    kit::DrainMessages();
+
+    EXPECT_STREQ(app->currentTexture->name, "Zeta");
+    EXPECT_EQ(RowIndex(window, "Zeta"), place);
+    EXPECT_EQ(RowIndex(window, "Alpha"), -1);
+    // The title follows at the next selection.
+    EXPECT_STREQ(window->Title(), "Kelvane : Alpha");
+
+    // Without "newname" nothing changes.
+    Post(kit::Message(MSG_TEXTURE_RENAMED));
+    EXPECT_STREQ(app->currentTexture->name, "Zeta");
+}
+
+TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
+{
+    WriteLibrary({"Gold", "Wood"});
+    Start();
+    ForgetCurrentTexture(window);
+    answer = 1;
+    Choose("Delete");
+    ASSERT_EQ(alerts.size(), 1u);  // asked even with no texture
+    EXPECT_EQ(alerts[0].title, "Delete texture...");
+    EXPECT_EQ(alerts[0].text, "Do you really want to delete this texture?");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"No, don't do that!", "Yes"}));
+    EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_EQ(app->textures.size(), 2u);
+    EXPECT_EQ(List(window)->FullListCountItems(), 1 + 2 * 16);
+
+    ClickRow(window, "Gold");
+    window->RenderPreview();
+    answer = 0;
+    Choose("Delete");
+    EXPECT_EQ(app->textures.size(), 2u);
+
+    answer = 1;
+    Choose("Delete");
+    ASSERT_EQ(app->textures.size(), 1u);
+    EXPECT_STREQ(app->textures[0]->name, "Wood");
+    EXPECT_EQ(List(window)->FullListCountItems(), 1 + 16);
+    EXPECT_EQ(RowIndex(window, "Gold"), -1);
+    EXPECT_EQ(app->currentTexture, nullptr);
+    EXPECT_STREQ(window->Title(), "Kelvane");
+    EXPECT_STREQ(window->textView->Text(), "");
+
+    // "Render" then has nothing to render; the library on disk loses the
+    // texture at quit.
+    QTRY_VERIFY_WITH_TIMEOUT(!app->povInvoker->IsRunning(), 30000);
+    kit::DrainMessages();
+    const std::string include = ReadFile(program.File("preview-scenes/krtex.inc"));
+    ChooseRender();
+    EXPECT_FALSE(window->renderView->rendering);
+    EXPECT_EQ(ReadFile(program.File("preview-scenes/krtex.inc")), include);
+    Choose("Quit");
+    DrainAll();
+    EXPECT_FALSE(std::filesystem::exists(program.File("textures/Gold.kvn")));
+    EXPECT_TRUE(std::filesystem::exists(program.File("textures/Wood.kvn")));
+}
+
+TEST_F(MainWindowTest, QuitSavesTheLibraryAndStoresTheOptions)
+{
+    Start();
+    Post([] {
+        kit::Message created(MSG_TEXTURE_CREATED);
+        created.AddString("name", "Copper");
+        return created;
+    }());
+    Choose("Walls");  // walls were on
+    Choose("Sky");    // sky was off
+    Choose("160x160");
+    Choose("3");
+    Choose("Anti-aliasing");
+    Choose("Sphere");
+    window->MoveTo(120, 130);
+    window->ResizeTo(800, 450);
+
+    QPointer<KrTexWin> watched = window;
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    DrainAll();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(app->mainWindow, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(program.File("textures/Copper.kvn")));
+
+    application.reset();  // writes the settings
+    KrTexPrefs prefs;
+    ASSERT_EQ(prefs.Read(), kit::kOk);
+    EXPECT_EQ(prefs.frame, kit::Rect(120, 130, 920, 580));
+    EXPECT_FALSE(prefs.renderWalls);
+    EXPECT_TRUE(prefs.renderFloor);
+    EXPECT_TRUE(prefs.renderSky);
+    EXPECT_EQ(prefs.renderWidth, 160);
+    EXPECT_EQ(prefs.renderHeight, 160);
+    EXPECT_EQ(prefs.renderQuality, 3);
+    EXPECT_EQ(prefs.renderAntialias, 0.0f);
+    EXPECT_STREQ(prefs.renderScene, "Sphere.pov");
+}
+
+TEST_F(MainWindowTest, QuitThatCannotSaveAsksWhetherToStay)
+{
+    Start();
+    Post([] {
+        kit::Message created(MSG_TEXTURE_CREATED);
+        created.AddString("name", "Copper");
+        return created;
+    }());
+    // A file where the library folder should be: nothing can be saved.
+    testing_support::WriteFile(program.File("textures"), "in the way");
+
+    answer = 0;
+    QPointer<KrTexWin> watched = window;
+    Choose("Quit");
+    DrainAll();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Save failed");
+    EXPECT_FALSE(alerts[0].text.empty());
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Don't quit", "Quit anyway"}));
+    EXPECT_EQ(alerts[0].escapeButton, 0);
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_FALSE(window->IsHidden());
+
+    answer = 1;
+    Choose("Quit");
+    DrainAll();
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
+{
+    testing_support::TempDir exports;
+    {
+        KrTexPrefs prefs;
+        ASSERT_EQ(prefs.SetExportDir(exports.Path().c_str()), kit::kOk);
+        ASSERT_EQ(prefs.Write(), kit::kOk);
+    }
+    WriteLibrary({"Gold"});
+    Start();
+    ForgetCurrentTexture(window);
+
+    // With no texture nothing is written, but the folder is remembered.
+    Choose("Current texture as text...");
+    ASSERT_NE(window->exportPanel, nullptr);
+    EXPECT_TRUE(window->exportPanel->IsShowing());
+    EXPECT_EQ(window->exportPanel->PanelDirectory(), exports.Path());
+    std::filesystem::create_directory(exports.File("sub"));
+    ASSERT_TRUE(window->exportPanel->AcceptPath("sub/none.inc"));
+    kit::DrainMessages();
+    EXPECT_FALSE(std::filesystem::exists(exports.File("sub/none.inc")));
+    EXPECT_EQ(std::string(app->prefs->GetExportDir()), exports.File("sub"));
+
+    ClickRow(window, "Gold");
+    ASSERT_NE(app->currentTexture, nullptr);
+    Choose("Current texture as text...");
+    ASSERT_TRUE(window->exportPanel->AcceptPath("gold.inc"));
+    kit::DrainMessages();
+    EXPECT_EQ(ReadFile(exports.File("gold.inc")).rfind("#declare Gold =\n\ttexture {\n", 0), 0u);
+
+    Choose("Current library as text...");
+    ASSERT_TRUE(window->exportPanel->AcceptPath("library.inc"));
+    kit::DrainMessages();
+    const std::string library = ReadFile(exports.File("library.inc"));
+    EXPECT_EQ(library.rfind("//\n// Texture Library generated with Kelvane 1.4.1\n//\n\n#declare Gold =\n", 0), 0u);
+    EXPECT_TRUE(alerts.empty());
+
+    // A file that cannot be written is reported.
+    std::filesystem::create_symlink(exports.File("no/such/folder/x.inc"), exports.File("broken.inc"));
+    Choose("Current texture as text...");
+    ASSERT_TRUE(window->exportPanel->AcceptPath("broken.inc"));
+    kit::DrainMessages();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Export failed");
+    EXPECT_NE(alerts[0].text.find(exports.File("broken.inc")), std::string::npos);
+}
