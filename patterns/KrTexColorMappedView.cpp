@@ -124,25 +124,6 @@ float KrTexColorMappedView::LabelDivider()
     return std::max(kDivider, std::ceil(widest) + 4);
 }
 
-void KrTexColorMappedView::ShowValue(KrFloatSlider *slider, float value)
-{
-    slider->SetValue(value);
-    // Out of range the row stays where it was: nothing to remember there.
-    if (slider->IsOutOfRange())
-        shown_.erase(slider);
-    else
-        shown_[slider] = Shown{value, slider->Position()};
-}
-
-void KrTexColorMappedView::StoreValue(const KrFloatSlider *slider, float *field) const
-{
-    auto shown = shown_.find(slider);
-    if (shown != shown_.end() && slider->Position() == shown->second.position)
-        *field = shown->second.value;
-    else
-        StoreSliderValue(slider, field);
-}
-
 void KrTexColorMappedView::AddSeparator(float top)
 {
     const kit::Rect bounds = Bounds();

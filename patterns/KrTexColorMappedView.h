@@ -5,7 +5,6 @@
 // needs below the others.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -67,14 +66,6 @@ protected:
     // integer row of the pattern views.
     KrIntSlider *AddIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max, int32_t value);
 
-    // Sets a float row and remembers the exact value. StoreValue writes that
-    // value back for as long as the user has not moved the row, rather than
-    // the row's own value, which is only the nearest of its thousand
-    // positions (octaves 6 would come back as 6.004). Otherwise StoreValue
-    // is StoreSliderValue: a value the row cannot show stays in the model.
-    void ShowValue(KrFloatSlider *slider, float value);
-    void StoreValue(const KrFloatSlider *slider, float *field) const;
-
     // Adds the separator under "Phase" and returns the frame of the first
     // extra control of a subclass; a second one goes RowStep() lower.
     kit::Rect AddExtraControlArea();
@@ -85,10 +76,5 @@ private:
     void AddSeparator(float top);
     void SetDefaults();
 
-    struct Shown {
-        float value;
-        int32_t position;
-    };
-    std::map<const KrFloatSlider *, Shown> shown_;
     float rowStep_;
 };

@@ -31,6 +31,25 @@ KrIntSlider *KrTexVectorView::CreateIntSlider(const char *label, kit::Rect frame
     return slider;
 }
 
+void KrTexVectorView::ShowValue(KrFloatSlider *slider, float value)
+{
+    slider->SetValue(value);
+    // Out of range the row stays where it was: nothing to remember there.
+    if (slider->IsOutOfRange())
+        shown_.erase(slider);
+    else
+        shown_[slider] = Shown{value, slider->Position()};
+}
+
+void KrTexVectorView::StoreValue(const KrFloatSlider *slider, float *field) const
+{
+    auto shown = shown_.find(slider);
+    if (shown != shown_.end() && slider->Position() == shown->second.position)
+        *field = shown->second.value;
+    else
+        StoreSliderValue(slider, field);
+}
+
 void StoreSliderValue(const KrFloatSlider *slider, float *field)
 {
     if (!slider->IsOutOfRange())

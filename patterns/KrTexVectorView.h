@@ -4,6 +4,7 @@
 // with the settings all panels share.
 
 #include <cstdint>
+#include <map>
 
 #include "kit/Colors.h"
 #include "kit/View.h"
@@ -24,6 +25,22 @@ public:
     // ends too), arrow-key step 1, the bar colour. Added and set as above.
     virtual KrIntSlider *CreateIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max,
                                          kit::RgbColor barColor, int32_t divider);
+
+protected:
+    // Sets a float row and remembers the exact value. StoreValue writes that
+    // value back for as long as the user has not moved the row, rather than
+    // the row's own value, which is only the nearest of its thousand
+    // positions (octaves 6 would come back as 6.004). Otherwise StoreValue
+    // is StoreSliderValue: a value the row cannot show stays in the model.
+    void ShowValue(KrFloatSlider *slider, float value);
+    void StoreValue(const KrFloatSlider *slider, float *field) const;
+
+private:
+    struct Shown {
+        float value;
+        int32_t position;
+    };
+    std::map<const KrFloatSlider *, Shown> shown_;
 };
 
 // Every editor's UpdateModel writes its sliders through these. A slider that

@@ -22,6 +22,7 @@
 #include "render/KrTexIncludeFile.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "sections/KrTexNormalView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrNewTextWin.h"
 #include "ui/KrOutlineListView.h"
@@ -229,6 +230,8 @@ void KrTexWin::CreateSectionView()
                                     kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents);
     sectionBackView->SetViewColor(kit::PanelBackgroundColor());
     backView->AddChild(sectionBackView);
+
+    normalView = new KrTexNormalView(sectionBackView->Bounds());
 }
 
 void KrTexWin::MessageReceived(kit::Message *message)

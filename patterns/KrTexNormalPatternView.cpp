@@ -1,0 +1,162 @@
+#include "patterns/KrTexNormalPatternView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "app/KrTexApp.h"
+#include "app/KrTexMessages.h"
+#include "kit/Box.h"
+#include "kit/Button.h"
+#include "kit/Fonts.h"
+#include "model/Texture.h"
+#include "widgets/KrFloatSlider.h"
+
+namespace {
+
+const kit::RgbColor kBarColor{240, 240, 240, 240};
+
+// One slider of the panel and the normal's field it edits, in the order of
+// the rows from top to bottom.
+struct Row {
+    const char *label;
+    float min;
+    float max;
+    float initial;  // also the "Defaults" value
+    float Normal::*field;
+    KrFloatSlider *KrTexNormalPatternView::*slider;
+};
+
+const Row kRows[] = {
+    {"Value", 0, 1, 0, &Normal::value, &KrTexNormalPatternView::valueSlider},
+    {"Turbulence", 0, 1, 0, &Normal::turbulence, &KrTexNormalPatternView::turbulenceSlider},
+    {"Octaves", 1, 10, 6, &Normal::octaves, &KrTexNormalPatternView::octavesSlider},
+    {"Omega", 0, 1, 0.5f, &Normal::omega, &KrTexNormalPatternView::omegaSlider},
+    {"Lambda", 0, 10, 2, &Normal::lambda, &KrTexNormalPatternView::lambdaSlider},
+    {"Frequency", 0, 25, 1, &Normal::frequency, &KrTexNormalPatternView::frequencySlider},
+    {"Phase", 0, 1, 0, &Normal::phase, &KrTexNormalPatternView::phaseSlider},
+};
+
+// A separator goes above these rows.
+const int kTurbulenceRow = 1;
+const int kFrequencyRow = 5;
+
+const float kDivider = 65;  // the label width the layout was drawn for
+const float kRowStep = 25;  // from one row to the next, at the least
+
+// Wide enough for the longest label in the font in use, so all rows line up.
+float LabelDivider()
+{
+    const QFont font = kit::PlainFont();
+    float widest = 0;
+    for (const Row &row : kRows)
+        widest = std::max(widest, kit::StringWidth(font, row.label));
+    return std::max(kDivider, std::ceil(widest) + 4);
+}
+
+Normal *CurrentNormal()
+{
+    if (app == nullptr || app->currentTexture == nullptr)
+        return nullptr;
+    return app->currentTexture->normal.get();
+}
+
+}  // namespace
+
+KrTexNormalPatternView::KrTexNormalPatternView(kit::Rect frame, NormalType normalType)
+    : KrTexVectorView(frame, "normal pattern vector"), normalType(normalType)
+{
+    const kit::Rect bounds = Bounds();
+    kit::Rect rowFrame = bounds;
+    valueSlider = AddSlider(0, rowFrame);
+    // The rows keep three pixels between them whatever height the font gives them.
+    const float step = std::max(kRowStep, valueSlider->Bounds().Height() + 4);
+
+    for (int row = 1; row < int(std::size(kRows)); ++row) {
+        rowFrame.OffsetBy(0, step);
+        if (row == kTurbulenceRow || row == kFrequencyRow) {
+            AddSeparator(rowFrame.top);
+            rowFrame.bottom = rowFrame.top + 20;
+            rowFrame.OffsetBy(0, 10);
+        }
+        AddSlider(row, rowFrame);
+    }
+
+    const kit::Rect inner = bounds.InsetByCopy(6, 6);
+    const float buttonWidth = std::max(60.0f, kit::StringWidth(kit::PlainFont(), "Defaults") + 16);
+    defaultsButton = new kit::Button(kit::Rect(inner.right - buttonWidth, inner.bottom - 25, inner.right, inner.bottom),
+                                     "defaults", "Defaults", new kit::Message(MSG_DEFAULTS),
+                                     kit::kFollowRight | kit::kFollowBottom, kit::kWillDraw | kit::kNavigable);
+    AddChild(defaultsButton);
+}
+
+KrTexNormalPatternView::~KrTexNormalPatternView() = default;
+
+KrFloatSlider *KrTexNormalPatternView::AddSlider(int row, kit::Rect frame)
+{
+    const Row &spec = kRows[row];
+    KrFloatSlider *slider = CreateSlider(spec.label, frame, kBarColor, 50);
+    slider->SetDivider(LabelDivider());
+    slider->SetRange(spec.min, spec.max);
+    ShowValue(slider, spec.initial);
+    AddChild(slider);
+    this->*spec.slider = slider;
+    return slider;
+}
+
+void KrTexNormalPatternView::AddSeparator(float top)
+{
+    const kit::Rect bounds = Bounds();
+    AddChild(new kit::Box(kit::Rect(bounds.left, top, bounds.right, top + 3), "", kit::kFollowLeftRight,
+                          kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder));
+}
+
+void KrTexNormalPatternView::AttachedToWindow()
+{
+    KrTexVectorView::AttachedToWindow();
+    for (const Row &row : kRows)
+        (this->*row.slider)->SetTarget(this);
+    defaultsButton->SetTarget(this);
+    UpdateFromModel();
+}
+
+void KrTexNormalPatternView::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case KRFS_VALUE_CHANGED:
+        UpdateModel();
+        break;
+    case MSG_DEFAULTS:
+        SetDefaults();
+        UpdateModel();
+        break;
+    default:
+        KrTexVectorView::MessageReceived(message);
+        break;
+    }
+}
+
+void KrTexNormalPatternView::SetDefaults()
+{
+    for (const Row &row : kRows)
+        ShowValue(this->*row.slider, row.initial);
+}
+
+void KrTexNormalPatternView::UpdateModel()
+{
+    Normal *normal = CurrentNormal();
+    if (normal == nullptr)
+        return;
+    normal->type = normalType;
+    for (const Row &row : kRows)
+        StoreValue(this->*row.slider, &(normal->*row.field));
+}
+
+void KrTexNormalPatternView::UpdateFromModel()
+{
+    const Normal *normal = CurrentNormal();
+    if (normal == nullptr)
+        return;
+    for (const Row &row : kRows)
+        ShowValue(this->*row.slider, normal->*row.field);
+}
