@@ -1,0 +1,167 @@
+// The editors in the running program: a row of the library tree shows its
+// editor, mouse and key edits reach the texture, and "Render" shows them.
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <string>
+
+#include "kit/OutlineListView.h"
+#include "kit/TextControl.h"
+#include "kit/TextView.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "render/KrTexRenderView.h"
+#include "render/PovInvoker.h"
+#include "sections/KrTexFinishView.h"
+#include "sections/KrTexVectorXYZView.h"
+#include "ui/KrListItem.h"
+#include "ui/KrOutlineListView.h"
+#include "ui/KrTexTreeView.h"
+#include "widgets/KrFloatSlider.h"
+
+using testing_support::MainWindowTest;
+using testing_support::ReadFile;
+
+namespace {
+
+constexpr int kRenderTimeout = 60000;
+
+class EditorsInTheProgramTest : public MainWindowTest {
+protected:
+    kit::OutlineListView *List() const { return window->treeView->listView; }
+
+    // The first visible row with this label from `from` on; -1 when none.
+    int32_t Row(const char *label, int32_t from = 0) const
+    {
+        for (int32_t i = from; i < List()->CountItems(); ++i)
+            if (std::string(static_cast<KrListItem *>(List()->ItemAt(i))->GetName()) == label)
+                return i;
+        return -1;
+    }
+
+    void Click(int32_t row)
+    {
+        ASSERT_GE(row, 0);
+        const kit::Rect frame = List()->RowFrame(row);
+        const int x = int(List()->ExpanderFrame(row).right) + 30;
+        QTest::mouseClick(List(), Qt::LeftButton, {}, QPoint(x, int(frame.top + frame.Height() / 2)));
+        kit::DrainMessages();
+    }
+
+    void Expand(int32_t row)
+    {
+        ASSERT_GE(row, 0);
+        List()->Expand(List()->ItemAt(row));
+        kit::DrainMessages();
+    }
+
+    void Render()
+    {
+        ChooseRender();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), kRenderTimeout);
+        kit::DrainMessages();
+    }
+
+    std::string Include() const { return ReadFile(program.File("preview-scenes/krtex.inc")); }
+    QImage Preview() const { return QImage(QString::fromStdString(program.File("preview-scenes/preview.png"))); }
+
+    static void DragThumb(KrSliderRow *row, int dx)
+    {
+        QSlider *slider = row->Slider();
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.state |= QStyle::State_Horizontal;
+        QPoint at =
+            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        for (int moved = 0; moved < dx; moved += 5) {
+            at.rx() += 5;
+            QTest::mouseMove(slider, at);
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+        kit::DrainMessages();
+    }
+};
+
+TEST_F(EditorsInTheProgramTest, PhongMovedInTheFinishEditorShowsInTheRender)
+{
+    WriteLibrary({"Gold"});
+    Start();
+    const int32_t gold = Row("Gold");
+    Expand(gold);
+    Click(gold);
+    Texture *texture = app->currentTexture;
+    ASSERT_NE(texture, nullptr);
+    Render();
+    ASSERT_TRUE(alerts.empty()) << alerts[0].text;
+    const QImage before = Preview();
+    ASSERT_FALSE(before.isNull());
+
+    Click(Row("Finish", gold));
+    auto *editor = dynamic_cast<KrTexFinishView *>(window->shownSectionView);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Frame(), window->sectionBackView->Bounds());
+    DragThumb(editor->phongSlider, 150);
+    const float phong = texture->finish->phong;
+    ASSERT_GT(phong, 0.3f);
+    EXPECT_EQ(phong, editor->phongSlider->GetValue());
+
+    Render();
+    EXPECT_TRUE(alerts.empty()) << alerts[0].text;
+    char line[64];
+    snprintf(line, sizeof line, "phong %.3f", double(phong));
+    EXPECT_NE(Include().find(line), std::string::npos) << Include();
+    EXPECT_NE(std::string(window->textView->Text()).find(line), std::string::npos);
+    const QImage after = Preview();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+}
+
+TEST_F(EditorsInTheProgramTest, TransformRowsEditTheVectorOfTheirParent)
+{
+    WriteLibrary({"Gold"});
+    Start();
+    const int32_t gold = Row("Gold");
+    Expand(gold);
+    const int32_t pigment = Row("Pigment", gold);
+    Expand(pigment);
+    Click(Row("Scale", pigment));
+    Texture *texture = app->currentTexture;
+    ASSERT_NE(texture, nullptr);
+    auto *editor = dynamic_cast<KrTexVectorXYZView *>(window->shownSectionView);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor, window->scaleView);
+    EXPECT_EQ(editor->vectorType, VECTOR_PIGMENT_SCALE);
+    EXPECT_FALSE(editor->FinishNote()->isVisible());
+
+    QLineEdit *x = editor->xField->LineEdit();
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, "2.5");
+    QTest::keyClick(x, Qt::Key_Return);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->pigment->scale.x, 2.5f);
+    EXPECT_EQ(texture->scale.x, 1.0f);
+
+    // The texture's own rotate row, then a finish transform with its note.
+    Click(Row("Rotate", Row("Finish", gold)));  // Finish is not expanded yet
+    EXPECT_EQ(window->shownSectionView, window->rotateView);
+    EXPECT_EQ(static_cast<KrTexVectorXYZView *>(window->rotateView)->vectorType, VECTOR_TEXTURE_ROTATE);
+    const int32_t finish = Row("Finish", gold);
+    Expand(finish);
+    Click(Row("Translate", finish));
+    auto *translate = dynamic_cast<KrTexVectorXYZView *>(window->shownSectionView);
+    ASSERT_NE(translate, nullptr);
+    EXPECT_EQ(translate->vectorType, VECTOR_FINISH_TRANSLATE);
+    EXPECT_TRUE(translate->FinishNote()->isVisible());
+}
+
+}  // namespace
