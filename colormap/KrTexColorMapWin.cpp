@@ -27,11 +27,15 @@ const float kButtonPadding = 16;
 const float kBoxToButtonsGap = 22;
 const float kButtonsFromBottom = 31;
 
-// A button of this window: follows left and top, grows to its label.
+// The width a button needs for its label, at least `width`.
+float ButtonWidth(const char *label, float width)
+{
+    return std::max(width, std::ceil(kit::StringWidth(kit::PlainFont(), label)) + kButtonPadding);
+}
+
+// A button of this window: follows left and top.
 kit::Button *NewButton(kit::Rect frame, const char *name, const char *label, uint32_t what)
 {
-    frame.right = std::max(frame.right, frame.left + std::ceil(kit::StringWidth(kit::PlainFont(), label)) +
-                                            kButtonPadding);
     return new kit::Button(frame, name, label, new kit::Message(what), kit::kFollowLeft | kit::kFollowTop,
                            kit::kWillDraw | kit::kNavigable);
 }
@@ -54,6 +58,14 @@ KrTexColorMapWin::KrTexColorMapWin(kit::Rect frame)
     : kit::Window(frame, "Color maps editor", kit::kTitledWindow,
                   kit::kNotResizable | kit::kNotClosable | kit::kNotZoomable | kit::kNotMinimizable)
 {
+    // The two gradient buttons share a row as wide as the strip; the window
+    // grows when our font needs more.
+    const float invertWidth = ButtonWidth("Invert gradient", 90);
+    const float clearWidth = ButtonWidth("Clear gradient", 90);
+    const float rowRight = 6 + invertWidth + 6 + clearWidth + 6;
+    if (rowRight > Bounds().right)
+        ResizeTo(rowRight, Bounds().Height());
+
     const kit::Rect bounds = Bounds();
     backgroundView = new kit::View(bounds, "", kit::kFollowLeftRight | kit::kFollowTop,
                                    kit::kWillDraw | kit::kFrameEvents);
@@ -83,11 +95,12 @@ KrTexColorMapWin::KrTexColorMapWin(kit::Rect frame)
     currentCell = colorCells[0];
 
     const kit::Rect cells = colorCells[0]->Frame();
-    invertButton = NewButton(kit::Rect(stripFrame.left, cells.bottom + 6, stripFrame.left + 90, cells.bottom + 26),
-                             "invert button", "Invert gradient", MSG_INVERT_GRADIENT);
+    invertButton = NewButton(
+        kit::Rect(stripFrame.left, cells.bottom + 6, stripFrame.left + invertWidth, cells.bottom + 26),
+        "invert button", "Invert gradient", MSG_INVERT_GRADIENT);
     backgroundView->AddChild(invertButton);
     const kit::Rect invert = invertButton->Frame();
-    clearButton = NewButton(kit::Rect(invert.right + 6, invert.top, invert.right + 6 + 90, invert.bottom),
+    clearButton = NewButton(kit::Rect(invert.right + 6, invert.top, invert.right + 6 + clearWidth, invert.bottom),
                             "clear button", "Clear gradient", MSG_CLEAR_GRADIENT);
     backgroundView->AddChild(clearButton);
 
@@ -97,7 +110,9 @@ KrTexColorMapWin::KrTexColorMapWin(kit::Rect frame)
     backgroundView->AddChild(modeBox);
 
     const kit::Rect box = modeBox->Bounds();
-    kit::Rect modeFrame(box.right - 51, 41, box.right - 6, 66);
+    // These keep their right edge and grow to the left, into the editor.
+    const float modeWidth = std::max({ButtonWidth("Copy", 45), ButtonWidth("Move", 45), ButtonWidth("Swap", 45)});
+    kit::Rect modeFrame(box.right - 6 - modeWidth, 41, box.right - 6, 66);
     copyButton = NewButton(modeFrame, "copy button", "Copy", MSG_COPY_COLOR);
     modeBox->AddChild(copyButton);
     modeFrame.OffsetBy(0, 31);
