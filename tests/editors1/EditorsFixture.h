@@ -27,10 +27,10 @@
 
 namespace editors_support {
 
-// The section area of the main window at its default content size (700 by
-// 500) and at its minimum (666 by 360), in the editors' own coordinates.
-const kit::Rect kDefaultArea(0, 0, 296, 477);
-const kit::Rect kMinimumArea(0, 0, 262, 337);
+// The section area of the main window at its default size and at its
+// minimum, in the editors' own coordinates.
+const kit::Rect kDefaultArea(0, 0, 296, 480);
+const kit::Rect kMinimumArea(0, 0, 263, 341);
 
 class EditorsTest : public ::testing::Test {
 protected:
