@@ -1,7 +1,6 @@
 #include "sections/KrTexNormalView.h"
 
 #include "app/KrTexApp.h"
-#include "kit/Box.h"
 #include "kit/Menu.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
@@ -40,22 +39,8 @@ kit::PopUpMenu *KrTexNormalView::CreatePopup()
 
 void KrTexNormalView::CreateBox()
 {
-    kit::Rect r = Bounds().InsetByCopy(6, 6);
-    r.top = titleView->Bounds().bottom + 12;
-
-    typeMenu = new kit::MenuField(kit::Rect(0, 0, 150, 20), "", nullptr, CreatePopup(), false,
-                                  kit::kFollowLeft | kit::kFollowTop, kit::kWillDraw | kit::kNavigable);
-    typeMenu->ResizeToPreferred();
-
-    auto *box = new kit::Box(r, "", kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump,
-                             kit::kFancyBorder);
-    box->SetLabel(typeMenu);
-    AddChild(box);
-    typeBox = box;
-
-    kit::Rect common = box->Bounds();
-    common.top += typeMenu->Bounds().bottom;
-    common.InsetBy(6, 6);
+    kit::Rect common;
+    typeMenu = CreateTypeBox(CreatePopup(), &common);
 
     auto pattern = [this, &common](NormalType kind) {
         auto *view = new KrTexNormalPatternView(common, kind);
@@ -98,12 +83,7 @@ int32_t KrTexNormalView::ChangeTypeView(int32_t kind)
 {
     if (app != nullptr && app->currentTexture != nullptr) {
         app->currentTexture->normal->type = NormalType(kind);
-        kit::Menu *menu = typeMenu->Menu();
-        kit::MenuItem *item = kind >= 0 && kind < kNormalTypeCount ? menu->FindItem(niceNormalTypeStrings[kind]) : nullptr;
-        if (item != nullptr)
-            item->SetMarked(true);
-        else if (kit::MenuItem *marked = menu->FindMarked())
-            marked->SetMarked(false);
+        MarkTypeItem(typeMenu, kind >= 0 && kind < kNormalTypeCount ? niceNormalTypeStrings[kind] : nullptr);
     }
     KrTexSectionView::ChangeTypeView(kind);
     return 0;

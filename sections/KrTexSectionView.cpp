@@ -3,6 +3,10 @@
 #include <set>
 
 #include "kit/Fonts.h"
+#include "kit/Menu.h"
+#include "kit/MenuField.h"
+#include "kit/MenuItem.h"
+#include "kit/PopUpMenu.h"
 #include "kit/StringView.h"
 #include "patterns/KrTexVectorView.h"
 #include "widgets/KrFloatSlider.h"
@@ -70,6 +74,36 @@ int32_t KrTexSectionView::RegisterTypeView(int32_t index, KrTexVectorView *view)
         return -1;
     typeViews[index] = view;
     return 0;
+}
+
+kit::MenuField *KrTexSectionView::CreateTypeBox(kit::PopUpMenu *menu, kit::Rect *panelFrame)
+{
+    kit::Rect r = Bounds().InsetByCopy(6, 6);
+    r.top = titleView->Bounds().bottom + 12;
+
+    auto *field = new kit::MenuField(kit::Rect(0, 0, 150, 20), "", nullptr, menu, false,
+                                     kit::kFollowLeft | kit::kFollowTop, kit::kWillDraw | kit::kNavigable);
+    field->ResizeToPreferred();
+
+    auto *box = new kit::Box(r, "", kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump,
+                             kit::kFancyBorder);
+    box->SetLabel(field);
+    AddChild(box);
+    typeBox = box;
+
+    *panelFrame = box->Bounds();
+    panelFrame->top = field->Bounds().bottom;
+    panelFrame->InsetBy(6, 6);
+    return field;
+}
+
+void KrTexSectionView::MarkTypeItem(kit::MenuField *field, const char *label)
+{
+    kit::Menu *menu = field->Menu();
+    if (kit::MenuItem *item = label != nullptr ? menu->FindItem(label) : nullptr)
+        item->SetMarked(true);
+    else if (kit::MenuItem *marked = menu->FindMarked())
+        marked->SetMarked(false);
 }
 
 int32_t KrTexSectionView::ChangeTypeView(int32_t index)

@@ -12,6 +12,10 @@
 
 class KrFloatSlider;
 class KrTexVectorView;
+namespace kit {
+class MenuField;
+class PopUpMenu;
+}  // namespace kit
 
 enum : uint32_t {
     MSG_TYPE_SELECTED = 0x1929,  // int32 "type": the kind chosen from the section's menu
@@ -40,6 +44,15 @@ public:
 
     // 0, replacing an earlier entry; -1 outside 0..31.
     int32_t RegisterTypeView(int32_t index, KrTexVectorView *view);
+
+    // For the sections that switch kinds: the framed box under the title,
+    // labelled by a menu field holding the kind menu `menu`, added as
+    // typeBox. Returns the field; *panelFrame is where the type views go,
+    // below the field, in the box's coordinates.
+    kit::MenuField *CreateTypeBox(kit::PopUpMenu *menu, kit::Rect *panelFrame);
+    // Marks the item of the field's menu labelled `label`; with no such item
+    // (or a null label) no item stays marked.
+    static void MarkTypeItem(kit::MenuField *field, const char *label);
 
     kit::View *titleView = nullptr;
     kit::View *typeBox = nullptr;
