@@ -10,7 +10,7 @@
 
 namespace {
 
-const int32_t kDivider = 50;
+const float kDivider = 50;  // the label width the layout was drawn for
 
 uint8_t Channel(float value)
 {
@@ -35,8 +35,9 @@ void KrTexColorVectorView::CreateSliders()
     AddChild(colorPreview);
 
     kit::Rect frame(bounds.left, bounds.top + colorPreview->Bounds().bottom + 1 + 6, bounds.right, bounds.bottom);
-    auto add = [this, &frame](const char *label, kit::RgbColor barColor) {
-        KrFloatSlider *slider = CreateSlider(label, frame, barColor, kDivider);
+    const int32_t divider = FittingDivider({"Red", "Green", "Blue", "Filter", "Transmit"}, kDivider);
+    auto add = [this, &frame, divider](const char *label, kit::RgbColor barColor) {
+        KrFloatSlider *slider = CreateSlider(label, frame, barColor, divider);
         AddChild(slider);
         frame.top += slider->Bounds().bottom + 1;
         return slider;

@@ -1,5 +1,9 @@
 #include "patterns/KrTexVectorView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "kit/Fonts.h"
 #include "widgets/KrFloatSlider.h"
 #include "widgets/KrIntSlider.h"
 
@@ -60,4 +64,13 @@ void StoreSliderValue(const KrIntSlider *slider, int32_t *field)
 {
     if (!slider->IsOutOfRange())
         *field = slider->GetValue();
+}
+
+int32_t FittingDivider(const std::vector<const char *> &labels, float layoutWidth)
+{
+    const QFont font = kit::PlainFont();
+    float widest = 0;
+    for (const char *label : labels)
+        widest = std::max(widest, kit::StringWidth(font, label));
+    return int32_t(std::max(layoutWidth, std::ceil(widest) + 4));
 }

@@ -4,6 +4,7 @@
 // with the settings all panels share.
 
 #include <cstdint>
+#include <vector>
 #include <map>
 
 #include "kit/Colors.h"
@@ -50,3 +51,8 @@ private:
 // very slider.
 void StoreSliderValue(const KrFloatSlider *slider, float *field);
 void StoreSliderValue(const KrIntSlider *slider, int32_t *field);
+
+// A label width for rows with these labels: `layoutWidth`, the width the
+// layout was drawn for, or more when the font in use needs it for the
+// longest label.
+int32_t FittingDivider(const std::vector<const char *> &labels, float layoutWidth);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <vector>
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
 #include "kit/Button.h"
-#include "kit/Fonts.h"
 #include "model/Texture.h"
 #include "patterns/KrTexVectorView.h"
 #include "widgets/KrFloatSlider.h"
@@ -32,18 +31,7 @@ const Row kRows[] = {
 static_assert(sizeof kRows / sizeof kRows[0] == KrTexFinishView::kSliderCount);
 const int kBrilliance = 2;
 
-const float kDivider = 65;
-
-// The layout's label width, or more when the font needs it for the longest
-// label.
-int32_t LabelDivider()
-{
-    const QFont font = kit::PlainFont();
-    float widest = 0;
-    for (const Row &row : kRows)
-        widest = std::max(widest, kit::StringWidth(font, row.label));
-    return int32_t(std::max(kDivider, std::ceil(widest) + 4));
-}
+const float kDivider = 65;  // the label width the layout was drawn for
 
 }  // namespace
 
@@ -56,7 +44,10 @@ KrTexFinishView::~KrTexFinishView() = default;
 
 KrFloatSlider *KrTexFinishView::CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor)
 {
-    auto *slider = new KrFloatSlider(frame, name, LabelDivider());
+    std::vector<const char *> labels;
+    for (const Row &row : kRows)
+        labels.push_back(row.label);
+    auto *slider = new KrFloatSlider(frame, name, FittingDivider(labels, kDivider));
     slider->SetRange(0, 1);
     slider->SetKeyIncrementValue(0.005f);
     slider->SetBarColor(barColor);

@@ -1,5 +1,7 @@
 #include "patterns/KrTexColorVectorView.h"
 
+#include <QLabel>
+
 #include "EditorsFixture.h"
 #include "widgets/KrColorPreView.h"
 
@@ -126,6 +128,19 @@ TEST_F(ColorVectorViewTest, ComponentsOutsideZeroToOneSurviveOtherChanges)
     Type(embedded->greenSlider, "0.25");
     EXPECT_EQ(embedded->GetPovColor().red, 2.0f);
     EXPECT_EQ(embedded->GetPovColor().green, 0.25f);
+}
+
+TEST_F(ColorVectorViewTest, LabelsAreNotClipped)
+{
+    KrTexColorVectorView *panel = ShowPanel(KrTexColorVectorView::kEmbeddedEditor);
+    float top = panel->colorPreview->Frame().bottom;
+    for (KrFloatSlider *slider :
+         {panel->redSlider, panel->greenSlider, panel->blueSlider, panel->filterSlider, panel->transmitSlider}) {
+        QLabel *label = slider->LabelView();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(slider->Label())) << slider->Label();
+        EXPECT_GT(slider->Frame().top, top);
+        top = slider->Frame().bottom;
+    }
 }
 
 }  // namespace
