@@ -4,7 +4,9 @@
 
 #include "app/KrTexApp.h"
 #include "model/Texture.h"
+#include "render/KrTexExportWin.h"
 #include "render/PovInvoker.h"
+#include "ui/KrTexWin.h"
 
 bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options, Texture *texture)
 {
@@ -22,4 +24,13 @@ bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options,
     return fclose(file) == 0 && written;
 }
 
-bool IncludeFileInUse() { return app != nullptr && app->povInvoker != nullptr && app->povInvoker->IsRunning(); }
+bool IncludeFileInUse()
+{
+    if (app == nullptr)
+        return false;
+    if (app->povInvoker != nullptr && app->povInvoker->IsRunning())
+        return true;
+    // The image export renders with a renderer of its own.
+    const KrTexExportWin *exporter = app->mainWindow != nullptr ? app->mainWindow->exportWin.data() : nullptr;
+    return exporter != nullptr && exporter->invoker->IsRunning();
+}

@@ -19,6 +19,6 @@ struct KrTexSceneOptions {
 // False, with the file possibly incomplete, when it cannot be written.
 bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options, Texture *texture);
 
-// Whether a render that reads the include file is running; the file must not
-// be rewritten until it has ended.
+// Whether a render that reads the include file is running (the preview's or
+// the image export's); the file must not be rewritten until it has ended.
 bool IncludeFileInUse();

@@ -19,6 +19,8 @@
 #include "kit/ScrollView.h"
 #include "kit/TextView.h"
 #include "model/Texture.h"
+#include "render/KrTexExportWin.h"
+#include "render/KrTexImgSizeWin.h"
 #include "render/KrTexIncludeFile.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
@@ -81,6 +83,8 @@ KrTexWin::~KrTexWin()
         delete editor;
     delete newTextureWin.data();
     delete nameWin.data();
+    delete imgSizeWin.data();
+    delete exportWin.data();
 }
 
 void KrTexWin::CreateMenuBar()
@@ -92,10 +96,7 @@ void KrTexWin::CreateMenuBar()
     file->AddSeparatorItem();
     auto *exportMenu = new kit::Menu("Export ");
     exportMenu->AddItem(new kit::MenuItem("Current texture as text...", NewMessage(MSG_EXPORT_TEXTURE_TEXT)));
-    // The image export window is not part of the program yet.
-    auto *exportImage = new kit::MenuItem("Current texture as image...", NewMessage(MSG_EXPORT_TEXTURE_IMAGE));
-    exportImage->SetEnabled(false);
-    exportMenu->AddItem(exportImage);
+    exportMenu->AddItem(new kit::MenuItem("Current texture as image...", NewMessage(MSG_EXPORT_TEXTURE_IMAGE)));
     exportMenu->AddSeparatorItem();
     exportMenu->AddItem(new kit::MenuItem("Current library as text...", NewMessage(MSG_EXPORT_LIBRARY_TEXT)));
     file->AddItem(exportMenu);
@@ -161,6 +162,10 @@ void KrTexWin::CreateMenuBar()
         item->SetMarked(size == prefs->renderWidth);
         sizes->AddItem(item);
     }
+    sizes->AddSeparatorItem();
+    customSizeItem_ = new kit::MenuItem("Custom...", NewMessage(MSG_CUSTOM_SIZE));
+    sizes->AddItem(customSizeItem_);
+    sizeMark_ = sizes->FindMarked();
     render->AddItem(sizes);
 
     auto *qualities = new kit::Menu("Quality");
@@ -259,8 +264,15 @@ void KrTexWin::MessageReceived(kit::Message *message)
         message->FindInt32("height", &height);
         app->povInvoker->SetWidth(width);
         app->povInvoker->SetHeight(height);
+        sizeMark_ = customSizeItem_->Supermenu()->FindMarked();
         break;
     }
+    case MSG_CUSTOM_SIZE:
+        customSizeItem_->SetMarked(false);
+        if (sizeMark_ != nullptr)
+            sizeMark_->SetMarked(true);
+        ShowCustomSizeDialog();
+        break;
     case MSG_SET_SCENE: {
         std::string scene;
         message->FindString("scene", &scene);
@@ -299,6 +311,9 @@ void KrTexWin::MessageReceived(kit::Message *message)
     case MSG_EXPORT_TEXTURE_TEXT:
     case MSG_EXPORT_LIBRARY_TEXT:
         ShowExportPanel(message->what);
+        break;
+    case MSG_EXPORT_TEXTURE_IMAGE:
+        ShowExportWindow();
         break;
     case kit::kRefsReceived:
         ExportText(message);
@@ -456,6 +471,24 @@ void KrTexWin::ShowNewTextureDialog()
     newTextureWin->Show();
 }
 
+void KrTexWin::ShowCustomSizeDialog()
+{
+    if (imgSizeWin == nullptr) {
+        imgSizeWin = new KrTexImgSizeWin(this);
+        PlaceDialog(imgSizeWin);
+    }
+    imgSizeWin->Show();
+}
+
+void KrTexWin::ShowExportWindow()
+{
+    if (exportWin == nullptr) {
+        exportWin = new KrTexExportWin();
+        PlaceDialog(exportWin);
+    }
+    exportWin->Show();
+}
+
 KrListItem *KrTexWin::CurrentTextureRow() const
 {
     KrListItem *root = treeView->rootItem;
@@ -604,6 +637,14 @@ void KrTexWin::RenderDone()
         alert.Go();
     }
     DisplayPreviewBitmap();
+    StartWaitingRenders();
+}
+
+void KrTexWin::StartWaitingRenders()
+{
+    // Whichever starts first makes the other wait again.
+    if (exportWin != nullptr && exportWin->ExportPending())
+        exportWin->StartExport();
     if (renderPending_)
         RenderPreview();
 }

@@ -21,6 +21,8 @@ class View;
 }  // namespace kit
 class KrListItem;
 class KrNewTextWin;
+class KrTexExportWin;
+class KrTexImgSizeWin;
 class KrTexNameWin;
 class KrTexRenderView;
 class KrTexTreeView;
@@ -41,6 +43,8 @@ enum : uint32_t {
     MSG_TOGGLE_WALLS = 0x8016,
     MSG_TOGGLE_FLOOR = 0x8017,
     MSG_TOGGLE_SKY = 0x8018,
+    // "Custom..." in the Size submenu: the custom size dialog
+    MSG_CUSTOM_SIZE = 0x801a,
     MSG_EXPORT_TEXTURE_TEXT = 0x801f,
     MSG_EXPORT_TEXTURE_IMAGE = 0x8020,
     MSG_EXPORT_LIBRARY_TEXT = 0x8021,
@@ -67,6 +71,9 @@ public:
     // texture; while a render runs, the request waits for its end.
     void RenderPreview();
     void DisplayPreviewBitmap();
+    // A render that reads the include file has ended (the preview's or the
+    // image export's): the requests that waited for it start, an export first.
+    void StartWaitingRenders();
 
     // The transform a transform row edits: `rowKind` ITEM_ROTATE, ITEM_SCALE
     // or ITEM_TRANSLATE under a row of `parentKind` (ITEM_TEXTURE for the
@@ -97,7 +104,10 @@ public:
     QPointer<KrNewTextWin> newTextureWin;
     KrTexRenderView *renderView = nullptr;
     kit::TextView *textView = nullptr;
+    QPointer<KrTexImgSizeWin> imgSizeWin;
     QPointer<KrTexNameWin> nameWin;
+    // Hides itself when closed, so a running export goes on.
+    QPointer<KrTexExportWin> exportWin;
     kit::MenuItem *wallsItem = nullptr;
     kit::MenuItem *floorItem = nullptr;
     kit::MenuItem *skyItem = nullptr;
@@ -116,6 +126,8 @@ private:
     void ShowSectionView(kit::View *view);
     void HideSectionView();
     void ShowNewTextureDialog();
+    void ShowCustomSizeDialog();
+    void ShowExportWindow();
     void RenameTexture();
     void TextureRenamed(kit::Message *message);
     void DeleteTexture();
@@ -123,6 +135,10 @@ private:
     void ExportText(kit::Message *message);
     void RenderDone();
 
+    // "Custom..." takes the radio mark when chosen; it goes back to the size
+    // item that had it.
+    kit::MenuItem *customSizeItem_ = nullptr;
+    kit::MenuItem *sizeMark_ = nullptr;
     bool renderPending_ = false;
     bool quitAccepted_ = false;
 };

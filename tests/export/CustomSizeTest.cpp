@@ -1,0 +1,104 @@
+// "Custom..." in the Size submenu: the custom size dialog and the preview
+// size it sets, rendered for real.
+
+#include <QPushButton>
+#include <QTest>
+#include <string>
+
+#include "kit/Button.h"
+#include "kit/Menu.h"
+#include "kit/MenuItem.h"
+#include "kit/TextControl.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "render/KrTexImgSizeWin.h"
+#include "render/KrTexRenderView.h"
+#include "render/PovInvoker.h"
+#include "ui/KrNewTextWin.h"
+
+using testing_support::MainWindowTest;
+using testing_support::ReadFile;
+
+namespace {
+
+class CustomSizeTest : public MainWindowTest {
+protected:
+    KrTexImgSizeWin *OpenDialog()
+    {
+        Choose("Custom...");
+        return window->imgSizeWin.data();
+    }
+
+    void Set(const char *width, const char *height)
+    {
+        KrTexImgSizeWin *dialog = window->imgSizeWin.data();
+        dialog->widthControl->SetText(width);
+        dialog->heightControl->SetText(height);
+        QTest::mouseClick(dialog->okButton->PushButton(), Qt::LeftButton);
+        kit::DrainMessages();
+    }
+
+    const char *MarkedSize() const
+    {
+        const kit::MenuItem *marked = window->menuBar->FindItem("96x96")->Supermenu()->FindMarked();
+        return marked ? marked->Label() : "(none)";
+    }
+};
+
+}  // namespace
+
+TEST_F(CustomSizeTest, SetMakesTheNextPreviewThatSizeAndTheSizeMarkStays)
+{
+    Start();
+    kit::Message created(MSG_TEXTURE_CREATED);
+    created.AddString("name", "Wide");
+    Post(created);
+
+    KrTexImgSizeWin *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsHidden());
+    EXPECT_STREQ(dialog->Title(), "Custom size");
+    EXPECT_EQ(dialog->Frame().left, window->Frame().left + 40);
+    EXPECT_EQ(dialog->Frame().top, window->Frame().top + 40);
+    EXPECT_STREQ(MarkedSize(), "96x96");
+
+    Set("300", "200");
+    EXPECT_TRUE(dialog->IsHidden());
+    EXPECT_EQ(app->povInvoker->Width(), 300);
+    EXPECT_EQ(app->povInvoker->Height(), 200);
+    EXPECT_STREQ(MarkedSize(), "96x96");
+
+    ChooseRender();
+    EXPECT_NE(ReadFile(program.File("preview-scenes/krtex.inc"))
+                  .find("#declare IMG_WIDTH  = 300;\n#declare IMG_HEIGHT = 200;\n"),
+              std::string::npos);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering, 60000);
+    EXPECT_TRUE(alerts.empty()) << alerts[0].text;
+    ASSERT_NE(window->renderView->bitmap, nullptr);
+    EXPECT_EQ(window->renderView->bitmap->size(), QSize(300, 200));
+
+    // Shown again with what was typed; a size chosen from the menu still
+    // moves the mark.
+    EXPECT_EQ(OpenDialog(), dialog);
+    EXPECT_STREQ(dialog->widthControl->Text(), "300");
+    EXPECT_STREQ(MarkedSize(), "96x96");
+    QTest::mouseClick(dialog->cancelButton->PushButton(), Qt::LeftButton);
+    kit::DrainMessages();
+    EXPECT_TRUE(dialog->IsHidden());
+    Choose("128x128");
+    OpenDialog();
+    EXPECT_STREQ(MarkedSize(), "128x128");
+}
+
+TEST_F(CustomSizeTest, ZeroNegativeOrLettersKeepTheDialogOpen)
+{
+    Start();
+    KrTexImgSizeWin *dialog = OpenDialog();
+    for (auto [width, height] : {std::pair{"0", "200"}, std::pair{"300", "abc"}, std::pair{"", ""},
+                                 std::pair{"-300", "200"}}) {
+        SCOPED_TRACE(std::string(width) + " x " + height);
+        Set(width, height);
+        EXPECT_FALSE(dialog->IsHidden());
+        EXPECT_EQ(app->povInvoker->Width(), 96);
+        EXPECT_EQ(app->povInvoker->Height(), 96);
+    }
+}
