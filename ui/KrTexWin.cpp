@@ -24,6 +24,8 @@
 #include "render/KrTexIncludeFile.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "sections/KrTexFinishView.h"
+#include "sections/KrTexVectorXYZView.h"
 #include "sections/KrTexNormalView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrNewTextWin.h"
@@ -236,6 +238,12 @@ void KrTexWin::CreateSectionView()
     sectionBackView->SetViewColor(kit::PanelBackgroundColor());
     backView->AddChild(sectionBackView);
 
+    const kit::Rect area = sectionBackView->Bounds();
+    finishView = new KrTexFinishView(area);
+    rotateView = new KrTexVectorXYZView(area, "Rotate", VECTOR_TEXTURE_ROTATE);
+    scaleView = new KrTexVectorXYZView(area, "Scale", VECTOR_TEXTURE_SCALE);
+    translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE);
+
     normalView = new KrTexNormalView(sectionBackView->Bounds());
 }
 
@@ -415,14 +423,17 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
         ShowSectionView(finishView);
         break;
     case ITEM_ROTATE:
-        ShowSectionView(rotateView);
-        break;
     case ITEM_SCALE:
-        ShowSectionView(scaleView);
+    case ITEM_TRANSLATE: {
+        kit::View *editor = row->kind == ITEM_ROTATE  ? rotateView
+                            : row->kind == ITEM_SCALE ? scaleView
+                                                      : translateView;
+        // The row says which of the twelve vectors the editor is to edit.
+        if (auto *transform = dynamic_cast<KrTexVectorXYZView *>(editor))
+            transform->vectorType = TransformVectorType(row->kind, parent != nullptr ? parent->kind : ITEM_LIBRARY);
+        ShowSectionView(editor);
         break;
-    case ITEM_TRANSLATE:
-        ShowSectionView(translateView);
-        break;
+    }
     default:
         break;
     }
