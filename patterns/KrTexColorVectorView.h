@@ -36,12 +36,11 @@ public:
     Color GetPovColor();
     void SetPovColor(const Color &color);
 
-    // Pigment role only; nothing without a current texture.
+    // Makes the current pigment a plain color of the panel's color; nothing
+    // without a current texture. Only the pigment panel runs it on a change.
     virtual void UpdateModel();
     // Loads the current pigment's color; nothing without a current texture.
     void UpdateFromModel();
-
-    Role GetRole() const { return role_; }
 
     KrFloatSlider *redSlider;
     KrFloatSlider *greenSlider;

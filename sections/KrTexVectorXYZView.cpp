@@ -41,11 +41,6 @@ float ReadComponent(const char *text)
     return std::isfinite(value) ? value : 0.0f;
 }
 
-std::string FormatComponent(float value)
-{
-    return KrFloatSlider::FormatValue(value);
-}
-
 bool IsFinishVector(VectorType type)
 {
     return type == VECTOR_FINISH_ROTATE || type == VECTOR_FINISH_SCALE || type == VECTOR_FINISH_TRANSLATE;
@@ -232,9 +227,9 @@ void KrTexVectorXYZView::UpdateFromModel()
     const VectorXYZ *vector = EditedVector();
     if (vector == nullptr)
         return;
-    xField->SetText(FormatComponent(vector->x).c_str());
-    yField->SetText(FormatComponent(vector->y).c_str());
-    zField->SetText(FormatComponent(vector->z).c_str());
+    xField->SetText(KrFloatSlider::FormatValue(vector->x).c_str());
+    yField->SetText(KrFloatSlider::FormatValue(vector->y).c_str());
+    zField->SetText(KrFloatSlider::FormatValue(vector->z).c_str());
 }
 
 void KrTexVectorXYZView::UpdateModel()
