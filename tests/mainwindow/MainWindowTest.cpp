@@ -17,6 +17,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "sections/KrTexVectorXYZView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrNewTextWin.h"
 #include "ui/KrOutlineListView.h"
@@ -125,7 +126,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     EXPECT_EQ(Labels(Submenu(window, "Edit")), (Items{"Rename...", "Delete", "", "Preferences..."}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
-    EXPECT_EQ(Labels(Submenu(window, "Size")), (Items{"32x32", "64x64", "96x96", "128x128", "160x160", "192x192"}));
+    EXPECT_EQ(Labels(Submenu(window, "Size")),
+              (Items{"32x32", "64x64", "96x96", "128x128", "160x160", "192x192", "", "Custom..."}));
     EXPECT_EQ(Labels(Submenu(window, "Quality")), (Items{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(Labels(Submenu(window, "Help")), (Items{"Show help...", "Show tutorial..."}));
 
@@ -311,6 +313,59 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     foreign.AddInt32("index", RowIndex(window, "Wood"));
     Post(foreign);
     EXPECT_EQ(app->currentTexture, gold);
+}
+
+TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
+{
+    WriteLibrary({"Gold", "Wood"});
+    Start();
+    kit::OutlineListView *list = List(window);
+    const int32_t wood = RowIndex(window, "Wood");
+    list->Expand(list->ItemAt(wood));
+    list->Expand(list->ItemAt(wood + 2));  // "Normal"
+    list->Expand(list->ItemAt(wood + 6));  // "Finish", below Normal's three rows
+
+    struct Case {
+        const char *label;
+        int32_t from;  // the row to search from
+        kit::View *editor;
+        VectorType vector;
+    };
+    const Case cases[] = {
+        {"Finish", wood, window->finishView, VECTOR_UNDEF},
+        {"Scale", wood + 2, window->scaleView, VECTOR_NORMAL_SCALE},
+        {"Rotate", wood + 6, window->rotateView, VECTOR_FINISH_ROTATE},
+        {"Translate", wood + 10, window->translateView, VECTOR_TEXTURE_TRANSLATE},
+        {"Normal", wood, window->normalView, VECTOR_UNDEF},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NE(c.editor, nullptr);
+        ClickRow(window, c.label, c.from);
+        EXPECT_EQ(window->shownSectionView, c.editor);
+        EXPECT_EQ(c.editor->Parent(), window->sectionBackView);
+        EXPECT_EQ(window->sectionBackView->CountChildren(), 1);
+        EXPECT_EQ(c.editor->Frame(), window->sectionBackView->Bounds());
+        if (auto *transform = dynamic_cast<KrTexVectorXYZView *>(c.editor))
+            EXPECT_EQ(transform->vectorType, c.vector);
+    }
+
+    // The root row takes the editor away and shows none.
+    Texture *current = app->currentTexture;
+    ClickRow(window, "Texture Library");
+    EXPECT_EQ(window->shownSectionView, nullptr);
+    EXPECT_EQ(window->sectionBackView->CountChildren(), 0);
+    EXPECT_EQ(app->currentTexture, current);
+
+    // The same editor for another texture's row is shown again.
+    ClickRow(window, "Finish", wood);
+    list->Expand(list->ItemAt(RowIndex(window, "Gold")));
+    ClickRow(window, "Finish", RowIndex(window, "Gold"));
+    EXPECT_STREQ(app->currentTexture->name, "Gold");
+    EXPECT_EQ(window->shownSectionView, window->finishView);
+    EXPECT_EQ(window->sectionBackView->CountChildren(), 1);
+    ClickRow(window, "Gold");
+    EXPECT_EQ(window->shownSectionView, nullptr);
 }
 
 TEST_F(MainWindowTest, TransformRowsChooseTheVectorOfTheirParent)
