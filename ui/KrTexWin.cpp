@@ -22,11 +22,13 @@
 #include "render/KrTexExportWin.h"
 #include "render/KrTexImgSizeWin.h"
 #include "render/KrTexIncludeFile.h"
+#include "render/KrTexRenderError.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexFinishView.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "sections/KrTexNormalView.h"
+#include "sections/KrTexPigmentView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrNewTextWin.h"
 #include "ui/KrOutlineListView.h"
@@ -245,6 +247,7 @@ void KrTexWin::CreateSectionView()
     translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE);
 
     normalView = new KrTexNormalView(sectionBackView->Bounds());
+    pigmentView = new KrTexPigmentView(area);
 }
 
 void KrTexWin::MessageReceived(kit::Message *message)
@@ -639,14 +642,8 @@ void KrTexWin::RenderPreview()
 void KrTexWin::RenderDone()
 {
     PovInvoker *renderer = app->povInvoker;
-    if (renderer->exitStatus != 0) {
-        kit::Beep();
-        // A renderer that could not start POV-Ray says why itself.
-        std::string text = renderer->LaunchFailed() ? "" : "POV-Ray returned an error with the following message :\n\n";
-        text += renderer->GetLastErrorMsg();
-        kit::Alert alert("", text.c_str(), "Ok", nullptr, nullptr, kit::kWarningAlert);
-        alert.Go();
-    }
+    if (renderer->exitStatus != 0)
+        ReportRenderError(renderer);
     DisplayPreviewBitmap();
     StartWaitingRenders();
 }

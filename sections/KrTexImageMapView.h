@@ -1,0 +1,68 @@
+#pragma once
+// The panel for an image laid onto the surface. One class, two forms: the
+// pigment's image map (with filter and transmit) and the normal's bump map
+// (with bump size). The image is typed into the path field or chosen in a
+// file panel that lists folders and readable images only; its reply goes to
+// the application, which hands it back to this view ("handler").
+
+#include <cstdint>
+#include <memory>
+
+#include "patterns/KrTexVectorView.h"
+#include "sections/KrTexImageMapFilter.h"
+
+namespace kit {
+class Button;
+class FilePanel;
+class MenuField;
+class TextControl;
+}  // namespace kit
+class KrFloatSlider;
+
+enum : uint32_t {
+    MSG_BROWSE_IMAGE = 0x1492,
+    MSG_MAP_TYPE_CHOSEN = 0x1493,        // int32 "maptype"
+    MSG_INTERPOLATION_CHOSEN = 0x1494,   // int32 "interpolation"
+    MSG_MAP_MODE_CHOSEN = 0x1495,        // int32 "mapmode"
+    MSG_IMAGE_PATH_ENTERED = 0x1496,     // the path field was confirmed
+};
+
+class KrTexImageMapView : public KrTexVectorView {
+public:
+    KrTexImageMapView(kit::Rect frame, bool bumpMap);
+    ~KrTexImageMapView() override;
+
+    void MessageReceived(kit::Message *message) override;
+    void AttachedToWindow() override;
+
+    // Both do nothing without a current texture. A stored mode, map type or
+    // interpolation that no menu item carries marks nothing and is written
+    // back as it was.
+    void UpdateModel();
+    void UpdateFromModel();
+
+    kit::TextControl *pathField;
+    kit::Button *browseButton;
+    kit::MenuField *modeMenu;
+    kit::MenuField *mapTypeMenu;
+    kit::MenuField *interpolateMenu;
+    KrFloatSlider *filterSlider = nullptr;    // pigment form
+    KrFloatSlider *transmitSlider = nullptr;  // pigment form
+    KrFloatSlider *bumpSizeSlider = nullptr;  // bump map form
+    // Made at the first browse and kept, with the folder the user left it in.
+    std::unique_ptr<kit::FilePanel> filePanel;
+    int32_t mode = 0;
+    int32_t mapType = 0;
+    int32_t interpolate = 0;
+    bool bumpMap;
+
+private:
+    void ShowFilePanel();
+    void FileChosen(kit::Message *message);
+    // The path the model holds now; null without a current texture.
+    const char *StoredPath() const;
+    // After the user gave a path: a beep when the model would not take it.
+    void CheckPathTaken();
+
+    KrTexImageMapFilter filter_;  // the panel's; the destructor closes the panel first
+};

@@ -1,0 +1,97 @@
+#pragma once
+// The running program with the library tree driven by real clicks, for the
+// pigment editor inside the main window.
+
+#include <QImage>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/MenuField.h"
+#include "kit/MenuItem.h"
+#include "kit/OutlineListView.h"
+#include "ui/KrOutlineListView.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "render/KrTexRenderView.h"
+#include "render/PovInvoker.h"
+#include "sections/KrTexPigmentView.h"
+#include "ui/KrListItem.h"
+#include "ui/KrTexTreeView.h"
+
+namespace pigment_support {
+
+class PigmentInTheProgramTest : public testing_support::MainWindowTest {
+protected:
+    // A library of textures with these names, each made by `setup`, saved
+    // before the start.
+    void WriteTextures(const std::vector<std::string> &names, const std::function<void(Texture *)> &setup)
+    {
+        auto writer = std::make_unique<KrTexApp>(program.Path());
+        for (const std::string &name : names)
+            setup(writer->AddTexture(name.c_str()));
+        std::string error;
+        ASSERT_TRUE(writer->SaveTextures(&error)) << error;
+    }
+
+    kit::OutlineListView *List() const { return window->treeView->listView; }
+
+    // The first visible row with this label from `from` on; -1 when none.
+    int32_t Row(const char *label, int32_t from = 0) const
+    {
+        for (int32_t i = from; i < List()->CountItems(); ++i)
+            if (std::string(static_cast<KrListItem *>(List()->ItemAt(i))->GetName()) == label)
+                return i;
+        return -1;
+    }
+
+    void Click(int32_t row)
+    {
+        ASSERT_GE(row, 0);
+        const kit::Rect frame = List()->RowFrame(row);
+        const int x = int(List()->ExpanderFrame(row).right) + 30;
+        QTest::mouseClick(List(), Qt::LeftButton, {}, QPoint(x, int(frame.top + frame.Height() / 2)));
+        kit::DrainMessages();
+    }
+
+    void StartShown()
+    {
+        Start();
+        window->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    // Clicks the "Pigment" row of the texture, opening the texture's rows.
+    KrTexPigmentView *OpenPigment(const char *name)
+    {
+        const int32_t texture = Row(name);
+        if (texture < 0) {
+            ADD_FAILURE() << "no row " << name;
+            return nullptr;
+        }
+        List()->Expand(List()->ItemAt(texture));
+        kit::DrainMessages();
+        Click(Row("Pigment", texture));
+        return dynamic_cast<KrTexPigmentView *>(window->shownSectionView);
+    }
+
+    // Chooses a kind the way a click on its menu item does.
+    static void ChooseKind(KrTexPigmentView *editor, const char *label)
+    {
+        kit::MenuItem *item = editor->typeMenu->Menu()->FindItem(label);
+        ASSERT_NE(item, nullptr) << label;
+        item->Action()->trigger();
+        kit::DrainMessages();
+    }
+
+    void Render()
+    {
+        ChooseRender();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), 60000);
+        kit::DrainMessages();
+    }
+
+    QImage Preview() const { return QImage(QString::fromStdString(program.File("preview-scenes/preview.png"))); }
+};
+
+}  // namespace pigment_support
