@@ -6,7 +6,6 @@
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
 #include "app/KrTexPrefs.h"
-#include "kit/Alert.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"
@@ -18,6 +17,7 @@
 #include "kit/TextControl.h"
 #include "render/KrTexImgSizeWin.h"
 #include "render/KrTexIncludeFile.h"
+#include "render/KrTexRenderError.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexSectionView.h"
 #include "ui/KrNewTextWin.h"
@@ -186,14 +186,9 @@ void KrTexExportWin::StartExport()
 
 void KrTexExportWin::ExportDone()
 {
-    if (invoker->exitStatus != 0) {
-        kit::Beep();
-        // A renderer that could not start POV-Ray says why itself.
-        std::string text = invoker->LaunchFailed() ? "" : "POV-Ray returned an error with the following message :\n\n";
-        text += invoker->GetLastErrorMsg();
-        kit::Alert alert("", text.c_str(), "Ok", nullptr, nullptr, kit::kWarningAlert);
-        alert.Go();
-    }
+    // A failure: beep, alert, beep; a success: one beep.
+    if (invoker->exitStatus != 0)
+        ReportRenderError(invoker.get());
     kit::Beep();
     if (app->mainWindow != nullptr)
         app->mainWindow->StartWaitingRenders();
