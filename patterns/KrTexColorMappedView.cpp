@@ -1,16 +1,15 @@
 #include "patterns/KrTexColorMappedView.h"
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
 #include "colormap/KrGradientPreView.h"
 #include "colormap/KrTexColorCell.h"
 #include "colormap/KrTexColorMapWin.h"
-#include "kit/Box.h"
 #include "kit/Button.h"
-#include "kit/Fonts.h"
 #include "model/Texture.h"
 #include "widgets/KrFloatSlider.h"
 #include "widgets/KrIntSlider.h"
@@ -85,12 +84,7 @@ KrTexColorMappedView::KrTexColorMappedView(kit::Rect frame, PigmentType pigmentT
     rowFrame.OffsetBy(0, rowStep_);
     phaseSlider = addSlider(kPhase);
 
-    const kit::Rect inner = bounds.InsetByCopy(6, 6);
-    const float buttonWidth = std::max(60.0f, kit::StringWidth(kit::PlainFont(), "Defaults") + 16);
-    defaultsButton = new kit::Button(kit::Rect(inner.right - buttonWidth, inner.bottom - 25, inner.right, inner.bottom),
-                                     "defaults", "Defaults", new kit::Message(MSG_DEFAULTS),
-                                     kit::kFollowRight | kit::kFollowBottom, kit::kWillDraw | kit::kNavigable);
-    AddChild(defaultsButton);
+    defaultsButton = AddDefaultsButton();
 }
 
 KrTexColorMappedView::~KrTexColorMappedView() = default;
@@ -117,18 +111,7 @@ KrIntSlider *KrTexColorMappedView::AddIntSlider(const char *label, kit::Rect fra
 
 float KrTexColorMappedView::LabelDivider()
 {
-    const QFont font = kit::PlainFont();
-    float widest = 0;
-    for (const char *label : kRowLabels)
-        widest = std::max(widest, kit::StringWidth(font, label));
-    return std::max(kDivider, std::ceil(widest) + 4);
-}
-
-void KrTexColorMappedView::AddSeparator(float top)
-{
-    const kit::Rect bounds = Bounds();
-    AddChild(new kit::Box(kit::Rect(bounds.left, top, bounds.right, top + 3), "", kit::kFollowLeftRight,
-                          kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder));
+    return FittingDivider(std::vector<const char *>(std::begin(kRowLabels), std::end(kRowLabels)), kDivider);
 }
 
 kit::Rect KrTexColorMappedView::AddExtraControlArea()

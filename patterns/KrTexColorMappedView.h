@@ -73,7 +73,6 @@ protected:
     float RowStep() const { return rowStep_; }
 
 private:
-    void AddSeparator(float top);
     void SetDefaults();
 
     float rowStep_;

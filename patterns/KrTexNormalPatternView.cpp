@@ -1,14 +1,12 @@
 #include "patterns/KrTexNormalPatternView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
-#include "kit/Box.h"
 #include "kit/Button.h"
-#include "kit/Fonts.h"
 #include "model/Texture.h"
 #include "widgets/KrFloatSlider.h"
 
@@ -45,13 +43,12 @@ const float kDivider = 65;  // the label width the layout was drawn for
 const float kRowStep = 25;  // from one row to the next, at the least
 
 // Wide enough for the longest label in the font in use, so all rows line up.
-float LabelDivider()
+int32_t LabelDivider()
 {
-    const QFont font = kit::PlainFont();
-    float widest = 0;
+    std::vector<const char *> labels;
     for (const Row &row : kRows)
-        widest = std::max(widest, kit::StringWidth(font, row.label));
-    return std::max(kDivider, std::ceil(widest) + 4);
+        labels.push_back(row.label);
+    return FittingDivider(labels, kDivider);
 }
 
 Normal *CurrentNormal()
@@ -82,12 +79,7 @@ KrTexNormalPatternView::KrTexNormalPatternView(kit::Rect frame, NormalType norma
         AddSlider(row, rowFrame);
     }
 
-    const kit::Rect inner = bounds.InsetByCopy(6, 6);
-    const float buttonWidth = std::max(60.0f, kit::StringWidth(kit::PlainFont(), "Defaults") + 16);
-    defaultsButton = new kit::Button(kit::Rect(inner.right - buttonWidth, inner.bottom - 25, inner.right, inner.bottom),
-                                     "defaults", "Defaults", new kit::Message(MSG_DEFAULTS),
-                                     kit::kFollowRight | kit::kFollowBottom, kit::kWillDraw | kit::kNavigable);
-    AddChild(defaultsButton);
+    defaultsButton = AddDefaultsButton();
 }
 
 KrTexNormalPatternView::~KrTexNormalPatternView() = default;
@@ -102,13 +94,6 @@ KrFloatSlider *KrTexNormalPatternView::AddSlider(int row, kit::Rect frame)
     AddChild(slider);
     this->*spec.slider = slider;
     return slider;
-}
-
-void KrTexNormalPatternView::AddSeparator(float top)
-{
-    const kit::Rect bounds = Bounds();
-    AddChild(new kit::Box(kit::Rect(bounds.left, top, bounds.right, top + 3), "", kit::kFollowLeftRight,
-                          kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder));
 }
 
 void KrTexNormalPatternView::AttachedToWindow()

@@ -39,6 +39,5 @@ public:
 
 private:
     KrFloatSlider *AddSlider(int row, kit::Rect frame);
-    void AddSeparator(float top);
     void SetDefaults();
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/KrTexMessages.h"
+#include "kit/Box.h"
+#include "kit/Button.h"
 #include "kit/Fonts.h"
 #include "widgets/KrFloatSlider.h"
 #include "widgets/KrIntSlider.h"
@@ -33,6 +36,24 @@ KrIntSlider *KrTexVectorView::CreateIntSlider(const char *label, kit::Rect frame
     slider->SetKeyIncrementValue(1);
     slider->SetBarColor(barColor);
     return slider;
+}
+
+void KrTexVectorView::AddSeparator(float top)
+{
+    const kit::Rect bounds = Bounds();
+    AddChild(new kit::Box(kit::Rect(bounds.left, top, bounds.right, top + 3), "", kit::kFollowLeftRight,
+                          kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder));
+}
+
+kit::Button *KrTexVectorView::AddDefaultsButton()
+{
+    const kit::Rect inner = Bounds().InsetByCopy(6, 6);
+    const float width = std::max(60.0f, kit::StringWidth(kit::PlainFont(), "Defaults") + 16);
+    auto *button = new kit::Button(kit::Rect(inner.right - width, inner.bottom - 25, inner.right, inner.bottom),
+                                   "defaults", "Defaults", new kit::Message(MSG_DEFAULTS),
+                                   kit::kFollowRight | kit::kFollowBottom, kit::kWillDraw | kit::kNavigable);
+    AddChild(button);
+    return button;
 }
 
 void KrTexVectorView::ShowValue(KrFloatSlider *slider, float value)

@@ -12,6 +12,9 @@
 
 class KrFloatSlider;
 class KrIntSlider;
+namespace kit {
+class Button;
+}
 
 class KrTexVectorView : public kit::View {
 public:
@@ -28,6 +31,12 @@ public:
                                          kit::RgbColor barColor, int32_t divider);
 
 protected:
+    // The pattern panels' pieces: a 3-pixel separator across the panel at
+    // `top`, and the "Defaults" button (MSG_DEFAULTS) in the lower right
+    // corner, as wide as its label needs; both added as children.
+    void AddSeparator(float top);
+    kit::Button *AddDefaultsButton();
+
     // Sets a float row and remembers the exact value. StoreValue writes that
     // value back for as long as the user has not moved the row, rather than
     // the row's own value, which is only the nearest of its thousand
