@@ -20,7 +20,7 @@ if [ "${1:-}" = "--inside" ]; then
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-  main=$(xdotool search --sync --name '^Kelvane')
+  main=$(xdotool search --sync --name '^Kelvane' | head -n 1)
   shoot() { sleep 1; import -window "$1" "$out/$2.png"; echo "$out/$2.png"; }
   dialog() { xdotool search --sync --name "$1" | head -n 1; }
   # Menu titles lie in a row at the top of the window; an item is reached
@@ -51,8 +51,16 @@ if [ "${1:-}" = "--inside" ]; then
   sleep 4
   shoot "$main" main-window-default-size
 
+  # Gold's rows, open at the top of the tree: "Finish", then "Scale".
+  xdotool mousemove --window "$main" 88 97 click 1
+  shoot "$main" finish-editor
+  xdotool mousemove --window "$main" 88 129 click 1
+  shoot "$main" scale-editor
+
   xdotool windowsize --sync "$main" 667 361
   shoot "$main" main-window-minimum-size
+  xdotool mousemove --window "$main" 88 97 click 1
+  shoot "$main" finish-editor-minimum-size
   xdotool windowsize --sync "$main" 701 501
 
   menu 57 1  # Edit > Rename...
