@@ -3,7 +3,6 @@
 // panel lists.
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <QMimeDatabase>
@@ -289,7 +288,8 @@ TEST(ImageMapFilter, ListsFoldersAndTheImagesPovRayReads)
                           {"brick.tif", true},  {"brick.tiff", true}, {"brick.exr", true}, {"notes.txt", false},
                           {"brick.svg", false}, {"brick.kvn", false}};
     for (const File &file : files) {
-        const std::string type = database.mimeTypeForFile(file.name, QMimeDatabase::MatchExtension).name().toStdString();
+        const std::string type =
+            database.mimeTypeForFile(file.name, QMimeDatabase::MatchExtension).name().toStdString();
         EXPECT_EQ(filter.Filter(ref, nullptr, type.c_str()), file.listed) << file.name << " is " << type;
     }
 }

@@ -3,7 +3,6 @@
 // real POV-Ray after an edit made with real mouse and key events.
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <cstdio>
 #include <string>
 #include <vector>
