@@ -117,7 +117,8 @@ xvfb_pid=$!
 exec {display_fd}>&-
 display_known() { [[ -s $work/display ]]; }
 wait_until 20 "Xvfb to give its display number" display_known
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb  # ctest's environment may ask for offscreen
@@ -261,7 +262,7 @@ readonly turbulence_y=$((panel_top + 31 + 11)) turbulence_slider="136x20+262+$((
 readonly value_y=$((panel_top + 11)) value_slider="130x20+267+$panel_top"  # normal pattern view's first row
 # Finish editor: ten rows from (6, 37), 22 high each; number fields end at 472.
 finish_row_top() { echo $((y0 + 37 + 22 * $1)); }
-finish_field_x=462
+readonly finish_field_x=462
 finish_slider() { echo "148x20+256+$(($(finish_row_top "$1") + 1))"; }
 # Preview: (480, y0) to (700, y0 + 210). "Rendering..." covers its top band;
 # the image sits in the middle.
@@ -447,7 +448,7 @@ expect_line '^[[:space:]]*reflection 0\.150$'
 size=$(identify -format '%m %wx%h' "$out/$texture.png") || fail "identify cannot read the exported image"
 [[ $size == "PNG 160x120" ]] || fail "the exported image is $size, not a PNG of 160x120"
 
-library=$(ls "$prog/textures" 2>/dev/null | tr '\n' ' ')
+library=$(cd "$prog/textures" 2>/dev/null && printf '%s ' *)
 [[ $library == "$texture.kvn " ]] || fail "the library after quitting holds '$library', not $texture.kvn"
 
 # --- second run: the texture is as it was ------------------------------------------
