@@ -8,6 +8,7 @@
 #include "model/Normal.h"
 #include "model/Texture.h"
 #include "patterns/KrTexNormalPatternView.h"
+#include "sections/KrTexImageMapView.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void KrTexNormalView::CreateBox()
         return view;
     };
     agateView = pattern(NORMAL_AGATE);
+    bumpMapView = new KrTexImageMapView(common, true);
+    RegisterTypeView(NORMAL_BUMP_MAP, bumpMapView);
     bumpsView = pattern(NORMAL_BUMPS);
     // Shown, not stored: a texture may already be current while the main
     // window builds its editors, and its normal must stay as it is.

@@ -9,6 +9,7 @@
 
 #include "sections/KrTexSectionView.h"
 
+class KrTexImageMapView;
 class KrTexNormalPatternView;
 namespace kit {
 class MenuField;
@@ -30,6 +31,7 @@ public:
 
     kit::MenuField *typeMenu = nullptr;
     KrTexNormalPatternView *agateView = nullptr;
+    KrTexImageMapView *bumpMapView = nullptr;
     KrTexNormalPatternView *bumpsView = nullptr;
     KrTexNormalPatternView *crackleView = nullptr;
     KrTexNormalPatternView *dentsView = nullptr;

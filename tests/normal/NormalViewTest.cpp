@@ -12,6 +12,7 @@
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
 #include "patterns/KrTexNormalPatternView.h"
+#include "sections/KrTexImageMapView.h"
 
 using editors_support::EditorsTest;
 
@@ -85,6 +86,8 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
         ASSERT_NE(view, nullptr) << kind;
         EXPECT_EQ(view->normalType, kind);
     }
+    EXPECT_EQ(editor.typeViews[NORMAL_BUMP_MAP], editor.bumpMapView);
+    EXPECT_TRUE(editor.bumpMapView->bumpMap);
     EXPECT_EQ(editor.typeViews[NORMAL_NONE], nullptr);
 }
 
@@ -121,6 +124,21 @@ TEST_F(NormalViewTest, BumpsThenNoneThenBumpsKeepsTheValues)
     EXPECT_EQ(Text(editor->bumpsView->valueSlider), "0.400");
     EXPECT_EQ(Text(editor->bumpsView->turbulenceSlider), "0.250");
     EXPECT_EQ(normal().value, 0.4f);
+}
+
+TEST_F(NormalViewTest, BumpMapShowsTheBumpMapFormAndStoresItsKind)
+{
+    KrTexNormalView *editor = ShowEditor();
+    Choose(editor, "Bump map");
+    EXPECT_EQ(normal().type, NORMAL_BUMP_MAP);
+    EXPECT_EQ(Shown(editor), editor->bumpMapView);
+    ASSERT_NE(editor->bumpMapView->bumpSizeSlider, nullptr);
+    EXPECT_EQ(editor->bumpMapView->filterSlider, nullptr);
+
+    // Its own change writes the bump map into the normal, and keeps the kind.
+    Type(editor->bumpMapView->bumpSizeSlider, "2.55");
+    EXPECT_EQ(normal().type, NORMAL_BUMP_MAP);
+    EXPECT_FLOAT_EQ(normal().bumpSize, 2.55f);
 }
 
 TEST_F(NormalViewTest, EachSelectionShowsTheStoredKind)
