@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -56,6 +57,16 @@ KrSliderRow::KrSliderRow(kit::Rect frame, const char *name, int32_t divider, int
 }
 
 KrSliderRow::~KrSliderRow() = default;
+
+void KrSliderRow::keyPressEvent(QKeyEvent *event)
+{
+    // The field has already taken the number; it passes Enter on to us.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    kit::Control::keyPressEvent(event);
+}
 
 void KrSliderRow::SetBarColor(kit::RgbColor color)
 {

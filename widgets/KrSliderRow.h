@@ -60,6 +60,10 @@ protected:
     int SliderPosition() const;
     void SetOutOfRange(bool outOfRange);
 
+    // Enter in the number field confirms the number and nothing else: it
+    // must not go on to press the window's default button.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void LayoutRow();
 

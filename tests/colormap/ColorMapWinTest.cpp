@@ -279,6 +279,8 @@ TEST_F(ColorMapWinTest, EditingIsLiveButCancelLeavesPigmentAndView)
     OpenOn(original);
     Click(Cell(19));
     Type(editor->colorEditor->greenSlider, "1");
+    // Enter confirms the number; it does not press "Ok" as well.
+    EXPECT_FALSE(editor->IsHidden());
     EXPECT_TRUE(SameColor(Cell(19)->GetPovColor(), Color(0, 1, 1)));
     EXPECT_EQ(editor->gradientView->Stops().back().color, (kit::RgbColor{0, 255, 255, 255}));
     // Cell 4 goes into use through the editor too.
