@@ -236,6 +236,10 @@ void KrTexImageMapView::UpdateModel()
     if (bumpMap) {
         Normal *normal = app->currentTexture->normal.get();
         normal->type = NORMAL_BUMP_MAP;
+        // The normal's amount switches it on and off, and this form has no
+        // slider for it: a bump map the user is editing is meant to show.
+        if (normal->value == 0.0f)
+            normal->value = 1.0f;
         StoreMap(normal, pathField->Text(), mode, mapType, interpolate);
         StoreValue(bumpSizeSlider, &normal->bumpSize);
     } else {

@@ -139,6 +139,10 @@ TEST_F(NormalViewTest, BumpMapShowsTheBumpMapFormAndStoresItsKind)
     Type(editor->bumpMapView->bumpSizeSlider, "2.55");
     EXPECT_EQ(normal().type, NORMAL_BUMP_MAP);
     EXPECT_FLOAT_EQ(normal().bumpSize, 2.55f);
+    // A new texture's normal is off (value 0); editing the bump map turns it
+    // on, or the map would never reach the scene.
+    EXPECT_EQ(normal().value, 1.0f);
+    EXPECT_NE(std::string(app->currentTexture->Text(0)).find("bump_map {"), std::string::npos);
 }
 
 TEST_F(NormalViewTest, EachSelectionShowsTheStoredKind)
