@@ -5,10 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <set>
+#include <string_view>
+#include <thread>
 
 #include "app/KrDebug.h"
 #include "kit/Message.h"
@@ -48,15 +54,7 @@ bool IsTemporaryName(const std::string &name)
            name.compare(name.size() - suffix, suffix, kTemporarySuffix) == 0;
 }
 
-uint64_t Hash(const std::string &bytes)
-{
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
+uint64_t Hash(const std::string &bytes) { return std::hash<std::string_view>()(bytes); }
 
 // Names read from files are shown in diagnostics; keep terminal control codes
 // out of them.
@@ -133,6 +131,31 @@ void SyncDirectory(const std::string &directory)
     }
 }
 
+// Runs work(0) .. work(count - 1) on a few threads. File system calls on
+// different files proceed side by side, which is most of the cost of loading
+// or saving thousands of textures.
+template <class Work>
+void ForEachInParallel(size_t count, Work work)
+{
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    if (count < 64 || threads < 2) {
+        for (size_t i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread &thread : pool)
+        thread.join();
+}
+
 }  // namespace
 
 TextureLibrary::TextureLibrary(const std::string &directory) : directory_(directory)
@@ -167,53 +190,85 @@ void TextureLibrary::RemoveLeftoverTemporaries()
 void TextureLibrary::Load(std::vector<Texture *> *textures)
 {
     RemoveLeftoverTemporaries();
-    for (const std::string &fileName : ListDirectory(directory_)) {
-        if (!IsLibraryFileName(fileName))
-            continue;
-        const std::string path = directory_ + "/" + fileName;
+    std::vector<std::string> fileNames;
+    for (std::string &fileName : ListDirectory(directory_))
+        if (IsLibraryFileName(fileName))
+            fileNames.push_back(std::move(fileName));
+
+    // Reading and decoding are independent per file and dominate the start-up
+    // of a large library; the results are then taken in directory order.
+    enum Outcome { kRead, kCannotRead, kDamaged, kNoTexture };
+    struct Loaded {
+        Outcome outcome = kCannotRead;
+        std::unique_ptr<Texture> texture;
+        std::string storedName;
+        uint64_t contentHash = 0;
+    };
+    std::vector<Loaded> loaded(fileNames.size());
+    ForEachInParallel(fileNames.size(), [&](size_t i) {
+        Loaded &entry = loaded[i];
         std::string bytes;
-        if (!ReadWholeFile(path, &bytes)) {
+        if (!ReadWholeFile(directory_ + "/" + fileNames[i], &bytes))
+            return;
+        kit::Message message;
+        if (message.Unflatten(bytes) != kit::kOk) {
+            entry.outcome = kDamaged;
+            return;
+        }
+        auto texture = std::make_unique<Texture>("");
+        if (texture->Unflatten(&message) != 0) {
+            entry.outcome = kNoTexture;
+            return;
+        }
+        message.FindString("name", &entry.storedName);
+        entry.texture = std::move(texture);
+        entry.contentHash = Hash(bytes);
+        entry.outcome = kRead;
+    });
+
+    for (size_t i = 0; i < fileNames.size(); ++i) {
+        const std::string &fileName = fileNames[i];
+        Loaded &entry = loaded[i];
+        switch (entry.outcome) {
+        case kCannotRead:
             fprintf(debugFd, "File.SetTo failed\n");
             KrWarning("Could not read the library file \"%s\"; it is left as it is.", Printable(fileName).c_str());
             unreadable_.insert(fileName);
             continue;
-        }
-        kit::Message message;
-        if (message.Unflatten(bytes) != kit::kOk) {
+        case kDamaged:
             fprintf(debugFd, "KrTexApp::LoadTextures() : unflatten failed\n");
             KrWarning("The library file \"%s\" is damaged; it is left as it is.", Printable(fileName).c_str());
             unreadable_.insert(fileName);
             continue;
-        }
-        Texture *texture = new Texture("");
-        if (texture->Unflatten(&message) != 0) {
+        case kNoTexture:
             KrWarning("The library file \"%s\" holds no texture; it is left as it is.", Printable(fileName).c_str());
             unreadable_.insert(fileName);
-            delete texture;
             continue;
+        case kRead:
+            break;
         }
         fprintf(debugFd, "KrTexWin::LoadTextures() : %s unflattened\n", fileName.c_str());
 
-        std::string stored;
-        message.FindString("name", &stored);
-        const std::string valid = MakeValidName(stored);
-        if (valid != stored) {
+        Texture *texture = entry.texture.release();
+        const std::string valid = MakeValidName(entry.storedName);
+        if (valid != entry.storedName) {
             KrWarning("The texture name \"%s\" in \"%s\" is not a valid name; it is now \"%s\".",
-                      Printable(stored).c_str(), Printable(fileName).c_str(), valid.c_str());
+                      Printable(entry.storedName).c_str(), Printable(fileName).c_str(), valid.c_str());
         }
         if (valid != texture->name)
             texture->SetName(valid.c_str());
 
         fileOf_[texture] = fileName;
-        known_[fileName].contentHash = Hash(bytes);
+        known_[fileName].contentHash = entry.contentHash;
         textures->push_back(texture);
     }
 }
 
-bool TextureLibrary::WriteTemporary(const std::string &bytes, std::string *temporaryName, std::string *error)
+bool TextureLibrary::WriteTemporary(const std::string &bytes, size_t index, std::string *temporaryName,
+                                    std::string *error) const
 {
-    char name[64];
-    snprintf(name, sizeof name, "%s%ld-%u%s", kTemporaryPrefix, long(getpid()), temporaryCounter_++,
+    char name[80];
+    snprintf(name, sizeof name, "%s%ld-%u-%zu%s", kTemporaryPrefix, long(processId_), saveNumber_, index,
              kTemporarySuffix);
     const std::string path = directory_ + "/" + name;
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -258,6 +313,8 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         std::string bytes;
         std::string temporary;  // empty when unchanged on disk or not written
         std::string finalName;
+        std::string error;
+        bool unchanged = false;
         bool failed = false;
     };
     std::vector<Pending> pending;
@@ -275,12 +332,11 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         if (previous != fileOf_.end())
             cameFrom.insert(previous->second);
     }
-    for (Texture *texture : textures) {
-        Pending entry;
-        entry.texture = texture;
-        entry.bytes = texture->Flatten().Flatten();
-        pending.push_back(std::move(entry));
-    }
+    pending.resize(textures.size());
+    ForEachInParallel(textures.size(), [&](size_t i) {
+        pending[i].texture = textures[i];
+        pending[i].bytes = textures[i]->Flatten().Flatten();
+    });
     for (Pending &entry : pending) {
         auto previous = fileOf_.find(entry.texture);
         if (previous != fileOf_.end() && FitsName(previous->second, MakeValidName(entry.texture->name)) &&
@@ -301,30 +357,27 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
     }
 
     // 2. Write what changed under temporary names.
-    bool wroteAny = false;
-    for (Pending &entry : pending) {
-        fprintf(debugFd, "KrTexWin::SaveTextures() : %s : flattened size = %ld\n", entry.texture->name,
-                long(entry.bytes.size()));
+    processId_ = long(getpid());
+    ++saveNumber_;
+    ForEachInParallel(pending.size(), [&](size_t i) {
+        Pending &entry = pending[i];
         auto known = known_.find(entry.finalName);
         auto previous = fileOf_.find(entry.texture);
-        const bool unchanged = known != known_.end() && previous != fileOf_.end() &&
-                               previous->second == entry.finalName && known->second.contentHash == Hash(entry.bytes) &&
-                               access((directory_ + "/" + entry.finalName).c_str(), F_OK) == 0;
-        if (unchanged) {
-            fprintf(debugFd, "KrTexWin::SaveTextures() : %s : # of bytes written = %ld\n", entry.texture->name,
-                    long(entry.bytes.size()));
-            continue;
-        }
-        std::string why;
-        if (!WriteTemporary(entry.bytes, &entry.temporary, &why)) {
-            entry.failed = true;
-            failures.push_back(std::string(entry.texture->name) + " (" + why + ")");
-            fprintf(debugFd, "KrTexWin::SaveTextures() : %s : # of bytes written = %ld\n", entry.texture->name, 0L);
-            continue;
-        }
-        wroteAny = true;
-        fprintf(debugFd, "KrTexWin::SaveTextures() : %s : # of bytes written = %ld\n", entry.texture->name,
+        entry.unchanged = known != known_.end() && previous != fileOf_.end() &&
+                          previous->second == entry.finalName && known->second.contentHash == Hash(entry.bytes) &&
+                          access((directory_ + "/" + entry.finalName).c_str(), F_OK) == 0;
+        if (!entry.unchanged)
+            entry.failed = !WriteTemporary(entry.bytes, i, &entry.temporary, &entry.error);
+    });
+    bool wroteAny = false;
+    for (const Pending &entry : pending) {
+        fprintf(debugFd, "KrTexWin::SaveTextures() : %s : flattened size = %ld\n", entry.texture->name,
                 long(entry.bytes.size()));
+        fprintf(debugFd, "KrTexWin::SaveTextures() : %s : # of bytes written = %ld\n", entry.texture->name,
+                entry.failed ? 0L : long(entry.bytes.size()));
+        if (entry.failed)
+            failures.push_back(std::string(entry.texture->name) + " (" + entry.error + ")");
+        wroteAny = wroteAny || !entry.temporary.empty();
     }
 
     // A texture that failed keeps its old file (no other texture was given

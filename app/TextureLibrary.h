@@ -43,7 +43,8 @@ private:
     };
 
     void RemoveLeftoverTemporaries();
-    bool WriteTemporary(const std::string &bytes, std::string *temporaryName, std::string *error);
+    bool WriteTemporary(const std::string &bytes, size_t index, std::string *temporaryName,
+                        std::string *error) const;
 
     std::string directory_;
     // The file each texture was last read from or written to.
@@ -53,5 +54,7 @@ private:
     std::unordered_map<std::string, KnownFile> known_;
     // Library files that could not be read: never deleted by a save.
     std::unordered_set<std::string> unreadable_;
-    uint32_t temporaryCounter_ = 0;
+    // Temporary names are unique per process, save and texture.
+    long processId_ = 0;
+    uint32_t saveNumber_ = 0;
 };

@@ -106,8 +106,35 @@ void BM_LoadLibrary(benchmark::State &state)
     std::filesystem::remove_all(directory);
 }
 
+// The usual save at quit: a loaded library in which one texture was edited.
+void BM_SaveAfterOneEdit(benchmark::State &state)
+{
+    QuietTraces quiet;
+    const int count = int(state.range(0));
+    const std::string directory = FreshDirectory("edit");
+    {
+        std::vector<Texture *> textures = MakeTextures(count);
+        TextureLibrary(directory).Save(textures, nullptr);
+        Free(textures);
+    }
+    TextureLibrary library(directory);
+    std::vector<Texture *> loaded;
+    library.Load(&loaded);
+    for (auto _ : state) {
+        loaded[0]->finish->phong += 0.001f;
+        std::string error;
+        if (!library.Save(loaded, &error))
+            state.SkipWithError(error.c_str());
+    }
+    state.counters["per_texture_us"] =
+        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Free(loaded);
+    std::filesystem::remove_all(directory);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadLibrary)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLibrary)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterOneEdit)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
