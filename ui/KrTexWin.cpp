@@ -273,27 +273,20 @@ void KrTexWin::MessageReceived(kit::Message *message)
         int32_t height = 0;
         message->FindInt32("width", &width);
         message->FindInt32("height", &height);
-        app->povInvoker->SetWidth(width);
-        app->povInvoker->SetHeight(height);
-        sizeMark_ = customSizeItem_->Supermenu()->FindMarked();
+        SetRenderSize(width, height);
         break;
     }
     case MSG_CUSTOM_SIZE:
-        customSizeItem_->SetMarked(false);
-        if (sizeMark_ != nullptr)
-            sizeMark_->SetMarked(true);
         ShowCustomSizeDialog();
         break;
     case MSG_SET_SCENE: {
         std::string scene;
         message->FindString("scene", &scene);
-        // Whatever the message says, the scene is a file of preview-scenes/.
-        app->povInvoker->SetFilename(app->ProgramPath("preview-scenes/" + kit::LeafName(scene)).c_str());
+        SetScene(scene);
         break;
     }
     case MSG_TOGGLE_ANTIALIAS:
-        antiAliasItem->SetMarked(!antiAliasItem->IsMarked());
-        app->povInvoker->SetAntiAlias(antiAliasItem->IsMarked() ? kAntiAliasOn : 0.0f);
+        ToggleAntiAlias();
         break;
     case MSG_SET_QUALITY: {
         int32_t quality = 0;
@@ -302,13 +295,13 @@ void KrTexWin::MessageReceived(kit::Message *message)
         break;
     }
     case MSG_TOGGLE_WALLS:
-        wallsItem->SetMarked(!wallsItem->IsMarked());
+        ToggleMark(wallsItem);
         break;
     case MSG_TOGGLE_FLOOR:
-        floorItem->SetMarked(!floorItem->IsMarked());
+        ToggleMark(floorItem);
         break;
     case MSG_TOGGLE_SKY:
-        skyItem->SetMarked(!skyItem->IsMarked());
+        ToggleMark(skyItem);
         break;
     case MSG_RENAME_TEXTURE:
         RenameTexture();
@@ -485,8 +478,35 @@ void KrTexWin::ShowNewTextureDialog()
     newTextureWin->Show();
 }
 
+void KrTexWin::SetRenderSize(int32_t width, int32_t height)
+{
+    // A missing or refused size (0 or less) is ignored by the renderer.
+    app->povInvoker->SetWidth(width);
+    app->povInvoker->SetHeight(height);
+    sizeMark_ = customSizeItem_->Supermenu()->FindMarked();
+}
+
+void KrTexWin::SetScene(const std::string &scene)
+{
+    // Whatever the message says, the scene is a file of preview-scenes/.
+    app->povInvoker->SetFilename(app->ProgramPath("preview-scenes/" + kit::LeafName(scene)).c_str());
+}
+
+void KrTexWin::ToggleAntiAlias()
+{
+    ToggleMark(antiAliasItem);
+    app->povInvoker->SetAntiAlias(antiAliasItem->IsMarked() ? kAntiAliasOn : 0.0f);
+}
+
+void KrTexWin::ToggleMark(kit::MenuItem *item) { item->SetMarked(!item->IsMarked()); }
+
 void KrTexWin::ShowCustomSizeDialog()
 {
+    // "Custom..." sits in the radio Size menu but is no size of its own: the
+    // mark stays on the size that had it (the dialog's size marks nothing).
+    customSizeItem_->SetMarked(false);
+    if (sizeMark_ != nullptr)
+        sizeMark_->SetMarked(true);
     if (imgSizeWin == nullptr) {
         imgSizeWin = new KrTexImgSizeWin(this);
         PlaceDialog(imgSizeWin);

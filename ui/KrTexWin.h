@@ -126,6 +126,10 @@ private:
     void ShowSectionView(kit::View *view);
     void HideSectionView();
     void ShowNewTextureDialog();
+    void SetRenderSize(int32_t width, int32_t height);
+    void SetScene(const std::string &scene);
+    void ToggleAntiAlias();
+    void ToggleMark(kit::MenuItem *item);
     void ShowCustomSizeDialog();
     void ShowExportWindow();
     void RenameTexture();
