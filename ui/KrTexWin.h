@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "kit/Window.h"
 #include "model/VectorXYZ.h"
