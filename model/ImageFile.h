@@ -1,10 +1,12 @@
 #pragma once
 // What the pigment's image map and the normal's bump map share: how an image
-// path is kept and how it is handed to POV-Ray.
+// path is kept, how it is handed to POV-Ray and how a map is archived.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "kit/Message.h"
 
 class ImageFile {
 public:
@@ -36,4 +38,26 @@ public:
     // An empty type keyword is left out with its blank.
     static void AppendMapStart(std::string *out, const std::string &prefix, const char *map, const char *path,
                                int32_t mode, int32_t mapType, int32_t interpolate);
+
+    // The archive fields of a map, from and into the fields of the same names
+    // that the pigment and the normal hold: imagePath, mode, mapType and
+    // interpolate. A stored path is taken only as Store takes it.
+    template <class Map>
+    static void FlattenMap(const Map &map, kit::Message *message)
+    {
+        message->AddString("imagePath", map.imagePath);
+        message->AddInt32("mode", map.mode);
+        message->AddInt32("mapType", map.mapType);
+        message->AddInt32("interpolate", map.interpolate);
+    }
+    template <class Map>
+    static void UnflattenMap(const kit::Message &message, Map *map)
+    {
+        std::string path;
+        if (message.FindString("imagePath", &path) == kit::kOk)
+            Store(map->imagePath, path);
+        message.FindInt32("mode", &map->mode);
+        message.FindInt32("mapType", &map->mapType);
+        message.FindInt32("interpolate", &map->interpolate);
+    }
 };

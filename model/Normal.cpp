@@ -1,5 +1,6 @@
 #include "model/Normal.h"
 
+#include "model/PatternValues.h"
 #include "model/PovText.h"
 
 const char *const normalTypeStrings[kNormalTypeCount] = {
@@ -48,16 +49,8 @@ kit::Message Normal::Flatten() const
     kit::Message message(kArchiveCode);
     message.AddInt32("type", type);
     message.AddFloat("value", value);
-    message.AddFloat("turbulence", turbulence);
-    message.AddFloat("octaves", octaves);
-    message.AddFloat("omega", omega);
-    message.AddFloat("lambda", lambda);
-    message.AddFloat("phase", phase);
-    message.AddFloat("frequency", frequency);
-    message.AddString("imagePath", imagePath);
-    message.AddInt32("mode", mode);
-    message.AddInt32("mapType", mapType);
-    message.AddInt32("interpolate", interpolate);
+    PatternValues::Flatten(*this, &message);
+    ImageFile::FlattenMap(*this, &message);
     message.AddFloat("bumpSize", bumpSize);
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
@@ -73,20 +66,8 @@ int32_t Normal::Unflatten(const kit::Message *message)
     if (message->FindInt32("type", &kind) == kit::kOk)
         type = NormalType(kind);
     message->FindFloat("value", &value);
-    message->FindFloat("turbulence", &turbulence);
-    message->FindFloat("octaves", &octaves);
-    message->FindFloat("omega", &omega);
-    message->FindFloat("lambda", &lambda);
-    if (message->FindFloat("frequency", &frequency) != kit::kOk)
-        frequency = 1.0f;
-    if (message->FindFloat("phase", &phase) != kit::kOk)
-        phase = 0.0f;
-    std::string path;
-    if (message->FindString("imagePath", &path) == kit::kOk)
-        ImageFile::Store(imagePath, path);
-    message->FindInt32("mode", &mode);
-    message->FindInt32("mapType", &mapType);
-    message->FindInt32("interpolate", &interpolate);
+    PatternValues::Unflatten(*message, this);
+    ImageFile::UnflattenMap(*message, this);
     message->FindFloat("bumpSize", &bumpSize);
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/PatternValues.h"
 #include "model/PovText.h"
 
 const char *const pigmentTypeStrings[kPigmentTypeCount] = {
@@ -124,17 +125,9 @@ kit::Message Pigment::Flatten() const
     message.AddMessage("color2", color2.Flatten());
     message.AddMessage("color3", color3.Flatten());
     message.AddMessage("colorMap", colorMap->Flatten());
-    message.AddFloat("turbulence", turbulence);
-    message.AddFloat("octaves", octaves);
-    message.AddFloat("omega", omega);
-    message.AddFloat("lambda", lambda);
-    message.AddFloat("phase", phase);
-    message.AddFloat("frequency", frequency);
+    PatternValues::Flatten(*this, &message);
     message.AddInt8("direction", int8_t(direction));
-    message.AddString("imagePath", imagePath);
-    message.AddInt32("mode", mode);
-    message.AddInt32("mapType", mapType);
-    message.AddInt32("interpolate", interpolate);
+    ImageFile::FlattenMap(*this, &message);
     message.AddFloat("mapFilter", mapFilter);
     message.AddFloat("mapTransmit", mapTransmit);
     message.AddInt32("mandelIterations", mandelIterations);
@@ -169,24 +162,12 @@ int32_t Pigment::Unflatten(const kit::Message *message)
     color2.Unflatten(message->MessageAt("color2"));
     color3.Unflatten(message->MessageAt("color3"));
     colorMap->Unflatten(message->MessageAt("colorMap"));
-    message->FindFloat("turbulence", &turbulence);
-    message->FindFloat("octaves", &octaves);
-    message->FindFloat("omega", &omega);
-    message->FindFloat("lambda", &lambda);
-    if (message->FindFloat("frequency", &frequency) != kit::kOk)
-        frequency = 1.0f;
-    if (message->FindFloat("phase", &phase) != kit::kOk)
-        phase = 0.0f;
+    PatternValues::Unflatten(*message, this);
     // Written bare after "gradient": only an axis may get there.
     int8_t axis;
     if (message->FindInt8("direction", &axis) == kit::kOk && (axis == 'x' || axis == 'y' || axis == 'z'))
         direction = char(axis);
-    std::string path;
-    if (message->FindString("imagePath", &path) == kit::kOk)
-        ImageFile::Store(imagePath, path);
-    message->FindInt32("mode", &mode);
-    message->FindInt32("mapType", &mapType);
-    message->FindInt32("interpolate", &interpolate);
+    ImageFile::UnflattenMap(*message, this);
     message->FindFloat("mapFilter", &mapFilter);
     message->FindFloat("mapTransmit", &mapTransmit);
     message->FindInt32("mandelIterations", &mandelIterations);
