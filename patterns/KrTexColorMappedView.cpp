@@ -16,22 +16,6 @@
 
 namespace {
 
-const kit::RgbColor kBarColor{240, 240, 240, 240};
-
-struct SliderSpec {
-    const char *label;
-    float min;
-    float max;
-    float initial;  // also the "Defaults" value
-};
-
-const SliderSpec kTurbulence{"Turbulence", 0, 1, 0};
-const SliderSpec kOctaves{"Octaves", 1, 10, 6};
-const SliderSpec kOmega{"Omega", 0, 1, 0.5f};
-const SliderSpec kLambda{"Lambda", 0, 10, 2};
-const SliderSpec kFrequency{"Frequency", 0, 25, 1};
-const SliderSpec kPhase{"Phase", 0, 1, 0};
-
 // Every label a row of this family shows, the subclasses' included, so that
 // all rows line up.
 const char *const kRowLabels[] = {"Turbulence", "Octaves",    "Omega",     "Lambda",   "Frequency", "Phase",
@@ -62,47 +46,35 @@ KrTexColorMappedView::KrTexColorMappedView(kit::Rect frame, PigmentType pigmentT
     AddChild(gradientView);
 
     kit::Rect rowFrame(bounds.left, stripFrame.bottom + 5, bounds.right, bounds.bottom);
-    auto addSlider = [this, &rowFrame](const SliderSpec &spec) {
-        return AddSlider(spec.label, rowFrame, spec.min, spec.max, spec.initial);
-    };
-
-    turbulenceSlider = addSlider(kTurbulence);
+    turbulenceSlider = AddSlider(kTurbulenceRow, rowFrame);
     // The rows keep three pixels between them whatever height the font gives them.
     rowStep_ = std::max(kRowStep, turbulenceSlider->Bounds().Height() + 4);
     rowFrame.OffsetBy(0, rowStep_);
-    octavesSlider = addSlider(kOctaves);
+    octavesSlider = AddSlider(kOctavesRow, rowFrame);
     rowFrame.OffsetBy(0, rowStep_);
-    omegaSlider = addSlider(kOmega);
+    omegaSlider = AddSlider(kOmegaRow, rowFrame);
     rowFrame.OffsetBy(0, rowStep_);
-    lambdaSlider = addSlider(kLambda);
+    lambdaSlider = AddSlider(kLambdaRow, rowFrame);
 
+    rowFrame = AddSeparatorAbove(rowFrame.OffsetByCopy(0, rowStep_));
+    frequencySlider = AddSlider(kFrequencyRow, rowFrame);
     rowFrame.OffsetBy(0, rowStep_);
-    AddSeparator(rowFrame.top);
-    rowFrame.bottom = rowFrame.top + 20;
-    rowFrame.OffsetBy(0, 10);
-    frequencySlider = addSlider(kFrequency);
-    rowFrame.OffsetBy(0, rowStep_);
-    phaseSlider = addSlider(kPhase);
+    phaseSlider = AddSlider(kPhaseRow, rowFrame);
 
     defaultsButton = AddDefaultsButton();
 }
 
 KrTexColorMappedView::~KrTexColorMappedView() = default;
 
-KrFloatSlider *KrTexColorMappedView::AddSlider(const char *label, kit::Rect frame, float min, float max, float value)
+KrFloatSlider *KrTexColorMappedView::AddSlider(const SliderRow &row, kit::Rect frame)
 {
-    KrFloatSlider *slider = CreateSlider(label, frame, kBarColor, 50);
-    slider->SetDivider(LabelDivider());
-    slider->SetRange(min, max);
-    ShowValue(slider, value);
-    AddChild(slider);
-    return slider;
+    return AddSliderRow(row, frame, LabelDivider());
 }
 
 KrIntSlider *KrTexColorMappedView::AddIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max,
                                                 int32_t value)
 {
-    KrIntSlider *slider = CreateIntSlider(label, frame, min, max, kBarColor, 50);
+    KrIntSlider *slider = CreateIntSlider(label, frame, min, max, kGreyBarColor, 50);
     slider->SetDivider(LabelDivider());
     slider->SetValue(value);
     AddChild(slider);
@@ -116,9 +88,7 @@ float KrTexColorMappedView::LabelDivider()
 
 kit::Rect KrTexColorMappedView::AddExtraControlArea()
 {
-    const kit::Rect phase = phaseSlider->Frame();
-    AddSeparator(phase.top + rowStep_);
-    return kit::Rect(phase.left, phase.top + rowStep_ + 10, phase.right, phase.top + rowStep_ + 30);
+    return AddSeparatorAbove(phaseSlider->Frame().OffsetByCopy(0, rowStep_));
 }
 
 void KrTexColorMappedView::AttachedToWindow()
@@ -168,12 +138,12 @@ void KrTexColorMappedView::MessageReceived(kit::Message *message)
 
 void KrTexColorMappedView::SetDefaults()
 {
-    ShowValue(turbulenceSlider, kTurbulence.initial);
-    ShowValue(octavesSlider, kOctaves.initial);
-    ShowValue(omegaSlider, kOmega.initial);
-    ShowValue(lambdaSlider, kLambda.initial);
-    ShowValue(frequencySlider, kFrequency.initial);
-    ShowValue(phaseSlider, kPhase.initial);
+    ShowValue(turbulenceSlider, kTurbulenceRow.initial);
+    ShowValue(octavesSlider, kOctavesRow.initial);
+    ShowValue(omegaSlider, kOmegaRow.initial);
+    ShowValue(lambdaSlider, kLambdaRow.initial);
+    ShowValue(frequencySlider, kFrequencyRow.initial);
+    ShowValue(phaseSlider, kPhaseRow.initial);
 }
 
 void KrTexColorMappedView::SetColorMap(std::unique_ptr<ColorMap> map)

@@ -59,9 +59,8 @@ protected:
     // The label width of every row of the family, wide enough for the
     // longest label in the font in use.
     static float LabelDivider();
-    // A row of this panel, added as a child: its label width, the family's
-    // bar color, the range and the value.
-    KrFloatSlider *AddSlider(const char *label, kit::Rect frame, float min, float max, float value);
+    // A row of this panel, added as a child with the family's label width.
+    KrFloatSlider *AddSlider(const SliderRow &row, kit::Rect frame);
     // The track spans min to max; the row accepts 0 to 1000 like every
     // integer row of the pattern views.
     KrIntSlider *AddIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max, int32_t value);

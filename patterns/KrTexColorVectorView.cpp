@@ -45,8 +45,8 @@ void KrTexColorVectorView::CreateSliders()
     redSlider = add("Red", {255, 0, 0, 255});
     greenSlider = add("Green", {0, 255, 0, 255});
     blueSlider = add("Blue", {0, 0, 255, 255});
-    filterSlider = add("Filter", {240, 240, 240, 240});
-    transmitSlider = add("Transmit", {240, 240, 240, 240});
+    filterSlider = add("Filter", kGreyBarColor);
+    transmitSlider = add("Transmit", kGreyBarColor);
 }
 
 void KrTexColorVectorView::AttachedToWindow()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
@@ -12,44 +11,29 @@
 
 namespace {
 
-const kit::RgbColor kBarColor{240, 240, 240, 240};
-
 // One slider of the panel and the normal's field it edits, in the order of
 // the rows from top to bottom.
-struct Row {
-    const char *label;
-    float min;
-    float max;
-    float initial;  // also the "Defaults" value
+struct Row : SliderRow {
     float Normal::*field;
     KrFloatSlider *KrTexNormalPatternView::*slider;
 };
 
 const Row kRows[] = {
-    {"Value", 0, 1, 0, &Normal::value, &KrTexNormalPatternView::valueSlider},
-    {"Turbulence", 0, 1, 0, &Normal::turbulence, &KrTexNormalPatternView::turbulenceSlider},
-    {"Octaves", 1, 10, 6, &Normal::octaves, &KrTexNormalPatternView::octavesSlider},
-    {"Omega", 0, 1, 0.5f, &Normal::omega, &KrTexNormalPatternView::omegaSlider},
-    {"Lambda", 0, 10, 2, &Normal::lambda, &KrTexNormalPatternView::lambdaSlider},
-    {"Frequency", 0, 25, 1, &Normal::frequency, &KrTexNormalPatternView::frequencySlider},
-    {"Phase", 0, 1, 0, &Normal::phase, &KrTexNormalPatternView::phaseSlider},
+    {{"Value", 0, 1, 0}, &Normal::value, &KrTexNormalPatternView::valueSlider},
+    {kTurbulenceRow, &Normal::turbulence, &KrTexNormalPatternView::turbulenceSlider},
+    {kOctavesRow, &Normal::octaves, &KrTexNormalPatternView::octavesSlider},
+    {kOmegaRow, &Normal::omega, &KrTexNormalPatternView::omegaSlider},
+    {kLambdaRow, &Normal::lambda, &KrTexNormalPatternView::lambdaSlider},
+    {kFrequencyRow, &Normal::frequency, &KrTexNormalPatternView::frequencySlider},
+    {kPhaseRow, &Normal::phase, &KrTexNormalPatternView::phaseSlider},
 };
 
 // A separator goes above these rows.
-const int kTurbulenceRow = 1;
-const int kFrequencyRow = 5;
+const int kTurbulenceRowIndex = 1;
+const int kFrequencyRowIndex = 5;
 
 const float kDivider = 65;  // the label width the layout was drawn for
 const float kRowStep = 25;  // from one row to the next, at the least
-
-// Wide enough for the longest label in the font in use, so all rows line up.
-int32_t LabelDivider()
-{
-    std::vector<const char *> labels;
-    for (const Row &row : kRows)
-        labels.push_back(row.label);
-    return FittingDivider(labels, kDivider);
-}
 
 Normal *CurrentNormal()
 {
@@ -69,14 +53,11 @@ KrTexNormalPatternView::KrTexNormalPatternView(kit::Rect frame, NormalType norma
     // The rows keep three pixels between them whatever height the font gives them.
     const float step = std::max(kRowStep, valueSlider->Bounds().Height() + 4);
 
-    for (int row = 1; row < int(std::size(kRows)); ++row) {
+    for (int index = 1; index < int(std::size(kRows)); ++index) {
         rowFrame.OffsetBy(0, step);
-        if (row == kTurbulenceRow || row == kFrequencyRow) {
-            AddSeparator(rowFrame.top);
-            rowFrame.bottom = rowFrame.top + 20;
-            rowFrame.OffsetBy(0, 10);
-        }
-        AddSlider(row, rowFrame);
+        if (index == kTurbulenceRowIndex || index == kFrequencyRowIndex)
+            rowFrame = AddSeparatorAbove(rowFrame);
+        AddSlider(index, rowFrame);
     }
 
     defaultsButton = AddDefaultsButton();
@@ -84,15 +65,12 @@ KrTexNormalPatternView::KrTexNormalPatternView(kit::Rect frame, NormalType norma
 
 KrTexNormalPatternView::~KrTexNormalPatternView() = default;
 
-KrFloatSlider *KrTexNormalPatternView::AddSlider(int row, kit::Rect frame)
+KrFloatSlider *KrTexNormalPatternView::AddSlider(int index, kit::Rect frame)
 {
-    const Row &spec = kRows[row];
-    KrFloatSlider *slider = CreateSlider(spec.label, frame, kBarColor, 50);
-    slider->SetDivider(LabelDivider());
-    slider->SetRange(spec.min, spec.max);
-    ShowValue(slider, spec.initial);
-    AddChild(slider);
-    this->*spec.slider = slider;
+    // Wide enough for the longest label in the font in use, so all rows line up.
+    const Row &row = kRows[index];
+    KrFloatSlider *slider = AddSliderRow(row, frame, FittingDivider(kRows, kDivider));
+    this->*row.slider = slider;
     return slider;
 }
 

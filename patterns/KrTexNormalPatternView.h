@@ -38,6 +38,6 @@ public:
     kit::Button *defaultsButton;
 
 private:
-    KrFloatSlider *AddSlider(int row, kit::Rect frame);
+    KrFloatSlider *AddSlider(int index, kit::Rect frame);
     void SetDefaults();
 };

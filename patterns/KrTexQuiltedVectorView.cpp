@@ -11,8 +11,8 @@ KrTexQuiltedVectorView::KrTexQuiltedVectorView(kit::Rect frame)
     : KrTexColorMappedView(frame, PIGMENT_QUILTED, "quilted")
 {
     const kit::Rect first = AddExtraControlArea();
-    control0Slider = AddSlider("Control0", first, 0, 1, kDefaultControl);
-    control1Slider = AddSlider("Control1", first.OffsetByCopy(0, RowStep()), 0, 1, kDefaultControl);
+    control0Slider = AddSlider({"Control0", 0, 1, kDefaultControl}, first);
+    control1Slider = AddSlider({"Control1", 0, 1, kDefaultControl}, first.OffsetByCopy(0, RowStep()));
 }
 
 void KrTexQuiltedVectorView::AttachedToWindow()

@@ -56,6 +56,24 @@ kit::Button *KrTexVectorView::AddDefaultsButton()
     return button;
 }
 
+kit::Rect KrTexVectorView::AddSeparatorAbove(kit::Rect row)
+{
+    AddSeparator(row.top);
+    row.bottom = row.top + 20;
+    row.OffsetBy(0, 10);
+    return row;
+}
+
+KrFloatSlider *KrTexVectorView::AddSliderRow(const SliderRow &row, kit::Rect frame, float divider)
+{
+    KrFloatSlider *slider = CreateSlider(row.label, frame, kGreyBarColor, 50);
+    slider->SetDivider(divider);
+    slider->SetRange(row.min, row.max);
+    ShowValue(slider, row.initial);
+    AddChild(slider);
+    return slider;
+}
+
 void KrTexVectorView::ShowValue(KrFloatSlider *slider, float value)
 {
     slider->SetValue(value);

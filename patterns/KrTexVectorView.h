@@ -3,9 +3,11 @@
 // for one pattern kind: the panel background and the two slider factories
 // with the settings all panels share.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 #include <map>
+#include <type_traits>
+#include <vector>
 
 #include "kit/Colors.h"
 #include "kit/View.h"
@@ -15,6 +17,26 @@ class KrIntSlider;
 namespace kit {
 class Button;
 }
+
+// One float row of an editor's table: its label, the track's range and the
+// value a new texture has, which "Defaults" puts back.
+struct SliderRow {
+    const char *label;
+    float min;
+    float max;
+    float initial;
+};
+
+// The warp rows of every pattern panel, pigment or normal, top to bottom.
+inline constexpr SliderRow kTurbulenceRow{"Turbulence", 0, 1, 0};
+inline constexpr SliderRow kOctavesRow{"Octaves", 1, 10, 6};
+inline constexpr SliderRow kOmegaRow{"Omega", 0, 1, 0.5f};
+inline constexpr SliderRow kLambdaRow{"Lambda", 0, 10, 2};
+inline constexpr SliderRow kFrequencyRow{"Frequency", 0, 25, 1};
+inline constexpr SliderRow kPhaseRow{"Phase", 0, 1, 0};
+
+// The bar of every slider that edits no color channel.
+inline constexpr kit::RgbColor kGreyBarColor{240, 240, 240, 240};
 
 class KrTexVectorView : public kit::View {
 public:
@@ -36,6 +58,12 @@ protected:
     // corner, as wide as its label needs; both added as children.
     void AddSeparator(float top);
     kit::Button *AddDefaultsButton();
+    // A separator at the top of `row`, and the row's frame moved below it:
+    // 10 pixels lower, 20 high.
+    kit::Rect AddSeparatorAbove(kit::Rect row);
+    // A row of the grey family added as a child: label width `divider`, the
+    // row's range, showing its initial value (ShowValue).
+    KrFloatSlider *AddSliderRow(const SliderRow &row, kit::Rect frame, float divider);
 
     // Sets a float row and remembers the exact value. StoreValue writes that
     // value back for as long as the user has not moved the row, rather than
@@ -65,3 +93,12 @@ void StoreSliderValue(const KrIntSlider *slider, int32_t *field);
 // layout was drawn for, or more when the font in use needs it for the
 // longest label.
 int32_t FittingDivider(const std::vector<const char *> &labels, float layoutWidth);
+// The same for the labels of a table of rows (SliderRow or made from one).
+template <class Row, size_t N, class = std::enable_if_t<std::is_base_of_v<SliderRow, Row>>>
+int32_t FittingDivider(const Row (&rows)[N], float layoutWidth)
+{
+    std::vector<const char *> labels;
+    for (const SliderRow &row : rows)
+        labels.push_back(row.label);
+    return FittingDivider(labels, layoutWidth);
+}

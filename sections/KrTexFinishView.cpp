@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
@@ -13,17 +12,8 @@
 
 namespace {
 
-const kit::RgbColor kBarColor{240, 240, 240, 240};
-
-struct Row {
-    const char *label;
-    float min;
-    float max;
-    float initial;  // also the "Defaults" value
-};
-
 // Top to bottom; the defaults are those of a new finish.
-const Row kRows[] = {
+const SliderRow kRows[] = {
     {"Ambient", 0, 1, 0.2f},   {"Diffuse", 0, 1, 0.6f},  {"Brilliance", 0, 10, 1.0f}, {"Phong", 0, 1, 0},
     {"Phong size", 1, 250, 1}, {"Specular", 0, 1, 0},    {"Roughness", 0, 1, 0.05f},  {"Metallic", 0, 1, 0},
     {"Reflection", 0, 1, 0},   {"Crand", 0, 1, 0},
@@ -44,10 +34,7 @@ KrTexFinishView::~KrTexFinishView() = default;
 
 KrFloatSlider *KrTexFinishView::CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor)
 {
-    std::vector<const char *> labels;
-    for (const Row &row : kRows)
-        labels.push_back(row.label);
-    auto *slider = new KrFloatSlider(frame, name, FittingDivider(labels, kDivider));
+    auto *slider = new KrFloatSlider(frame, name, FittingDivider(kRows, kDivider));
     slider->SetRange(0, 1);
     slider->SetKeyIncrementValue(0.005f);
     slider->SetBarColor(barColor);
@@ -63,7 +50,7 @@ void KrTexFinishView::CreateSliders()
                                             &phongSizeSlider,  &specularSlider, &roughnessSlider,  &metallicSlider,
                                             &reflectionSlider, &crandSlider};
     for (int i = 0; i < kSliderCount; i++) {
-        KrFloatSlider *slider = CreateSlider(kRows[i].label, r, kBarColor);
+        KrFloatSlider *slider = CreateSlider(kRows[i].label, r, kGreyBarColor);
         slider->SetRange(kRows[i].min, kRows[i].max);
         slider->SetValue(kRows[i].initial);
         // Phong size keeps the step of five positions set on 0 to 1.

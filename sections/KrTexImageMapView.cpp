@@ -22,8 +22,6 @@
 
 namespace {
 
-const kit::RgbColor kBarColor{240, 240, 240, 240};
-
 struct Choice {
     const char *label;
     int32_t value;
@@ -110,19 +108,11 @@ KrTexImageMapView::KrTexImageMapView(kit::Rect frame, bool bumpMap)
     for (kit::MenuField *menuField : {modeMenu, mapTypeMenu, interpolateMenu})
         AddChild(menuField);
 
-    auto slider = [&](const char *label, int index) {
-        KrFloatSlider *made = CreateSlider(label, row(index), kBarColor, 50);
-        made->SetDivider(divider);
-        AddChild(made);
-        return made;
-    };
     if (bumpMap) {
-        bumpSizeSlider = slider("Bump size", 4);
-        bumpSizeSlider->SetRange(0.1f, 5);
-        ShowValue(bumpSizeSlider, 1.0f);
+        bumpSizeSlider = AddSliderRow({"Bump size", 0.1f, 5, 1}, row(4), divider);
     } else {
-        filterSlider = slider("Filter", 4);
-        transmitSlider = slider("Transmit", 5);
+        filterSlider = AddSliderRow({"Filter", 0, 1, 0}, row(4), divider);
+        transmitSlider = AddSliderRow({"Transmit", 0, 1, 0}, row(5), divider);
     }
 }
 
