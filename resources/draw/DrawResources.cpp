@@ -194,14 +194,14 @@ QImage RenderSphere(int size, const Material &m, int samples)
                     const Rgb base = m.pattern(o);
                     const double lambert = std::max(0.0, Dot(n, light));
                     const Vec refl = n * (2 * Dot(n, view)) - view;
-                    const double spec = m.phong * std::pow(std::max(0.0, Dot(refl, light)), m.phongSize);
+                    const double highlight = m.phong * std::pow(std::max(0.0, Dot(refl, light)), m.phongSize);
                     const double k = m.ambient + m.diffuse * lambert;
                     Rgb c{base.r * k, base.g * k, base.b * k};
                     if (m.reflection > 0) {
                         const double f = m.reflection + (1 - m.reflection) * std::pow(1 - n.z, 4) * 0.6;
                         c = Mix(c, Surrounding(refl), f);
                     }
-                    sum = {sum.r + c.r + spec, sum.g + c.g + spec, sum.b + c.b + spec};
+                    sum = {sum.r + c.r + highlight, sum.g + c.g + highlight, sum.b + c.b + highlight};
                     ++hits;
                 }
             }
