@@ -20,7 +20,7 @@
 #include "render/KrTexRenderError.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexSectionView.h"
-#include "ui/KrNewTextWin.h"
+#include "ui/KrDialogWin.h"
 #include "ui/KrTexWin.h"
 
 namespace {
@@ -31,14 +31,6 @@ struct FileFormat {
 };
 
 const FileFormat kFormats[] = {{".PNG", 0}, {".TGA", 1}, {".PPM", 3}};
-
-kit::TextControl *NewSizeField(kit::Rect frame, const char *name, const char *label)
-{
-    auto *field = new kit::TextControl(frame, name, label, "", nullptr);
-    field->SetDivider(70);
-    field->SetAlignment(kit::kAlignRight, kit::kAlignCenter);
-    return field;
-}
 
 }  // namespace
 
@@ -76,18 +68,12 @@ KrTexExportWin::KrTexExportWin()
     typeField->SetAlignment(kit::kAlignRight);
     backView->AddChild(typeField);
 
-    widthControl = NewSizeField(typeFrame.OffsetByCopy(0, 26), "width ctrl", "Width:");
+    widthControl = KrTexImgSizeWin::NewSizeField(typeFrame.OffsetByCopy(0, 26), "width ctrl", "Width:", 70);
     backView->AddChild(widthControl);
-    heightControl = NewSizeField(typeFrame.OffsetByCopy(0, 52), "height ctrl", "Height:");
+    heightControl = KrTexImgSizeWin::NewSizeField(typeFrame.OffsetByCopy(0, 52), "height ctrl", "Height:", 70);
     backView->AddChild(heightControl);
 
-    kit::Rect okFrame, cancelFrame;
-    KrNewTextWin::ButtonFrames(backView->Bounds(), &okFrame, &cancelFrame);
-    okButton = new kit::Button(okFrame, "ok button", "Export", new kit::Message(MSG_OK));
-    backView->AddChild(okButton);
-    cancelButton = new kit::Button(cancelFrame, "cancel button", "Cancel", new kit::Message(MSG_CANCEL));
-    backView->AddChild(cancelButton);
-    okButton->MakeDefault(true);
+    KrDialogWin::AddButtonRow(backView, "Export", &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
     invoker->SetFilename(app->ProgramPath(std::string("preview-scenes/") + kScene).c_str());

@@ -6,10 +6,7 @@
 
 #include "app/KrTexMessages.h"
 #include "kit/Box.h"
-#include "kit/Button.h"
-#include "kit/Colors.h"
 #include "kit/TextControl.h"
-#include "ui/KrNewTextWin.h"
 #include "ui/KrTexWin.h"
 
 namespace {
@@ -25,42 +22,27 @@ int32_t ReadNumber(const kit::TextControl *field)
     return int32_t(value);
 }
 
-kit::TextControl *NewSizeField(kit::Rect frame, const char *name, const char *label)
-{
-    auto *field = new kit::TextControl(frame, name, label, "", nullptr);
-    field->SetDivider(50);
-    field->SetAlignment(kit::kAlignRight, kit::kAlignCenter);
-    return field;
-}
-
 }  // namespace
 
 KrTexImgSizeWin::KrTexImgSizeWin(kit::Window *parent)
-    : kit::Window(kit::Rect(0, 0, 150, 135), "Custom size", kit::kModalWindow, kit::kNotResizable),
-      parentWindow(parent)
+    : KrDialogWin(kit::Rect(0, 0, 150, 135), "Custom size", "Custom size"), parentWindow(parent)
 {
-    backView = new kit::View(Bounds(), "back view", kit::kFollowAll, 0);
-    backView->SetViewColor(kit::PanelBackgroundColor());
-    AddChild(backView);
+    widthControl = NewSizeField(kit::Rect(5, 25, 105, 45), "width ctrl", "Width:", 50);
+    box->AddChild(widthControl);
+    heightControl = NewSizeField(kit::Rect(5, 50, 105, 70), "height ctrl", "Height:", 50);
+    box->AddChild(heightControl);
 
-    sizeBox = new kit::Box(backView->Bounds().InsetByCopy(6, 6), nullptr, kit::kFollowAll);
-    sizeBox->SetLabel("Custom size");
-    backView->AddChild(sizeBox);
-
-    widthControl = NewSizeField(kit::Rect(5, 25, 105, 45), "width ctrl", "Width:");
-    sizeBox->AddChild(widthControl);
-    heightControl = NewSizeField(kit::Rect(5, 50, 105, 70), "height ctrl", "Height:");
-    sizeBox->AddChild(heightControl);
-
-    kit::Rect okFrame, cancelFrame;
-    KrNewTextWin::ButtonFrames(sizeBox->Bounds(), &okFrame, &cancelFrame);
-    okButton = new kit::Button(okFrame, "ok button", "Set", new kit::Message(MSG_OK));
-    sizeBox->AddChild(okButton);
-    cancelButton = new kit::Button(cancelFrame, "cancel button", "Cancel", new kit::Message(MSG_CANCEL));
-    sizeBox->AddChild(cancelButton);
-    okButton->MakeDefault(true);
+    AddButtonRow(box, "Set", &okButton, &cancelButton);
 
     widthControl->MakeFocus(true);
+}
+
+kit::TextControl *KrTexImgSizeWin::NewSizeField(kit::Rect frame, const char *name, const char *label, float divider)
+{
+    auto *field = new kit::TextControl(frame, name, label, "", nullptr);
+    field->SetDivider(divider);
+    field->SetAlignment(kit::kAlignRight, kit::kAlignCenter);
+    return field;
 }
 
 bool KrTexImgSizeWin::ReadSize(const kit::TextControl *widthField, const kit::TextControl *heightField,
@@ -91,10 +73,7 @@ void KrTexImgSizeWin::MessageReceived(kit::Message *message)
         Hide();
         break;
     }
-    case MSG_CANCEL:
-        Hide();
-        break;
     default:
-        kit::Window::MessageReceived(message);
+        KrDialogWin::MessageReceived(message);
     }
 }

@@ -5,16 +5,13 @@
 
 #include <cstdint>
 
-#include "kit/Window.h"
+#include "ui/KrDialogWin.h"
 
 namespace kit {
-class Box;
-class Button;
 class TextControl;
-class View;
 }  // namespace kit
 
-class KrTexImgSizeWin : public kit::Window {
+class KrTexImgSizeWin : public KrDialogWin {
 public:
     // Created hidden; `parent` gets the size and is not owned.
     explicit KrTexImgSizeWin(kit::Window *parent);
@@ -26,12 +23,11 @@ public:
     // in pixels (above 0).
     static bool ReadSize(const kit::TextControl *widthField, const kit::TextControl *heightField, int32_t *width,
                          int32_t *height);
+    // A field for a width or a height, its label right-aligned in `divider`
+    // pixels; the image export has them too.
+    static kit::TextControl *NewSizeField(kit::Rect frame, const char *name, const char *label, float divider);
 
-    kit::View *backView;
-    kit::Box *sizeBox;
     kit::TextControl *widthControl;
     kit::TextControl *heightControl;
-    kit::Button *okButton;
-    kit::Button *cancelButton;
     kit::Window *parentWindow;
 };

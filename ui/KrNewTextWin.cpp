@@ -5,8 +5,6 @@
 #include "app/KrTexMessages.h"
 #include "kit/Alert.h"
 #include "kit/Box.h"
-#include "kit/Button.h"
-#include "kit/Colors.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
@@ -14,17 +12,8 @@
 #include "model/Texture.h"
 
 KrNewTextWin::KrNewTextWin(kit::Window *owner)
-    : kit::Window(kit::Rect(0, 0, 200, 135), "New texture...", kit::kModalWindow, kit::kNotResizable),
-      owner(owner)
+    : KrDialogWin(kit::Rect(0, 0, 200, 135), "New texture...", "New texture"), owner(owner)
 {
-    backView = new kit::View(Bounds(), "back view", kit::kFollowAll);
-    backView->SetViewColor(kit::PanelBackgroundColor());
-    AddChild(backView);
-
-    box = new kit::Box(backView->Bounds().InsetByCopy(6, 6), "box", kit::kFollowAll);
-    box->SetLabel("New texture");
-    backView->AddChild(box);
-
     nameControl = new kit::TextControl(kit::Rect(5, 25, 175, 45), "name ctrl", "Name:", "", nullptr);
     nameControl->SetDivider(45);
     nameControl->SetAlignment(kit::kAlignRight, kit::kAlignCenter);
@@ -39,23 +28,9 @@ KrNewTextWin::KrNewTextWin(kit::Window *owner)
     typeControl->SetAlignment(kit::kAlignRight);
     box->AddChild(typeControl);
 
-    kit::Rect okFrame, cancelFrame;
-    ButtonFrames(box->Bounds(), &okFrame, &cancelFrame);
-    okButton = new kit::Button(okFrame, "ok button", "Ok", new kit::Message(MSG_OK));
-    box->AddChild(okButton);
-    cancelButton = new kit::Button(cancelFrame, "cancel button", "Cancel", new kit::Message(MSG_CANCEL));
-    box->AddChild(cancelButton);
-    okButton->MakeDefault(true);
+    AddButtonRow(box, "Ok", &okButton, &cancelButton);
 
     nameControl->MakeFocus(true);
-}
-
-void KrNewTextWin::ButtonFrames(kit::Rect boxBounds, kit::Rect *okFrame, kit::Rect *cancelFrame)
-{
-    const float width = (boxBounds.Width() - 14 - 5) * 0.5f;
-    const float bottom = boxBounds.Height();
-    *okFrame = kit::Rect(7, bottom - 35, 7 + width, bottom - 10);
-    *cancelFrame = okFrame->OffsetByCopy(width + 5, 0);
 }
 
 bool KrNewTextWin::AcceptName(const char *name)
@@ -85,10 +60,7 @@ void KrNewTextWin::MessageReceived(kit::Message *message)
         nameControl->SetText("");
         break;
     }
-    case MSG_CANCEL:
-        Hide();
-        break;
     default:
-        kit::Window::MessageReceived(message);
+        KrDialogWin::MessageReceived(message);
     }
 }

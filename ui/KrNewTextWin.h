@@ -4,14 +4,11 @@
 
 #include <cstdint>
 
-#include "kit/Window.h"
+#include "ui/KrDialogWin.h"
 
 namespace kit {
-class Box;
-class Button;
 class MenuField;
 class TextControl;
-class View;
 }  // namespace kit
 
 enum : uint32_t {
@@ -19,24 +16,18 @@ enum : uint32_t {
     MSG_TEXTURE_CREATED = 0x8008,
 };
 
-class KrNewTextWin : public kit::Window {
+class KrNewTextWin : public KrDialogWin {
 public:
     // Created hidden; the owner shows it.
     explicit KrNewTextWin(kit::Window *owner);
 
     void MessageReceived(kit::Message *message) override;
 
-    // What both name dialogs share: the frames of the confirm and cancel
-    // buttons in a row at the bottom of a box with these bounds, and the name
-    // check, which tells the user why a name is refused.
-    static void ButtonFrames(kit::Rect boxBounds, kit::Rect *okFrame, kit::Rect *cancelFrame);
+    // The name check both name dialogs share, which tells the user why a
+    // name is refused.
     static bool AcceptName(const char *name);
 
     kit::Window *owner;
-    kit::View *backView;
-    kit::Box *box;
     kit::TextControl *nameControl;
     kit::MenuField *typeControl;
-    kit::Button *okButton;
-    kit::Button *cancelButton;
 };

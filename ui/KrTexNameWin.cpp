@@ -4,24 +4,13 @@
 
 #include "app/KrTexMessages.h"
 #include "kit/Box.h"
-#include "kit/Button.h"
-#include "kit/Colors.h"
 #include "kit/StringView.h"
 #include "kit/TextControl.h"
 #include "ui/KrNewTextWin.h"
 
 KrTexNameWin::KrTexNameWin(kit::Window *owner)
-    : kit::Window(kit::Rect(0, 0, 249, 135), "Rename texture...", kit::kModalWindow, kit::kNotResizable),
-      owner(owner)
+    : KrDialogWin(kit::Rect(0, 0, 249, 135), "Rename texture...", "Rename texture"), owner(owner)
 {
-    backView = new kit::View(Bounds(), "back view", kit::kFollowAll);
-    backView->SetViewColor(kit::PanelBackgroundColor());
-    AddChild(backView);
-
-    box = new kit::Box(backView->Bounds().InsetByCopy(6, 6), "box", kit::kFollowAll);
-    box->SetLabel("Rename texture");
-    backView->AddChild(box);
-
     oldNameView = new kit::StringView(kit::Rect(5, 25, 225, 45), "old name ctrl", "Old name : ");
     box->AddChild(oldNameView);
 
@@ -30,13 +19,7 @@ KrTexNameWin::KrTexNameWin(kit::Window *owner)
     nameControl->SetAlignment(kit::kAlignLeft, kit::kAlignCenter);
     box->AddChild(nameControl);
 
-    kit::Rect okFrame, cancelFrame;
-    KrNewTextWin::ButtonFrames(box->Bounds(), &okFrame, &cancelFrame);
-    okButton = new kit::Button(okFrame, "ok button", "Rename", new kit::Message(MSG_OK));
-    box->AddChild(okButton);
-    cancelButton = new kit::Button(cancelFrame, "cancel button", "Cancel", new kit::Message(MSG_CANCEL));
-    box->AddChild(cancelButton);
-    okButton->MakeDefault(true);
+    AddButtonRow(box, "Rename", &okButton, &cancelButton);
 
     // The user comes here to type the new name.
     nameControl->MakeFocus(true);
@@ -65,10 +48,7 @@ void KrTexNameWin::MessageReceived(kit::Message *message)
         Hide();
         break;
     }
-    case MSG_CANCEL:
-        Hide();
-        break;
     default:
-        kit::Window::MessageReceived(message);
+        KrDialogWin::MessageReceived(message);
     }
 }

@@ -4,14 +4,11 @@
 
 #include <cstdint>
 
-#include "kit/Window.h"
+#include "ui/KrDialogWin.h"
 
 namespace kit {
-class Box;
-class Button;
 class StringView;
 class TextControl;
-class View;
 }  // namespace kit
 
 enum : uint32_t {
@@ -19,7 +16,7 @@ enum : uint32_t {
     MSG_TEXTURE_RENAMED = 0x801c,
 };
 
-class KrTexNameWin : public kit::Window {
+class KrTexNameWin : public KrDialogWin {
 public:
     // Created hidden; the owner shows it.
     explicit KrTexNameWin(kit::Window *owner);
@@ -30,10 +27,6 @@ public:
     void SetOldName(const char *name);
 
     kit::Window *owner;
-    kit::View *backView;
-    kit::Box *box;
     kit::StringView *oldNameView;
     kit::TextControl *nameControl;
-    kit::Button *okButton;
-    kit::Button *cancelButton;
 };
