@@ -50,4 +50,28 @@ status_t Control::Invoke(const Message &message)
     return PostMessage(target, message);
 }
 
+void Control::StartPress()
+{
+    tracking_ = true;
+    inside_ = true;
+    Invalidate();
+}
+
+void Control::TrackPress(Point where)
+{
+    if (!tracking_ || inside_ == Bounds().Contains(where))
+        return;
+    inside_ = !inside_;
+    Invalidate();
+}
+
+bool Control::EndPress(Point where)
+{
+    if (!tracking_)
+        return false;
+    tracking_ = false;
+    Invalidate();
+    return Bounds().Contains(where);
+}
+
 }  // namespace kit

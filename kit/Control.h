@@ -28,10 +28,23 @@ public:
     status_t Invoke() override;
     status_t Invoke(const Message &message);
 
+protected:
+    // For the controls that act on a click released over them, called from
+    // their mouse handlers: the press, the pointer leaving and coming back,
+    // and the release, each redrawing the control. EndPress tells whether a
+    // press ended over the control.
+    void StartPress();
+    void TrackPress(Point where);
+    bool EndPress(Point where);
+    // A press is on and the pointer is over the control.
+    bool IsPressed() const { return tracking_ && inside_; }
+
 private:
     std::string label_;
     int32_t value_ = 0;
     bool enabled_ = true;
+    bool tracking_ = false;
+    bool inside_ = false;
 };
 
 }  // namespace kit

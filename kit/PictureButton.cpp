@@ -16,32 +16,23 @@ PictureButton::~PictureButton() = default;
 void PictureButton::Draw(QPainter &painter, Rect)
 {
     // While pressed the button shows the state a release would give.
-    const bool on = (Value() != kControlOff) != (tracking_ && inside_);
+    const bool on = (Value() != kControlOff) != IsPressed();
     painter.drawPixmap(0, 0, on ? on_ : off_);
 }
 
 void PictureButton::MouseDown(Point)
 {
-    tracking_ = true;
-    inside_ = true;
-    Invalidate();
+    StartPress();
 }
 
 void PictureButton::MouseMoved(Point where)
 {
-    if (!tracking_ || inside_ == Bounds().Contains(where))
-        return;
-    inside_ = !inside_;
-    Invalidate();
+    TrackPress(where);
 }
 
 void PictureButton::MouseUp(Point where)
 {
-    if (!tracking_)
-        return;
-    tracking_ = false;
-    Invalidate();
-    if (!Bounds().Contains(where))
+    if (!EndPress(where))
         return;
     if (behavior_ == kTwoStateButton)
         SetValue(Value() == kControlOff ? kControlOn : kControlOff);

@@ -32,8 +32,6 @@ private:
     QPixmap off_;
     QPixmap on_;
     PictureButtonBehavior behavior_;
-    bool tracking_ = false;
-    bool inside_ = false;
 };
 
 }  // namespace kit

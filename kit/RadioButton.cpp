@@ -60,29 +60,20 @@ void RadioButton::Draw(QPainter &painter, Rect)
 
 void RadioButton::MouseDown(Point)
 {
-    tracking_ = true;
-    inside_ = true;
-    Invalidate();
+    StartPress();
 }
 
 void RadioButton::MouseMoved(Point where)
 {
-    if (!tracking_ || inside_ == Bounds().Contains(where))
-        return;
-    inside_ = !inside_;
-    Invalidate();
+    TrackPress(where);
 }
 
 void RadioButton::MouseUp(Point where)
 {
-    if (!tracking_)
+    if (!EndPress(where))
         return;
-    tracking_ = false;
-    Invalidate();
-    if (Bounds().Contains(where)) {
-        SetValue(kControlOn);
-        Invoke();
-    }
+    SetValue(kControlOn);
+    Invoke();
 }
 
 }  // namespace kit

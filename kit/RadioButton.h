@@ -21,13 +21,6 @@ public:
     void MouseDown(Point where) override;
     void MouseUp(Point where) override;
     void MouseMoved(Point where) override;
-
-protected:
-    bool IsPressed() const { return tracking_ && inside_; }
-
-private:
-    bool tracking_ = false;
-    bool inside_ = false;
 };
 
 }  // namespace kit
