@@ -85,8 +85,9 @@ TEST_F(HelpPages, EveryLinkLeadsToAPageAndAnAnchorThatExist)
             const QString anchor = hash < 0 ? QString() : link.mid(hash + 1);
             const QString target = file.isEmpty() ? name : file;
             ASSERT_EQ(pages_.count(target), 1u) << "links only to the two help pages";
-            if (!anchor.isEmpty())
+            if (!anchor.isEmpty()) {
                 EXPECT_TRUE(pages_.at(target).ids.contains(anchor));
+            }
         }
     }
 }

@@ -346,8 +346,9 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
         EXPECT_EQ(c.editor->Parent(), window->sectionBackView);
         EXPECT_EQ(window->sectionBackView->CountChildren(), 1);
         EXPECT_EQ(c.editor->Frame(), window->sectionBackView->Bounds());
-        if (auto *transform = dynamic_cast<KrTexVectorXYZView *>(c.editor))
+        if (auto *transform = dynamic_cast<KrTexVectorXYZView *>(c.editor)) {
             EXPECT_EQ(transform->vectorType, c.vector);
+        }
     }
 
     // The root row takes the editor away and shows none.
