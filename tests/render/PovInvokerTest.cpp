@@ -3,7 +3,6 @@
 
 #include "render/PovInvoker.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -19,6 +18,7 @@
 #include <unistd.h>
 
 #include "kit/Handler.h"
+#include "prefs/Scoped.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
@@ -56,33 +56,6 @@ std::set<std::string> Listing(const std::string &directory)
         names.insert(entry.path().filename().string());
     return names;
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const char *value) : name_(name)
-    {
-        if (const char *old = getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
 
 class ScopedCurrentDirectory {
 public:
