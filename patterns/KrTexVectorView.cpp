@@ -38,13 +38,6 @@ KrIntSlider *KrTexVectorView::CreateIntSlider(const char *label, kit::Rect frame
     return slider;
 }
 
-void KrTexVectorView::AddSeparator(float top)
-{
-    const kit::Rect bounds = Bounds();
-    AddChild(new kit::Box(kit::Rect(bounds.left, top, bounds.right, top + 3), "", kit::kFollowLeftRight,
-                          kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder));
-}
-
 kit::Button *KrTexVectorView::AddDefaultsButton()
 {
     const kit::Rect inner = Bounds().InsetByCopy(6, 6);
@@ -58,7 +51,9 @@ kit::Button *KrTexVectorView::AddDefaultsButton()
 
 kit::Rect KrTexVectorView::AddSeparatorAbove(kit::Rect row)
 {
-    AddSeparator(row.top);
+    const kit::Rect bounds = Bounds();
+    AddChild(new kit::Box(kit::Rect(bounds.left, row.top, bounds.right, row.top + 3), "", kit::kFollowLeftRight,
+                          kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder));
     row.bottom = row.top + 20;
     row.OffsetBy(0, 10);
     return row;

@@ -1,7 +1,8 @@
 #pragma once
 // The base of every parameter panel that the pigment and normal editors show
-// for one pattern kind: the panel background and the two slider factories
-// with the settings all panels share.
+// for one pattern kind: the panel background, the two slider factories with
+// the settings all panels share, and the table rows the editors' sliders are
+// made from.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,14 +54,12 @@ public:
                                          kit::RgbColor barColor, int32_t divider);
 
 protected:
-    // The pattern panels' pieces: a 3-pixel separator across the panel at
-    // `top`, and the "Defaults" button (MSG_DEFAULTS) in the lower right
-    // corner, as wide as its label needs; both added as children.
-    void AddSeparator(float top);
-    kit::Button *AddDefaultsButton();
-    // A separator at the top of `row`, and the row's frame moved below it:
-    // 10 pixels lower, 20 high.
+    // The pattern panels' pieces, added as children: a 3-pixel separator
+    // across the panel at the top of `row`, returning the row's frame moved
+    // below it (10 pixels lower, 20 high), and the "Defaults" button
+    // (MSG_DEFAULTS) in the lower right corner, as wide as its label needs.
     kit::Rect AddSeparatorAbove(kit::Rect row);
+    kit::Button *AddDefaultsButton();
     // A row of the grey family added as a child: label width `divider`, the
     // row's range, showing its initial value (ShowValue).
     KrFloatSlider *AddSliderRow(const SliderRow &row, kit::Rect frame, float divider);
