@@ -592,11 +592,16 @@ const char *PovInvoker::GetLastErrorMsg()
         // POV-Ray 3.7 tells some fatal errors (an image file it cannot find)
         // on its console only and leaves the fatal-error file empty: then the
         // end of the console's last section says what went wrong.
+        // Its console streams reach the log from more than one thread, so a
+        // section header may land after the error; then the log's end is
+        // what says it.
         std::string log = GetLastRunLog();
         const size_t header = log.rfind("\n==== [");
         if (header != std::string::npos) {
             const size_t body = log.find('\n', header + 1);
-            log.erase(0, body == std::string::npos ? log.size() : body + 1);
+            const size_t start = body == std::string::npos ? log.size() : body + 1;
+            if (log.find("rror", start) != std::string::npos)
+                log.erase(0, start);
         }
         length = std::min(log.size(), limit);
         memcpy(errorBuffer_, log.data() + log.size() - length, length);
