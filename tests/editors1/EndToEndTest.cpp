@@ -31,26 +31,6 @@ constexpr int kRenderTimeout = 60000;
 
 class EditorsInTheProgramTest : public MainWindowTest {
 protected:
-    kit::OutlineListView *List() const { return window->treeView->listView; }
-
-    // The first visible row with this label from `from` on; -1 when none.
-    int32_t Row(const char *label, int32_t from = 0) const
-    {
-        for (int32_t i = from; i < List()->CountItems(); ++i)
-            if (std::string(static_cast<KrListItem *>(List()->ItemAt(i))->GetName()) == label)
-                return i;
-        return -1;
-    }
-
-    void Click(int32_t row)
-    {
-        ASSERT_GE(row, 0);
-        const kit::Rect frame = List()->RowFrame(row);
-        const int x = int(List()->ExpanderFrame(row).right) + 30;
-        QTest::mouseClick(List(), Qt::LeftButton, {}, QPoint(x, int(frame.top + frame.Height() / 2)));
-        kit::DrainMessages();
-    }
-
     void Expand(int32_t row)
     {
         ASSERT_GE(row, 0);

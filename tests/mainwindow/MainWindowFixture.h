@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,8 +23,12 @@
 #include "kit/Menu.h"
 #include "kit/MenuBar.h"
 #include "kit/MenuItem.h"
+#include "kit/OutlineListView.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
+#include "ui/KrListItem.h"
+#include "ui/KrOutlineListView.h"
+#include "ui/KrTexTreeView.h"
 #include "ui/KrTexWin.h"
 
 namespace testing_support {
@@ -84,6 +89,28 @@ protected:
         kit::MenuItem *item = window->menuBar->FindItem(label);
         ASSERT_NE(item, nullptr) << label;
         item->Action()->trigger();
+        kit::DrainMessages();
+    }
+
+    kit::OutlineListView *List() const { return window->treeView->listView; }
+
+    // The first visible row of the tree with this label from `from` on; -1
+    // when none.
+    int32_t Row(const char *label, int32_t from = 0) const
+    {
+        for (int32_t i = from; i < List()->CountItems(); ++i)
+            if (std::string(static_cast<KrListItem *>(List()->ItemAt(i))->GetName()) == label)
+                return i;
+        return -1;
+    }
+
+    // Clicks a tree row on its label, as a user would.
+    void Click(int32_t row)
+    {
+        ASSERT_GE(row, 0);
+        const kit::Rect frame = List()->RowFrame(row);
+        const int x = int(List()->ExpanderFrame(row).right) + 30;
+        QTest::mouseClick(List(), Qt::LeftButton, {}, QPoint(x, int(frame.top + frame.Height() / 2)));
         kit::DrainMessages();
     }
 

@@ -288,13 +288,13 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     EXPECT_STREQ(window->Title(), "Kelvane : Gold");
 
     // A part row and a part's transform row make their texture current.
-    List(window)->Expand(List(window)->ItemAt(RowIndex(window, "Wood")));
+    List()->Expand(List()->ItemAt(RowIndex(window, "Wood")));
     ClickRow(window, "Pigment", RowIndex(window, "Wood"));
     EXPECT_EQ(app->currentTexture, wood);
     EXPECT_STREQ(window->Title(), "Kelvane : Wood");
     ClickRow(window, "Gold");
     const int32_t woodRow = RowIndex(window, "Wood");
-    List(window)->Expand(List(window)->ItemAt(woodRow + 3));  // "Finish"
+    List()->Expand(List()->ItemAt(woodRow + 3));  // "Finish"
     ClickRow(window, "Scale", woodRow + 3);
     EXPECT_EQ(app->currentTexture, wood);
 
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     // An index naming no row, or a list that is not the tree's, changes nothing.
     ClickRow(window, "Gold");
     kit::Message stray(MSG_TREE_SELECTION);
-    stray.AddPointer("source", List(window));
+    stray.AddPointer("source", List());
     stray.AddInt32("index", 999);
     Post(stray);
     kit::OutlineListView other(kit::Rect(0, 0, 10, 10), "other");
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
 {
     WriteLibrary({"Gold", "Wood"});
     Start();
-    kit::OutlineListView *list = List(window);
+    kit::OutlineListView *list = List();
     const int32_t wood = RowIndex(window, "Wood");
     list->Expand(list->ItemAt(wood));
     list->Expand(list->ItemAt(wood + 2));  // "Normal"
@@ -404,7 +404,7 @@ TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
     ASSERT_EQ(app->textures.size(), 1u);
     EXPECT_EQ(app->currentTexture, app->textures[0]);
     EXPECT_STREQ(window->Title(), "Kelvane : Marble_2");
-    EXPECT_EQ(List(window)->FullListCountItems(), 1 + 16);
+    EXPECT_EQ(List()->FullListCountItems(), 1 + 16);
 
     Choose("New texture...");
     EXPECT_EQ(window->newTextureWin, dialog);
@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"No, don't do that!", "Yes"}));
     EXPECT_EQ(alerts[0].escapeButton, 0);
     EXPECT_EQ(app->textures.size(), 2u);
-    EXPECT_EQ(List(window)->FullListCountItems(), 1 + 2 * 16);
+    EXPECT_EQ(List()->FullListCountItems(), 1 + 2 * 16);
 
     ClickRow(window, "Gold");
     window->RenderPreview();
@@ -464,7 +464,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     Choose("Delete");
     ASSERT_EQ(app->textures.size(), 1u);
     EXPECT_STREQ(app->textures[0]->name, "Wood");
-    EXPECT_EQ(List(window)->FullListCountItems(), 1 + 16);
+    EXPECT_EQ(List()->FullListCountItems(), 1 + 16);
     EXPECT_EQ(RowIndex(window, "Gold"), -1);
     EXPECT_EQ(app->currentTexture, nullptr);
     EXPECT_STREQ(window->Title(), "Kelvane");
