@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -22,11 +26,13 @@
 
 namespace {
 
-// Temporary files of a save in progress. The name holds no ".kvn", so a save
-// that was cut short never leaves something that loads as a texture.
+// A save in progress writes its files into staging folders inside the library
+// folder, one per writing thread. No such name holds ".kvn", so a save that
+// was cut short never leaves something that loads as a texture.
 const char kTemporaryPrefix[] = ".kelvane-save-";
 const char kTemporarySuffix[] = ".tmp";
 const size_t kNameCapacity = 127;
+const size_t kFilesPerFlush = 256;
 
 bool IsLibraryFileName(const std::string &name) { return name.find(".kvn") != std::string::npos; }
 
@@ -122,6 +128,30 @@ bool MakeDirectory(const std::string &path, std::string *error)
     return true;
 }
 
+// Removes a leftover staging folder of an interrupted save (or a temporary
+// file of the same name). Only its plain entries go; a symbolic link is
+// removed itself, never followed.
+void RemoveTemporary(const std::string &path)
+{
+    if (unlink(path.c_str()) == 0 || errno != EISDIR)
+        return;
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (DIR *dir = fdopendir(fd)) {
+        std::vector<std::string> names;
+        while (dirent *entry = readdir(dir))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        for (const std::string &name : names)
+            unlinkat(dirfd(dir), name.c_str(), 0);
+        closedir(dir);
+    } else {
+        close(fd);
+    }
+    rmdir(path.c_str());
+}
+
 void SyncDirectory(const std::string &directory)
 {
     int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -131,27 +161,30 @@ void SyncDirectory(const std::string &directory)
     }
 }
 
-// Runs work(0) .. work(count - 1) on a few threads. File system calls on
-// different files proceed side by side, which is most of the cost of loading
-// or saving thousands of textures.
+size_t WorkerCount() { return std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8); }
+
+// Runs work(i, worker) for i = 0 .. count - 1 on up to WorkerCount() threads;
+// `worker` tells which thread runs it. File system calls on different files
+// proceed side by side, which is most of the cost of loading or saving
+// thousands of textures.
 template <class Work>
 void ForEachInParallel(size_t count, Work work)
 {
-    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    const size_t threads = WorkerCount();
     if (count < 64 || threads < 2) {
         for (size_t i = 0; i < count; ++i)
-            work(i);
+            work(i, size_t(0));
         return;
     }
     std::atomic<size_t> next{0};
-    auto run = [&] {
+    auto run = [&](size_t worker) {
         for (size_t i = next++; i < count; i = next++)
-            work(i);
+            work(i, worker);
     };
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
+        pool.emplace_back(run, t);
+    run(0);
     for (std::thread &thread : pool)
         thread.join();
 }
@@ -184,7 +217,7 @@ void TextureLibrary::RemoveLeftoverTemporaries()
 {
     for (const std::string &name : ListDirectory(directory_))
         if (IsTemporaryName(name))
-            unlink((directory_ + "/" + name).c_str());
+            RemoveTemporary(directory_ + "/" + name);
 }
 
 void TextureLibrary::Load(std::vector<Texture *> *textures)
@@ -205,7 +238,7 @@ void TextureLibrary::Load(std::vector<Texture *> *textures)
         uint64_t contentHash = 0;
     };
     std::vector<Loaded> loaded(fileNames.size());
-    ForEachInParallel(fileNames.size(), [&](size_t i) {
+    ForEachInParallel(fileNames.size(), [&](size_t i, size_t) {
         Loaded &entry = loaded[i];
         std::string bytes;
         if (!ReadWholeFile(directory_ + "/" + fileNames[i], &bytes))
@@ -264,14 +297,22 @@ void TextureLibrary::Load(std::vector<Texture *> *textures)
     }
 }
 
-bool TextureLibrary::WriteTemporary(const std::string &bytes, size_t index, std::string *temporaryName,
-                                    std::string *error) const
+bool TextureLibrary::WriteTemporary(const std::string &bytes, size_t index, StagingFolder *folder,
+                                    std::string *temporaryName, std::string *error) const
 {
-    char name[80];
-    snprintf(name, sizeof name, "%s%ld-%u-%zu%s", kTemporaryPrefix, long(processId_), saveNumber_, index,
-             kTemporarySuffix);
-    const std::string path = directory_ + "/" + name;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Each writing thread creates files in a folder of its own: creating
+    // entries in one folder is serialized by the system, so thousands of new
+    // files would otherwise queue up behind each other.
+    if (folder->fd < 0) {
+        const std::string path = directory_ + "/" + folder->name;
+        if (mkdir(path.c_str(), 0700) != 0 ||
+            (folder->fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) < 0) {
+            *error = strerror(errno);
+            return false;
+        }
+    }
+    const std::string name = std::to_string(index);
+    int fd = openat(folder->fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         *error = strerror(errno);
         return false;
@@ -284,17 +325,17 @@ bool TextureLibrary::WriteTemporary(const std::string &bytes, size_t index, std:
         if (wrote <= 0) {
             *error = wrote < 0 ? strerror(errno) : "nothing written";
             close(fd);
-            unlink(path.c_str());
+            unlinkat(folder->fd, name.c_str(), 0);
             return false;
         }
         done += size_t(wrote);
     }
     if (close(fd) != 0) {
         *error = strerror(errno);
-        unlink(path.c_str());
+        unlinkat(folder->fd, name.c_str(), 0);
         return false;
     }
-    *temporaryName = name;
+    *temporaryName = folder->name + "/" + name;
     return true;
 }
 
@@ -311,6 +352,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
     struct Pending {
         Texture *texture;
         std::string bytes;
+        uint64_t hash = 0;
         std::string temporary;  // empty when unchanged on disk or not written
         std::string finalName;
         std::string error;
@@ -321,7 +363,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
     pending.reserve(textures.size());
     std::vector<std::string> failures;
 
-    // 1. Flatten everything and pick each file name. A texture keeps the file
+    // 1. Pick each file name. A texture keeps the file
     //    it came from while that file still fits its name; no texture takes
     //    the file another texture came from (a crash between two renames
     //    would otherwise lose that one), nor the file of an unreadable entry.
@@ -333,10 +375,8 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
             cameFrom.insert(previous->second);
     }
     pending.resize(textures.size());
-    ForEachInParallel(textures.size(), [&](size_t i) {
+    for (size_t i = 0; i < textures.size(); ++i)
         pending[i].texture = textures[i];
-        pending[i].bytes = textures[i]->Flatten().Flatten();
-    });
     for (Pending &entry : pending) {
         auto previous = fileOf_.find(entry.texture);
         if (previous != fileOf_.end() && FitsName(previous->second, MakeValidName(entry.texture->name)) &&
@@ -356,77 +396,141 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         taken.insert(candidate);
     }
 
-    // 2. Write what changed under temporary names.
+    // 2. Flatten every texture, write what changed under a temporary name,
+    //    make it durable and rename it into place. These overlap: a flush
+    //    covers every file finished before it began, and the files it covered
+    //    are renamed while the next flush runs. No file is renamed before a
+    //    flush that covers it.
     processId_ = long(getpid());
     ++saveNumber_;
-    ForEachInParallel(pending.size(), [&](size_t i) {
-        Pending &entry = pending[i];
-        auto known = known_.find(entry.finalName);
-        auto previous = fileOf_.find(entry.texture);
-        entry.unchanged = known != known_.end() && previous != fileOf_.end() &&
-                          previous->second == entry.finalName && known->second.contentHash == Hash(entry.bytes) &&
-                          access((directory_ + "/" + entry.finalName).c_str(), F_OK) == 0;
-        if (!entry.unchanged)
-            entry.failed = !WriteTemporary(entry.bytes, i, &entry.temporary, &entry.error);
+    std::vector<StagingFolder> staging(WorkerCount());
+    for (size_t worker = 0; worker < staging.size(); ++worker) {
+        char name[80];
+        snprintf(name, sizeof name, "%s%ld-%u-%zu%s", kTemporaryPrefix, processId_, saveNumber_, worker,
+                 kTemporarySuffix);
+        staging[worker].name = name;
+    }
+    std::unique_ptr<std::atomic<bool>[]> written(new std::atomic<bool>[pending.size()]());
+    std::thread writer([&] {
+        ForEachInParallel(pending.size(), [&](size_t i, size_t worker) {
+            Pending &entry = pending[i];
+            entry.bytes = entry.texture->Flatten().Flatten();
+            entry.hash = Hash(entry.bytes);
+            auto known = known_.find(entry.finalName);
+            auto previous = fileOf_.find(entry.texture);
+            entry.unchanged = known != known_.end() && previous != fileOf_.end() &&
+                              previous->second == entry.finalName &&
+                              known->second.contentHash == entry.hash &&
+                              access((directory_ + "/" + entry.finalName).c_str(), F_OK) == 0;
+            if (!entry.unchanged)
+                entry.failed = !WriteTemporary(entry.bytes, i, &staging[worker], &entry.temporary, &entry.error);
+            written[i].store(true, std::memory_order_release);
+        });
     });
-    bool wroteAny = false;
+
+    std::mutex mutex;
+    std::condition_variable flushed;
+    std::deque<std::vector<size_t>> durable;  // written files whose flush is done
+    bool flushing = true;
+    std::thread flusher([&] {
+        int folder = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::vector<bool> taken(pending.size(), false);
+        size_t first = 0;  // every entry before it is taken
+        std::vector<size_t> batch;
+        while (first < pending.size()) {
+            for (size_t i = first; i < pending.size(); ++i) {
+                if (taken[i] || !written[i].load(std::memory_order_acquire))
+                    continue;
+                taken[i] = true;
+                if (!pending[i].temporary.empty())
+                    batch.push_back(i);
+            }
+            while (first < pending.size() && taken[first])
+                ++first;
+            // Every flush costs a journal commit: gather a few hundred files
+            // for each unless the writing is done.
+            if (batch.empty() || (first < pending.size() && batch.size() < kFilesPerFlush)) {
+                if (first < pending.size())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            // syncfs reports write-back errors; without it (a folder that
+            // cannot be opened for reading) sync() at least flushes.
+            if (folder < 0) {
+                sync();
+            } else if (syncfs(folder) != 0) {
+                const std::string error = strerror(errno);
+                for (size_t i : batch)
+                    pending[i].error = error;
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            durable.push_back(std::move(batch));
+            batch.clear();
+            flushed.notify_one();
+        }
+        if (folder >= 0)
+            close(folder);
+        std::lock_guard<std::mutex> lock(mutex);
+        flushing = false;
+        flushed.notify_one();
+    });
+
+    // Each rename replaces a file atomically. A file whose flush failed is
+    // not put in place: its texture keeps the old file.
+    for (;;) {
+        std::vector<size_t> batch;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            flushed.wait(lock, [&] { return !durable.empty() || !flushing; });
+            if (durable.empty())
+                break;
+            batch = std::move(durable.front());
+            durable.pop_front();
+        }
+        for (size_t i : batch) {
+            Pending &entry = pending[i];
+            const std::string from = directory_ + "/" + entry.temporary;
+            if (entry.error.empty() && rename(from.c_str(), (directory_ + "/" + entry.finalName).c_str()) != 0)
+                entry.error = strerror(errno);
+            if (!entry.error.empty()) {
+                unlink(from.c_str());
+                entry.failed = true;
+            }
+        }
+    }
+    writer.join();
+    flusher.join();
+    for (StagingFolder &folder : staging) {
+        if (folder.fd >= 0) {
+            close(folder.fd);
+            rmdir((directory_ + "/" + folder.name).c_str());
+        }
+    }
+    SyncDirectory(directory_);
+
+    // A texture that failed keeps its old file (no other texture was given
+    // that name above), and unreadable entries are never deleted.
+    std::set<std::string> keep(unreadable_.begin(), unreadable_.end());
+    std::unordered_map<const Texture *, std::string> newFileOf;
     for (const Pending &entry : pending) {
         fprintf(debugFd, "KrTexWin::SaveTextures() : %s : flattened size = %ld\n", entry.texture->name,
                 long(entry.bytes.size()));
         fprintf(debugFd, "KrTexWin::SaveTextures() : %s : # of bytes written = %ld\n", entry.texture->name,
                 entry.failed ? 0L : long(entry.bytes.size()));
-        if (entry.failed)
-            failures.push_back(std::string(entry.texture->name) + " (" + entry.error + ")");
-        wroteAny = wroteAny || !entry.temporary.empty();
-    }
-
-    // A texture that failed keeps its old file (no other texture was given
-    // that name above), and unreadable entries are never deleted.
-    std::set<std::string> keep(unreadable_.begin(), unreadable_.end());
-    for (const Pending &entry : pending) {
-        auto previous = fileOf_.find(entry.texture);
-        if (entry.failed && previous != fileOf_.end())
-            keep.insert(previous->second);
-    }
-
-    // 3. Make the new content durable before any rename exposes it.
-    if (wroteAny) {
-        int fd = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            syncfs(fd);
-            close(fd);
-        }
-    }
-
-    // 4. Put the new files in place. Each rename replaces a file atomically.
-    std::unordered_map<const Texture *, std::string> newFileOf;
-    for (Pending &entry : pending) {
         if (entry.failed) {
+            failures.push_back(std::string(entry.texture->name) + " (" + entry.error + ")");
             auto previous = fileOf_.find(entry.texture);
-            if (previous != fileOf_.end())
+            if (previous != fileOf_.end()) {
                 newFileOf[entry.texture] = previous->second;
+                keep.insert(previous->second);
+            }
             continue;
         }
-        if (!entry.temporary.empty()) {
-            const std::string from = directory_ + "/" + entry.temporary;
-            const std::string to = directory_ + "/" + entry.finalName;
-            if (rename(from.c_str(), to.c_str()) != 0) {
-                failures.push_back(std::string(entry.texture->name) + " (" + strerror(errno) + ")");
-                unlink(from.c_str());
-                entry.failed = true;
-                auto previous = fileOf_.find(entry.texture);
-                if (previous != fileOf_.end()) {
-                    newFileOf[entry.texture] = previous->second;
-                    keep.insert(previous->second);
-                }
-                continue;
-            }
-            known_[entry.finalName].contentHash = Hash(entry.bytes);
-        }
+        if (!entry.temporary.empty())
+            known_[entry.finalName].contentHash = entry.hash;
         newFileOf[entry.texture] = entry.finalName;
         keep.insert(entry.finalName);
     }
-    SyncDirectory(directory_);
 
     // 5. Only now remove the files of removed and renamed textures.
     for (const std::string &name : ListDirectory(directory_)) {

@@ -2,9 +2,9 @@
 // The texture library on disk: the folder "textures/" beside the program, one
 // file per texture holding its flattened archive.
 //
-// Saving never loses work: every texture is first written completely under a
-// temporary name, flushed, and renamed over its file; only then are files of
-// removed or renamed textures deleted. A texture that could not be written
+// Saving never loses work: every changed texture is first written completely
+// under a temporary name, flushed to disk, and renamed over its file; only
+// after all renames are files of removed or renamed textures deleted. A texture that could not be written
 // keeps its old file, and so does a library file that could not be read. File
 // names come from texture names made into identifiers, so nothing read from a
 // file can make the library write outside its folder.
@@ -42,8 +42,15 @@ private:
         uint64_t contentHash = 0;
     };
 
+    // A folder inside the library folder that one writing thread of a save
+    // creates its temporary files in; made when that thread first writes.
+    struct StagingFolder {
+        std::string name;
+        int fd = -1;
+    };
+
     void RemoveLeftoverTemporaries();
-    bool WriteTemporary(const std::string &bytes, size_t index, std::string *temporaryName,
+    bool WriteTemporary(const std::string &bytes, size_t index, StagingFolder *folder, std::string *temporaryName,
                         std::string *error) const;
 
     std::string directory_;

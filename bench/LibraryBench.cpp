@@ -1,6 +1,7 @@
 // Load and save of generated libraries of 100, 1,000 and 10,000 textures.
 // The per-texture counters show whether the cost per texture grows with size.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,9 @@ void BM_SaveLibrary(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(directory);
+        // Otherwise the save's flush would also write out the deletion of
+        // the previous round's 10,000 files.
+        sync();
         TextureLibrary library(directory);
         state.ResumeTiming();
         std::string error;

@@ -179,6 +179,27 @@ TEST(TextureLibrary, UnreadableFilesAreReportedAndNeverDeleted)
     EXPECT_TRUE(std::filesystem::exists(dir.File("Broken~2.kvn")));
 }
 
+// What an interrupted save leaves (a staging folder with files in it, or a
+// temporary file) goes at the next load; an entry of that name that links
+// elsewhere is removed without touching what it points to.
+TEST(TextureLibrary, LeftoversOfAnInterruptedSaveGoWithoutReachingOutside)
+{
+    TempDir dir;
+    TempDir outside;
+    ASSERT_TRUE(WriteFile(outside.File("3"), "someone else's file"));
+    std::filesystem::create_directory(dir.File(".kelvane-save-1-1-0.tmp"));
+    ASSERT_TRUE(WriteFile(dir.File(".kelvane-save-1-1-0.tmp/3"), "half a texture"));
+    ASSERT_TRUE(WriteFile(dir.File(".kelvane-save-1-1-2.tmp"), "half a texture"));
+    std::filesystem::create_directory_symlink(outside.Path(), dir.File(".kelvane-save-9-9-9.tmp"));
+    WriteTextureFile(dir.File("Fine.kvn"), "Fine");
+
+    Library library(dir.Path());
+    library.Load();
+    EXPECT_EQ(library.textures.size(), 1u);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Fine.kvn"});
+    EXPECT_EQ(ReadFile(outside.File("3")), "someone else's file");
+}
+
 TEST(TextureLibrary, HostileNamesCannotChooseWhereFilesGo)
 {
     TempDir root;
