@@ -178,6 +178,23 @@ int32_t StatusOf(int waitStatus)
     return -1;
 }
 
+// True when a fatal-error text holds nothing but POV-Ray's closing lines
+// ("Fatal error in parser: Cannot open file.", "Render failed"), which do not
+// say what went wrong.
+bool SaysNoMoreThanItFailed(const char *text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos)
+            continue;
+        if (line.compare(start, 11, "Fatal error") != 0 && line.compare(start, 13, "Render failed") != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 PovInvoker::PovInvoker() : kit::Invoker(new kit::Message(MSG_RENDER_DONE), kit::Application::Current())
@@ -588,10 +605,11 @@ const char *PovInvoker::GetLastErrorMsg()
         fclose(file);
     }
     errorBuffer_[length] = '\0';
-    if (length == 0 && exitStatus != 0) {
+    if (exitStatus != 0 && SaysNoMoreThanItFailed(errorBuffer_)) {
         // POV-Ray 3.7 tells some fatal errors (an image file it cannot find)
-        // on its console only and leaves the fatal-error file empty: then the
-        // end of the console's last section says what went wrong.
+        // on its console only and leaves the fatal-error file empty, or puts
+        // just its closing "Fatal error ... Render failed" lines there: then
+        // the end of the console's last section says what went wrong.
         // Its console streams reach the log from more than one thread, so a
         // section header may land after the error; then the log's end is
         // what says it.

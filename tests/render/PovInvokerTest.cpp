@@ -393,6 +393,27 @@ TEST_F(PovInvokerRun, ParseErrorReportsPovRayTextAndKeepsTheOldImage)
     }
 }
 
+// 3.7 names a missing image only on its console; its fatal-error file is then
+// empty or holds just the closing "Fatal error ... Render failed" lines,
+// depending on timing. The message names the file either way.
+TEST_F(PovInvokerRun, AMissingImageIsNamedInTheErrorMessage)
+{
+    ASSERT_TRUE(WriteFile(scenes + "/Mapped.pov",
+                          "#version 3.7;\ncamera { location -3*z look_at 0 }\n"
+                          "sphere { 0, 1 pigment { image_map { png \"" + root.File("missing map.png") + "\" } } }\n"));
+    invoker.SetFilename((scenes + "/Mapped.pov").c_str());
+    invoker.SetOutputFilename((output + "/preview.png").c_str());
+    RunToCompletion();
+    EXPECT_EQ(invoker.exitStatus, 1);
+    const std::string fatalFile = invoker.WorkDirectory() + "/povrayfatal.txt";
+    for (const char *fatalText : {"", "Fatal error in parser: Cannot open file.\nRender failed\n"}) {
+        SCOPED_TRACE(fatalText);
+        ASSERT_TRUE(WriteFile(fatalFile, fatalText));
+        const std::string message = invoker.GetLastErrorMsg();
+        EXPECT_NE(message.find("missing map.png"), std::string::npos) << message;
+    }
+}
+
 TEST_F(PovInvokerRun, MissingPovRayIsReportedThroughTheCompletionMessage)
 {
     const std::string notExecutable = root.File("povray-copy");
