@@ -79,8 +79,8 @@ void BM_SaveLibrary(benchmark::State &state)
         if (!library.Save(textures, &error))
             state.SkipWithError(error.c_str());
     }
-    state.counters["per_texture_us"] =
-        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_texture"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Free(textures);
     std::filesystem::remove_all(directory);
 }
@@ -105,8 +105,8 @@ void BM_LoadLibrary(benchmark::State &state)
         Free(loaded);
         state.ResumeTiming();
     }
-    state.counters["per_texture_us"] =
-        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_texture"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(directory);
 }
 
@@ -130,8 +130,8 @@ void BM_SaveAfterOneEdit(benchmark::State &state)
         if (!library.Save(loaded, &error))
             state.SkipWithError(error.c_str());
     }
-    state.counters["per_texture_us"] =
-        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_texture"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Free(loaded);
     std::filesystem::remove_all(directory);
 }
