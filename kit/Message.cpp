@@ -402,6 +402,10 @@ Message::Field *Message::FieldForAdd(const char *name, uint32_t type, status_t *
     }
     Field *f = FindField(name);
     if (f == nullptr) {
+        // Archives add their fields one by one; growing the vector from one
+        // field up was most of the cost of flattening a texture.
+        if (fields_.empty())
+            fields_.reserve(16);
         f = &fields_.emplace_back(name, std::strlen(name), type);
     } else if (f->type != type) {
         *status = kBadType;
