@@ -608,24 +608,37 @@ const char *PovInvoker::GetLastErrorMsg()
     if (exitStatus != 0 && SaysNoMoreThanItFailed(errorBuffer_)) {
         // POV-Ray 3.7 tells some fatal errors (an image file it cannot find)
         // on its console only and leaves the fatal-error file empty, or puts
-        // just its closing "Fatal error ... Render failed" lines there: then
-        // the end of the console's last section says what went wrong.
-        // Its console streams reach the log from more than one thread, so a
-        // section header may land after the error; then the log's end is
-        // what says it.
-        std::string log = GetLastRunLog();
-        const size_t header = log.rfind("\n==== [");
-        if (header != std::string::npos) {
-            const size_t body = log.find('\n', header + 1);
-            const size_t start = body == std::string::npos ? log.size() : body + 1;
-            if (log.find("rror", start) != std::string::npos)
-                log.erase(0, start);
-        }
+        // just its closing lines there.
+        const std::string log = ConsoleErrorReport(GetLastRunLog());
         length = std::min(log.size(), limit);
         memcpy(errorBuffer_, log.data() + log.size() - length, length);
         errorBuffer_[length] = '\0';
     }
     return errorBuffer_;
+}
+
+std::string PovInvoker::ConsoleErrorReport(const std::string &console)
+{
+    size_t start = console.find("rror");
+    if (start == std::string::npos)
+        return console;
+    // Back to the start of the report: POV-Ray wraps long lines, and a
+    // continuation line begins with a blank.
+    start = console.rfind('\n', start);
+    start = start == std::string::npos ? 0 : start + 1;
+    while (start > 0 && console[start] == ' ') {
+        const size_t previous = start >= 2 ? console.rfind('\n', start - 2) : std::string::npos;
+        start = previous == std::string::npos ? 0 : previous + 1;
+    }
+    // The console's streams reach it from more than one thread, so a section
+    // header ("==== [Parsing...] ====") may land among the error lines.
+    std::istringstream lines(console.substr(start));
+    std::string report;
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("==== [", 0) != 0)
+            report += line + "\n";
+    return report;
 }
 
 std::string PovInvoker::GetLastRunLog() const

@@ -116,11 +116,16 @@ public:
 
     // The fatal-error text of the last run, at most 2047 characters; "" when
     // there is no fatal-error file. After a failed launch, the reason. When
-    // a failed run left the file empty, the end of POV-Ray's console output
-    // from its last section on. Valid until the next call.
+    // a failed run left the file empty, or with no more than POV-Ray's
+    // closing "Fatal error ... Render failed" lines, ConsoleErrorReport() of
+    // its console output. Valid until the next call.
     const char *GetLastErrorMsg();
     // POV-Ray's console output (standard output and error) of the last run.
     std::string GetLastRunLog() const;
+    // What a console output says went wrong: its lines from the first one
+    // that reports an error to the end, without section headers; all of it
+    // when no line reports an error.
+    static std::string ConsoleErrorReport(const std::string &console);
     // True when the last run could not start POV-Ray at all.
     bool LaunchFailed() const { return launchFailed_; }
 

@@ -273,6 +273,32 @@ TEST(PovInvokerFiles, LastErrorMessageIsTheFatalFileCappedAt2047)
     EXPECT_EQ(ReadFile(dir.File("long.txt")).size(), 3000u);  // read, not consumed
 }
 
+// Console outputs as POV-Ray 3.7 writes them; its streams come from several
+// threads, so a section header may land among the error lines.
+TEST(PovInvokerFiles, ConsoleErrorReportIsTheConsoleFromItsFirstErrorLine)
+{
+    const std::string banner = "Persistence of Vision(tm) Ray Tracer Version 3.7\n  Output file..........o.png\n";
+    const std::string header = "==== [Parsing...] ==========================================================\n";
+    const std::string missing = "File 'k.inc' line 11: Possible Parse Error: Cannot find file 'missing.png'.\n";
+    const std::string closing = "Fatal error in parser: Cannot open file.\nRender failed\n";
+    struct Case {
+        const char *name;
+        std::string console;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"in order", banner + header + missing + closing, missing + closing},
+        {"header among the errors", banner + missing + header + closing, missing + closing},
+        {"wrapped first line",
+         banner + header + "File 'k.inc' line 11: Possible Parse\n Error: Cannot find file 'missing.png'.\n" + closing,
+         "File 'k.inc' line 11: Possible Parse\n Error: Cannot find file 'missing.png'.\n" + closing},
+        {"no error line", banner + "Render failed\n", banner + "Render failed\n"},
+        {"empty", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PovInvoker::ConsoleErrorReport(c.console), c.report) << c.name;
+}
+
 // Real runs: a copy of the shipped scenes in a directory whose name needs
 // quoting on POV-Ray's command line, and a separate output directory.
 class PovInvokerRun : public ::testing::Test {
