@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "kit/TextControl.h"
 #include "kit/Window.h"
 #include "model/Texture.h"
+#include "support/SliderDrag.h"
 #include "support/TestPaths.h"
 #include "widgets/KrFloatSlider.h"
 
@@ -90,29 +89,7 @@ protected:
     static std::string Text(kit::TextControl *field) { return field->Text(); }
 
     // Drags the slider's thumb `dx` pixels with the mouse.
-    static void Drag(KrSliderRow *row, int dx)
-    {
-        QSlider *slider = row->Slider();
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = Qt::Horizontal;
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        option.subControls = QStyle::SC_SliderHandle;
-        option.state |= QStyle::State_Horizontal;
-        QPoint at =
-            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
-        QTest::mousePress(slider, Qt::LeftButton, {}, at);
-        const int step = dx > 0 ? 4 : -4;
-        for (int moved = 0; std::abs(moved) < std::abs(dx); moved += step) {
-            at.rx() += step;
-            QTest::mouseMove(slider, at);
-        }
-        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
-        kit::DrainMessages();
-    }
+    static void Drag(KrSliderRow *row, int dx) { testing_support::DragThumb(row->Slider(), dx); }
 
     static void Click(QPushButton *button)
     {

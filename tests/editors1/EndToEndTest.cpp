@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "kit/TextControl.h"
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "support/SliderDrag.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexFinishView.h"
@@ -47,28 +46,6 @@ protected:
 
     std::string Include() const { return ReadFile(program.File("preview-scenes/krtex.inc")); }
     QImage Preview() const { return QImage(QString::fromStdString(program.File("preview-scenes/preview.png"))); }
-
-    static void DragThumb(KrSliderRow *row, int dx)
-    {
-        QSlider *slider = row->Slider();
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = Qt::Horizontal;
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        option.state |= QStyle::State_Horizontal;
-        QPoint at =
-            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
-        QTest::mousePress(slider, Qt::LeftButton, {}, at);
-        for (int moved = 0; moved < dx; moved += 5) {
-            at.rx() += 5;
-            QTest::mouseMove(slider, at);
-        }
-        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
-        kit::DrainMessages();
-    }
 };
 
 TEST_F(EditorsInTheProgramTest, PhongMovedInTheFinishEditorShowsInTheRender)
@@ -89,7 +66,7 @@ TEST_F(EditorsInTheProgramTest, PhongMovedInTheFinishEditorShowsInTheRender)
     auto *editor = dynamic_cast<KrTexFinishView *>(window->shownSectionView);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Frame(), window->sectionBackView->Bounds());
-    DragThumb(editor->phongSlider, 150);
+    testing_support::DragThumb(editor->phongSlider->Slider(), 150);
     const float phong = texture->finish->phong;
     ASSERT_GT(phong, 0.3f);
     EXPECT_EQ(phong, editor->phongSlider->GetValue());

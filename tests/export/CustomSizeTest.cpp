@@ -13,7 +13,6 @@
 #include "render/KrTexImgSizeWin.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
-#include "ui/KrNewTextWin.h"
 
 using testing_support::MainWindowTest;
 using testing_support::ReadFile;
@@ -49,9 +48,7 @@ protected:
 TEST_F(CustomSizeTest, SetMakesTheNextPreviewThatSizeAndTheSizeMarkStays)
 {
     Start();
-    kit::Message created(MSG_TEXTURE_CREATED);
-    created.AddString("name", "Wide");
-    Post(created);
+    NewTexture("Wide");
 
     KrTexImgSizeWin *dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);

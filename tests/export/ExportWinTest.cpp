@@ -21,7 +21,6 @@
 #include "render/KrTexIncludeFile.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
-#include "ui/KrNewTextWin.h"
 
 using testing_support::MainWindowTest;
 using testing_support::ReadFile;
@@ -41,14 +40,6 @@ std::string Header(long width, long height)
 
 class ExportTest : public MainWindowTest {
 protected:
-    Texture *NewTexture(const char *name)
-    {
-        kit::Message created(MSG_TEXTURE_CREATED);
-        created.AddString("name", name);
-        Post(created);
-        return app->currentTexture;
-    }
-
     KrTexExportWin *OpenExport()
     {
         Choose("Current texture as image...");

@@ -27,6 +27,7 @@
 #include "model/Texture.h"
 #include "support/TestPaths.h"
 #include "ui/KrListItem.h"
+#include "ui/KrNewTextWin.h"
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexTreeView.h"
 #include "ui/KrTexWin.h"
@@ -132,6 +133,16 @@ protected:
     {
         kit::PostMessage(window, message);
         kit::DrainMessages();
+    }
+
+    // A new texture, made as the "New texture..." dialog makes it; it becomes
+    // the current one.
+    Texture *NewTexture(const char *name)
+    {
+        kit::Message created(MSG_TEXTURE_CREATED);
+        created.AddString("name", name);
+        Post(created);
+        return app->currentTexture;
     }
 
     TempDir settings;

@@ -487,11 +487,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
 TEST_F(MainWindowTest, QuitSavesTheLibraryAndStoresTheOptions)
 {
     Start();
-    Post([] {
-        kit::Message created(MSG_TEXTURE_CREATED);
-        created.AddString("name", "Copper");
-        return created;
-    }());
+    NewTexture("Copper");
     Choose("Walls");  // walls were on
     Choose("Sky");    // sky was off
     Choose("160x160");
@@ -525,11 +521,7 @@ TEST_F(MainWindowTest, QuitSavesTheLibraryAndStoresTheOptions)
 TEST_F(MainWindowTest, QuitThatCannotSaveAsksWhetherToStay)
 {
     Start();
-    Post([] {
-        kit::Message created(MSG_TEXTURE_CREATED);
-        created.AddString("name", "Copper");
-        return created;
-    }());
+    NewTexture("Copper");
     // A file where the library folder should be: nothing can be saved.
     testing_support::WriteFile(program.File("textures"), "in the way");
 

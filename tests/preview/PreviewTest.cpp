@@ -11,7 +11,6 @@
 #include "render/KrTexIncludeFile.h"
 #include "render/KrTexRenderView.h"
 #include "render/PovInvoker.h"
-#include "ui/KrNewTextWin.h"
 
 using testing_support::MainWindowTest;
 using testing_support::ReadFile;
@@ -26,14 +25,6 @@ const char kHeader96[] =
 
 class PreviewTest : public MainWindowTest {
 protected:
-    Texture *NewTexture(const char *name)
-    {
-        kit::Message created(MSG_TEXTURE_CREATED);
-        created.AddString("name", name);
-        Post(created);
-        return app->currentTexture;
-    }
-
     std::string Include() const { return ReadFile(program.File("preview-scenes/krtex.inc")); }
 
     void WaitForRender()

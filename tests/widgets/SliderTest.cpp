@@ -3,7 +3,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 
 #include "kit/Window.h"
 #include "Recorder.h"
+#include "support/SliderDrag.h"
 #include "widgets/KrFloatSlider.h"
 #include "widgets/KrIntSlider.h"
 
@@ -258,22 +258,7 @@ TEST_F(SliderTest, KeyStepStaysInPositions)
     EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
 }
 
-// The centre of the slider's thumb, in the slider's coordinates.
-static QPoint ThumbCentre(QSlider *slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.singleStep = slider->singleStep();
-    option.pageStep = slider->pageStep();
-    option.subControls = QStyle::SC_SliderHandle;
-    option.state |= QStyle::State_Horizontal;
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
-}
+using testing_support::ThumbCentre;
 
 TEST_F(SliderTest, DraggingFloatReportsEveryStepIntegerOnlyOnRelease)
 {
