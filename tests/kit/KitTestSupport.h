@@ -5,21 +5,12 @@
 
 #include "kit/Handler.h"
 #include "kit/Window.h"
+#include "support/MessageRecorder.h"
 
 namespace kit_test {
 
-class Recorder : public kit::Handler {
-public:
-    void MessageReceived(kit::Message *message) override { received.push_back(*message); }
-    int Count(uint32_t what) const
-    {
-        int n = 0;
-        for (const kit::Message &m : received)
-            n += m.what == what;
-        return n;
-    }
-    std::vector<kit::Message> received;
-};
+using testing_support::CountOf;
+using Recorder = testing_support::MessageRecorder;
 
 class RecordingWindow : public kit::Window {
 public:
@@ -37,13 +28,7 @@ public:
         ++quitRequests;
         return allowQuit;
     }
-    int Count(uint32_t what) const
-    {
-        int n = 0;
-        for (const kit::Message &m : received)
-            n += m.what == what;
-        return n;
-    }
+    int Count(uint32_t what) const { return CountOf(received, what); }
     std::vector<kit::Message> received;
     int quitRequests = 0;
     bool allowQuit = false;

@@ -6,23 +6,12 @@
 
 #include "kit/Handler.h"
 #include "kit/Window.h"
+#include "support/MessageRecorder.h"
 
 namespace lists_test {
 
-inline int CountOf(const std::vector<kit::Message> &messages, uint32_t what)
-{
-    int n = 0;
-    for (const kit::Message &m : messages)
-        n += m.what == what;
-    return n;
-}
-
-class Recorder : public kit::Handler {
-public:
-    void MessageReceived(kit::Message *message) override { received.push_back(*message); }
-    int Count(uint32_t what) const { return CountOf(received, what); }
-    std::vector<kit::Message> received;
-};
+using testing_support::CountOf;
+using Recorder = testing_support::MessageRecorder;
 
 class RecordingWindow : public kit::Window {
 public:

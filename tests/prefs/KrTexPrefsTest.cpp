@@ -8,9 +8,11 @@
 #include "app/KrTexPrefs.h"
 #include "kit/FileAttributes.h"
 #include "prefs/Scoped.h"
+#include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
 
 using kit::FileAttributes;
+using testing_support::CapturedErrors;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -234,19 +236,9 @@ TEST_F(PrefsTest, UnwritableSettingsPlaceStopsQuietly)
     // The settings directory would lie under a plain file.
     WriteFile(temp.File("plain"), "x");
     ScopedEnv configUnderFile("XDG_CONFIG_HOME", temp.File("plain/config").c_str());
-    char *text = nullptr;
-    size_t length = 0;
-    FILE *captured = open_memstream(&text, &length);
-    FILE *oldErrorFd = errorFd;
-    int32_t oldLevel = ErrorLevel;
-    errorFd = captured;
-    ErrorLevel = 1;
+    CapturedErrors errors(1);
     EXPECT_EQ(Changed().Write(), kit::kFileError);
-    errorFd = oldErrorFd;
-    ErrorLevel = oldLevel;
-    fclose(captured);
-    EXPECT_EQ(std::string(text, length), "");
-    free(text);
+    EXPECT_EQ(errors.Text(), "");
 }
 
 TEST_F(PrefsTest, FailedFrameWriteIsReportedOnlyWhenErrorsAreOn)
@@ -254,25 +246,14 @@ TEST_F(PrefsTest, FailedFrameWriteIsReportedOnlyWhenErrorsAreOn)
     ASSERT_EQ(KrTexPrefs().Write(), kit::kOk);
     std::string before = ReadFile(path);
     for (int32_t level : {1, 0}) {
-        char *text = nullptr;
-        size_t length = 0;
-        FILE *captured = open_memstream(&text, &length);
-        FILE *oldErrorFd = errorFd;
-        int32_t oldLevel = ErrorLevel;
-        errorFd = captured;
-        ErrorLevel = level;
+        CapturedErrors errors(level);
         kit::status_t result;
         {
             ScopedNoFileGrowth full;  // the file opens, but no byte can be stored
             result = Changed().Write();
         }
-        errorFd = oldErrorFd;
-        ErrorLevel = oldLevel;
-        fclose(captured);
         EXPECT_EQ(result, kit::kFileError);
-        EXPECT_EQ(std::string(text, length),
-                  level ? "[ERROR  ] KrTextPrefs::Write() : can't write attribute 'frame'\n\n" : "");
-        free(text);
+        EXPECT_EQ(errors.Text(), level ? "[ERROR  ] KrTextPrefs::Write() : can't write attribute 'frame'\n\n" : "");
         EXPECT_EQ(ReadFile(path), before);
     }
 }

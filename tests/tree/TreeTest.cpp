@@ -20,12 +20,14 @@
 #include "kit/PopUpMenu.h"
 #include "kit/SeparatorItem.h"
 #include "model/Texture.h"
+#include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
 #include "ui/KrListItem.h"
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexTreeView.h"
 #include "ui/KrTexWin.h"
 
+using testing_support::CapturedErrors;
 using testing_support::TempDir;
 
 namespace {
@@ -44,33 +46,6 @@ public:
         return whats;
     }
     std::vector<kit::Message> received;
-};
-
-// What the code writes to errorFd while it lives.
-class CapturedErrors {
-public:
-    CapturedErrors() : saved_(errorFd) { errorFd = file_ = open_memstream(&text_, &length_); }
-    ~CapturedErrors()
-    {
-        Stop();
-        free(text_);
-    }
-    std::string Text()
-    {
-        fflush(file_);
-        return std::string(text_, length_);
-    }
-    void Stop()
-    {
-        if (errorFd == file_)
-            errorFd = saved_;
-    }
-
-private:
-    FILE *saved_;
-    FILE *file_ = nullptr;
-    char *text_ = nullptr;
-    size_t length_ = 0;
 };
 
 std::string Labels(const KrOutlineListView *list)
