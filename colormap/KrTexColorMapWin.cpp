@@ -274,6 +274,7 @@ void KrTexColorMapWin::CellSelected(KrTexColorCell *cell)
 {
     if (cell == currentCell) {
         copySource = moveSource = swapSource = nullptr;
+        ShowUseInStrip(cell);  // a secondary click on it flipped its use
         return;
     }
 
@@ -306,13 +307,17 @@ void KrTexColorMapWin::CellSelected(KrTexColorCell *cell)
     }
 
     // Also how a secondary click, which flips the cell's use, reaches the strip.
+    ShowUseInStrip(cell);
+    colorEditor->SetPovColor(cell->GetPovColor());
+    currentCell = cell;
+}
+
+void KrTexColorMapWin::ShowUseInStrip(KrTexColorCell *cell)
+{
     if (cell->used)
         gradientView->ModifyColor(cell->GetColor(), cell->GetPos());
     else
         gradientView->RemoveColor(cell->GetPos());
-
-    colorEditor->SetPovColor(cell->GetPovColor());
-    currentCell = cell;
 }
 
 void KrTexColorMapWin::ClearAsked()

@@ -82,6 +82,8 @@ protected:
 private:
     void CreateTitle(const char *text);
     void CellSelected(KrTexColorCell *cell);
+    // The strip gets or loses the cell's stop as the cell is in use or not.
+    void ShowUseInStrip(KrTexColorCell *cell);
     void ClearAsked();
     void Confirm();
     void SetCell(KrTexColorCell *cell, bool used, const Color &color);

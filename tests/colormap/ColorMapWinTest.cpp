@@ -235,6 +235,19 @@ TEST_F(ColorMapWinTest, ClickingTheCurrentCellCancelsAPendingOperation)
     }
 }
 
+TEST_F(ColorMapWinTest, ASecondaryClickOnTheCurrentCellReachesTheStrip)
+{
+    OpenOn(MakeMap({{kRed, 0}, {kGreen, 1}}));
+    Click(Cell(19));
+    ASSERT_EQ(editor->currentCell, Cell(19));
+    Click(Cell(19), Qt::RightButton);
+    EXPECT_EQ(Used(), "x...................");
+    EXPECT_TRUE(StripMatchesCells());
+    Click(Cell(19), Qt::RightButton);
+    EXPECT_EQ(Used(), "x..................x");
+    EXPECT_TRUE(StripMatchesCells());
+}
+
 TEST_F(ColorMapWinTest, ClearAsksFirst)
 {
     OpenOn(MakeMap({{kRed, 0}, {kGreen, 0.5f}, {kBlue, 1}}));
