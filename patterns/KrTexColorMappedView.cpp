@@ -110,6 +110,7 @@ void KrTexColorMappedView::MessageReceived(kit::Message *message)
         if (editor == nullptr)
             break;
         editor->SetTarget(this);
+        editedTexture = app->currentTexture;
         if (app->currentTexture != nullptr)
             editor->SetGradient(app->currentTexture->pigment->colorMap.get());
         if (editor->IsHidden())
@@ -117,6 +118,10 @@ void KrTexColorMappedView::MessageReceived(kit::Message *message)
         break;
     }
     case MSG_COLOR_MAP_CONFIRMED: {
+        // The editor stays open while the user goes on: a map edited for a
+        // texture or a pattern that is no longer shown here is not taken.
+        if (app == nullptr || app->currentTexture != editedTexture || Window() == nullptr)
+            break;
         const kit::Message *archive = message->MessageAt("colorMap");
         auto map = std::make_unique<ColorMap>();
         if (archive != nullptr && map->Unflatten(archive) == 0)

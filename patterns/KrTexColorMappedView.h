@@ -15,6 +15,7 @@
 class KrFloatSlider;
 class KrGradientPreView;
 class KrIntSlider;
+class Texture;
 namespace kit {
 class Button;
 }
@@ -75,4 +76,6 @@ private:
     void SetDefaults();
 
     float rowStep_;
+    // The texture whose map the color map editor was last opened on from here.
+    const Texture *editedTexture = nullptr;
 };

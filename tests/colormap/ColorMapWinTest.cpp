@@ -342,6 +342,23 @@ TEST_F(ColorMapWinTest, OkReplacesTheMapOfItsViewOnly)
     ASSERT_EQ(wood->colorMap->cells.size(), 2u);
     EXPECT_EQ(wood->colorMap->cells[0].pos, 0.0f);
 
+    // A map edited for another texture, or for a pattern the pigment no
+    // longer shows, is not taken.
+    const ColorMap before = *pigment()->colorMap;
+    Click(marble->gradientView);
+    Texture *other = app->AddTexture("Other");
+    app->currentTexture = other;
+    Press(editor->okButton);
+    EXPECT_EQ(other->pigment->type, PIGMENT_COLOR);
+    EXPECT_TRUE(other->pigment->colorMap->cells.empty());
+    app->currentTexture = texture;
+    Click(marble->gradientView);
+    hosts[0]->RemoveChild(marble);
+    Press(editor->okButton);
+    hosts[0]->AddChild(marble);
+    ASSERT_EQ(pigment()->colorMap->cells.size(), before.cells.size());
+    EXPECT_EQ(pigment()->colorMap->cells[0].pos, before.cells[0].pos);
+
     // Without a target, "Ok" only hides.
     editor->SetTarget(nullptr);
     editor->Show();
