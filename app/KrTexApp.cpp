@@ -79,6 +79,8 @@ KrTexApp::~KrTexApp()
     delete mainWindow;
     delete aboutWindow.data();
     delete colorMapWindow;
+    for (Texture *texture : textures)
+        delete texture;
     prefs->Write();
     delete prefs;
     delete povInvoker;
@@ -138,6 +140,7 @@ bool KrTexApp::RemoveTexture(Texture *texture)
     if (found == textures.end())
         return false;
     textures.erase(found);
+    library_.Forget(texture);
     return true;
 }
 

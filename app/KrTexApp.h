@@ -81,6 +81,7 @@ public:
     Texture *currentTexture = nullptr;
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;
+    // The library, in no particular order; the application owns them.
     std::vector<Texture *> textures;
 
 private:

@@ -32,6 +32,10 @@ public:
     // written; otherwise *errorText says what failed.
     bool Save(const std::vector<Texture *> &textures, std::string *errorText);
 
+    // Forgets which file `texture` came from, for a texture taken out of the
+    // library (its file goes at the next save).
+    void Forget(const Texture *texture) { fileOf_.erase(texture); }
+
     // A valid texture name (the POV-Ray identifier rule) made from any text:
     // invalid characters become '_', a leading digit gets a '_' before it, an
     // empty name becomes "Texture", and the result is cut to the name capacity.

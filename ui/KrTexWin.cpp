@@ -578,6 +578,7 @@ void KrTexWin::DeleteTexture()
         delete row;
     }
     app->RemoveTexture(texture);
+    delete texture;
 
     // Nothing may go on showing, editing or rendering a texture that is no
     // longer in the library.
