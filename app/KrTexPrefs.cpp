@@ -74,30 +74,30 @@ bool ReadBool(const FileAttributes &attributes, const char *name, bool fallback)
 
 // Always with its terminating zero, even if someone filled the field to the brim.
 template <size_t N>
-ssize_t WriteString(FileAttributes &attributes, const char *name, const char (&field)[N])
+ssize_t SetString(FileAttributes &attributes, const char *name, const char (&field)[N])
 {
     std::string value(field, strnlen(field, N));
-    return attributes.WriteAttr(name, kit::kStringAttribute, value.c_str(), value.size() + 1);
+    return attributes.SetAttr(name, kit::kStringAttribute, value.c_str(), value.size() + 1);
 }
 
-ssize_t WriteInt32(FileAttributes &attributes, const char *name, int32_t value)
+ssize_t SetInt32(FileAttributes &attributes, const char *name, int32_t value)
 {
     uint8_t bytes[4];
     kit::StoreUInt32(bytes, uint32_t(value));
-    return attributes.WriteAttr(name, kit::kUInt32Attribute, bytes, sizeof bytes);
+    return attributes.SetAttr(name, kit::kUInt32Attribute, bytes, sizeof bytes);
 }
 
-ssize_t WriteFloat(FileAttributes &attributes, const char *name, float value)
+ssize_t SetFloat(FileAttributes &attributes, const char *name, float value)
 {
     uint8_t bytes[4];
     kit::StoreFloat(bytes, value);
-    return attributes.WriteAttr(name, kit::kFloatAttribute, bytes, sizeof bytes);
+    return attributes.SetAttr(name, kit::kFloatAttribute, bytes, sizeof bytes);
 }
 
-ssize_t WriteBool(FileAttributes &attributes, const char *name, bool value)
+ssize_t SetBool(FileAttributes &attributes, const char *name, bool value)
 {
     uint8_t byte = value ? 1 : 0;
-    return attributes.WriteAttr(name, kit::kBoolAttribute, &byte, 1);
+    return attributes.SetAttr(name, kit::kBoolAttribute, &byte, 1);
 }
 
 }  // namespace
@@ -161,29 +161,31 @@ kit::status_t KrTexPrefs::Write()
     if (attributes.InitCheck() != kit::kOk)
         return kit::kFileError;
 
-    kit::status_t result = kit::kOk;
     uint8_t rect[16];
     kit::StoreFloat(rect, frame.left);
     kit::StoreFloat(rect + 4, frame.top);
     kit::StoreFloat(rect + 8, frame.right);
     kit::StoreFloat(rect + 12, frame.bottom);
-    if (attributes.WriteAttr("frame", kit::kRectAttribute, rect, sizeof rect) < 16) {
-        result = kit::kFileError;
+    attributes.SetAttr("frame", kit::kRectAttribute, rect, sizeof rect);
+    SetString(attributes, "imagemapdir", imageMapDir);
+    SetInt32(attributes, "renderquality", renderQuality);
+    SetFloat(attributes, "renderantialias", renderAntialias);
+    SetString(attributes, "renderscene", renderScene);
+    SetInt32(attributes, "renderwidth", renderWidth);
+    SetInt32(attributes, "renderheight", renderHeight);
+    SetBool(attributes, "renderwalls", renderWalls);
+    SetBool(attributes, "renderfloor", renderFloor);
+    SetBool(attributes, "rendersky", renderSky);
+    SetString(attributes, "exportdir", exportDir);
+    SetString(attributes, "homepage", homepage);
+    // All of them are stored in one go; a failure is told as the frame's,
+    // the first of them.
+    if (attributes.Commit() != kit::kOk) {
         if (ErrorLevel)
             KrError("KrTextPrefs::Write() : can't write attribute '%s'\n", "frame");
+        return kit::kFileError;
     }
-    WriteString(attributes, "imagemapdir", imageMapDir);
-    WriteInt32(attributes, "renderquality", renderQuality);
-    WriteFloat(attributes, "renderantialias", renderAntialias);
-    WriteString(attributes, "renderscene", renderScene);
-    WriteInt32(attributes, "renderwidth", renderWidth);
-    WriteInt32(attributes, "renderheight", renderHeight);
-    WriteBool(attributes, "renderwalls", renderWalls);
-    WriteBool(attributes, "renderfloor", renderFloor);
-    WriteBool(attributes, "rendersky", renderSky);
-    WriteString(attributes, "exportdir", exportDir);
-    WriteString(attributes, "homepage", homepage);
-    return result;
+    return kit::kOk;
 }
 
 kit::status_t KrTexPrefs::SetImageMapDir(const char *path)

@@ -114,6 +114,7 @@ status_t FileAttributes::SetTo(const std::string &path, Mode mode)
     // replaces it.
     if (!complete || !Parse(bytes, &attributes_))
         attributes_.clear();
+    stored_ = attributes_;
     status_ = kOk;
     return status_;
 }
@@ -221,25 +222,41 @@ ssize_t FileAttributes::ReadAttr(const char *name, uint32_t type, void *buffer, 
     return ssize_t(count);
 }
 
-ssize_t FileAttributes::WriteAttr(const char *name, uint32_t type, const void *data, size_t size)
+ssize_t FileAttributes::SetAttr(const char *name, uint32_t type, const void *data, size_t size)
 {
     if (status_ != kOk)
         return status_;
     if (mode_ != kReadWrite || !name || !*name || strlen(name) > kMaxNameLength
         || (!data && size > 0) || size > kMaxValueSize)
         return kBadValue;
-    std::vector<Attribute> previous = attributes_;
     const uint8_t *bytes = static_cast<const uint8_t *>(data);
     size_t index = IndexOf(name);
     if (index == attributes_.size())
         attributes_.push_back(Attribute{name, type, {}});
     attributes_[index].type = type;
     attributes_[index].value.assign(bytes, bytes + size);
+    return ssize_t(size);
+}
+
+status_t FileAttributes::Commit()
+{
+    if (status_ != kOk)
+        return status_;
     if (status_t stored = Store(); stored != kOk) {
-        attributes_ = std::move(previous);
+        attributes_ = stored_;
         return stored;
     }
-    return ssize_t(size);
+    stored_ = attributes_;
+    return kOk;
+}
+
+ssize_t FileAttributes::WriteAttr(const char *name, uint32_t type, const void *data, size_t size)
+{
+    const ssize_t set = SetAttr(name, type, data, size);
+    if (set < 0)
+        return set;
+    const status_t stored = Commit();
+    return stored == kOk ? set : stored;
 }
 
 }  // namespace kit

@@ -62,6 +62,13 @@ public:
     // negative status when nothing was changed on disk.
     ssize_t WriteAttr(const char *name, uint32_t type, const void *data, size_t size);
 
+    // WriteAttr in two steps, for several attributes stored in one go:
+    // SetAttr checks and sets in memory only (same results as WriteAttr);
+    // Commit stores the file, or on failure puts every attribute back as
+    // the file holds it.
+    ssize_t SetAttr(const char *name, uint32_t type, const void *data, size_t size);
+    status_t Commit();
+
 private:
     struct Attribute {
         std::string name;
@@ -79,6 +86,7 @@ private:
     Mode mode_ = kReadOnly;
     mode_t fileMode_ = 0600;
     std::vector<Attribute> attributes_;
+    std::vector<Attribute> stored_;  // what the file holds
 };
 
 }  // namespace kit
