@@ -33,6 +33,7 @@ const char kTemporaryPrefix[] = ".kelvane-save-";
 const char kTemporarySuffix[] = ".tmp";
 const size_t kNameCapacity = 127;
 const size_t kFilesPerFlush = 256;
+const size_t kFilesFlushedOneByOne = 16;
 
 bool IsLibraryFileName(const std::string &name) { return name.find(".kvn") != std::string::npos; }
 
@@ -150,6 +151,19 @@ void RemoveTemporary(const std::string &path)
         close(fd);
     }
     rmdir(path.c_str());
+}
+
+// False with errno set when the file's content may not be on disk.
+bool FlushFile(const std::string &path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return flushed;
 }
 
 void SyncDirectory(const std::string &directory)
@@ -454,9 +468,15 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
-            // syncfs reports write-back errors; without it (a folder that
-            // cannot be opened for reading) sync() at least flushes.
-            if (folder < 0) {
+            // A few files (the usual save) are flushed one by one; many at
+            // once with syncfs, which flushes everything else waiting on
+            // that file system too. Both report write-back errors; without a
+            // folder that can be opened for reading, sync() at least flushes.
+            if (batch.size() < kFilesFlushedOneByOne) {
+                for (size_t i : batch)
+                    if (!FlushFile(directory_ + "/" + pending[i].temporary))
+                        pending[i].error = strerror(errno);
+            } else if (folder < 0) {
                 sync();
             } else if (syncfs(folder) != 0) {
                 const std::string error = strerror(errno);
