@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/KrDebug.h"
+#include "kit/FileIO.h"
 #include "kit/Message.h"
 #include "model/Texture.h"
 
@@ -98,19 +99,9 @@ bool ReadWholeFile(const std::string &path, std::string *bytes)
         close(fd);
         return false;
     }
-    bytes->resize(size_t(st.st_size));
-    size_t done = 0;
-    while (done < bytes->size()) {
-        ssize_t got = read(fd, &(*bytes)[done], bytes->size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += size_t(got);
-    }
+    const bool read = kit::ReadAll(fd, kit::Message::kMaxFlattenedSize, bytes);
     close(fd);
-    bytes->resize(done);
-    return true;
+    return read;
 }
 
 bool MakeDirectory(const std::string &path, std::string *error)
@@ -331,18 +322,11 @@ bool TextureLibrary::WriteTemporary(const std::string &bytes, size_t index, Stag
         *error = strerror(errno);
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            *error = wrote < 0 ? strerror(errno) : "nothing written";
-            close(fd);
-            unlinkat(folder->fd, name.c_str(), 0);
-            return false;
-        }
-        done += size_t(wrote);
+    if (!kit::WriteAll(fd, bytes.data(), bytes.size())) {
+        *error = strerror(errno);
+        close(fd);
+        unlinkat(folder->fd, name.c_str(), 0);
+        return false;
     }
     if (close(fd) != 0) {
         *error = strerror(errno);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "kit/Directories.h"
+#include "kit/FileIO.h"
 
 namespace kit {
 
@@ -18,39 +19,6 @@ constexpr uint8_t kMagic[4] = {'K', 'A', 'T', 'R'};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kHeaderSize = 12;             // magic, version, count
 constexpr size_t kSmallestAttribute = 4 + 1 + 4 + 4;  // name length, name, type, size
-
-// Reads the whole file behind fd, failing when it is larger than limit.
-bool ReadAll(int fd, size_t limit, std::vector<uint8_t> *bytes)
-{
-    bytes->clear();
-    uint8_t chunk[4096];
-    for (;;) {
-        ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        if (bytes->size() + size_t(got) > limit)
-            return false;
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    }
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t> &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += size_t(put);
-    }
-    return true;
-}
 
 void AppendUInt32(std::vector<uint8_t> *bytes, uint32_t value)
 {
@@ -103,9 +71,10 @@ status_t FileAttributes::SetTo(const std::string &path, Mode mode)
     if (fd < 0)
         return status_;
     struct stat info;
-    std::vector<uint8_t> bytes;
+    std::string content;
     bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    bool complete = regular && ReadAll(fd, kMaxFileSize, &bytes);
+    bool complete = regular && ReadAll(fd, kMaxFileSize, &content);
+    const std::vector<uint8_t> bytes(content.begin(), content.end());
     close(fd);
     if (!regular)
         return status_;
@@ -187,7 +156,7 @@ status_t FileAttributes::Store() const
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return kFileError;
-    bool written = WriteAll(fd, bytes) && fchmod(fd, fileMode_) == 0 && fsync(fd) == 0;
+    bool written = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, fileMode_) == 0 && fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (!written || rename(temporary.c_str(), path_.c_str()) != 0) {
         unlink(temporary.c_str());

@@ -22,6 +22,7 @@
 
 #include "kit/Application.h"
 #include "kit/Directories.h"
+#include "kit/FileIO.h"
 
 extern char **environ;
 
@@ -136,15 +137,10 @@ std::string CopyOver(const std::string &from, const std::string &to)
         }
         if (got == 0)
             break;
-        for (ssize_t done = 0; done < got && reason.empty();) {
-            ssize_t put = write(out, buffer + done, size_t(got - done));
-            if (put < 0 && errno != EINTR)
-                reason = strerror(errno);
-            else if (put > 0)
-                done += put;
-        }
-        if (!reason.empty())
+        if (!kit::WriteAll(out, buffer, size_t(got))) {
+            reason = strerror(errno);
             break;
+        }
     }
     close(in);
     if (close(out) != 0 && reason.empty())
