@@ -32,7 +32,6 @@ namespace {
 // was cut short never leaves something that loads as a texture.
 const char kTemporaryPrefix[] = ".kelvane-save-";
 const char kTemporarySuffix[] = ".tmp";
-const size_t kNameCapacity = 127;
 const size_t kFilesPerFlush = 256;
 const size_t kFilesFlushedOneByOne = 16;
 
@@ -205,16 +204,14 @@ TextureLibrary::TextureLibrary(const std::string &directory) : directory_(direct
 std::string TextureLibrary::MakeValidName(const std::string &name)
 {
     std::string valid;
-    for (unsigned char c : name) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        valid += ok ? char(c) : '_';
-    }
+    for (char c : name)
+        valid += Texture::IsNameCharacter(c) ? c : '_';
     if (valid.empty())
         valid = "Texture";
     if (valid[0] >= '0' && valid[0] <= '9')
         valid.insert(valid.begin(), '_');
-    if (valid.size() > kNameCapacity)
-        valid.resize(kNameCapacity);
+    if (valid.size() > Texture::kMaxNameLength)
+        valid.resize(Texture::kMaxNameLength);
     return valid;
 }
 

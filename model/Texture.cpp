@@ -31,13 +31,15 @@ bool Texture::CheckTextureName(const char *candidate)
 {
     if (candidate == nullptr || candidate[0] == '\0' || (candidate[0] >= '0' && candidate[0] <= '9'))
         return false;
-    for (const char *c = candidate; *c != '\0'; ++c) {
-        const bool letter = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z');
-        const bool digit = *c >= '0' && *c <= '9';
-        if (!letter && !digit && *c != '_')
+    for (const char *c = candidate; *c != '\0'; ++c)
+        if (!IsNameCharacter(*c))
             return false;
-    }
     return true;
+}
+
+bool Texture::IsNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 const char *Texture::Text(signed char indent)

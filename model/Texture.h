@@ -40,6 +40,9 @@ public:
     // The rule of POV-Ray identifiers: a letter or underscore, then letters,
     // digits and underscores (ASCII only). No limit on the length.
     static bool CheckTextureName(const char *name);
+    // A letter, a digit or '_': what a name may hold (it may not start with
+    // a digit).
+    static bool IsNameCharacter(char c);
 
     // The "texture { ... }" block after `indent` TABs.
     const char *Text(signed char indent);
