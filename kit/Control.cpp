@@ -35,20 +35,7 @@ void Control::SetEnabled(bool enabled)
     Invalidate();
 }
 
-status_t Control::Invoke()
-{
-    if (GetMessage() == nullptr)
-        return kBadValue;
-    return Invoke(*GetMessage());
-}
-
-status_t Control::Invoke(const Message &message)
-{
-    Handler *target = Target() ? Target() : static_cast<Handler *>(Window());
-    if (target == nullptr)
-        return kBadValue;
-    return PostMessage(target, message);
-}
+Handler *Control::DefaultTarget() const { return Window(); }
 
 void Control::StartPress()
 {

@@ -25,10 +25,9 @@ public:
     virtual void SetEnabled(bool enabled);
     bool IsEnabled() const { return enabled_; }
 
-    status_t Invoke() override;
-    status_t Invoke(const Message &message);
-
 protected:
+    Handler *DefaultTarget() const override;
+
     // For the controls that act on a click released over them, called from
     // their mouse handlers: the press, the pointer leaving and coming back,
     // and the release, each redrawing the control. EndPress tells whether a

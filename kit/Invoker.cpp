@@ -19,9 +19,10 @@ status_t Invoker::Invoke()
 
 status_t Invoker::Invoke(const Message &message)
 {
-    if (target_ == nullptr)
+    Handler *target = target_ != nullptr ? target_ : DefaultTarget();
+    if (target == nullptr)
         return kBadValue;
-    return PostMessage(target_, message);
+    return PostMessage(target, message);
 }
 
 }  // namespace kit

@@ -21,10 +21,14 @@ public:
     void SetTarget(Handler *target) { target_ = target; }
     Handler *Target() const { return target_; }
 
-    // Posts a copy of the message to the target. kBadValue without message
-    // or target.
-    virtual status_t Invoke();
+    // Posts a copy of the message to the target, or to DefaultTarget() when
+    // none is set. kBadValue without message or target.
+    status_t Invoke();
     status_t Invoke(const Message &message);
+
+protected:
+    // Where messages go without a target of their own.
+    virtual Handler *DefaultTarget() const { return nullptr; }
 
 private:
     std::unique_ptr<Message> message_;

@@ -89,15 +89,7 @@ void MenuItem::SetEnabled(bool enabled) { action_->setEnabled(enabled); }
 
 bool MenuItem::IsEnabled() const { return action_->isEnabled(); }
 
-status_t MenuItem::Invoke()
-{
-    if (GetMessage() == nullptr)
-        return kBadValue;
-    Handler *target = Target() ? Target() : HoldingWindow();
-    if (target == nullptr)
-        return kBadValue;
-    return PostMessage(target, *GetMessage());
-}
+Handler *MenuItem::DefaultTarget() const { return HoldingWindow(); }
 
 void MenuItem::Chosen()
 {

@@ -43,12 +43,14 @@ public:
     void SetEnabled(bool enabled);
     bool IsEnabled() const;
 
-    // Posts the message to Target(), else to the holding window.
-    status_t Invoke() override;
 
     // The action standing for the item; triggering it chooses the item the way
     // a click does.
     QAction *Action() const { return action_; }
+
+protected:
+    // The window holding the item's menu.
+    Handler *DefaultTarget() const override;
 
 private:
     friend class Menu;
