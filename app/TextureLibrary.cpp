@@ -354,14 +354,13 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         bool unchanged = false;
         bool failed = false;
     };
-    std::vector<Pending> pending;
-    pending.reserve(textures.size());
+    std::vector<Pending> pending(textures.size());
     std::vector<std::string> failures;
 
-    // 1. Pick each file name. A texture keeps the file
-    //    it came from while that file still fits its name; no texture takes
-    //    the file another texture came from (a crash between two renames
-    //    would otherwise lose that one), nor the file of an unreadable entry.
+    // 1. Pick each file name. A texture keeps the file it came from while
+    //    that file still fits its name; no texture takes the file another
+    //    texture came from (a crash between two renames would otherwise lose
+    //    that one), nor the file of an unreadable entry.
     std::set<std::string> taken(unreadable_.begin(), unreadable_.end());
     std::unordered_set<std::string> cameFrom;
     for (Texture *texture : textures) {
@@ -369,7 +368,6 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         if (previous != fileOf_.end())
             cameFrom.insert(previous->second);
     }
-    pending.resize(textures.size());
     for (size_t i = 0; i < textures.size(); ++i)
         pending[i].texture = textures[i];
     for (Pending &entry : pending) {
@@ -396,12 +394,11 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
     //    covers every file finished before it began, and the files it covered
     //    are renamed while the next flush runs. No file is renamed before a
     //    flush that covers it.
-    processId_ = long(getpid());
     ++saveNumber_;
     std::vector<StagingFolder> staging(WorkerCount());
     for (size_t worker = 0; worker < staging.size(); ++worker) {
         char name[80];
-        snprintf(name, sizeof name, "%s%ld-%u-%zu%s", kTemporaryPrefix, processId_, saveNumber_, worker,
+        snprintf(name, sizeof name, "%s%ld-%u-%zu%s", kTemporaryPrefix, long(getpid()), saveNumber_, worker,
                  kTemporarySuffix);
         staging[worker].name = name;
     }
@@ -533,7 +530,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         keep.insert(entry.finalName);
     }
 
-    // 5. Only now remove the files of removed and renamed textures.
+    // 3. Only now remove the files of removed and renamed textures.
     for (const std::string &name : ListDirectory(directory_)) {
         if (IsLibraryFileName(name) && !keep.count(name)) {
             unlink((directory_ + "/" + name).c_str());

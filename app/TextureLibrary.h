@@ -65,7 +65,6 @@ private:
     std::unordered_map<std::string, KnownFile> known_;
     // Library files that could not be read: never deleted by a save.
     std::unordered_set<std::string> unreadable_;
-    // Temporary names are unique per process, save and texture.
-    long processId_ = 0;
+    // Staging folder names are unique per process, save and writing thread.
     uint32_t saveNumber_ = 0;
 };

@@ -83,7 +83,8 @@ KrTexWin::~KrTexWin()
     }
     // The editors not in the view tree are this window's to delete.
     HideSectionView();
-    for (kit::View *editor : {pigmentView, normalView, finishView, rotateView, scaleView, translateView})
+    for (kit::View *editor : std::initializer_list<kit::View *>{pigmentView, normalView, finishView, rotateView,
+                                                                scaleView, translateView})
         delete editor;
     delete newTextureWin.data();
     delete nameWin.data();
@@ -421,12 +422,11 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
     case ITEM_ROTATE:
     case ITEM_SCALE:
     case ITEM_TRANSLATE: {
-        kit::View *editor = row->kind == ITEM_ROTATE  ? rotateView
-                            : row->kind == ITEM_SCALE ? scaleView
-                                                      : translateView;
+        KrTexVectorXYZView *editor = row->kind == ITEM_ROTATE  ? rotateView
+                                     : row->kind == ITEM_SCALE ? scaleView
+                                                               : translateView;
         // The row says which of the twelve vectors the editor is to edit.
-        if (auto *transform = dynamic_cast<KrTexVectorXYZView *>(editor))
-            transform->vectorType = TransformVectorType(row->kind, parent != nullptr ? parent->kind : ITEM_LIBRARY);
+        editor->vectorType = TransformVectorType(row->kind, parent != nullptr ? parent->kind : ITEM_LIBRARY);
         ShowSectionView(editor);
         break;
     }

@@ -27,6 +27,7 @@ class KrTexImgSizeWin;
 class KrTexNameWin;
 class KrTexRenderView;
 class KrTexTreeView;
+class KrTexVectorXYZView;
 
 // Commands of the menus, handled by this window. The tree's and the dialogs'
 // messages are declared with them (ui/KrOutlineListView.h, ui/KrNewTextWin.h,
@@ -87,14 +88,13 @@ public:
     bool RenderPending() const { return renderPending_; }
 
     // The section editors, built once with the section area's bounds and
-    // shown one at a time. Null until their classes are part of the program:
-    // their rows then show nothing.
+    // shown one at a time.
     kit::View *pigmentView = nullptr;
     kit::View *normalView = nullptr;
     kit::View *finishView = nullptr;
-    kit::View *rotateView = nullptr;
-    kit::View *scaleView = nullptr;
-    kit::View *translateView = nullptr;
+    KrTexVectorXYZView *rotateView = nullptr;
+    KrTexVectorXYZView *scaleView = nullptr;
+    KrTexVectorXYZView *translateView = nullptr;
     kit::View *backView = nullptr;
     kit::MenuBar *menuBar = nullptr;
     KrTexTreeView *treeView = nullptr;
