@@ -61,8 +61,7 @@ private:
     // the list's current one.
     mutable int32_t visibleIndex_ = -1;
     mutable uint32_t visibleStamp_ = 0;
-    mutable int32_t fullIndex_ = -1;
-    mutable uint32_t fullStamp_ = 0;
+    mutable int32_t fullIndex_ = -1;  // set for every row at each rebuild
 };
 
 }  // namespace kit

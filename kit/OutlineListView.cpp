@@ -61,13 +61,17 @@ void OutlineListView::Adopt(ListItem *item, uint32_t level)
     // Rows measure themselves before they belong to the list, so that setting
     // each height does not mark the list again.
     const QFont rowFont = font();
+    // Stamps count per list: one a row brought from another list could
+    // match this list's by chance, so it starts with none (lists start at 1).
     item->level_ = level;
     item->Update(this, rowFont);
     item->list_ = this;
+    item->visibleStamp_ = 0;
     Walk(item->subitems_, false, [&](ListItem *row) {
         row->level_ = row->superitem_->level_ + 1;
         row->Update(this, rowFont);
         row->list_ = this;
+        row->visibleStamp_ = 0;
         return true;
     });
     RowsChanged(true);
@@ -379,11 +383,9 @@ void OutlineListView::RebuildFullList() const
     if (!fullDirty_)
         return;
     fullDirty_ = false;
-    ++fullStamp_;
     full_.clear();
     Walk(roots_, false, [&](ListItem *row) {
         row->fullIndex_ = static_cast<int32_t>(full_.size());
-        row->fullStamp_ = fullStamp_;
         full_.push_back(row);
         return true;
     });

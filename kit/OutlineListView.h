@@ -139,7 +139,6 @@ private:
     mutable uint32_t visibleStamp_ = 1;
     mutable std::vector<ListItem *> full_;
     mutable bool fullDirty_ = false;
-    mutable uint32_t fullStamp_ = 1;
 };
 
 }  // namespace kit

@@ -24,8 +24,6 @@ public:
     void Draw(QPainter &painter, Rect updateRect) override;
 
 private:
-    void GrowToLineHeight();
-
     std::string text_;
     Alignment alignment_ = kAlignLeft;
 };
