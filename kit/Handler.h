@@ -24,7 +24,6 @@ public:
     virtual void MessageReceived(Message *message);
 
     const std::string &HandlerName() const { return handlerName_; }
-    void SetHandlerName(const char *name) { handlerName_ = name ? name : ""; }
 
     // The object that posted messages are queued on; it lives in the thread
     // that created the handler and dies with it, dropping undelivered messages.

@@ -11,23 +11,6 @@
 
 namespace kit {
 
-namespace {
-
-Qt::Alignment QtAlignment(Alignment alignment)
-{
-    switch (alignment) {
-    case kAlignCenter:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case kAlignRight:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case kAlignLeft:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-}  // namespace
-
 MenuField::MenuField(Rect frame, const char *name, const char *label, PopUpMenu *menu, bool fixedSize,
                      uint32_t resizingMode, uint32_t flags)
     : View(frame, name, resizingMode, flags), fixedSize_(fixedSize),
@@ -36,7 +19,7 @@ MenuField::MenuField(Rect frame, const char *name, const char *label, PopUpMenu 
 {
     item_->Submenu()->holder_ = this;
     labelView_->setTextFormat(Qt::PlainText);
-    labelView_->setAlignment(QtAlignment(alignment_));
+    labelView_->setAlignment(ToQtAlignment(alignment_) | Qt::AlignVCenter);
     button_->setDefaultAction(item_->Action());
     button_->setPopupMode(QToolButton::InstantPopup);
     button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -66,7 +49,7 @@ void MenuField::SetDivider(float divider)
 void MenuField::SetAlignment(Alignment labelAlignment)
 {
     alignment_ = labelAlignment;
-    labelView_->setAlignment(QtAlignment(alignment_));
+    labelView_->setAlignment(ToQtAlignment(alignment_) | Qt::AlignVCenter);
 }
 
 void MenuField::SetEnabled(bool enabled)

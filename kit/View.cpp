@@ -90,13 +90,12 @@ void Follow(uint32_t rule, uint32_t trailing, uint32_t both, uint32_t center, in
 View::View(Rect frame, const char *name, uint32_t resizingMode, uint32_t flags)
     : QWidget(nullptr),
       Handler(name),
-      name_(name ? name : ""),
       resizingMode_(resizingMode),
       flags_(flags),
       viewColor_(PanelBackgroundColor()),
       lowColor_(PanelBackgroundColor())
 {
-    setObjectName(QString::fromStdString(name_));
+    setObjectName(QString::fromStdString(HandlerName()));
     setMouseTracking(true);
     setAutoFillBackground(false);
     setGeometry(ToQRect(frame));
@@ -224,7 +223,7 @@ View *View::FindViewIn(const QWidget *widget, const char *name)
     QList<View *> children;
     CollectChildViews(widget, &children);
     for (View *child : children) {
-        if (child->name_ == name)
+        if (child->HandlerName() == name)
             return child;
         if (View *found = FindViewIn(child, name))
             return found;

@@ -65,7 +65,7 @@ public:
          uint32_t flags = kWillDraw);
     ~View() override;
 
-    const char *Name() const { return name_.c_str(); }
+    const char *Name() const { return HandlerName().c_str(); }
 
     Rect Frame() const;   // in the parent's coordinates
     Rect Bounds() const;  // (0, 0, width, height)
@@ -165,7 +165,6 @@ private:
     // (Qt would hold it back until the widget is shown).
     static void SetGeometryNow(QWidget *widget, const QRect &geometry);
 
-    std::string name_;
     uint32_t resizingMode_;
     uint32_t flags_;
     RgbColor viewColor_;
