@@ -520,25 +520,14 @@ void PovInvoker::ThreadMain(Run run)
         siginfo_t info;
         while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
         }
-        {
-            std::lock_guard<std::mutex> lock(childLock_);
-            childDone_ = true;
-        }
-        childExited_.notify_all();
+        MarkChildDone();
         int waitStatus = 0;
         while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
         }
         status = StatusOf(waitStatus);
     }
 
-    bool stopped;
-    {
-        std::lock_guard<std::mutex> lock(childLock_);
-        childDone_ = true;
-        stopped = stopRequested_;
-    }
-    childExited_.notify_all();
-
+    const bool stopped = MarkChildDone();
     if (!stopped) {
         const std::string workFatal = WorkFile(kFatalFileName);
         if (run.fatalStreamFile != workFatal && access(workFatal.c_str(), F_OK) == 0)
@@ -552,10 +541,7 @@ void PovInvoker::ThreadMain(Run run)
         }
     }
     RemoveRunLeftovers(run);
-    exitStatus = status;
-    running = false;
-    if (!stopped)
-        Invoke();
+    Complete(status, stopped);
 }
 
 void PovInvoker::FinishLaunchFailure(const std::string &reason)
@@ -563,7 +549,11 @@ void PovInvoker::FinishLaunchFailure(const std::string &reason)
     fputs("PovInvoker::ThreadMain() : load_image() error\n", stderr);
     runnerError_ = reason;
     launchFailed_ = true;
-    exitStatus = -1;
+    Complete(-1, MarkChildDone());
+}
+
+bool PovInvoker::MarkChildDone()
+{
     bool stopped;
     {
         std::lock_guard<std::mutex> lock(childLock_);
@@ -571,6 +561,12 @@ void PovInvoker::FinishLaunchFailure(const std::string &reason)
         stopped = stopRequested_;
     }
     childExited_.notify_all();
+    return stopped;
+}
+
+void PovInvoker::Complete(int32_t status, bool stopped)
+{
+    exitStatus = status;
     running = false;
     if (!stopped)
         Invoke();

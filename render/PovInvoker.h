@@ -153,6 +153,10 @@ private:
 
     void ThreadMain(Run run);
     void FinishLaunchFailure(const std::string &reason);
+    // Tells Stop() the child is gone; true when a stop was asked for.
+    bool MarkChildDone();
+    // The end of a run: its status, and the completion message unless stopped.
+    void Complete(int32_t status, bool stopped);
     void RemoveRunLeftovers(const Run &run) const;
     void JoinSummoner();
 
