@@ -48,13 +48,13 @@ void KrTexApp::StartUp()
     // The renderer exists before any window that could start a render.
     povInvoker = new PovInvoker();
     // The scene is a file of preview-scenes/, whatever the settings file says.
-    povInvoker->SetFilename(ProgramPath("preview-scenes/" + kit::LeafName(prefs->renderScene)).c_str());
+    povInvoker->SetFilename(ScenePath(prefs->renderScene).c_str());
     povInvoker->SetWidth(prefs->renderWidth);
     povInvoker->SetHeight(prefs->renderHeight);
     povInvoker->SetAntiAlias(prefs->renderAntialias);
     povInvoker->SetQuality(prefs->renderQuality);
     povInvoker->SetOutputFormat(0);
-    povInvoker->SetOutputFilename(ProgramPath("preview-scenes/preview.png").c_str());
+    povInvoker->SetOutputFilename(ScenePath("preview.png").c_str());
 
     // Made before the main window shows, whose views open it; it stays
     // hidden until then.
@@ -89,6 +89,11 @@ KrTexApp::~KrTexApp()
 }
 
 std::string KrTexApp::ProgramPath(const std::string &relative) const { return appDirectory + "/" + relative; }
+
+std::string KrTexApp::ScenePath(const std::string &name) const
+{
+    return ProgramPath("preview-scenes/" + kit::LeafName(name));
+}
 
 void KrTexApp::MessageReceived(kit::Message *message)
 {

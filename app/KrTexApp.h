@@ -70,6 +70,9 @@ public:
 
     // "<program directory>/<relative>"
     std::string ProgramPath(const std::string &relative) const;
+    // The file of that leaf name in "<program directory>/preview-scenes/":
+    // whatever the name holds, never a file elsewhere.
+    std::string ScenePath(const std::string &name) const;
 
     KrTexPrefs *prefs = nullptr;
     // Receives the library tree's selections and commands.

@@ -76,7 +76,7 @@ KrTexExportWin::KrTexExportWin()
     KrDialogWin::AddButtonRow(backView, "Export", &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
-    invoker->SetFilename(app->ProgramPath(std::string("preview-scenes/") + kScene).c_str());
+    invoker->SetFilename(app->ScenePath(kScene).c_str());
     invoker->SetAntiAlias(0.3f);
     invoker->SetQuality(9);
     invoker->SetTarget(this);
@@ -160,7 +160,7 @@ void KrTexExportWin::StartExport()
     KrTexSceneOptions options;
     options.width = invoker->Width();
     options.height = invoker->Height();
-    if (!WriteIncludeFile(app->ProgramPath("preview-scenes/krtex.inc"), options, app->currentTexture)) {
+    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, app->currentTexture)) {
         kit::Beep();
         return;
     }

@@ -489,7 +489,7 @@ void KrTexWin::SetRenderSize(int32_t width, int32_t height)
 void KrTexWin::SetScene(const std::string &scene)
 {
     // Whatever the message says, the scene is a file of preview-scenes/.
-    app->povInvoker->SetFilename(app->ProgramPath("preview-scenes/" + kit::LeafName(scene)).c_str());
+    app->povInvoker->SetFilename(app->ScenePath(scene).c_str());
 }
 
 void KrTexWin::ToggleAntiAlias()
@@ -646,7 +646,7 @@ void KrTexWin::RenderPreview()
     PovInvoker *renderer = app->povInvoker;
     options.width = renderer->Width();
     options.height = renderer->Height();
-    if (!WriteIncludeFile(app->ProgramPath("preview-scenes/krtex.inc"), options, app->currentTexture)) {
+    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, app->currentTexture)) {
         kit::Beep();
         return;
     }
@@ -680,7 +680,7 @@ void KrTexWin::StartWaitingRenders()
 
 void KrTexWin::DisplayPreviewBitmap()
 {
-    const std::string path = app->ProgramPath("preview-scenes/preview.png");
+    const std::string path = app->ScenePath("preview.png");
     renderView->rendering = false;
     renderView->Invalidate();
     renderView->DisplayPreviewBitmap(path.c_str());
