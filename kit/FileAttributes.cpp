@@ -29,34 +29,6 @@ void AppendUInt32(std::vector<uint8_t> *bytes, uint32_t value)
 
 }  // namespace
 
-void StoreUInt32(uint8_t *out, uint32_t value)
-{
-    out[0] = uint8_t(value);
-    out[1] = uint8_t(value >> 8);
-    out[2] = uint8_t(value >> 16);
-    out[3] = uint8_t(value >> 24);
-}
-
-uint32_t LoadUInt32(const uint8_t *in)
-{
-    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
-}
-
-void StoreFloat(uint8_t *out, float value)
-{
-    uint32_t bits;
-    memcpy(&bits, &value, sizeof bits);
-    StoreUInt32(out, bits);
-}
-
-float LoadFloat(const uint8_t *in)
-{
-    uint32_t bits = LoadUInt32(in);
-    float value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 status_t FileAttributes::SetTo(const std::string &path, Mode mode)
 {
     path_ = path;

@@ -14,6 +14,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "kit/ByteOrder.h"  // numbers inside attribute values
 #include "kit/Status.h"
 
 namespace kit {
@@ -26,12 +27,6 @@ enum AttributeType : uint32_t {
     kFloatAttribute = 0x464C4F54,   // 'FLOT'
     kBoolAttribute = 0x424F4F4C,    // 'BOOL'  one byte, 0 or 1
 };
-
-// Numbers inside attribute values are little-endian whatever the host.
-void StoreUInt32(uint8_t *out, uint32_t value);
-uint32_t LoadUInt32(const uint8_t *in);
-void StoreFloat(uint8_t *out, float value);
-float LoadFloat(const uint8_t *in);
 
 class FileAttributes {
 public:

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "kit/ByteOrder.h"
+
 namespace kit {
 
 // Every value lives in one of four stores. Fixed-size values (numbers, bools,
@@ -107,25 +109,12 @@ constexpr CrcTables MakeCrcTables()
 
 constexpr CrcTables kCrcTables = MakeCrcTables();
 
-uint32_t LoadU32(const uint8_t *p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreU32(uint8_t *p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-
 uint32_t Crc32(const uint8_t *p, size_t n)
 {
     const auto &t = kCrcTables.t;
     uint32_t c = 0xFFFFFFFFu;
     for (; n >= 8; p += 8, n -= 8) {
-        const uint32_t lo = c ^ LoadU32(p);
+        const uint32_t lo = c ^ LoadUInt32(p);
         c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
             t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
@@ -134,26 +123,12 @@ uint32_t Crc32(const uint8_t *p, size_t n)
     return ~c;
 }
 
-uint32_t FloatBits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-float BitsFloat(uint32_t u)
-{
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
-
 // ---- Writing.
 
 void PutU32(std::string *out, uint32_t v)
 {
     char b[4];
-    StoreU32(reinterpret_cast<uint8_t *>(b), v);
+    StoreUInt32(reinterpret_cast<uint8_t *>(b), v);
     out->append(b, 4);
 }
 
@@ -165,7 +140,7 @@ void PutBytes(std::string *out, const std::string &s)
 
 void PatchU32(std::string *out, size_t at, uint32_t v)
 {
-    StoreU32(reinterpret_cast<uint8_t *>(&(*out)[at]), v);
+    StoreUInt32(reinterpret_cast<uint8_t *>(&(*out)[at]), v);
 }
 
 // ---- Reading. Each reader checks the bytes left before it reads.
@@ -174,7 +149,7 @@ bool GetU32(const uint8_t *data, size_t end, size_t *pos, uint32_t *v)
 {
     if (end - *pos < 4)
         return false;
-    *v = LoadU32(data + *pos);
+    *v = LoadUInt32(data + *pos);
     *pos += 4;
     return true;
 }
@@ -722,9 +697,9 @@ std::string Message::Flatten() const
     FlattenInto(&out);
     auto *header = reinterpret_cast<uint8_t *>(out.data());
     std::memcpy(header, kMagic, 4);
-    StoreU32(header + 4, kFormatVersion);
-    StoreU32(header + 8, uint32_t(out.size() - kHeaderSize));
-    StoreU32(header + 12, Crc32(header + kHeaderSize, out.size() - kHeaderSize));
+    StoreUInt32(header + 4, kFormatVersion);
+    StoreUInt32(header + 8, uint32_t(out.size() - kHeaderSize));
+    StoreUInt32(header + 12, Crc32(header + kHeaderSize, out.size() - kHeaderSize));
     return out;
 }
 
@@ -806,8 +781,8 @@ status_t Message::Unflatten(const void *data, size_t size)
     if (data == nullptr || size < kHeaderSize)
         return kBadData;
     const auto *bytes = static_cast<const uint8_t *>(data);
-    if (std::memcmp(bytes, kMagic, 4) != 0 || LoadU32(bytes + 4) != kFormatVersion ||
-        LoadU32(bytes + 8) != size - kHeaderSize || LoadU32(bytes + 12) != Crc32(bytes + kHeaderSize, size - kHeaderSize))
+    if (std::memcmp(bytes, kMagic, 4) != 0 || LoadUInt32(bytes + 4) != kFormatVersion ||
+        LoadUInt32(bytes + 8) != size - kHeaderSize || LoadUInt32(bytes + 12) != Crc32(bytes + kHeaderSize, size - kHeaderSize))
         return kBadData;
     size_t pos = kHeaderSize;
     status_t status = UnflattenAt(bytes, size, &pos, 0);
@@ -863,11 +838,11 @@ status_t Message::UnflattenAt(const uint8_t *data, size_t end, size_t *pos, int 
                 if (type == kBoolType && p[0] > 1)
                     return kBadData;
                 if (type == kRectType) {
-                    const Rect r(BitsFloat(LoadU32(p)), BitsFloat(LoadU32(p + 4)), BitsFloat(LoadU32(p + 8)),
-                                 BitsFloat(LoadU32(p + 12)));
+                    const Rect r(BitsFloat(LoadUInt32(p)), BitsFloat(LoadUInt32(p + 4)), BitsFloat(LoadUInt32(p + 8)),
+                                 BitsFloat(LoadUInt32(p + 12)));
                     std::memcpy(slot, &r, sizeof r);
                 } else if (wire == 4) {
-                    const uint32_t u = LoadU32(p);
+                    const uint32_t u = LoadUInt32(p);
                     std::memcpy(slot, &u, 4);
                 } else {
                     *slot = char(p[0]);
