@@ -1,9 +1,11 @@
 #include "kit/FilePanel.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -30,17 +32,28 @@ protected:
         const QFileInfo info = model->fileInfo(model->index(row, 0, parent));
         if (info.isDir())
             return true;
-        const QByteArray path = QFile::encodeName(info.absoluteFilePath());
+        // The model asks again each time it learns more about a row; the
+        // answer holds while the file is unchanged, and finding the type may
+        // read the file.
+        const QString absolute = info.absoluteFilePath();
+        const QDateTime modified = info.lastModified();
+        const auto known = answers_.constFind(absolute);
+        if (known != answers_.cend() && known->first == modified)
+            return known->second;
+        const QByteArray path = QFile::encodeName(absolute);
         struct stat st;
         const bool examined = ::stat(path.constData(), &st) == 0;
         const FileRef ref{info.absolutePath().toStdString(), info.fileName().toStdString()};
         const std::string mimeType = database_.mimeTypeForFile(info).name().toStdString();
-        return filter_->Filter(ref, examined ? &st : nullptr, mimeType.c_str());
+        const bool accepted = filter_->Filter(ref, examined ? &st : nullptr, mimeType.c_str());
+        answers_.insert(absolute, {modified, accepted});
+        return accepted;
     }
 
 private:
     RefFilter *filter_;
     QMimeDatabase database_;
+    mutable QHash<QString, std::pair<QDateTime, bool>> answers_;
 };
 
 }  // namespace
