@@ -53,7 +53,7 @@ void KrTexFinishView::CreateSliders()
         KrFloatSlider *slider = CreateSlider(kRows[i].label, r, kGreyBarColor);
         slider->SetRange(kRows[i].min, kRows[i].max);
         slider->SetValue(kRows[i].initial);
-        // Phong size keeps the step of five positions set on 0 to 1.
+        // The other rows keep the step of five positions set on 0 to 1.
         if (i == kBrilliance)
             slider->SetKeyIncrementValue(0.1f);
         AddChild(slider);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cfloat>
 #include <clocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,13 +43,14 @@ KrFloatSlider::KrFloatSlider(kit::Rect frame, const char *name, int32_t divider)
 void KrFloatSlider::SetRange(float newMin, float newMax)
 {
     min = newMin;
-    max = newMax;
-    span = max - min;
+    span = newMax - newMin;
 }
 
 void KrFloatSlider::SetKeyIncrementValue(float step)
 {
-    Slider()->setSingleStep(FloatToSlider(step));
+    // A step is a length along the range, not a value in it.
+    const double positions = double(step) * kPositions / span;
+    Slider()->setSingleStep(std::max(1, int(std::floor(positions + 0.5))));
 }
 
 void KrFloatSlider::SetValue(float v)

@@ -25,7 +25,8 @@ public:
     // Changes the mapping only: the position stays, so callers set the value
     // again afterwards.
     void SetRange(float min, float max);
-    // The arrow-key step, in slider positions of the current range.
+    // The arrow-key step, as a length in values of the current range (at
+    // least one slider position).
     void SetKeyIncrementValue(float step);
 
     // Shows `v` (as given, three decimals) and moves the slider to its
@@ -52,7 +53,6 @@ private:
     int32_t FloatToSlider(float v) const;
 
     float min = 0;
-    float max = 1000;
     int32_t position = 0;
     float span = 1000;
     float heldValue = 0;  // the value shown while out of range

@@ -256,6 +256,12 @@ TEST_F(SliderTest, KeyStepStaysInPositions)
     kit::DrainMessages();
     EXPECT_FLOAT_EQ(floatSlider->GetValue(), 1 + 0.5f * 9);
     EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+
+    // A step is a length of the range, whatever the range starts at.
+    floatSlider->SetKeyIncrementValue(0.9f);
+    QTest::keyClick(floatSlider->Slider(), Qt::Key_Right);
+    kit::DrainMessages();
+    EXPECT_FLOAT_EQ(floatSlider->GetValue(), 1 + 0.6f * 9);
 }
 
 using testing_support::ThumbCentre;
