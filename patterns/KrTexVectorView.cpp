@@ -21,11 +21,7 @@ KrTexVectorView::~KrTexVectorView() = default;
 KrFloatSlider *KrTexVectorView::CreateSlider(const char *label, kit::Rect frame, kit::RgbColor barColor,
                                              int32_t divider)
 {
-    auto *slider = new KrFloatSlider(frame, label, divider);
-    slider->SetRange(0, 1);
-    slider->SetKeyIncrementValue(0.005f);
-    slider->SetBarColor(barColor);
-    return slider;
+    return KrFloatSlider::UnitRow(frame, label, divider, barColor);
 }
 
 KrIntSlider *KrTexVectorView::CreateIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max,

@@ -34,11 +34,7 @@ KrTexFinishView::~KrTexFinishView() = default;
 
 KrFloatSlider *KrTexFinishView::CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor)
 {
-    auto *slider = new KrFloatSlider(frame, name, FittingDivider(kRows, kDivider));
-    slider->SetRange(0, 1);
-    slider->SetKeyIncrementValue(0.005f);
-    slider->SetBarColor(barColor);
-    return slider;
+    return KrFloatSlider::UnitRow(frame, name, FittingDivider(kRows, kDivider), barColor);
 }
 
 void KrTexFinishView::CreateSliders()

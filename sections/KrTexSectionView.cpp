@@ -61,11 +61,7 @@ kit::View *KrTexSectionView::NewTitleBand(kit::Rect bounds, const char *text)
 
 KrFloatSlider *KrTexSectionView::CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor)
 {
-    auto *slider = new KrFloatSlider(frame, name, 45);
-    slider->SetRange(0, 1);
-    slider->SetKeyIncrementValue(0.005f);
-    slider->SetBarColor(barColor);
-    return slider;
+    return KrFloatSlider::UnitRow(frame, name, 45, barColor);
 }
 
 int32_t KrTexSectionView::RegisterTypeView(int32_t index, KrTexVectorView *view)

@@ -40,6 +40,15 @@ KrFloatSlider::KrFloatSlider(kit::Rect frame, const char *name, int32_t divider)
 {
 }
 
+KrFloatSlider *KrFloatSlider::UnitRow(kit::Rect frame, const char *name, int32_t divider, kit::RgbColor barColor)
+{
+    auto *slider = new KrFloatSlider(frame, name, divider);
+    slider->SetRange(0, 1);
+    slider->SetKeyIncrementValue(0.005f);
+    slider->SetBarColor(barColor);
+    return slider;
+}
+
 void KrFloatSlider::SetRange(float newMin, float newMax)
 {
     min = newMin;

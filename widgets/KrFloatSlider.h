@@ -21,6 +21,9 @@ public:
     // `name` is the label text and the name of the slider and the field;
     // `divider` the label width in pixels.
     KrFloatSlider(kit::Rect frame, const char *name, int32_t divider);
+    // The editors' usual row: range 0 to 1, arrow-key step 0.005, a bar of
+    // `barColor`.
+    static KrFloatSlider *UnitRow(kit::Rect frame, const char *name, int32_t divider, kit::RgbColor barColor);
 
     // Changes the mapping only: the position stays, so callers set the value
     // again afterwards.
