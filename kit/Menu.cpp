@@ -74,6 +74,20 @@ MenuItem *Menu::FindMarked() const
     return nullptr;
 }
 
+void Menu::MarkItemWith(const char *field, int32_t value)
+{
+    for (MenuItem *item : items_) {
+        int32_t itemValue = 0;
+        if (item->Message() != nullptr && item->Message()->FindInt32(field, &itemValue) == kOk &&
+            itemValue == value) {
+            item->SetMarked(true);
+            return;
+        }
+    }
+    if (MenuItem *marked = FindMarked())
+        marked->SetMarked(false);
+}
+
 void Menu::SetLabelFromMarked(bool on)
 {
     labelFromMarked_ = on;

@@ -40,6 +40,9 @@ public:
     // The first item with that label, in this menu and then its submenus.
     MenuItem *FindItem(const char *label) const;
     MenuItem *FindMarked() const;  // in this menu only
+    // Marks the item whose message carries int32 `field` == `value`; with no
+    // such item, none stays marked.
+    void MarkItemWith(const char *field, int32_t value);
 
     void SetRadioMode(bool on) { radioMode_ = on; }
     bool IsRadioMode() const { return radioMode_; }

@@ -44,23 +44,6 @@ kit::MenuField *NewMenuField(kit::Rect row, float divider, const char *name, con
     return menuField;
 }
 
-// Marks the item whose message carries `value`; with none, nothing stays marked.
-void MarkValue(kit::MenuField *menuField, const char *field, int32_t value)
-{
-    kit::Menu *menu = menuField->Menu();
-    for (int32_t i = 0; i < menu->CountItems(); ++i) {
-        kit::MenuItem *item = menu->ItemAt(i);
-        int32_t itemValue = 0;
-        if (item->Message() != nullptr && item->Message()->FindInt32(field, &itemValue) == kit::kOk &&
-            itemValue == value) {
-            item->SetMarked(true);
-            return;
-        }
-    }
-    if (kit::MenuItem *marked = menu->FindMarked())
-        marked->SetMarked(false);
-}
-
 // What the pigment's image map and the normal's bump map share.
 template <class Element>
 void StoreMap(Element *element, const char *path, int32_t mode, int32_t mapType, int32_t interpolate)
@@ -261,7 +244,7 @@ void KrTexImageMapView::UpdateFromModel()
         ShowValue(filterSlider, pigment->mapFilter);
         ShowValue(transmitSlider, pigment->mapTransmit);
     }
-    MarkValue(modeMenu, "mapmode", mode);
-    MarkValue(mapTypeMenu, "maptype", mapType);
-    MarkValue(interpolateMenu, "interpolation", interpolate);
+    modeMenu->Menu()->MarkItemWith("mapmode", mode);
+    mapTypeMenu->Menu()->MarkItemWith("maptype", mapType);
+    interpolateMenu->Menu()->MarkItemWith("interpolation", interpolate);
 }

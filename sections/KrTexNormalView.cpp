@@ -86,7 +86,7 @@ int32_t KrTexNormalView::ChangeTypeView(int32_t kind)
 {
     if (app != nullptr && app->currentTexture != nullptr) {
         app->currentTexture->normal->type = NormalType(kind);
-        MarkTypeItem(typeMenu, kind >= 0 && kind < kNormalTypeCount ? niceNormalTypeStrings[kind] : nullptr);
+        typeMenu->Menu()->MarkItemWith("type", kind);
     }
     KrTexSectionView::ChangeTypeView(kind);
     return 0;

@@ -106,7 +106,7 @@ int32_t KrTexPigmentView::ChangeTypeView(int32_t kind)
 {
     if (app != nullptr && app->currentTexture != nullptr) {
         app->currentTexture->pigment->type = PigmentType(kind);
-        MarkTypeItem(typeMenu, kind >= 0 && kind < kPigmentTypeCount ? nicePigmentTypeStrings[kind] : nullptr);
+        typeMenu->Menu()->MarkItemWith("type", kind);
     }
     KrTexSectionView::ChangeTypeView(kind);
     return 0;

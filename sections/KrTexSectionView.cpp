@@ -93,15 +93,6 @@ kit::MenuField *KrTexSectionView::CreateTypeBox(kit::PopUpMenu *menu, kit::Rect 
     return field;
 }
 
-void KrTexSectionView::MarkTypeItem(kit::MenuField *field, const char *label)
-{
-    kit::Menu *menu = field->Menu();
-    if (kit::MenuItem *item = label != nullptr ? menu->FindItem(label) : nullptr)
-        item->SetMarked(true);
-    else if (kit::MenuItem *marked = menu->FindMarked())
-        marked->SetMarked(false);
-}
-
 int32_t KrTexSectionView::ChangeTypeView(int32_t index)
 {
     if (index < 0 || index >= kTypeViewCount || typeBox == nullptr)

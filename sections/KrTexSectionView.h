@@ -50,9 +50,6 @@ public:
     // typeBox. Returns the field; *panelFrame is where the type views go,
     // below the field, in the box's coordinates.
     kit::MenuField *CreateTypeBox(kit::PopUpMenu *menu, kit::Rect *panelFrame);
-    // Marks the item of the field's menu labelled `label`; with no such item
-    // (or a null label) no item stays marked.
-    static void MarkTypeItem(kit::MenuField *field, const char *label);
 
     kit::View *titleView = nullptr;
     kit::View *typeBox = nullptr;
