@@ -76,6 +76,11 @@ void KrFloatSlider::SetValue(float v)
     SetOutOfRange(false);
 }
 
+void KrFloatSlider::SetValue(int32_t v)
+{
+    SetValue(static_cast<float>(v));
+}
+
 float KrFloatSlider::GetValue() const
 {
     return SliderToFloat(position);

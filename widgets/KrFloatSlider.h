@@ -36,6 +36,9 @@ public:
     // position. A value the slider cannot show leaves the slider alone and
     // puts the widget out of range (see KrSliderRow).
     void SetValue(float v);
+    // A whole number is the same value: a control told a number through
+    // kit::Control shows it like any other.
+    void SetValue(int32_t v) override;
     float GetValue() const;
 
     int32_t Position() const { return position; }
