@@ -36,11 +36,6 @@ public:
     // library (its file goes at the next save).
     void Forget(const Texture *texture) { fileOf_.erase(texture); }
 
-    // A valid texture name (the POV-Ray identifier rule) made from any text:
-    // invalid characters become '_', a leading digit gets a '_' before it, an
-    // empty name becomes "Texture", and the result is cut to the name capacity.
-    static std::string MakeValidName(const std::string &name);
-
 private:
     struct KnownFile {
         uint64_t contentHash = 0;
