@@ -406,13 +406,18 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
     std::thread writer([&] {
         ForEachInParallel(pending.size(), [&](size_t i, size_t worker) {
             Pending &entry = pending[i];
+            auto previous = fileOf_.find(entry.texture);
+            const bool sameFile = previous != fileOf_.end() && previous->second == entry.finalName;
+            // An unmarked texture still in its file is what that file holds.
+            if (sameFile && !changed_.count(entry.texture)) {
+                entry.unchanged = true;
+                written[i].store(true, std::memory_order_release);
+                return;
+            }
             entry.bytes = entry.texture->Flatten().Flatten();
             entry.hash = Hash(entry.bytes);
             auto known = known_.find(entry.finalName);
-            auto previous = fileOf_.find(entry.texture);
-            entry.unchanged = known != known_.end() && previous != fileOf_.end() &&
-                              previous->second == entry.finalName &&
-                              known->second.contentHash == entry.hash &&
+            entry.unchanged = known != known_.end() && sameFile && known->second.contentHash == entry.hash &&
                               access((directory_ + "/" + entry.finalName).c_str(), F_OK) == 0;
             if (!entry.unchanged)
                 entry.failed = !WriteTemporary(entry.bytes, i, &staging[worker], &entry.temporary, &entry.error);
@@ -526,6 +531,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         }
         if (!entry.temporary.empty())
             known_[entry.finalName].contentHash = entry.hash;
+        changed_.erase(entry.texture);
         newFileOf[entry.texture] = entry.finalName;
         keep.insert(entry.finalName);
     }
