@@ -57,6 +57,9 @@ public:
     // it was not there.
     bool RemoveTexture(Texture *texture);
 
+    // The library on disk. Whoever changes a texture marks it there
+    // (Library().MarkChanged(texture)), so that the next save writes it.
+    TextureLibrary &Library() { return library_; }
     void LoadTextures();
     // Rewrites textures/. False when something could not be saved; then
     // *errorText says what (for the user).

@@ -201,20 +201,6 @@ TextureLibrary::TextureLibrary(const std::string &directory) : directory_(direct
         directory_.pop_back();
 }
 
-std::string TextureLibrary::MakeValidName(const std::string &name)
-{
-    std::string valid;
-    for (char c : name)
-        valid += Texture::IsNameCharacter(c) ? c : '_';
-    if (valid.empty())
-        valid = "Texture";
-    if (valid[0] >= '0' && valid[0] <= '9')
-        valid.insert(valid.begin(), '_');
-    if (valid.size() > Texture::kMaxNameLength)
-        valid.resize(Texture::kMaxNameLength);
-    return valid;
-}
-
 void TextureLibrary::RemoveLeftoverTemporaries()
 {
     for (const std::string &name : ListDirectory(directory_))
@@ -285,7 +271,7 @@ void TextureLibrary::Load(std::vector<Texture *> *textures)
         fprintf(debugFd, "KrTexWin::LoadTextures() : %s unflattened\n", fileName.c_str());
 
         Texture *texture = entry.texture.release();
-        const std::string valid = MakeValidName(entry.storedName);
+        const std::string valid = Texture::ValidName(entry.storedName);
         if (valid != entry.storedName) {
             KrWarning("The texture name \"%s\" in \"%s\" is not a valid name; it is now \"%s\".",
                       Printable(entry.storedName).c_str(), Printable(fileName).c_str(), valid.c_str());
@@ -372,7 +358,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         pending[i].texture = textures[i];
     for (Pending &entry : pending) {
         auto previous = fileOf_.find(entry.texture);
-        if (previous != fileOf_.end() && FitsName(previous->second, MakeValidName(entry.texture->name)) &&
+        if (previous != fileOf_.end() && FitsName(previous->second, Texture::ValidName(entry.texture->name)) &&
             !taken.count(previous->second)) {
             entry.finalName = previous->second;
             taken.insert(entry.finalName);
@@ -381,7 +367,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
     for (Pending &entry : pending) {
         if (!entry.finalName.empty())
             continue;
-        const std::string base = MakeValidName(entry.texture->name);
+        const std::string base = Texture::ValidName(entry.texture->name);
         std::string candidate = base + ".kvn";
         for (int n = 2; taken.count(candidate) || cameFrom.count(candidate); ++n)
             candidate = base + "~" + std::to_string(n) + ".kvn";
@@ -406,13 +392,18 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
     std::thread writer([&] {
         ForEachInParallel(pending.size(), [&](size_t i, size_t worker) {
             Pending &entry = pending[i];
+            auto previous = fileOf_.find(entry.texture);
+            const bool sameFile = previous != fileOf_.end() && previous->second == entry.finalName;
+            // An unmarked texture still in its file is what that file holds.
+            if (sameFile && !changed_.count(entry.texture)) {
+                entry.unchanged = true;
+                written[i].store(true, std::memory_order_release);
+                return;
+            }
             entry.bytes = entry.texture->Flatten().Flatten();
             entry.hash = Hash(entry.bytes);
             auto known = known_.find(entry.finalName);
-            auto previous = fileOf_.find(entry.texture);
-            entry.unchanged = known != known_.end() && previous != fileOf_.end() &&
-                              previous->second == entry.finalName &&
-                              known->second.contentHash == entry.hash &&
+            entry.unchanged = known != known_.end() && sameFile && known->second.contentHash == entry.hash &&
                               access((directory_ + "/" + entry.finalName).c_str(), F_OK) == 0;
             if (!entry.unchanged)
                 entry.failed = !WriteTemporary(entry.bytes, i, &staging[worker], &entry.temporary, &entry.error);
@@ -526,6 +517,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         }
         if (!entry.temporary.empty())
             known_[entry.finalName].contentHash = entry.hash;
+        changed_.erase(entry.texture);
         newFileOf[entry.texture] = entry.finalName;
         keep.insert(entry.finalName);
     }

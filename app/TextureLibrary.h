@@ -30,16 +30,31 @@ public:
 
     // Rewrites the folder from `textures`. Returns true when every texture was
     // written; otherwise *errorText says what failed.
+    //
+    // Only textures marked changed (below) and textures the library has no
+    // file for are encoded and written: an unmarked texture that was read
+    // from or written to a file is taken to be what that file holds.
     bool Save(const std::vector<Texture *> &textures, std::string *errorText);
+
+    // Change marks. Whoever changes a texture of the library -- any field of
+    // its pigment, normal, finish or transforms, its color maps, its name --
+    // calls MarkChanged(texture) after the change, from the thread that
+    // saves (the GUI thread), and before the next Save. Marking more than
+    // once, or marking a texture that did not really change, is harmless (it
+    // only costs that texture's encoding at the next save); an unmarked
+    // change is not saved. A save clears the marks of the textures it wrote
+    // or found unchanged; a texture that could not be written stays marked.
+    void MarkChanged(const Texture *texture) { changed_.insert(texture); }
+    bool IsMarkedChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
+
 
     // Forgets which file `texture` came from, for a texture taken out of the
     // library (its file goes at the next save).
-    void Forget(const Texture *texture) { fileOf_.erase(texture); }
-
-    // A valid texture name (the POV-Ray identifier rule) made from any text:
-    // invalid characters become '_', a leading digit gets a '_' before it, an
-    // empty name becomes "Texture", and the result is cut to the name capacity.
-    static std::string MakeValidName(const std::string &name);
+    void Forget(const Texture *texture)
+    {
+        fileOf_.erase(texture);
+        changed_.erase(texture);
+    }
 
 private:
     struct KnownFile {
@@ -63,6 +78,8 @@ private:
     // Content of the files this library has read or written, to skip
     // rewriting unchanged textures.
     std::unordered_map<std::string, KnownFile> known_;
+    // Textures changed since they were last read or written.
+    std::unordered_set<const Texture *> changed_;
     // Library files that could not be read: never deleted by a save.
     std::unordered_set<std::string> unreadable_;
     // Staging folder names are unique per process, save and writing thread.

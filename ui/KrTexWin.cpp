@@ -434,6 +434,9 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
     }
 
     if (app->currentTexture != nullptr) {
+        // The editors change the current texture in place and do not mark
+        // their edits yet: a texture that was current may have changed.
+        app->Library().MarkChanged(app->currentTexture);
         const std::string title = std::string(kTitle) + " : " + app->currentTexture->name;
         SetTitle(title.c_str());
     }
@@ -666,6 +669,7 @@ void KrTexWin::TextureRenamed(kit::Message *message)
     if (app->currentTexture == nullptr || message->FindString("newname", &newName) != kit::kOk)
         return;
     app->currentTexture->SetName(newName.c_str());
+    app->Library().MarkChanged(app->currentTexture);
     // The row keeps its place: rows are sorted only when a texture is added.
     if (KrListItem *row = CurrentTextureRow()) {
         row->SetName(app->currentTexture->name);

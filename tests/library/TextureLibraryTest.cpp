@@ -213,6 +213,9 @@ TEST(TextureLibrary, HostileNamesCannotChooseWhereFilesGo)
         {"/etc/passwd", "_etc_passwd"},
         {"x\"; sphere { 0, 1 }", "x___sphere___0__1__"},
         {std::string(300, 'n'), std::string(127, 'n')},
+        // POV-Ray's own words would stop the library include at their line.
+        {"sphere", "sphere_"},
+        {"pi", "pi_"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         Texture texture;
@@ -260,6 +263,7 @@ TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
         library.Load();
         for (Texture *texture : library.textures) {
             texture->finish->ambient = 0.7f;
+            library.store.MarkChanged(texture);
             if (std::string(texture->name) == "Big")
                 for (int i = 0; i < 400; ++i)
                     texture->pigment->colorMap->AddColor(Color(), i / 400.0f);
@@ -305,6 +309,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLosesNoTexture)
             library.Load();
             for (Texture *texture : library.textures) {
                 texture->finish->ambient = texture->finish->ambient == 0.1f ? 0.9f : 0.1f;
+                library.store.MarkChanged(texture);
                 // Every third texture also changes its name back and forth.
                 std::string name = texture->name;
                 if (std::stoi(name.substr(name.find_first_of("0123456789"))) % 3 == 0)
@@ -332,4 +337,32 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLosesNoTexture)
         // Settle the library (duplicates of renamed textures go) before the next kill.
         ASSERT_TRUE(reloaded.store.Save(reloaded.textures, nullptr));
     }
+}
+
+// The save writes what was marked changed and takes every other texture it
+// read to be what its file holds, without looking at it.
+TEST(TextureLibrary, SaveWritesMarkedTexturesOnly)
+{
+    TempDir dir;
+    WriteTextureFile(dir.File("Marked.kvn"), "Marked");
+    WriteTextureFile(dir.File("Unmarked.kvn"), "Unmarked");
+    Library library(dir.Path());
+    library.Load();
+    ASSERT_EQ(library.textures.size(), 2u);
+    for (Texture *texture : library.textures) {
+        texture->finish->ambient = 0.6f;
+        if (std::string(texture->name) == "Marked")
+            library.store.MarkChanged(texture);
+    }
+    library.textures.push_back(new Texture("Fresh"));  // no file yet: written unmarked
+    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    for (Texture *texture : library.textures)
+        EXPECT_FALSE(library.store.IsMarkedChanged(texture)) << texture->name;
+
+    Library reloaded(dir.Path());
+    reloaded.Load();
+    auto ambient = reloaded.AmbientByName();
+    EXPECT_FLOAT_EQ(ambient["Marked"], 0.6f);
+    EXPECT_FLOAT_EQ(ambient["Unmarked"], 0.2f);
+    EXPECT_EQ(ambient.count("Fresh"), 1u);
 }
