@@ -11,6 +11,7 @@
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
+#include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
 #include "ui/KrTexAboutWin.h"
@@ -157,16 +158,12 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 {
     if (path == nullptr)
         return false;
-    FILE *file = fopen(path, "w");
-    if (file == nullptr)
-        return false;
-    fprintf(file, "//\n// Texture Library generated with Kelvane %s\n//\n\n", kRelease);
-    if (fclose(file) != 0)
-        return false;
-    bool ok = true;
-    for (Texture *texture : textures)
-        ok = texture->ExportToTextFile(path, "a") == 0 && ok;
-    return ok;
+    std::vector<LibraryInclude::Renamed> renamed;
+    const bool written = LibraryInclude::Write(path, textures, kRelease, &renamed);
+    for (const LibraryInclude::Renamed &texture : renamed)
+        KrWarning("Two textures are named %s; in the exported library the later one is %s.", texture.name.c_str(),
+                  texture.declaredAs.c_str());
+    return written;
 }
 
 void KrTexApp::OpenHelpPage(const char *page)

@@ -333,20 +333,6 @@ TextureLibrary::TextureLibrary(const std::string &directory) : directory_(direct
         directory_.pop_back();
 }
 
-std::string TextureLibrary::MakeValidName(const std::string &name)
-{
-    std::string valid;
-    for (char c : name)
-        valid += Texture::IsNameCharacter(c) ? c : '_';
-    if (valid.empty())
-        valid = "Texture";
-    if (valid[0] >= '0' && valid[0] <= '9')
-        valid.insert(valid.begin(), '_');
-    if (valid.size() > Texture::kMaxNameLength)
-        valid.resize(Texture::kMaxNameLength);
-    return valid;
-}
-
 std::string TextureLibrary::NameOfFile(const std::string &file)
 {
     std::string base = file.substr(0, file.find(".kvn"));
@@ -354,7 +340,7 @@ std::string TextureLibrary::NameOfFile(const std::string &file)
     if (tilde != std::string::npos && tilde + 1 < base.size() &&
         base.find_first_not_of("0123456789", tilde + 1) == std::string::npos)
         base.resize(tilde);
-    return MakeValidName(base);
+    return Texture::ValidName(base);
 }
 
 void TextureLibrary::FinishInterruptedSave()
@@ -495,7 +481,7 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result)
     }
     fprintf(debugFd, "KrTexWin::LoadTextures() : %s unflattened\n", file.c_str());
     Texture *texture = result.texture.release();
-    const std::string valid = MakeValidName(result.storedName);
+    const std::string valid = Texture::ValidName(result.storedName);
     if (valid != result.storedName) {
         KrWarning("The texture name \"%s\" in \"%s\" is not a valid name; it is now \"%s\".",
                   Printable(result.storedName).c_str(), Printable(file).c_str(), valid.c_str());
@@ -616,7 +602,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
         if (previous == fileOf_.end())
             continue;
         entry.previous = previous->second;
-        if (FitsName(entry.previous, MakeValidName(entry.texture->name))) {
+        if (FitsName(entry.previous, Texture::ValidName(entry.texture->name))) {
             entry.finalName = entry.previous;
             claimed.insert(entry.finalName);
         }
@@ -624,7 +610,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
     for (Pending &entry : pending) {
         if (!entry.finalName.empty())
             continue;
-        const std::string base = MakeValidName(entry.texture->name);
+        const std::string base = Texture::ValidName(entry.texture->name);
         std::string candidate = base + ".kvn";
         for (int n = 2; IsTaken(candidate, claimed); ++n)
             candidate = base + "~" + std::to_string(n) + ".kvn";

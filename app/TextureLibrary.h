@@ -85,10 +85,6 @@ public:
     // library: its file goes at the next save.
     void Forget(const Texture *texture);
 
-    // A valid texture name (the POV-Ray identifier rule) made from any text:
-    // invalid characters become '_', a leading digit gets a '_' before it, an
-    // empty name becomes "Texture", and the result is cut to the name capacity.
-    static std::string MakeValidName(const std::string &name);
     // The name a library file's texture is saved under, judged from the file
     // name alone ("Wood~2.kvn" is "Wood"): what to show before it is read.
     static std::string NameOfFile(const std::string &file);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/PovReservedWords.h"
 #include "model/PovText.h"
 
 Texture::Texture()
@@ -29,12 +30,34 @@ void Texture::SetName(const char *newName)
 
 bool Texture::CheckTextureName(const char *candidate)
 {
+    return IsIdentifier(candidate) && !PovReservedWords::Contains(candidate);
+}
+
+bool Texture::IsIdentifier(const char *candidate)
+{
     if (candidate == nullptr || candidate[0] == '\0' || (candidate[0] >= '0' && candidate[0] <= '9'))
         return false;
     for (const char *c = candidate; *c != '\0'; ++c)
         if (!IsNameCharacter(*c))
             return false;
     return true;
+}
+
+std::string Texture::ValidName(const std::string &text)
+{
+    std::string valid;
+    for (char c : text)
+        valid += IsNameCharacter(c) ? c : '_';
+    if (valid.empty())
+        valid = "Texture";
+    if (valid[0] >= '0' && valid[0] <= '9')
+        valid.insert(valid.begin(), '_');
+    if (valid.size() > kMaxNameLength)
+        valid.resize(kMaxNameLength);
+    // POV-Ray's own words are all short, and none ends in '_'.
+    if (PovReservedWords::Contains(valid))
+        valid += '_';
+    return valid;
 }
 
 bool Texture::IsNameCharacter(char c)

@@ -39,7 +39,15 @@ public:
 
     // The rule of POV-Ray identifiers: a letter or underscore, then letters,
     // digits and underscores (ASCII only). No limit on the length.
+    static bool IsIdentifier(const char *name);
+    // A name a texture may have: an identifier that is not one of POV-Ray's
+    // reserved words.
     static bool CheckTextureName(const char *name);
+    // A name that passes CheckTextureName made from any text: invalid
+    // characters become '_', a leading digit gets a '_' before it, a reserved
+    // word gets one after it, an empty name becomes "Texture", and the result
+    // is cut to the name capacity.
+    static std::string ValidName(const std::string &name);
     // A letter, a digit or '_': what a name may hold (it may not start with
     // a digit).
     static bool IsNameCharacter(char c);

@@ -218,6 +218,9 @@ TEST(TextureLibrary, HostileNamesCannotChooseWhereFilesGo)
         {"/etc/passwd", "_etc_passwd"},
         {"x\"; sphere { 0, 1 }", "x___sphere___0__1__"},
         {std::string(300, 'n'), std::string(127, 'n')},
+        // POV-Ray's own words would stop the library include at their line.
+        {"sphere", "sphere_"},
+        {"pi", "pi_"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         Texture texture;
