@@ -1,0 +1,39 @@
+#pragma once
+// A new color map for a texture's pigment: one step of the color map editor
+// (copy, move, swap, invert, clear, a color changed or dropped on a cell).
+// Both maps are kept as plain stops, a few bytes each, and every Redo and
+// Undo builds the pigment a fresh ColorMap from them, so the map comes back
+// exactly as it was, cell for cell, whatever the old object held.
+
+#include <cstdint>
+#include <vector>
+
+#include "edit/Edit.h"
+
+class ColorMap;
+
+class ColorMapEdit : public Edit {
+public:
+    // The map before is read from `texture` now. Steps with the same
+    // non-zero stroke are merged (a drag of a color slider in the editor).
+    ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint64_t stroke = 0);
+
+    Texture *Target() const override { return texture_; }
+    void Redo(EditSession &session) override;
+    void Undo(EditSession &session) override;
+    bool Absorb(const Edit &later) override;
+    bool IsEmpty() const override;
+
+private:
+    struct Stop {
+        float pos, red, green, blue, filter, transmit;
+        bool operator==(const Stop &other) const;
+    };
+    static std::vector<Stop> StopsOf(const ColorMap &map);
+    void Restore(const std::vector<Stop> &stops) const;
+
+    Texture *texture_;
+    std::vector<Stop> before_;
+    std::vector<Stop> after_;
+    uint64_t stroke_;
+};

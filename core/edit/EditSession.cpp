@@ -1,0 +1,167 @@
+#include "edit/EditSession.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "edit/LibraryEdit.h"
+#include "edit/RenameEdit.h"
+#include "model/Texture.h"
+
+EditSession::EditSession(std::vector<Texture *> *library) : library_(library) {}
+
+// The steps go first: they own the textures that are out of the library.
+EditSession::~EditSession() { steps_.clear(); }
+
+bool EditSession::Contains(const Texture *texture) const
+{
+    return texture != nullptr && std::find(library_->begin(), library_->end(), texture) != library_->end();
+}
+
+void EditSession::Select(Texture *texture)
+{
+    if (!Contains(texture))
+        texture = nullptr;
+    if (texture == current_)
+        return;
+    current_ = texture;
+    EditChange change;
+    change.what = Edit::kCurrent;
+    change.texture = texture;
+    Notify(change);
+}
+
+void EditSession::AddObserver(EditObserver *observer)
+{
+    if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void EditSession::RemoveObserver(EditObserver *observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void EditSession::Notify(const EditChange &change)
+{
+    // An observer may remove itself or another one while being told.
+    const std::vector<EditObserver *> observers = observers_;
+    for (EditObserver *observer : observers)
+        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+            observer->SessionChanged(change);
+}
+
+EditChange EditSession::Done(Edit *edit, bool undone)
+{
+    EditChange change;
+    change.what = edit->Changes() | Edit::kHistory | FollowTarget(edit);
+    change.texture = edit->Target();
+    change.edit = edit;
+    change.undone = undone;
+    return change;
+}
+
+uint32_t EditSession::FollowTarget(Edit *edit)
+{
+    Texture *target = edit->Target();
+    Texture *next = current_;
+    if (Contains(target))
+        next = target;
+    else if (!Contains(current_))
+        next = nullptr;
+    if (next == current_)
+        return 0;
+    current_ = next;
+    return Edit::kCurrent;
+}
+
+bool EditSession::Apply(std::unique_ptr<Edit> edit)
+{
+    if (edit == nullptr || edit->IsEmpty())
+        return false;
+    steps_.erase(steps_.begin() + std::ptrdiff_t(done_), steps_.end());
+
+    edit->Redo(*this);
+    EditChange change = Done(edit.get(), false);
+    Edit *newest = done_ > 0 ? steps_[done_ - 1].get() : nullptr;
+    if (newest != nullptr && newest->Absorb(*edit)) {
+        // A drag that came back to where it began is no step at all.
+        change.edit = newest;
+        if (newest->IsEmpty()) {
+            change.edit = edit.get();  // still alive while observers are told
+            steps_.pop_back();
+            --done_;
+        }
+        Notify(change);
+        return true;
+    }
+    steps_.push_back(std::move(edit));
+    ++done_;
+    Notify(change);
+    return true;
+}
+
+Texture *EditSession::AddNewTexture(const char *name)
+{
+    auto *texture = new Texture(name);
+    Apply(std::make_unique<LibraryEdit>("New texture", LibraryEdit::kAdd, texture));
+    return texture;
+}
+
+bool EditSession::DeleteTexture(Texture *texture)
+{
+    if (!Contains(texture))
+        return false;
+    return Apply(std::make_unique<LibraryEdit>("Delete texture", LibraryEdit::kRemove, texture));
+}
+
+bool EditSession::RenameTexture(Texture *texture, const char *name)
+{
+    if (!Contains(texture) || name == nullptr)
+        return false;
+    return Apply(std::make_unique<RenameEdit>(texture, name));
+}
+
+const char *EditSession::UndoName() const { return CanUndo() ? steps_[done_ - 1]->Name() : nullptr; }
+
+const char *EditSession::RedoName() const { return CanRedo() ? steps_[done_]->Name() : nullptr; }
+
+bool EditSession::Undo()
+{
+    if (!CanUndo())
+        return false;
+    Edit *edit = steps_[--done_].get();
+    edit->Undo(*this);
+    Notify(Done(edit, true));
+    return true;
+}
+
+bool EditSession::Redo()
+{
+    if (!CanRedo())
+        return false;
+    Edit *edit = steps_[done_++].get();
+    edit->Redo(*this);
+    Notify(Done(edit, false));
+    return true;
+}
+
+uint64_t EditSession::NewStroke()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void EditSession::InsertTexture(Texture *texture, size_t index)
+{
+    index = std::min(index, library_->size());
+    library_->insert(library_->begin() + std::ptrdiff_t(index), texture);
+}
+
+size_t EditSession::TakeTexture(Texture *texture)
+{
+    auto found = std::find(library_->begin(), library_->end(), texture);
+    const size_t index = size_t(found - library_->begin());
+    if (found != library_->end())
+        library_->erase(found);
+    return index;
+}

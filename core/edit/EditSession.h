@@ -1,0 +1,94 @@
+#pragma once
+// The document the editors work on: the library of textures in memory, the
+// current texture, the observers and the undo stack. Every change of a
+// texture or of the library is an Edit applied here, so every change can be
+// undone, and whoever shows or saves textures is told of it. Plain C++; the
+// editors get the session handed to them.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "edit/Edit.h"
+#include "edit/EditObserver.h"
+#include "edit/SetFieldEdit.h"
+
+class Texture;
+
+class EditSession {
+public:
+    // `library` is the library in memory; its owner keeps it and the
+    // textures in it. Textures a step took out of it belong to that step.
+    explicit EditSession(std::vector<Texture *> *library);
+    ~EditSession();
+    EditSession(const EditSession &) = delete;
+    EditSession &operator=(const EditSession &) = delete;
+
+    const std::vector<Texture *> &Library() const { return *library_; }
+    bool Contains(const Texture *texture) const;
+
+    // Null when there is none. Selecting is no step; a texture that is not
+    // in the library selects none.
+    Texture *Current() const { return current_; }
+    void Select(Texture *texture);
+
+    // Observers are not owned; they remove themselves before they go.
+    void AddObserver(EditObserver *observer);
+    void RemoveObserver(EditObserver *observer);
+
+    // Does `edit` and keeps it as the newest step, merged into the newest one
+    // when that absorbs it; steps that could be redone are dropped. An edit
+    // that changes nothing is dropped. False when nothing changed.
+    bool Apply(std::unique_ptr<Edit> edit);
+    // The usual step: one field of the current texture. False without a
+    // current texture or when the value is the one held.
+    template <class T>
+    bool Set(const char *name, FieldAt<T> field, T value, uint64_t stroke = 0)
+    {
+        if (current_ == nullptr)
+            return false;
+        return Apply(std::make_unique<SetFieldEdit<T>>(name, current_, field, std::move(value), stroke));
+    }
+
+    // Library steps. AddNewTexture makes the new texture current; callers
+    // check the name first. False (or null) when nothing was done.
+    Texture *AddNewTexture(const char *name);
+    bool DeleteTexture(Texture *texture);
+    bool RenameTexture(Texture *texture, const char *name);
+
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < steps_.size(); }
+    // The name of the step Undo or Redo would take; null when there is none.
+    const char *UndoName() const;
+    const char *RedoName() const;
+    // The newest step done, undone or redone is then the target's: it
+    // becomes current when it is in the library.
+    bool Undo();
+    bool Redo();
+    size_t UndoCount() const { return done_; }
+    size_t RedoCount() const { return steps_.size() - done_; }
+
+    // A new number for a gesture whose edits are to be one step (a drag
+    // from press to release); never 0.
+    static uint64_t NewStroke();
+
+    // For LibraryEdit: puts a texture into the library at `index` (or at
+    // the end), and takes one out, returning where it was.
+    void InsertTexture(Texture *texture, size_t index);
+    size_t TakeTexture(Texture *texture);
+
+private:
+    void Notify(const EditChange &change);
+    // After a step was done or undone: what observers are told, the current
+    // texture following the step's target.
+    EditChange Done(Edit *edit, bool undone);
+    uint32_t FollowTarget(Edit *edit);
+
+    std::vector<Texture *> *library_;
+    Texture *current_ = nullptr;
+    std::vector<EditObserver *> observers_;
+    // Steps [0, done_) are done, the others undone and ready to redo.
+    std::vector<std::unique_ptr<Edit>> steps_;
+    size_t done_ = 0;
+};

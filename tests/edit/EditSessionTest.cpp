@@ -1,0 +1,220 @@
+// The edit session without any widget: steps done, undone, redone and
+// merged, library steps, and what observers are told.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edit/ColorMapEdit.h"
+#include "edit/CompoundEdit.h"
+#include "edit/EditSession.h"
+#include "model/Texture.h"
+
+namespace {
+
+// Every archived byte of a texture: equal bytes, equal texture.
+std::string Bytes(const Texture &texture) { return texture.Flatten().Flatten(); }
+
+struct Recorder : EditObserver {
+    std::vector<EditChange> changes;
+    void SessionChanged(const EditChange &change) override { changes.push_back(change); }
+};
+
+class EditSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        library = {new Texture("Alpha"), new Texture("Beta")};
+        library[0]->pigment->colorMap->AddColor(Color(1, 0, 0), 0.0f);
+        library[0]->pigment->colorMap->AddColor(Color(0, 0, 1), 1.0f);
+        session = std::make_unique<EditSession>(&library);
+        session->AddObserver(&recorder);
+        session->Select(library[0]);
+        recorder.changes.clear();
+    }
+    void TearDown() override
+    {
+        session.reset();
+        for (Texture *texture : library)
+            delete texture;
+    }
+
+    std::vector<Texture *> library;
+    std::unique_ptr<EditSession> session;
+    Recorder recorder;
+};
+
+const FieldAt<float> kTurbulence = &InPigment<&Pigment::turbulence>;
+const FieldAt<float> kPhong = &InFinish<&Finish::phong>;
+
+TEST_F(EditSessionTest, StepsAreUndoneAndRedoneBitForBitAndNamedForTheMenu)
+{
+    Texture *alpha = library[0];
+    const std::string before = Bytes(*alpha);
+    EXPECT_FALSE(session->CanUndo());
+    EXPECT_EQ(session->UndoName(), nullptr);
+
+    // -0.0 differs from 0.0 only in its bits: undo must still bring it back.
+    ASSERT_TRUE(session->Set("Phong", kPhong, -0.0f));
+    ASSERT_TRUE(session->Set("Turbulence", kTurbulence, 0.25f));
+    const std::string after = Bytes(*alpha);
+    EXPECT_STREQ(session->UndoName(), "Turbulence");
+    EXPECT_FALSE(session->CanRedo());
+
+    ASSERT_TRUE(session->Undo());
+    EXPECT_STREQ(session->UndoName(), "Phong");
+    EXPECT_STREQ(session->RedoName(), "Turbulence");
+    ASSERT_TRUE(session->Undo());
+    EXPECT_EQ(Bytes(*alpha), before);
+    EXPECT_FALSE(session->Undo());
+
+    ASSERT_TRUE(session->Redo());
+    EXPECT_TRUE(std::signbit(alpha->finish->phong));
+    ASSERT_TRUE(session->Redo());
+    EXPECT_EQ(Bytes(*alpha), after);
+    EXPECT_FALSE(session->Redo());
+
+    // Setting the value already held is no step.
+    EXPECT_FALSE(session->Set("Turbulence", kTurbulence, 0.25f));
+    EXPECT_EQ(session->UndoCount(), 2u);
+}
+
+TEST_F(EditSessionTest, ADragIsOneStepAndADragBackToTheStartIsNone)
+{
+    const uint64_t drag = EditSession::NewStroke();
+    for (float value : {0.1f, 0.2f, 0.3f})
+        session->Set("Turbulence", kTurbulence, value, drag);
+    // Another stroke on the same field, then another field in the same stroke.
+    const uint64_t typed = EditSession::NewStroke();
+    session->Set("Turbulence", kTurbulence, 0.5f, typed);
+    session->Set("Phong", kPhong, 0.5f, typed);
+    EXPECT_EQ(session->UndoCount(), 3u);
+
+    session->Undo();
+    session->Undo();
+    EXPECT_FLOAT_EQ(library[0]->pigment->turbulence, 0.3f);
+    session->Undo();
+    EXPECT_EQ(library[0]->pigment->turbulence, 0.0f);
+
+    const uint64_t back = EditSession::NewStroke();
+    session->Set("Turbulence", kTurbulence, 0.4f, back);
+    session->Set("Turbulence", kTurbulence, 0.0f, back);
+    EXPECT_EQ(session->UndoCount(), 0u);
+    EXPECT_FALSE(session->CanRedo()) << "the drag dropped the steps that could be redone";
+}
+
+TEST_F(EditSessionTest, ANewEditClearsRedo)
+{
+    session->Set("Turbulence", kTurbulence, 0.1f);
+    session->Set("Turbulence", kTurbulence, 0.2f);
+    session->Undo();
+    ASSERT_TRUE(session->CanRedo());
+    session->Set("Phong", kPhong, 0.7f);
+    EXPECT_FALSE(session->CanRedo());
+    EXPECT_FALSE(session->Redo());
+    EXPECT_FLOAT_EQ(library[0]->pigment->turbulence, 0.1f);
+}
+
+TEST_F(EditSessionTest, UndoingADeleteBringsTheTextureBackWholeAtItsPlace)
+{
+    Texture *alpha = library[0];
+    Texture *beta = library[1];
+    session->Set("Turbulence", kTurbulence, 0.6f);
+    const std::string bytes = Bytes(*alpha);
+    ASSERT_TRUE(session->DeleteTexture(alpha));
+    EXPECT_EQ(library, std::vector<Texture *>{beta});
+    EXPECT_EQ(session->Current(), nullptr);
+    EXPECT_STREQ(session->UndoName(), "Delete texture");
+    EXPECT_TRUE(recorder.changes.back().what & Edit::kRemoved);
+
+    ASSERT_TRUE(session->Undo());
+    ASSERT_EQ(library.size(), 2u);
+    EXPECT_EQ(library[0], alpha);
+    EXPECT_EQ(Bytes(*alpha), bytes);
+    EXPECT_EQ(session->Current(), alpha);
+    EXPECT_TRUE(recorder.changes.back().what & Edit::kAdded);
+    EXPECT_TRUE(recorder.changes.back().what & Edit::kCurrent);
+
+    // The steps before the delete still reach the texture.
+    ASSERT_TRUE(session->Undo());
+    EXPECT_EQ(alpha->pigment->turbulence, 0.0f);
+}
+
+TEST_F(EditSessionTest, NewTextureAndRenameAreSteps)
+{
+    Texture *gamma = session->AddNewTexture("Gamma");
+    EXPECT_EQ(session->Current(), gamma);
+    EXPECT_EQ(library.back(), gamma);
+    ASSERT_TRUE(session->RenameTexture(gamma, "Delta"));
+    EXPECT_STREQ(gamma->name, "Delta");
+    EXPECT_EQ(recorder.changes.back().what & (Edit::kName | Edit::kHistory), Edit::kName | Edit::kHistory);
+
+    session->Undo();
+    EXPECT_STREQ(gamma->name, "Gamma");
+    session->Undo();
+    EXPECT_EQ(library.size(), 2u);
+    EXPECT_EQ(session->Current(), nullptr);
+    session->Redo();
+    EXPECT_EQ(session->Current(), gamma);
+    session->Redo();
+    EXPECT_STREQ(gamma->name, "Delta");
+    // Undone and then dropped by a new edit, the new texture goes with its step.
+    session->Undo();
+    session->Undo();
+    session->Select(library[1]);
+    session->Set("Phong", kPhong, 0.3f);
+    EXPECT_FALSE(session->CanRedo());
+}
+
+TEST_F(EditSessionTest, UndoShowsTheTextureItChanges)
+{
+    session->Set("Turbulence", kTurbulence, 0.6f);
+    session->Select(library[1]);
+    recorder.changes.clear();
+    session->Undo();
+    EXPECT_EQ(session->Current(), library[0]);
+    ASSERT_EQ(recorder.changes.size(), 1u);
+    const EditChange &change = recorder.changes[0];
+    EXPECT_EQ(change.what, Edit::kContent | Edit::kHistory | Edit::kCurrent);
+    EXPECT_EQ(change.texture, library[0]);
+    EXPECT_TRUE(change.undone);
+}
+
+TEST_F(EditSessionTest, AColorMapComesBackCellForCellInAFreshMap)
+{
+    Texture *alpha = library[0];
+    // Two stops at one position: a hard edge, whose order must survive.
+    ColorMap &held = *alpha->pigment->colorMap;
+    held.cells.insert(held.cells.begin() + 1, ColorMapCell(Color(0, 1, 0), 0.5f));
+    held.cells.insert(held.cells.begin() + 2, ColorMapCell(Color(1, 1, 1), 0.5f));
+    const std::string bytes = Bytes(*alpha);
+
+    ColorMap inverted;
+    inverted.AddColor(Color(0, 0, 1), 0.0f);
+    inverted.AddColor(Color(1, 0, 0), 1.0f);
+    ASSERT_TRUE(session->Apply(std::make_unique<ColorMapEdit>("Invert gradient", alpha, inverted)));
+    EXPECT_EQ(alpha->pigment->colorMap->cells.size(), 2u);
+    session->Undo();
+    EXPECT_EQ(Bytes(*alpha), bytes);
+    session->Redo();
+    EXPECT_EQ(alpha->pigment->colorMap->cells[0].color.blue, 1.0f);
+}
+
+TEST_F(EditSessionTest, ACompoundStepIsUndoneInOne)
+{
+    auto defaults = std::make_unique<CompoundEdit>("Defaults");
+    defaults->Add(std::make_unique<SetFieldEdit<float>>("Turbulence", library[0], kTurbulence, 0.9f));
+    defaults->Add(std::make_unique<SetFieldEdit<float>>("Phong", library[0], kPhong, 0.0f));  // no change
+    defaults->Add(std::make_unique<SetFieldEdit<PigmentType>>(
+        "Pigment kind", library[0], &InPigment<&Pigment::type>, PIGMENT_WOOD));
+    ASSERT_TRUE(session->Apply(std::move(defaults)));
+    EXPECT_EQ(library[0]->pigment->type, PIGMENT_WOOD);
+    session->Undo();
+    EXPECT_EQ(library[0]->pigment->type, PIGMENT_COLOR);
+    EXPECT_EQ(library[0]->pigment->turbulence, 0.0f);
+    EXPECT_FALSE(session->Apply(std::make_unique<CompoundEdit>("Defaults")));
+}
+
+}  // namespace
