@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "app/KrDebug.h"
-#include "app/KrTexPrefs.h"
-#include "app/LibraryReader.h"
+#include "kit/KrDebug.h"
+#include "library/LibraryReader.h"
+#include "settings/KrTexPrefs.h"
 #include "colormap/KrTexColorMapWin.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
@@ -17,6 +17,7 @@
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
 #include "ui/KrTexAboutWin.h"
+#include "ui/KrTexExportWin.h"
 #include "ui/KrTexWin.h"
 
 KrTexApp *app = nullptr;
@@ -245,3 +246,14 @@ void KrTexApp::OpenHelpPage(const char *page)
 void KrTexApp::ShowHelp() { OpenHelpPage("KVNHelp.html"); }
 
 void KrTexApp::ShowTutorial() { OpenHelpPage("KVNTutorial.html"); }
+
+bool IncludeFileInUse()
+{
+    if (app == nullptr)
+        return false;
+    if (app->povInvoker != nullptr && app->povInvoker->IsRunning())
+        return true;
+    // The image export renders with a renderer of its own.
+    const KrTexExportWin *exporter = app->mainWindow != nullptr ? app->mainWindow->exportWin.data() : nullptr;
+    return exporter != nullptr && exporter->invoker->IsRunning();
+}

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 #include "kit/Application.h"
 
 class KrTexAboutWin;
@@ -120,3 +120,7 @@ private:
 };
 
 extern KrTexApp *app;
+
+// Whether a render that reads the include file is running (the preview's or
+// the image export's); the file must not be rewritten until it has ended.
+bool IncludeFileInUse();

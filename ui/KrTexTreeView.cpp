@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/KrTexApp.h"
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 #include "kit/Colors.h"
 #include "kit/Images.h"
 #include "kit/ScrollView.h"

@@ -1,4 +1,4 @@
-#include "app/LibraryReader.h"
+#include "library/LibraryReader.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 
 class LibraryReader {
 public:

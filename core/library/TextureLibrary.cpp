@@ -1,4 +1,4 @@
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "kit/FileIO.h"
 #include "kit/Message.h"
 #include "model/Texture.h"
@@ -479,7 +479,7 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result)
         known.state = KnownFile::kUnreadable;
         return nullptr;
     }
-    fprintf(debugFd, "KrTexWin::LoadTextures() : %s unflattened\n", file.c_str());
+    KrTrace("KrTexWin::LoadTextures() : %s unflattened", file.c_str());
     Texture *texture = result.texture.release();
     const std::string valid = Texture::ValidName(result.storedName);
     if (valid != result.storedName) {
@@ -833,7 +833,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
 
     std::vector<std::string> failures;
     for (Pending &entry : pending) {
-        fprintf(debugFd, "KrTexWin::SaveTextures() : %s : flattened size = %ld\n", entry.texture->name,
+        KrTrace("KrTexWin::SaveTextures() : %s : flattened size = %ld", entry.texture->name,
                 long(entry.size));
         if (entry.failed) {
             failures.push_back(std::string(entry.texture->name) + " (" + entry.error + ")");
