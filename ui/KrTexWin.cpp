@@ -92,6 +92,9 @@ KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentW
     QObject::connect(&fitTimer_, &QTimer::timeout, this, [this] { FitSizeSettled(); });
     LayOutPreviewColumn();
     SetFitPreview(app->prefs->renderFit);
+    // Said once the window is up, over the empty tree it explains.
+    if (!app->Library().ListingError().empty())
+        PostMessage(MSG_LIBRARY_UNREADABLE);
 }
 
 KrTexWin::~KrTexWin()
@@ -305,6 +308,9 @@ void KrTexWin::MessageReceived(kit::Message *message)
     }
     case MSG_CUSTOM_SIZE:
         ShowCustomSizeDialog();
+        break;
+    case MSG_LIBRARY_UNREADABLE:
+        ReportUnreadableLibrary();
         break;
     case MSG_FIT_RENDER_SIZE:
         SetFitPreview(true);
@@ -772,6 +778,16 @@ void KrTexWin::RenderPreview()
         renderView->Invalidate();
         kit::Beep();
     }
+}
+
+void KrTexWin::ReportUnreadableLibrary()
+{
+    const std::string text = app->Library().ListingError() +
+                             ".\n\nThe library shows no texture because its folder could not be read, and nothing "
+                             "will be saved into it, so that none of the textures it holds is replaced. Make the "
+                             "folder readable and start Kelvane again.";
+    kit::Alert alert("Library not read", text.c_str(), "Ok", nullptr, nullptr, kit::kStopAlert);
+    alert.Go();
 }
 
 void KrTexWin::RenderDone()
