@@ -1,6 +1,6 @@
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -15,7 +15,7 @@
 #include "kit/TextControl.h"
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "ui/KrListItem.h"

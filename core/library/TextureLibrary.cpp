@@ -1,4 +1,4 @@
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "kit/FileIO.h"
 #include "kit/Message.h"
 #include "model/Texture.h"
