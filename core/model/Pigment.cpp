@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kit/KrDebug.h"
 #include "model/PatternValues.h"
 #include "model/PovText.h"
 
@@ -153,9 +154,9 @@ int32_t Pigment::Unflatten(const kit::Message *message)
         kit::Message unused;  // only asked for the reason
         const kit::status_t status = message->FindMessage("color1", &unused);
         if (status == kit::kNameNotFound)
-            fputs("'color1' : B_NAME_NOT_FOUND\n", stdout);
+            KrTrace("'color1' : B_NAME_NOT_FOUND");
         else if (status == kit::kBadType)
-            fputs("'color1' : B_BAD_TYPE\n", stdout);
+            KrTrace("'color1' : B_BAD_TYPE");
         return status;
     }
     color1.Unflatten(first);
