@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "kit/CLocaleScope.h"
+
 int PovText::Level(int indent)
 {
     if (indent < 0)
@@ -14,6 +16,7 @@ std::string PovText::Tabs(int indent) { return std::string(size_t(Level(indent))
 
 void PovText::Append(std::string *out, const char *format, ...)
 {
+    const kit::CLocaleScope decimalPoint;
     char small[256];
     va_list args;
     va_start(args, format);
