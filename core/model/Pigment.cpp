@@ -72,9 +72,9 @@ const char *Pigment::Text(signed char indent)
     case PIGMENT_QUILTED:
         PovText::Append(&text_, "%s\t%s ", prefix.c_str(), pigmentTypeStrings[type]);
         if (control0 != 1.0f)
-            PovText::Append(&text_, "control0 %.3f ", control0);
+            text_ += "control0 " + PovText::Number(control0) + " ";
         if (control1 != 1.0f)
-            PovText::Append(&text_, "control1 %.3f ", control1);
+            text_ += "control1 " + PovText::Number(control1) + " ";
         text_ += "\n";
         AppendColorMapBlock(prefix, level);
         break;
@@ -112,9 +112,9 @@ void Pigment::AppendImageMap(const std::string &prefix)
 {
     ImageFile::AppendMapStart(&text_, prefix, "image_map", imagePath, mode, mapType, interpolate);
     if (mapFilter != 0.0f)
-        PovText::Append(&text_, "filter all %.3f ", mapFilter);
+        text_ += "filter all " + PovText::Number(mapFilter) + " ";
     if (mapTransmit != 0.0f)
-        PovText::Append(&text_, "transmit all %.3f ", mapTransmit);
+        text_ += "transmit all " + PovText::Number(mapTransmit) + " ";
     text_ += "}\n";
 }
 

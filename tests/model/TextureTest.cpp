@@ -75,6 +75,8 @@ void ExpectEveryLeafDiffers(const kit::Message &rich, const kit::Message &plain,
             EXPECT_NE(x, y) << path;
             break;
         }
+        case kit::kBoolType:
+            break;  // marks the archive's form, the same in every texture
         default:
             ADD_FAILURE() << path << " has an unexpected type";
         }
