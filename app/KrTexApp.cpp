@@ -8,6 +8,7 @@
 #include "app/KrDebug.h"
 #include "app/KrTexPrefs.h"
 #include "colormap/KrTexColorMapWin.h"
+#include "edit/EditSession.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
@@ -29,9 +30,14 @@ const char kBlankInPathWarning[] =
 KrTexApp::KrTexApp() : KrTexApp(kit::ProgramDirectory()) {}
 
 KrTexApp::KrTexApp(const std::string &programDirectory)
-    : kit::Application(kSignature), appDirectory(programDirectory), library_(programDirectory + "/textures")
+    : kit::Application(kSignature), appDirectory(programDirectory), library_(programDirectory + "/textures"),
+      session_(std::make_unique<EditSession>(&textures))
 {
     app = this;
+    session_->AddObserver(this);
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(kSaveDelayMs);
+    QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
     StartUp();
 }
 
@@ -58,14 +64,14 @@ void KrTexApp::StartUp()
 
     // Made before the main window shows, whose views open it; it stays
     // hidden until then.
-    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520));
+    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520), session_.get());
 }
 
 void KrTexApp::OpenMainWindow()
 {
     if (mainWindow != nullptr)
         return;
-    mainWindow = new KrTexWin(prefs->GetFrame());
+    mainWindow = new KrTexWin(prefs->GetFrame(), session_.get());
     povInvoker->SetTarget(mainWindow);
     mainWindow->Show();
 }
@@ -79,6 +85,9 @@ KrTexApp::~KrTexApp()
     delete mainWindow;
     delete aboutWindow.data();
     delete colorMapWindow;
+    // The steps own the textures that are out of the library.
+    session_->RemoveObserver(this);
+    session_.reset();
     for (Texture *texture : textures)
         delete texture;
     prefs->Write();
@@ -137,21 +146,31 @@ Texture *KrTexApp::AddTexture(const char *name)
     return texture;
 }
 
-bool KrTexApp::RemoveTexture(Texture *texture)
+void KrTexApp::SessionChanged(const EditChange &change)
 {
-    if (texture == nullptr)
-        return false;
-    auto found = std::find(textures.begin(), textures.end(), texture);
-    if (found == textures.end())
-        return false;
-    textures.erase(found);
-    library_.Forget(texture);
-    return true;
+    if (change.texture == nullptr || (change.what & (Edit::kContent | Edit::kName | Edit::kAdded | Edit::kRemoved)) == 0)
+        return;
+    if (change.what & Edit::kRemoved)
+        library_.Forget(change.texture);  // its file goes at the next save
+    else
+        library_.MarkChanged(change.texture);
+    saveTimer_.start();
 }
 
 void KrTexApp::LoadTextures() { library_.Load(&textures); }
 
-bool KrTexApp::SaveTextures(std::string *errorText) { return library_.Save(textures, errorText); }
+bool KrTexApp::SaveTextures(std::string *errorText)
+{
+    saveTimer_.stop();
+    return library_.Save(textures, errorText);
+}
+
+void KrTexApp::SaveSettledEdits()
+{
+    std::string error;
+    if (!SaveTextures(&error))
+        KrWarning("The library could not be saved: %s", error.c_str());
+}
 
 bool KrTexApp::ExportTexturesToTextFile(const char *path)
 {

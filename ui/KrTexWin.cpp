@@ -7,6 +7,7 @@
 
 #include "app/KrTexApp.h"
 #include "app/KrTexPrefs.h"
+#include "edit/EditSession.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
 #include "kit/Colors.h"
@@ -54,7 +55,8 @@ kit::Rect TextViewFrame(kit::Rect bounds, float top)
 
 }  // namespace
 
-KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentWindow, 0)
+KrTexWin::KrTexWin(kit::Rect frame, EditSession *session)
+    : kit::Window(frame, kTitle, kit::kDocumentWindow, 0), session_(session)
 {
     SetSizeLimits(666, 1600, 360, 1200);
 
@@ -68,10 +70,13 @@ KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentW
     CreateRenderView();
     CreateTextView();
     CreateSectionView();
+    session_->AddObserver(this);
+    UpdateUndoItems();
 }
 
 KrTexWin::~KrTexWin()
 {
+    session_->RemoveObserver(this);
     if (app != nullptr) {
         // No completion notice may reach this window once it is gone.
         if (app->povInvoker != nullptr && app->povInvoker->Target() == this) {
@@ -116,6 +121,12 @@ void KrTexWin::CreateMenuBar()
     menuBar->AddItem(file);
 
     auto *edit = new kit::Menu("Edit");
+    undoItem = new kit::MenuItem("Undo", NewMessage(MSG_UNDO), 'Z');
+    edit->AddItem(undoItem);
+    redoItem = new kit::MenuItem("Redo", NewMessage(MSG_REDO), 'Z', kit::kShiftKey);
+    redoItem->AddShortcut('Y');
+    edit->AddItem(redoItem);
+    edit->AddSeparatorItem();
     edit->AddItem(new kit::MenuItem("Rename...", NewMessage(MSG_RENAME_TEXTURE)));
     edit->AddItem(new kit::MenuItem("Delete", NewMessage(MSG_DELETE_TEXTURE)));
     edit->AddSeparatorItem();
@@ -242,13 +253,13 @@ void KrTexWin::CreateSectionView()
     backView->AddChild(sectionBackView);
 
     const kit::Rect area = sectionBackView->Bounds();
-    finishView = new KrTexFinishView(area);
-    rotateView = new KrTexVectorXYZView(area, "Rotate", VECTOR_TEXTURE_ROTATE);
-    scaleView = new KrTexVectorXYZView(area, "Scale", VECTOR_TEXTURE_SCALE);
-    translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE);
+    finishView = new KrTexFinishView(area, session_);
+    rotateView = new KrTexVectorXYZView(area, "Rotate", VECTOR_TEXTURE_ROTATE, session_);
+    scaleView = new KrTexVectorXYZView(area, "Scale", VECTOR_TEXTURE_SCALE, session_);
+    translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE, session_);
 
-    normalView = new KrTexNormalView(sectionBackView->Bounds());
-    pigmentView = new KrTexPigmentView(area);
+    normalView = new KrTexNormalView(sectionBackView->Bounds(), session_);
+    pigmentView = new KrTexPigmentView(area, session_, app->colorMapWindow);
 }
 
 void KrTexWin::MessageReceived(kit::Message *message)
@@ -259,10 +270,16 @@ void KrTexWin::MessageReceived(kit::Message *message)
         break;
     case MSG_TEXTURE_CREATED: {
         std::string name;
-        message->FindString("name", &name);
-        treeView->AddTexture(name.c_str(), nullptr);
+        if (message->FindString("name", &name) == kit::kOk)
+            session_->AddNewTexture(name.c_str());
         break;
     }
+    case MSG_UNDO:
+        session_->Undo();
+        break;
+    case MSG_REDO:
+        session_->Redo();
+        break;
     case MSG_RENDER:
         RenderPreview();
         break;
@@ -395,20 +412,12 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
     auto *parent = static_cast<KrListItem *>(list->Superitem(row));
     auto *grandparent = parent ? static_cast<KrListItem *>(list->Superitem(parent)) : nullptr;
     if (row->kind == ITEM_TEXTURE) {
-        app->currentTexture = static_cast<Texture *>(row->object);
+        session_->Select(static_cast<Texture *>(row->object));
     } else if (row->kind != ITEM_LIBRARY) {
         if (parent != nullptr && parent->kind == ITEM_TEXTURE)
-            app->currentTexture = static_cast<Texture *>(parent->object);
+            session_->Select(static_cast<Texture *>(parent->object));
         else if (grandparent != nullptr && grandparent->kind == ITEM_TEXTURE)
-            app->currentTexture = static_cast<Texture *>(grandparent->object);
-    }
-
-    if (app->currentTexture != nullptr) {
-        // The editors change the current texture in place and do not mark
-        // their edits yet: a texture that was current may have changed.
-        app->Library().MarkChanged(app->currentTexture);
-        const std::string title = std::string(kTitle) + " : " + app->currentTexture->name;
-        SetTitle(title.c_str());
+            session_->Select(static_cast<Texture *>(grandparent->object));
     }
 
     HideSectionView();
@@ -456,10 +465,48 @@ void KrTexWin::HideSectionView()
     shownSectionView = nullptr;
 }
 
+void KrTexWin::SessionChanged(const EditChange &change)
+{
+    if (change.what & Edit::kRemoved)
+        treeView->RemoveTexture(change.texture);
+    if (change.what & Edit::kAdded)
+        treeView->AddTexture(change.texture, nullptr);  // selects its row
+    if (change.what & Edit::kName)
+        treeView->ShowName(change.texture);
+    if (change.what & Edit::kCurrent) {
+        Texture *current = session_->Current();
+        if (current == nullptr)
+            HideSectionView();
+        else if (!(change.what & Edit::kAdded))
+            treeView->SelectTexture(current);
+    }
+    UpdateTitle();
+    UpdateTextView();
+    UpdateUndoItems();
+}
+
+void KrTexWin::UpdateTitle()
+{
+    const Texture *texture = session_->Current();
+    SetTitle(texture != nullptr ? (std::string(kTitle) + " : " + texture->name).c_str() : kTitle);
+}
+
+void KrTexWin::UpdateUndoItems()
+{
+    const char *undo = session_->UndoName();
+    const char *redo = session_->RedoName();
+    undoItem->SetLabel(undo != nullptr ? (std::string("Undo ") + undo).c_str() : "Undo");
+    undoItem->SetEnabled(undo != nullptr);
+    redoItem->SetLabel(redo != nullptr ? (std::string("Redo ") + redo).c_str() : "Redo");
+    redoItem->SetEnabled(redo != nullptr);
+}
+
 void KrTexWin::UpdateTextView()
 {
-    Texture *texture = app->currentTexture;
+    Texture *texture = session_->Current();
     textView->SetText("");
+    if (texture == nullptr)
+        return;
     textView->Insert("#declare ");
     textView->Insert(texture->name);
     textView->Insert(" = \n");
@@ -526,70 +573,39 @@ void KrTexWin::ShowExportWindow()
     exportWin->Show();
 }
 
-KrListItem *KrTexWin::CurrentTextureRow() const
-{
-    KrListItem *root = treeView->rootItem;
-    if (app->currentTexture == nullptr || root == nullptr)
-        return nullptr;
-    kit::OutlineListView *list = treeView->listView;
-    const int32_t count = list->CountItemsUnder(root, true);
-    for (int32_t i = 0; i < count; ++i) {
-        auto *row = static_cast<KrListItem *>(list->ItemUnderAt(root, true, i));
-        if (row->object == app->currentTexture)
-            return row;
-    }
-    return nullptr;
-}
+KrListItem *KrTexWin::CurrentTextureRow() const { return treeView->RowOf(session_->Current()); }
 
 void KrTexWin::RenameTexture()
 {
-    if (app->currentTexture == nullptr)
+    if (session_->Current() == nullptr)
         return;
     if (nameWin == nullptr) {
         nameWin = new KrTexNameWin(this);
         PlaceDialog(nameWin);
     }
-    nameWin->SetOldName(app->currentTexture->name);
+    nameWin->SetOldName(session_->Current()->name);
     nameWin->Show();
 }
 
 void KrTexWin::TextureRenamed(kit::Message *message)
 {
     std::string newName;
-    if (app->currentTexture == nullptr || message->FindString("newname", &newName) != kit::kOk)
-        return;
-    app->currentTexture->SetName(newName.c_str());
-    app->Library().MarkChanged(app->currentTexture);
-    // The row keeps its place: rows are sorted only when a texture is added.
-    if (KrListItem *row = CurrentTextureRow()) {
-        row->SetName(app->currentTexture->name);
-        treeView->listView->Invalidate();
-    }
+    if (message->FindString("newname", &newName) == kit::kOk)
+        session_->RenameTexture(session_->Current(), newName.c_str());
 }
 
 void KrTexWin::DeleteTexture()
 {
+    if (session_->Current() == nullptr)
+        return;
     kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
                      nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
     if (alert.Go() != 1)
         return;
-    Texture *texture = app->currentTexture;
-    if (texture == nullptr)
-        return;
-    if (KrListItem *row = CurrentTextureRow()) {
-        treeView->listView->RemoveItem(row);
-        delete row;
-    }
-    app->RemoveTexture(texture);
-    delete texture;
-
-    // Nothing may go on showing, editing or rendering a texture that is no
-    // longer in the library.
-    app->currentTexture = nullptr;
-    SetTitle(kTitle);
-    textView->SetText("");
-    HideSectionView();
+    // Nothing goes on showing, editing or rendering it: the session has no
+    // current texture afterwards, which its observers are told.
+    session_->DeleteTexture(session_->Current());
 }
 
 void KrTexWin::ShowExportPanel(uint32_t command)
@@ -617,8 +633,8 @@ void KrTexWin::ExportText(kit::Message *message)
     const std::string path = directory.Path() + "/" + name;
 
     bool written = true;
-    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && app->currentTexture != nullptr)
-        written = app->currentTexture->ExportToTextFile(path.c_str(), "w") == 0;
+    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && session_->Current() != nullptr)
+        written = session_->Current()->ExportToTextFile(path.c_str(), "w") == 0;
     else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT))
         written = app->ExportTexturesToTextFile(path.c_str());
     app->prefs->SetExportDir(directory.Path().c_str());
@@ -636,7 +652,7 @@ void KrTexWin::RenderPreview()
     options.walls = wallsItem->IsMarked();
     options.floor = floorItem->IsMarked();
     options.sky = skyItem->IsMarked();
-    if (app->currentTexture == nullptr)
+    if (session_->Current() == nullptr)
         return;
     // One include file and one image for every render: a request during a
     // run waits for its end, and only the latest one is kept.
@@ -650,7 +666,7 @@ void KrTexWin::RenderPreview()
     PovInvoker *renderer = app->povInvoker;
     options.width = renderer->Width();
     options.height = renderer->Height();
-    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, app->currentTexture)) {
+    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, session_->Current())) {
         kit::Beep();
         return;
     }

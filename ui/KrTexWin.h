@@ -3,13 +3,16 @@
 // part in the middle, the preview at the top right and the current texture as
 // POV-Ray text below it. Its handler is the program's switchboard: menu
 // commands, tree selections, dialog results and the renderer's completion
-// notice all arrive here.
+// notice all arrive here. It is made with the edit session, hands it to
+// every editor, and observes it: the title, the text panel, the tree and the
+// Undo and Redo items always show what the session holds.
 
 #include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "edit/EditObserver.h"
 #include "kit/Window.h"
 #include "model/VectorXYZ.h"
 
@@ -28,6 +31,8 @@ class KrTexNameWin;
 class KrTexRenderView;
 class KrTexTreeView;
 class KrTexVectorXYZView;
+class EditSession;
+class Texture;
 
 // Commands of the menus, handled by this window. The tree's and the dialogs'
 // messages are declared with them (ui/KrOutlineListView.h, ui/KrNewTextWin.h,
@@ -50,24 +55,29 @@ enum : uint32_t {
     MSG_EXPORT_TEXTURE_TEXT = 0x801f,
     MSG_EXPORT_TEXTURE_IMAGE = 0x8020,
     MSG_EXPORT_LIBRARY_TEXT = 0x8021,
+    MSG_UNDO = 0x8022,
+    MSG_REDO = 0x8023,
 };
 
-class KrTexWin : public kit::Window {
+class KrTexWin : public kit::Window, public EditObserver {
 public:
     static constexpr const char *kTitle = "Kelvane";
 
     // Builds the window and all its views (the tree loads the library); does
-    // not show it.
-    explicit KrTexWin(kit::Rect frame);
+    // not show it. The session outlives the window.
+    KrTexWin(kit::Rect frame, EditSession *session);
     ~KrTexWin() override;
 
     void MessageReceived(kit::Message *message) override;
+    void SessionChanged(const EditChange &change) override;
     // Saves the library and stores the frame and the render options in the
     // settings, then asks the application to quit. False when the library
     // could not be saved and the user chose to stay.
     bool QuitRequested() override;
 
     void TreeSelectionChanged(kit::Message *message);
+    // The current texture's text ("#declare Name = texture {...}"); empty
+    // without one.
     void UpdateTextView();
     // Writes the include file and starts the preview render of the current
     // texture; while a render runs, the request waits for its end.
@@ -113,6 +123,9 @@ public:
     kit::MenuItem *floorItem = nullptr;
     kit::MenuItem *skyItem = nullptr;
     kit::MenuItem *antiAliasItem = nullptr;
+    // "Undo <step>" and "Redo <step>", disabled when there is none.
+    kit::MenuItem *undoItem = nullptr;
+    kit::MenuItem *redoItem = nullptr;
     std::unique_ptr<kit::FilePanel> exportPanel;
 
 private:
@@ -139,7 +152,10 @@ private:
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
     void RenderDone();
+    void UpdateTitle();
+    void UpdateUndoItems();
 
+    EditSession *session_;
     // "Custom..." takes the radio mark when chosen; it goes back to the size
     // item that had it.
     kit::MenuItem *customSizeItem_ = nullptr;
