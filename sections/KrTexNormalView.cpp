@@ -87,7 +87,11 @@ void KrTexNormalView::UpdateFromModel()
 void KrTexNormalView::KindChosen(int32_t kind)
 {
     Texture *texture = Current();
-    if (texture == nullptr || kind < 0 || kind >= kNormalTypeCount)
+    if (texture == nullptr) {
+        ChangeTypeView(kind);
+        return;
+    }
+    if (kind < 0 || kind >= kNormalTypeCount)
         return;
     auto step = std::make_unique<CompoundEdit>("Normal kind");
     step->Add(std::make_unique<SetFieldEdit<NormalType>>("Normal kind", texture, &InNormal<&Normal::type>,

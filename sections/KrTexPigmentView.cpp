@@ -106,6 +106,10 @@ void KrTexPigmentView::UpdateFromModel()
 
 void KrTexPigmentView::KindChosen(int32_t kind)
 {
+    if (Current() == nullptr) {
+        ChangeTypeView(kind);
+        return;
+    }
     if (kind < 0 || kind >= kPigmentTypeCount)
         return;
     Set("Pigment kind", &InPigment<&Pigment::type>, PigmentType(kind));

@@ -596,12 +596,10 @@ void KrTexWin::TextureRenamed(kit::Message *message)
 
 void KrTexWin::DeleteTexture()
 {
-    if (session_->Current() == nullptr)
-        return;
     kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
                      nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
-    if (alert.Go() != 1)
+    if (alert.Go() != 1 || session_->Current() == nullptr)
         return;
     // Nothing goes on showing, editing or rendering it: the session has no
     // current texture afterwards, which its observers are told.

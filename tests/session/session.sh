@@ -353,6 +353,9 @@ click "$main" "$strip_x" "$strip_y"
 await_window '^Color maps editor$' "the color map editor"
 cmap=$found
 shot color-map-editor
+# Each edit in the editor is a step on the texture: the pigment's strip
+# follows while the editor is open.
+snap "$main" "$strip_region" strip-before || fail "no screenshot of the strip"
 # A new texture's map is empty: the editor shows black in cells 0 and 19, and
 # cell 0 is current. Dragging red, green and blue to their ends makes it white.
 after_change "$cmap" "$(cell_region 0)" "cell 0 to turn red" drag "$cmap" "$thumb_at_zero_x" "$red_y" "$slider_end_x"
@@ -368,8 +371,9 @@ edit_number "$cmap" "$color_field_x" "$red_y" 0.2 "$(cell_region 19)" "cell 19 t
 edit_number "$cmap" "$color_field_x" "$green_y" 0.1 "$(cell_region 19)" "cell 19 to take green 0.1"
 edit_number "$cmap" "$color_field_x" "$blue_y" 0.05 "$(cell_region 19)" "cell 19 to take blue 0.05"
 shot color-map-edited
-after_change "$main" "$strip_region" "the pigment's strip to show the new map" click "$cmap" "$cmap_ok_x" "$cmap_ok_y"
-window_gone '^Color maps editor$' || fail "the color map editor stayed open after Ok"
+click "$cmap" "$cmap_ok_x" "$cmap_ok_y"
+wait_until 15 "the color map editor to close" window_gone '^Color maps editor$'
+wait_until 15 "the pigment's strip to show the new map" region_changed "$main" "$strip_region" strip-before
 edit_number "$main" "$panel_field_x" "$turbulence_y" 0.6 "$turbulence_slider" "turbulence 0.6 to move its slider"
 shot pigment-done
 
