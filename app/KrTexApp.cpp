@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/KrDebug.h"
-#include "app/KrTexPrefs.h"
+#include "kit/KrDebug.h"
+#include "settings/KrTexPrefs.h"
 #include "colormap/KrTexColorMapWin.h"
 #include "edit/EditSession.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
+#include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
 #include "ui/KrTexAboutWin.h"
+#include "ui/KrTexExportWin.h"
 #include "ui/KrTexWin.h"
 
 KrTexApp *app = nullptr;
@@ -176,16 +178,12 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 {
     if (path == nullptr)
         return false;
-    FILE *file = fopen(path, "w");
-    if (file == nullptr)
-        return false;
-    fprintf(file, "//\n// Texture Library generated with Kelvane %s\n//\n\n", kRelease);
-    if (fclose(file) != 0)
-        return false;
-    bool ok = true;
-    for (Texture *texture : textures)
-        ok = texture->ExportToTextFile(path, "a") == 0 && ok;
-    return ok;
+    std::vector<LibraryInclude::Renamed> renamed;
+    const bool written = LibraryInclude::Write(path, textures, kRelease, &renamed);
+    for (const LibraryInclude::Renamed &texture : renamed)
+        KrWarning("Two textures are named %s; in the exported library the later one is %s.", texture.name.c_str(),
+                  texture.declaredAs.c_str());
+    return written;
 }
 
 void KrTexApp::OpenHelpPage(const char *page)
@@ -199,3 +197,14 @@ void KrTexApp::OpenHelpPage(const char *page)
 void KrTexApp::ShowHelp() { OpenHelpPage("KVNHelp.html"); }
 
 void KrTexApp::ShowTutorial() { OpenHelpPage("KVNTutorial.html"); }
+
+bool IncludeFileInUse()
+{
+    if (app == nullptr)
+        return false;
+    if (app->povInvoker != nullptr && app->povInvoker->IsRunning())
+        return true;
+    // The image export renders with a renderer of its own.
+    const KrTexExportWin *exporter = app->mainWindow != nullptr ? app->mainWindow->exportWin.data() : nullptr;
+    return exporter != nullptr && exporter->invoker->IsRunning();
+}

@@ -18,7 +18,7 @@ const SliderBinding kRows[] = {
     {{"Diffuse", 0, 1, 0.6f}, &InFinish<&Finish::diffuse>},
     {{"Brilliance", 0, 10, 1.0f}, &InFinish<&Finish::brilliance>},
     {{"Phong", 0, 1, 0}, &InFinish<&Finish::phong>},
-    {{"Phong size", 1, 250, 1}, &InFinish<&Finish::phongSize>},
+    {{"Phong size", 1, 250, 40}, &InFinish<&Finish::phongSize>},
     {{"Specular", 0, 1, 0}, &InFinish<&Finish::specular>},
     {{"Roughness", 0, 1, 0.05f}, &InFinish<&Finish::roughness>},
     {{"Metallic", 0, 1, 0}, &InFinish<&Finish::metallic>},

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/KrTexApp.h"
-#include "app/KrTexPrefs.h"
 #include "edit/ImagePathEdit.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
 #include "kit/Desktop.h"
@@ -50,7 +50,7 @@ const SliderBinding kPigmentRows[] = {
     {{"Filter", 0, 1, 0}, &InPigment<&Pigment::mapFilter>},
     {{"Transmit", 0, 1, 0}, &InPigment<&Pigment::mapTransmit>},
 };
-const SliderBinding kBumpSizeRow{{"Bump size", 0.1f, 5, 1}, &InNormal<&Normal::bumpSize>};
+const SliderBinding kBumpSizeRow{{"Bump size", 0.1f, 5, 0.5f}, &InNormal<&Normal::bumpSize>};
 
 }  // namespace
 

@@ -37,10 +37,13 @@ bool KrNewTextWin::AcceptName(const char *name)
 {
     if (Texture::CheckTextureName(name))
         return true;
-    kit::Alert alert("Error...",
-                     "Invalid texture name :\n\nName can contain only the following characters : "
-                     "_[A-Z][a-z][0-9] and cannot start with a digit.",
-                     "OK", nullptr, nullptr, kit::kWarningAlert);
+    const std::string text =
+        Texture::IsIdentifier(name)
+            ? std::string("Invalid texture name :\n\n\"") + name +
+                  "\" is a word of POV-Ray's own and would stop every scene that uses the texture."
+            : std::string("Invalid texture name :\n\nName can contain only the following characters : "
+                          "_[A-Z][a-z][0-9] and cannot start with a digit.");
+    kit::Alert alert("Error...", text.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
     alert.Go();
     return false;
 }

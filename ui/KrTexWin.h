@@ -8,6 +8,7 @@
 // Undo and Redo items always show what the session holds.
 
 #include <QPointer>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,8 +56,13 @@ enum : uint32_t {
     MSG_EXPORT_TEXTURE_TEXT = 0x801f,
     MSG_EXPORT_TEXTURE_IMAGE = 0x8020,
     MSG_EXPORT_LIBRARY_TEXT = 0x8021,
-    MSG_UNDO = 0x8022,
-    MSG_REDO = 0x8023,
+    // "Fit" in the Size submenu: the preview follows the room it is given
+    MSG_FIT_RENDER_SIZE = 0x8022,
+    // Posted by the window to itself when the library folder could not be
+    // listed: tells the user why the library looks empty.
+    MSG_LIBRARY_UNREADABLE = 0x8023,
+    MSG_UNDO = 0x8024,
+    MSG_REDO = 0x8025,
 };
 
 class KrTexWin : public kit::Window, public EditObserver {
@@ -96,6 +102,10 @@ public:
     KrListItem *CurrentTextureRow() const;
     // True while a render request waits for the running render to end.
     bool RenderPending() const { return renderPending_; }
+    // True while the preview's size follows the room the window gives it.
+    bool FitsPreview() const { return fitPreview_; }
+    // The image size that fills the preview area as it is now.
+    void FitSize(int32_t *width, int32_t *height) const;
 
     // The section editors, built once with the section area's bounds and
     // shown one at a time.
@@ -128,8 +138,18 @@ public:
     kit::MenuItem *redoItem = nullptr;
     std::unique_ptr<kit::FilePanel> exportPanel;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void CreateMenuBar();
+    // The preview column takes half of the width the window has beyond its
+    // smallest, the preview as much of it as the height leaves above a
+    // text view of a useful height; the editors get the rest.
+    void LayOutPreviewColumn();
+    void SetFitPreview(bool fit);
+    // After the window's size has settled, a fitted preview renders anew.
+    void FitSizeSettled();
     void CreateTreeView();
     void CreateRenderView();
     void CreateTextView();
@@ -154,12 +174,16 @@ private:
     void RenderDone();
     void UpdateTitle();
     void UpdateUndoItems();
+    void ReportUnreadableLibrary();
 
     EditSession *session_;
     // "Custom..." takes the radio mark when chosen; it goes back to the size
     // item that had it.
     kit::MenuItem *customSizeItem_ = nullptr;
     kit::MenuItem *sizeMark_ = nullptr;
+    kit::MenuItem *fitSizeItem_ = nullptr;
+    bool fitPreview_ = false;
+    QTimer fitTimer_;
     bool renderPending_ = false;
     bool quitAccepted_ = false;
 };

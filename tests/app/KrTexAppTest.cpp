@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/KrTexPrefs.h"
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "model/Texture.h"

@@ -23,6 +23,12 @@ const char kRefusedText[] =
     "Invalid texture name :\n\nName can contain only the following characters : _[A-Z][a-z][0-9] and cannot "
     "start with a digit.";
 
+std::string ReservedText(const std::string &word)
+{
+    return "Invalid texture name :\n\n\"" + word +
+           "\" is a word of POV-Ray's own and would stop every scene that uses the texture.";
+}
+
 class Owner : public kit::Window {
 public:
     Owner() : kit::Window(kit::Rect(100, 100, 499, 399), "owner", kit::kDocumentWindow) {}
@@ -67,11 +73,11 @@ protected:
         kit::DrainMessages();
     }
 
-    void ExpectRefusedAlertOnly()
+    void ExpectRefusedAlertOnly(const std::string &text = kRefusedText)
     {
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].title, "Error...");
-        EXPECT_EQ(alerts[0].text, kRefusedText);
+        EXPECT_EQ(alerts[0].text, text);
         EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"OK"});
         EXPECT_EQ(alerts[0].type, kit::kWarningAlert);
         EXPECT_TRUE(owner.received.empty());
@@ -119,6 +125,13 @@ TEST_F(DialogTest, NewTextureRefusesBadNamesAndIgnoresAnEmptyOne)
         ExpectRefusedAlertOnly();
         EXPECT_FALSE(dialog.IsHidden());
         EXPECT_STREQ(dialog.nameControl->Text(), refused);
+    }
+    // POV-Ray's own words would stop the library include at their line.
+    for (const char *reserved : {"sphere", "pi", "x", "red", "texture", "clock", "version", "true", "on"}) {
+        SCOPED_TRACE(reserved);
+        Enter(dialog.nameControl, reserved);
+        ExpectRefusedAlertOnly(ReservedText(reserved));
+        EXPECT_FALSE(dialog.IsHidden());
     }
     Enter(dialog.nameControl, "");
     EXPECT_TRUE(alerts.empty());
@@ -169,6 +182,8 @@ TEST_F(DialogTest, RenameRefusesEmptyAndBadNamesAndCancelPostsNothing)
         ExpectRefusedAlertOnly();
         EXPECT_FALSE(dialog.IsHidden());
     }
+    Enter(dialog.nameControl, "sphere");
+    ExpectRefusedAlertOnly(ReservedText("sphere"));
     QTest::mouseClick(dialog.cancelButton->PushButton(), Qt::LeftButton);
     kit::DrainMessages();
     EXPECT_TRUE(dialog.IsHidden());

@@ -18,7 +18,7 @@
 
 #include "app/KrTexApp.h"
 #include "edit/EditSession.h"
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Handler.h"
 #include "kit/Menu.h"

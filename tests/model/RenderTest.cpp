@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
-#include "tests/model/ModelSamples.h"
+#include "ModelSamples.h"
 
 extern char **environ;
 
@@ -182,6 +183,13 @@ TEST(Render, PovRayReadsEveryKind)
     ASSERT_EQ(first.ExportToTextFile(library.c_str(), "w"), 0);
     ASSERT_EQ(rich->ExportToTextFile(library.c_str(), "a"), 0);
     renders.push_back({"exported library", "#include \"library.inc\"\n#declare KVN = texture { Rich_2 }\n", -1, ""});
+    // The whole library, with a name twice: each declaration is its own.
+    Texture twin("Rich_2");
+    const std::vector<Texture *> twins = {rich.get(), &first, &twin};
+    ASSERT_TRUE(LibraryInclude::Write(dir.File("twins.inc"), twins, "test"));
+    renders.push_back({"library with a name twice",
+                       "#include \"twins.inc\"\n#declare KVN = texture { Rich_2_2 }\n#declare Other = texture { Rich_2 }\n",
+                       -1, ""});
 
     RenderAll(dir, &renders);
     for (const Render &r : renders) {

@@ -5,9 +5,13 @@
 
 #include <string>
 
+#include "model/LibraryInclude.h"
 #include "model/Texture.h"
+#include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
-#include "tests/model/ModelSamples.h"
+#include "ModelSamples.h"
+
+using testing_support::CapturedTraces;
 
 namespace {
 
@@ -71,6 +75,8 @@ void ExpectEveryLeafDiffers(const kit::Message &rich, const kit::Message &plain,
             EXPECT_NE(x, y) << path;
             break;
         }
+        case kit::kBoolType:
+            break;  // marks the archive's form, the same in every texture
         default:
             ADD_FAILURE() << path << " has an unexpected type";
         }
@@ -117,9 +123,13 @@ TEST(TextureName, Rule)
         bool ok;
     } cases[] = {
         {"_", true},          {"a", true},         {"Wood_2", true},    {"T42", true},
-        {"texture", true},    {nullptr, false},    {"", false},         {"2Wood", false},
+        {"texture", false},   {nullptr, false},    {"", false},         {"2Wood", false},
         {"Wood 2", false},    {"wood-2", false},   {"Bois\xC3\xA9", false}, {"a=b", false},
         {"x\ny", false},      {"_9", true},
+        // POV-Ray's reserved words; they are case-sensitive.
+        {"sphere", false},    {"pi", false},       {"x", false},        {"clock", false},
+        {"version", false},   {"on", false},       {"atan2", false},    {"zz", true},
+        {"Sphere", true},     {"sphere_", true},   {"image_width", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Texture::CheckTextureName(c.name), c.ok) << (c.name ? c.name : "(null)");
@@ -248,9 +258,11 @@ TEST(TextureArchive, RefusalsAndMissingParts)
     const kit::Message before = rich->Flatten();
 
     const kit::Message pigmentArchive = Pigment().Flatten();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(rich->Unflatten(&pigmentArchive), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not a Texture\n");
+    {
+        CapturedTraces traces;
+        EXPECT_EQ(rich->Unflatten(&pigmentArchive), -1);
+        EXPECT_EQ(traces.Text(), "Not a Texture\n");
+    }
     EXPECT_EQ(rich->Flatten(), before);
 
     for (bool wrongType : {false, true}) {
@@ -260,9 +272,9 @@ TEST(TextureArchive, RefusalsAndMissingParts)
             noPigment.AddInt32("pigment", 3);
         Texture target("Was");
         target.finish->phong = 0.5f;
-        testing::internal::CaptureStdout();
+        CapturedTraces traces;
         EXPECT_EQ(target.Unflatten(&noPigment), wrongType ? kit::kBadType : kit::kNameNotFound);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not find message 'pigment'\n");
+        EXPECT_EQ(traces.Text(), "Could not find message 'pigment'\n");
         EXPECT_STREQ(target.name, "Other");  // the name was read first
         EXPECT_EQ(target.finish->phong, 0.5f);
     }
@@ -276,9 +288,9 @@ TEST(TextureArchive, RefusalsAndMissingParts)
     partial.ReplaceMessage("pigment", 0, pigment);
     Texture target("Kept");
     target.normal->value = 0.7f;
-    testing::internal::CaptureStdout();
+    CapturedTraces traces;
     EXPECT_EQ(target.Unflatten(&partial), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "'color1' : B_NAME_NOT_FOUND\n");
+    EXPECT_EQ(traces.Text(), "'color1' : B_NAME_NOT_FOUND\n");
     EXPECT_STREQ(target.name, "Kept");
     EXPECT_EQ(target.normal->value, 0.7f);
     EXPECT_EQ(target.finish->Flatten(), rich->finish->Flatten());
@@ -286,3 +298,27 @@ TEST(TextureArchive, RefusalsAndMissingParts)
 }
 
 }  // namespace
+
+TEST(LibraryInclude, EveryTextureIsDeclaredUnderADistinctName)
+{
+    // The later "Wood" may not take "Wood_2": a texture further down has it.
+    Texture first("Wood"), second("Wood"), third("Wood_2"), fourth("Wood"), bad("2bad");
+    std::vector<LibraryInclude::Renamed> renamed;
+    const std::string text =
+        LibraryInclude::Text({&first, &second, &third, &fourth, &bad}, "1.0", &renamed);
+    EXPECT_EQ(text.rfind("//\n// Texture Library generated with Kelvane 1.0\n//\n\n#declare Wood =\n", 0), 0u);
+    std::vector<std::string> declared;
+    for (size_t at = text.find("#declare "); at != std::string::npos; at = text.find("#declare ", at + 1))
+        declared.push_back(text.substr(at + 9, text.find(' ', at + 9) - at - 9));
+    EXPECT_EQ(declared, (std::vector<std::string>{"Wood", "Wood_3", "Wood_2", "Wood_4"}));
+    ASSERT_EQ(renamed.size(), 2u);
+    EXPECT_EQ(renamed[1].name, "Wood");
+    EXPECT_EQ(renamed[1].declaredAs, "Wood_4");
+    EXPECT_NE(text.find("// Another texture above is also named Wood: this one is Wood_3 here.\n#declare Wood_3 =\n"),
+              std::string::npos);
+
+    testing_support::TempDir dir;
+    EXPECT_FALSE(LibraryInclude::Write(dir.File("lib.inc"), {&first, &bad}, "1.0"));  // written, without 2bad
+    EXPECT_EQ(testing_support::ReadFile(dir.File("lib.inc")), LibraryInclude::Text({&first}, "1.0"));
+    EXPECT_FALSE(LibraryInclude::Write(dir.File("no/such/dir/lib.inc"), {&first}, "1.0"));
+}

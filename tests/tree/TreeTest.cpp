@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
 #include "kit/Colors.h"
 #include "kit/MenuItem.h"
@@ -108,8 +108,8 @@ protected:
 
 TEST_F(TreeTest, LoadingListsTexturesClosedAndSortedIgnoringCase)
 {
-    Start({"gamma", "beta", "Alpha"});
-    EXPECT_EQ(Labels(list), "Texture Library|Alpha|beta|gamma");
+    Start({"gamma_ray", "beta", "Alpha"});
+    EXPECT_EQ(Labels(list), "Texture Library|Alpha|beta|gamma_ray");
     EXPECT_EQ(list->FullListCountItems(), 1 + 16 * 3);
     EXPECT_TRUE(tree->rootItem->IsExpanded());
     for (int32_t i = 1; i <= 3; ++i) {
@@ -178,7 +178,7 @@ TEST_F(TreeTest, AnEmptyLibraryShowsTheRootAloneAndSelectsNothing)
 
 TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
 {
-    Start({"gamma", "beta", "Alpha"});
+    Start({"gamma_ray", "beta", "Alpha"});
     window->received.clear();
 
     KrListItem *row = tree->AddTexture(app->AddTexture("Delta"), nullptr);
@@ -187,7 +187,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     ASSERT_EQ(app->textures.size(), 4u);
     EXPECT_STREQ(app->textures.back()->name, "Delta");
     EXPECT_EQ(row->object, app->textures.back());
-    EXPECT_EQ(Labels(list), "Texture Library|Alpha|beta|Delta|Pigment|Normal|Finish|Rotate|Scale|Translate|gamma");
+    EXPECT_EQ(Labels(list), "Texture Library|Alpha|beta|Delta|Pigment|Normal|Finish|Rotate|Scale|Translate|gamma_ray");
     for (int32_t i = 4; i <= 6; ++i)
         EXPECT_FALSE(Row(i)->IsExpanded()) << Row(i)->GetName();
     EXPECT_TRUE(row->IsSelected());

@@ -1,0 +1,75 @@
+#include "model/Finish.h"
+
+#include "model/PovText.h"
+
+namespace {
+const float kPovPhongSize = 40.0f;  // what POV-Ray takes when phong_size is left out
+}
+
+const char *Finish::Text(signed char indent)
+{
+    const std::string prefix = PovText::Tabs(indent);
+    text_ = prefix + "finish {\n";
+    PovText::AppendLine(&text_, prefix, "ambient", ambient);
+    PovText::AppendLine(&text_, prefix, "diffuse", diffuse);
+    if (brilliance != 1.0f)
+        PovText::AppendLine(&text_, prefix, "brilliance", brilliance);
+    if (phong != 0.0f)
+        PovText::AppendLine(&text_, prefix, "phong", phong);
+    if (phongSize != kPovPhongSize)
+        PovText::AppendLine(&text_, prefix, "phong_size", phongSize);
+    if (specular != 0.0f)
+        PovText::AppendLine(&text_, prefix, "specular", specular);
+    PovText::AppendLine(&text_, prefix, "roughness", roughness);
+    if (metallic != 0.0f)
+        PovText::AppendLine(&text_, prefix, "metallic", metallic);
+    if (reflection != 0.0f)
+        PovText::AppendLine(&text_, prefix, "reflection", reflection);
+    if (crand != 0.0f)
+        PovText::AppendLine(&text_, prefix, "crand", crand);
+    text_ += prefix + "}\n";
+    return text_.c_str();
+}
+
+kit::Message Finish::Flatten() const
+{
+    kit::Message message(kArchiveCode);
+    message.AddFloat("ambient", ambient);
+    message.AddFloat("diffuse", diffuse);
+    message.AddFloat("brilliance", brilliance);
+    message.AddFloat("phong", phong);
+    message.AddFloat("phongSize", phongSize);
+    message.AddFloat("specular", specular);
+    message.AddFloat("roughness", roughness);
+    message.AddFloat("metallic", metallic);
+    message.AddFloat("reflection", reflection);
+    message.AddFloat("crand", crand);
+    message.AddBool("sizesAsShown", true);
+    message.AddMessage("rotate", rotate.Flatten());
+    message.AddMessage("scale", scale.Flatten());
+    message.AddMessage("translate", translate.Flatten());
+    return message;
+}
+
+int32_t Finish::Unflatten(const kit::Message *message)
+{
+    if (message == nullptr || message->what != kArchiveCode)
+        return -1;
+    message->FindFloat("ambient", &ambient);
+    message->FindFloat("diffuse", &diffuse);
+    message->FindFloat("brilliance", &brilliance);
+    message->FindFloat("phong", &phong);
+    message->FindFloat("phongSize", &phongSize);
+    bool asShown = false;
+    if (message->FindBool("sizesAsShown", &asShown) != kit::kOk && phongSize == 1.0f)
+        phongSize = kPovPhongSize;
+    message->FindFloat("specular", &specular);
+    message->FindFloat("roughness", &roughness);
+    message->FindFloat("metallic", &metallic);
+    message->FindFloat("reflection", &reflection);
+    message->FindFloat("crand", &crand);
+    rotate.Unflatten(message->MessageAt("rotate"));
+    scale.Unflatten(message->MessageAt("scale"));
+    translate.Unflatten(message->MessageAt("translate"));
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "model/Normal.h"
+
+#include "model/PatternValues.h"
+#include "model/PovText.h"
+
+namespace {
+const float kPovBumpSize = 0.5f;  // what POV-Ray takes when bump_size is left out
+}
+
+const char *const normalTypeStrings[kNormalTypeCount] = {
+    "agate", "bump_map", "bumps", "crackle", "dents", "granite", "marble",
+    "leopard", "none", "onion", "wood", "wrinkles", "ripples", "waves",
+};
+
+const char *const niceNormalTypeStrings[kNormalTypeCount] = {
+    "Agate", "Bump map", "Bumps", "Crackle", "Dents", "Granite", "Marble",
+    "Leopard", "None", "Onion", "Wood", "Wrinkles", "Ripples", "Waves",
+};
+
+bool Normal::SetImagePath(const char *path)
+{
+    return path != nullptr && ImageFile::Store(imagePath, path);
+}
+
+const char *Normal::Text(signed char indent)
+{
+    text_.clear();
+    if (type == NORMAL_NONE || value == 0.0f)
+        return text_.c_str();
+    const int level = PovText::Level(indent);
+    const std::string prefix = PovText::Tabs(level);
+    const auto inner = static_cast<signed char>(level + 1);
+    text_ = prefix + "normal {\n";
+    if (type == NORMAL_BUMP_MAP) {
+        ImageFile::AppendMapStart(&text_, prefix, "bump_map", imagePath, mode, mapType, interpolate);
+        if (bumpSize != kPovBumpSize)
+            text_ += "bump_size " + PovText::Number(bumpSize) + " ";
+        text_ += "}\n";
+    } else if (type >= 0 && type < kNormalTypeCount) {
+        PovText::AppendLine(&text_, prefix, normalTypeStrings[type], value);
+        PovText::AppendTurbulence(&text_, prefix, turbulence);
+        PovText::AppendPatternValues(&text_, prefix, octaves, omega, lambda, frequency, phase);
+    }
+    text_ += rotate.Text(inner);
+    text_ += scale.Text(inner);
+    text_ += translate.Text(inner);
+    text_ += prefix + "}\n";
+    return text_.c_str();
+}
+
+kit::Message Normal::Flatten() const
+{
+    kit::Message message(kArchiveCode);
+    message.AddInt32("type", type);
+    message.AddFloat("value", value);
+    PatternValues::Flatten(*this, &message);
+    ImageFile::FlattenMap(*this, &message);
+    message.AddFloat("bumpSize", bumpSize);
+    message.AddBool("sizesAsShown", true);
+    message.AddMessage("rotate", rotate.Flatten());
+    message.AddMessage("scale", scale.Flatten());
+    message.AddMessage("translate", translate.Flatten());
+    return message;
+}
+
+int32_t Normal::Unflatten(const kit::Message *message)
+{
+    if (message == nullptr || message->what != kArchiveCode)
+        return -1;
+    int32_t kind;
+    if (message->FindInt32("type", &kind) == kit::kOk)
+        type = NormalType(kind);
+    message->FindFloat("value", &value);
+    PatternValues::Unflatten(*message, this);
+    ImageFile::UnflattenMap(*message, this);
+    message->FindFloat("bumpSize", &bumpSize);
+    bool asShown = false;
+    if (message->FindBool("sizesAsShown", &asShown) != kit::kOk && bumpSize == 1.0f)
+        bumpSize = kPovBumpSize;
+    rotate.Unflatten(message->MessageAt("rotate"));
+    scale.Unflatten(message->MessageAt("scale"));
+    translate.Unflatten(message->MessageAt("translate"));
+    return 0;
+}

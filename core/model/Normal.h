@@ -1,0 +1,74 @@
+#pragma once
+// The surface perturbation of a texture: none, a bump map from an image, or
+// a pattern with an amount. A value of 0.0 switches the whole normal off.
+
+#include <cstdint>
+#include <string>
+
+#include "kit/Message.h"
+#include "model/ImageFile.h"
+#include "model/VectorXYZ.h"
+
+// Stored in archives: the order is not alphabetical (marble before leopard,
+// none between leopard and onion) and must stay as it is.
+enum NormalType : int32_t {
+    NORMAL_AGATE = 0,
+    NORMAL_BUMP_MAP,
+    NORMAL_BUMPS,
+    NORMAL_CRACKLE,
+    NORMAL_DENTS,
+    NORMAL_GRANITE,
+    NORMAL_MARBLE,
+    NORMAL_LEOPARD,
+    NORMAL_NONE,
+    NORMAL_ONION,
+    NORMAL_WOOD,
+    NORMAL_WRINKLES,
+    NORMAL_RIPPLES,
+    NORMAL_WAVES,
+};
+
+constexpr int kNormalTypeCount = 14;
+
+// POV-Ray keyword and menu name of each kind, indexed by the kind.
+extern const char *const normalTypeStrings[kNormalTypeCount];
+extern const char *const niceNormalTypeStrings[kNormalTypeCount];
+
+class Normal {
+public:
+    static constexpr uint32_t kArchiveCode = 4;
+
+    VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
+    VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
+    VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+    NormalType type = NORMAL_NONE;
+    float value = 0.0f;
+    float turbulence = 0.0f;
+    float octaves = 6.0f;
+    float omega = 0.5f;
+    float lambda = 2.0f;
+    float frequency = 1.0f;
+    float phase = 0.0f;
+    char imagePath[ImageFile::kMaxPathLength + 1] = {};
+    int32_t mode = 0;  // non-zero: the image is mapped once
+    int32_t mapType = 0;
+    int32_t interpolate = 0;  // 0 or less: none
+    float bumpSize = 0.5f;  // POV-Ray's own, so what is shown is what renders
+
+    Normal() = default;
+
+    // As Pigment::SetImagePath.
+    bool SetImagePath(const char *path);
+
+    // The "normal { ... }" block after `indent` TABs; empty when the kind is
+    // NORMAL_NONE or the value is 0.0.
+    const char *Text(signed char indent);
+
+    kit::Message Flatten() const;
+    // As Finish::Unflatten: an older archive's bump size 1.0 rendered as
+    // POV-Ray's 0.5 and reads as 0.5.
+    int32_t Unflatten(const kit::Message *message);
+
+private:
+    std::string text_;
+};

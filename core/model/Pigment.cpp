@@ -1,0 +1,182 @@
+#include "model/Pigment.h"
+
+#include <cstdio>
+
+#include "kit/KrDebug.h"
+#include "model/PatternValues.h"
+#include "model/PovText.h"
+
+const char *const pigmentTypeStrings[kPigmentTypeCount] = {
+    "color",   "image_map", "agate",     "bozo",    "checker", "crackle",  "cylindrical", "dents",
+    "granite", "gradient",  "hexagon",   "leopard", "mandel",  "marble",   "onion",       "quilted",
+    "spherical", "spiral1", "spiral2",   "wood",    "wrinkles", "ripples", "waves",       "radial",
+};
+
+const char *const nicePigmentTypeStrings[kPigmentTypeCount] = {
+    "Color",   "Image map", "Agate",     "Bozo",    "Checker", "Crackle",  "Cylindrical", "Dents",
+    "Granite", "Gradient",  "Hexagon",   "Leopard", "Mandel",  "Marble",   "Onion",       "Quilted",
+    "Spherical", "Spiral1", "Spiral2",   "Wood",    "Wrinkles", "Ripples", "Waves",       "Radial",
+};
+
+Pigment::Pigment() : colorMap(std::make_unique<ColorMap>()) {}
+
+bool Pigment::SetImagePath(const char *path)
+{
+    return path != nullptr && ImageFile::Store(imagePath, path);
+}
+
+void Pigment::SetColorMap(const ColorMap *map)
+{
+    if (map != nullptr)
+        colorMap = map->Clone();
+}
+
+const char *Pigment::Text(signed char indent)
+{
+    const int level = PovText::Level(indent);
+    const std::string prefix = PovText::Tabs(level);
+    const auto inner = static_cast<signed char>(level + 1);
+    text_ = prefix + "pigment {\n";
+    switch (type) {
+    case PIGMENT_COLOR:
+        text_ += color1.Text(inner);
+        text_ += "\n";
+        break;
+    case PIGMENT_IMAGE_MAP:
+        AppendImageMap(prefix);
+        break;
+    case PIGMENT_CHECKER:
+        PovText::Append(&text_, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
+        text_ += color1.Text(inner);
+        text_ += ", \n";
+        text_ += color2.Text(inner);
+        text_ += "\n";
+        break;
+    case PIGMENT_HEXAGON:
+        PovText::Append(&text_, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
+        text_ += color1.Text(inner);
+        text_ += ", \n";
+        text_ += color2.Text(inner);
+        text_ += ", \n";
+        text_ += color3.Text(inner);
+        text_ += "\n";
+        break;
+    case PIGMENT_GRADIENT:
+        PovText::Append(&text_, "%s\t%s %c\n", prefix.c_str(), pigmentTypeStrings[type], direction);
+        AppendColorMapBlock(prefix, level);
+        break;
+    case PIGMENT_MANDEL:
+        PovText::Append(&text_, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type], mandelIterations);
+        AppendColorMapBlock(prefix, level);
+        break;
+    case PIGMENT_QUILTED:
+        PovText::Append(&text_, "%s\t%s ", prefix.c_str(), pigmentTypeStrings[type]);
+        if (control0 != 1.0f)
+            text_ += "control0 " + PovText::Number(control0) + " ";
+        if (control1 != 1.0f)
+            text_ += "control1 " + PovText::Number(control1) + " ";
+        text_ += "\n";
+        AppendColorMapBlock(prefix, level);
+        break;
+    case PIGMENT_SPIRAL1:
+    case PIGMENT_SPIRAL2:
+        PovText::Append(&text_, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type], numberOfArms);
+        AppendColorMapBlock(prefix, level);
+        break;
+    default:
+        if (type >= 0 && type < kPigmentTypeCount) {
+            PovText::Append(&text_, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
+            AppendColorMapBlock(prefix, level);
+        } else {
+            text_ += prefix + "\n";
+        }
+        break;
+    }
+    text_ += rotate.Text(inner);
+    text_ += scale.Text(inner);
+    text_ += translate.Text(inner);
+    text_ += prefix + "}\n";
+    return text_.c_str();
+}
+
+void Pigment::AppendColorMapBlock(const std::string &prefix, int level)
+{
+    PovText::AppendTurbulence(&text_, prefix, turbulence);
+    // POV-Ray refuses an empty color_map; without one it uses its own.
+    if (!colorMap->cells.empty())
+        text_ += colorMap->Text(static_cast<signed char>(level + 1));
+    PovText::AppendPatternValues(&text_, prefix, octaves, omega, lambda, frequency, phase);
+}
+
+void Pigment::AppendImageMap(const std::string &prefix)
+{
+    ImageFile::AppendMapStart(&text_, prefix, "image_map", imagePath, mode, mapType, interpolate);
+    if (mapFilter != 0.0f)
+        text_ += "filter all " + PovText::Number(mapFilter) + " ";
+    if (mapTransmit != 0.0f)
+        text_ += "transmit all " + PovText::Number(mapTransmit) + " ";
+    text_ += "}\n";
+}
+
+kit::Message Pigment::Flatten() const
+{
+    kit::Message message(kArchiveCode);
+    message.AddInt32("type", type);
+    message.AddMessage("color1", color1.Flatten());
+    message.AddMessage("color2", color2.Flatten());
+    message.AddMessage("color3", color3.Flatten());
+    message.AddMessage("colorMap", colorMap->Flatten());
+    PatternValues::Flatten(*this, &message);
+    message.AddInt8("direction", int8_t(direction));
+    ImageFile::FlattenMap(*this, &message);
+    message.AddFloat("mapFilter", mapFilter);
+    message.AddFloat("mapTransmit", mapTransmit);
+    message.AddInt32("mandelIterations", mandelIterations);
+    message.AddInt32("numberOfArms", numberOfArms);
+    message.AddFloat("control0", control0);
+    message.AddFloat("control1", control1);
+    message.AddMessage("rotate", rotate.Flatten());
+    message.AddMessage("scale", scale.Flatten());
+    message.AddMessage("translate", translate.Flatten());
+    return message;
+}
+
+int32_t Pigment::Unflatten(const kit::Message *message)
+{
+    if (message == nullptr || message->what != kArchiveCode)
+        return -1;
+    int32_t kind;
+    if (message->FindInt32("type", &kind) == kit::kOk)
+        type = PigmentType(kind);
+
+    const kit::Message *first = message->MessageAt("color1");
+    if (first == nullptr) {
+        kit::Message unused;  // only asked for the reason
+        const kit::status_t status = message->FindMessage("color1", &unused);
+        if (status == kit::kNameNotFound)
+            KrTrace("'color1' : B_NAME_NOT_FOUND");
+        else if (status == kit::kBadType)
+            KrTrace("'color1' : B_BAD_TYPE");
+        return status;
+    }
+    color1.Unflatten(first);
+    color2.Unflatten(message->MessageAt("color2"));
+    color3.Unflatten(message->MessageAt("color3"));
+    colorMap->Unflatten(message->MessageAt("colorMap"));
+    PatternValues::Unflatten(*message, this);
+    // Written bare after "gradient": only an axis may get there.
+    int8_t axis;
+    if (message->FindInt8("direction", &axis) == kit::kOk && (axis == 'x' || axis == 'y' || axis == 'z'))
+        direction = char(axis);
+    ImageFile::UnflattenMap(*message, this);
+    message->FindFloat("mapFilter", &mapFilter);
+    message->FindFloat("mapTransmit", &mapTransmit);
+    message->FindInt32("mandelIterations", &mandelIterations);
+    message->FindInt32("numberOfArms", &numberOfArms);
+    message->FindFloat("control0", &control0);
+    message->FindFloat("control1", &control1);
+    rotate.Unflatten(message->MessageAt("rotate"));
+    scale.Unflatten(message->MessageAt("scale"));
+    translate.Unflatten(message->MessageAt("translate"));
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "model/PovText.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <system_error>
+
+int PovText::Level(int indent)
+{
+    if (indent < 0)
+        return 0;
+    return indent > kMaxIndent ? kMaxIndent : indent;
+}
+
+std::string PovText::Tabs(int indent) { return std::string(size_t(Level(indent)), '\t'); }
+
+std::string PovText::Number(float value)
+{
+    char buffer[64];
+    const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    if (fixed.ec == std::errc()) {
+        float back = 0.0f;
+        const auto read = std::from_chars(buffer, fixed.ptr, back);
+        if (read.ec == std::errc() && back == value)
+            return std::string(buffer, fixed.ptr);
+    }
+    const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, shortest.ptr);
+}
+
+std::string PovText::Vector(const float *values, int count)
+{
+    std::string text = "<";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += Number(values[i]);
+    }
+    return text + ">";
+}
+
+void PovText::Append(std::string *out, const char *format, ...)
+{
+    char small[256];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int needed = vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (needed < 0) {
+        va_end(again);
+        return;
+    }
+    if (size_t(needed) < sizeof small) {
+        out->append(small, size_t(needed));
+    } else {
+        const size_t at = out->size();
+        out->resize(at + size_t(needed) + 1);
+        vsnprintf(&(*out)[at], size_t(needed) + 1, format, again);
+        out->resize(at + size_t(needed));
+    }
+    va_end(again);
+}
+
+void PovText::AppendLine(std::string *out, const std::string &prefix, const char *keyword, float value)
+{
+    *out += prefix + "\t" + keyword + " " + Number(value) + "\n";
+}
+
+void PovText::AppendTurbulence(std::string *out, const std::string &prefix, float turbulence)
+{
+    if (turbulence > 0.0f)
+        AppendLine(out, prefix, "turbulence", turbulence);
+}
+
+void PovText::AppendPatternValues(std::string *out, const std::string &prefix, float octaves, float omega,
+                                  float lambda, float frequency, float phase)
+{
+    if (octaves != 6.0f)
+        AppendLine(out, prefix, "octaves", octaves);
+    if (omega != 0.5f)
+        AppendLine(out, prefix, "omega", omega);
+    if (lambda != 2.0f)
+        AppendLine(out, prefix, "lambda", lambda);
+    if (frequency != 1.0f)
+        AppendLine(out, prefix, "frequency", frequency);
+    if (phase != 0.0f)
+        AppendLine(out, prefix, "phase", phase);
+}

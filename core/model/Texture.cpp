@@ -1,0 +1,133 @@
+#include "model/Texture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kit/KrDebug.h"
+#include "model/PovReservedWords.h"
+#include "model/PovText.h"
+
+Texture::Texture()
+    : pigment(std::make_unique<Pigment>()), normal(std::make_unique<Normal>()), finish(std::make_unique<Finish>())
+{
+}
+
+Texture::Texture(const char *name) : Texture() { SetName(name); }
+
+void Texture::SetName(const char *newName)
+{
+    if (newName == nullptr)
+        return;
+    size_t length = std::strlen(newName);
+    if (length > kMaxNameLength) {
+        length = kMaxNameLength;
+        // Step back over the continuation bytes of a character cut in two.
+        while (length > kMaxNameLength - 3 && (static_cast<unsigned char>(newName[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memmove(name, newName, length);
+    name[length] = '\0';
+}
+
+bool Texture::CheckTextureName(const char *candidate)
+{
+    return IsIdentifier(candidate) && !PovReservedWords::Contains(candidate);
+}
+
+bool Texture::IsIdentifier(const char *candidate)
+{
+    if (candidate == nullptr || candidate[0] == '\0' || (candidate[0] >= '0' && candidate[0] <= '9'))
+        return false;
+    for (const char *c = candidate; *c != '\0'; ++c)
+        if (!IsNameCharacter(*c))
+            return false;
+    return true;
+}
+
+std::string Texture::ValidName(const std::string &text)
+{
+    std::string valid;
+    for (char c : text)
+        valid += IsNameCharacter(c) ? c : '_';
+    if (valid.empty())
+        valid = "Texture";
+    if (valid[0] >= '0' && valid[0] <= '9')
+        valid.insert(valid.begin(), '_');
+    if (valid.size() > kMaxNameLength)
+        valid.resize(kMaxNameLength);
+    // POV-Ray's own words are all short, and none ends in '_'.
+    if (PovReservedWords::Contains(valid))
+        valid += '_';
+    return valid;
+}
+
+bool Texture::IsNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+const char *Texture::Text(signed char indent)
+{
+    const int level = PovText::Level(indent);
+    const std::string prefix = PovText::Tabs(level);
+    const auto inner = static_cast<signed char>(level + 1);
+    text_ = prefix + "texture {\n";
+    text_ += pigment->Text(inner);
+    text_ += normal->Text(inner);
+    text_ += finish->Text(inner);
+    text_ += rotate.Text(inner);
+    text_ += scale.Text(inner);
+    text_ += translate.Text(inner);
+    text_ += prefix + "}\n";
+    return text_.c_str();
+}
+
+int Texture::ExportToTextFile(const char *path, const char *mode)
+{
+    // The name becomes scene code: anything but an identifier could add more.
+    if (path == nullptr || mode == nullptr || !CheckTextureName(name))
+        return kit::kBadValue;
+    FILE *file = std::fopen(path, mode);
+    if (file == nullptr)
+        return kit::kFileError;
+    const bool written = std::fprintf(file, "#declare %s =\n%s\n", name, Text(1)) >= 0;
+    const bool closed = std::fclose(file) == 0;
+    return written && closed ? 0 : kit::kFileError;
+}
+
+kit::Message Texture::Flatten() const
+{
+    kit::Message message(kArchiveCode);
+    message.AddString("name", name);
+    message.AddMessage("pigment", pigment->Flatten());
+    message.AddMessage("normal", normal->Flatten());
+    message.AddMessage("finish", finish->Flatten());
+    message.AddMessage("rotate", rotate.Flatten());
+    message.AddMessage("scale", scale.Flatten());
+    message.AddMessage("translate", translate.Flatten());
+    return message;
+}
+
+int32_t Texture::Unflatten(const kit::Message *message)
+{
+    if (message == nullptr || message->what != kArchiveCode) {
+        KrTrace("Not a Texture");
+        return -1;
+    }
+    std::string archivedName;
+    if (message->FindString("name", &archivedName) == kit::kOk)
+        SetName(archivedName.c_str());
+    const kit::Message *pigmentArchive = message->MessageAt("pigment");
+    if (pigmentArchive == nullptr) {
+        KrTrace("Could not find message 'pigment'");
+        kit::Message unused;  // only asked for the reason
+        return message->FindMessage("pigment", &unused);
+    }
+    pigment->Unflatten(pigmentArchive);
+    normal->Unflatten(message->MessageAt("normal"));
+    finish->Unflatten(message->MessageAt("finish"));
+    rotate.Unflatten(message->MessageAt("rotate"));
+    scale.Unflatten(message->MessageAt("scale"));
+    translate.Unflatten(message->MessageAt("translate"));
+    return 0;
+}

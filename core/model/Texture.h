@@ -1,0 +1,73 @@
+#pragma once
+// A named POV-Ray texture, the unit of the library: a pigment, a normal, a
+// finish and the texture's own transformation. Its archive, flattened, is
+// the whole content of a library file.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kit/Message.h"
+#include "model/Finish.h"
+#include "model/Normal.h"
+#include "model/Pigment.h"
+#include "model/VectorXYZ.h"
+
+class Texture {
+public:
+    static constexpr uint32_t kArchiveCode = 2;
+    // Longest name kept, in bytes; longer names are cut there, at a UTF-8
+    // character boundary.
+    static constexpr size_t kMaxNameLength = 127;
+
+    // Never null between construction and destruction.
+    std::unique_ptr<Pigment> pigment;
+    std::unique_ptr<Normal> normal;
+    std::unique_ptr<Finish> finish;
+    VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
+    VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
+    VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+    // Also the POV-Ray identifier and the base of the library file name.
+    char name[kMaxNameLength + 1] = {};
+
+    Texture();
+    explicit Texture(const char *name);
+
+    // Null changes nothing.
+    void SetName(const char *name);
+
+    // The rule of POV-Ray identifiers: a letter or underscore, then letters,
+    // digits and underscores (ASCII only). No limit on the length.
+    static bool IsIdentifier(const char *name);
+    // A name a texture may have: an identifier that is not one of POV-Ray's
+    // reserved words.
+    static bool CheckTextureName(const char *name);
+    // A name that passes CheckTextureName made from any text: invalid
+    // characters become '_', a leading digit gets a '_' before it, a reserved
+    // word gets one after it, an empty name becomes "Texture", and the result
+    // is cut to the name capacity.
+    static std::string ValidName(const std::string &name);
+    // A letter, a digit or '_': what a name may hold (it may not start with
+    // a digit).
+    static bool IsNameCharacter(char c);
+
+    // The "texture { ... }" block after `indent` TABs.
+    const char *Text(signed char indent);
+
+    // Writes "#declare <name> =", the texture at indent 1 and an empty line
+    // to `path`, opened with fopen `mode` ("w" or "a"). 0 on success;
+    // kit::kBadValue, writing nothing, when path or mode is null or the name
+    // is no valid identifier; kit::kFileError when the file cannot be
+    // opened or written.
+    int ExportToTextFile(const char *path, const char *mode);
+
+    kit::Message Flatten() const;
+    // 0; -1 ("Not a Texture") when the message is not a texture; the lookup
+    // status ("Could not find message 'pigment'") when it holds no pigment,
+    // with only the name read.
+    int32_t Unflatten(const kit::Message *message);
+
+private:
+    std::string text_;
+};

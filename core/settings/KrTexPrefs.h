@@ -1,0 +1,61 @@
+#pragma once
+// The user's settings from one run to the next: the main window frame, the
+// preview's render options, the last directories of the file panels and the
+// homepage the About box opens.
+// They are typed attributes of the file "KelvanePrefs" in the user's settings
+// directory (format in docs/settings-format.md).
+
+#include <cstdint>
+#include <string>
+
+#include "kit/Rect.h"
+#include "kit/Status.h"
+
+class KrTexPrefs {
+public:
+    kit::Rect frame;
+    char imageMapDir[1024];
+    int32_t renderQuality;
+    float renderAntialias;
+    char renderScene[256];
+    int32_t renderWidth;
+    int32_t renderHeight;
+    // The preview follows the room the window gives it (the size above is
+    // then the last one fitted).
+    bool renderFit;
+    bool renderWalls;
+    bool renderFloor;
+    bool renderSky;
+    char exportDir[1024];
+    // A URL; empty stands for the program's own help page.
+    char homepage[1024];
+
+    KrTexPrefs();
+
+    // Reads the settings file. Without one (a first start) every field keeps
+    // its value and kFileError is returned. A missing, short or damaged value
+    // gets its fallback, which for the frame and the scene differs from the
+    // first-start value.
+    kit::status_t Read();
+
+    // Stores every field, creating the settings directory and file when
+    // missing and keeping attributes written by others. kFileError when the
+    // file cannot be opened or the frame cannot be written (the latter is
+    // reported on errorFd when ErrorLevel is set).
+    kit::status_t Write();
+
+    // The full path of the settings file, from the settings directory as it
+    // is at the time of the call.
+    static std::string SettingsPath();
+
+    kit::Rect GetFrame() const { return frame; }
+    void SetFrame(kit::Rect newFrame) { frame = newFrame; }
+
+    // The string setters refuse (kBadValue, field unchanged) a value that does
+    // not fit its field: a cut path would name another place.
+    const char *GetImageMapDir() const { return imageMapDir; }
+    kit::status_t SetImageMapDir(const char *path);
+    kit::status_t SetRenderScene(const char *name);
+    const char *GetExportDir() const { return exportDir; }
+    kit::status_t SetExportDir(const char *path);
+};

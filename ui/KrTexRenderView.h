@@ -1,0 +1,36 @@
+#pragma once
+// The preview in the main window's top-right corner: the last rendered image,
+// centred in a grey frame, or a "Rendering..." band while a render runs. An
+// image larger than the view is shown whole, scaled down to fit.
+
+#include <QImage>
+#include <memory>
+
+#include "kit/View.h"
+
+class KrTexRenderView : public kit::View {
+public:
+    explicit KrTexRenderView(kit::Rect frame);
+    ~KrTexRenderView() override;
+
+    // Replaces the image with the one read from `path` (none when it cannot
+    // be read). Null changes nothing.
+    void DisplayPreviewBitmap(const char *path);
+
+    void Draw(QPainter &painter, kit::Rect updateRect) override;
+
+    // Where the image's top-left corner goes at its own size: centred in the
+    // view.
+    kit::Point ImageOrigin() const;
+    // The pixels the image is drawn on: at its own size when it fits inside
+    // its frame, else scaled down, keeping its shape, to the largest that
+    // fits, centred. Empty without an image.
+    QRect ImageFrame() const;
+    // The "Rendering..." band.
+    kit::Rect BandFrame() const;
+
+    // The image shown; null when there is none.
+    std::unique_ptr<QImage> bitmap;
+    // True while a render runs; set by the main window.
+    bool rendering = false;
+};
