@@ -35,7 +35,7 @@ protected:
     // changed (or there is no current texture).
     bool Apply(std::unique_ptr<Edit> edit);
     template <class T>
-    bool Set(const char *name, FieldAt<T> field, T value, uint64_t stroke = 0)
+    bool Set(const char *name, FieldAt<T> field, T value, uint32_t stroke = 0)
     {
         if (Current() == nullptr)
             return false;
