@@ -285,10 +285,11 @@ readonly cmap_ok_x=60 cmap_ok_y=302
 # 138, 135) with 70-pixel labels, "Export" button (7, 165, 147, 190).
 readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 export_x=77 export_y=177
 
-# The File menu's title is the bar's first; its items, by the keyboard:
+# The File menu's title is the bar's first, the Edit menu's the second
+# (its middle at x = 52 in our font); the File menu's items, by the keyboard:
 # Down to "New texture...", Down to "Export ", Right opens the submenu on
 # "Current texture as text...", Down to "Current texture as image...".
-readonly file_menu_x=20 file_menu_y=9
+readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
 open_export_item() {
     click "$main" "$file_menu_x" "$file_menu_y"
     xdo key Down Down Right
@@ -477,6 +478,53 @@ awk -v e="$rmse" 'BEGIN { exit !(e != "" && e + 0 < 0.02) }' ||
     fail "the preview after the restart differs from the first one (RMSE '$rmse')"
 
 log "quit again"
+quit_program
+
+# --- third run: undo and redo by the keyboard, and work that outlives a kill ----
+
+log "third start: new texture, undo and redo it by the keyboard"
+start_program run3
+wait_until 15 "the main window to show $texture in its title" window_shown "^Kelvane : $texture\$"
+readonly scratch=Undo_Me
+click "$main" "$tree_empty_x" "$tree_empty_y"
+focus "$main"
+xdo key ctrl+n
+await_window '^New texture\.\.\.$' "the new-texture dialog"
+focus "$found"
+xdo type --delay 15 "$scratch"
+xdo key Return
+wait_until 15 "the title to show the new texture $scratch" window_shown "^Kelvane : $scratch\$"
+focus "$main"
+xdo key ctrl+z
+wait_until 15 "Ctrl+Z to take the new texture away (title Kelvane)" window_shown '^Kelvane$'
+# The Edit menu names the step that Redo would bring back.
+# An open menu's title is highlighted in the bar.
+title_bar=$(pixel "$main" "$edit_menu_x" 2)
+bar_is() { [[ $(pixel "$main" "$edit_menu_x" 2) == "$1" ]]; }
+click "$main" "$edit_menu_x" "$file_menu_y"
+wait_until 15 "the Edit menu to open" eval '! bar_is "$title_bar"'
+shot edit-menu-after-undo
+xdo key Escape
+wait_until 15 "the Edit menu to close" bar_is "$title_bar"
+focus "$main"
+xdo key ctrl+shift+z
+wait_until 15 "Ctrl+Shift+Z to bring $scratch back" window_shown "^Kelvane : $scratch\$"
+xdo key ctrl+z
+wait_until 15 "Ctrl+Z to take $scratch away again" window_shown '^Kelvane$'
+xdo key ctrl+y
+wait_until 15 "Ctrl+Y to bring $scratch back again" window_shown "^Kelvane : $scratch\$"
+shot redone
+
+log "the new texture is saved once the edits settle; then the program is killed"
+saved() { [[ -f $prog/textures/$scratch.kvn ]]; }
+wait_until 15 "$scratch.kvn to be saved without quitting" saved
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=
+start_program run4
+wait_until 15 "the library after the kill to hold $scratch" window_shown "^Kelvane : ($texture|$scratch)\$"
+library=$(cd "$prog/textures" && printf '%s ' *)
+[[ $library == "$texture.kvn $scratch.kvn " ]] || fail "the library after the kill holds '$library'"
 quit_program
 
 log "passed in $((EPOCHSECONDS - started)) s"
