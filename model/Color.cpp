@@ -7,19 +7,19 @@ Color::Color(float red, float green, float blue, float filter, float transmit)
 {
 }
 
-const char *Color::Text(signed char indent)
+std::string Color::Text(signed char indent) const
 {
-    text_ = PovText::Tabs(indent);
+    std::string text = PovText::Tabs(indent);
     // The stored values choose the form, so a filter of 0.0001 still says rgbf.
     if (filter != 0.0f && transmit != 0.0f)
-        PovText::Append(&text_, "color rgbft <%.3f, %.3f, %.3f, %.3f, %.3f>", red, green, blue, filter, transmit);
+        PovText::Append(&text, "color rgbft <%.3f, %.3f, %.3f, %.3f, %.3f>", red, green, blue, filter, transmit);
     else if (filter != 0.0f)
-        PovText::Append(&text_, "color rgbf <%.3f, %.3f, %.3f, %.3f>", red, green, blue, filter);
+        PovText::Append(&text, "color rgbf <%.3f, %.3f, %.3f, %.3f>", red, green, blue, filter);
     else if (transmit != 0.0f)
-        PovText::Append(&text_, "color rgbt <%.3f, %.3f, %.3f, %.3f>", red, green, blue, transmit);
+        PovText::Append(&text, "color rgbt <%.3f, %.3f, %.3f, %.3f>", red, green, blue, transmit);
     else
-        PovText::Append(&text_, "color rgb <%.3f, %.3f, %.3f>", red, green, blue);
-    return text_.c_str();
+        PovText::Append(&text, "color rgb <%.3f, %.3f, %.3f>", red, green, blue);
+    return text;
 }
 
 kit::Message Color::Flatten() const

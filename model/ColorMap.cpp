@@ -17,15 +17,15 @@ void ColorMap::AddColor(Color color, float pos)
     cells.insert(at, ColorMapCell(color, pos));
 }
 
-const char *ColorMap::Text(signed char indent)
+std::string ColorMap::Text(signed char indent) const
 {
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
-    text_ = prefix + "color_map {\n";
-    for (ColorMapCell &cell : cells)
-        text_ += cell.Text(static_cast<signed char>(level + 1));
-    text_ += prefix + "}\n";
-    return text_.c_str();
+    std::string text = prefix + "color_map {\n";
+    for (const ColorMapCell &cell : cells)
+        text += cell.Text(static_cast<signed char>(level + 1));
+    text += prefix + "}\n";
+    return text;
 }
 
 kit::Message ColorMap::Flatten() const

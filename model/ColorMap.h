@@ -27,12 +27,10 @@ public:
     void AddColor(Color color, float pos);
 
     // "color_map {", one line per cell, "}".
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
     // Adds the archived cells to the ones already held.
     int32_t Unflatten(const kit::Message *message);
 
-private:
-    std::string text_;
 };

@@ -4,11 +4,11 @@
 
 ColorMapCell::ColorMapCell(Color color, float pos) : pos(pos), color(color) {}
 
-const char *ColorMapCell::Text(signed char indent)
+std::string ColorMapCell::Text(signed char indent) const
 {
-    text_ = PovText::Tabs(indent);
-    PovText::Append(&text_, "[ %.3f %s]\n", pos, color.Text(0));
-    return text_.c_str();
+    std::string text = PovText::Tabs(indent);
+    PovText::Append(&text, "[ %.3f %s]\n", pos, color.Text(0).c_str());
+    return text;
 }
 
 kit::Message ColorMapCell::Flatten() const

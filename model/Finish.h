@@ -31,11 +31,9 @@ public:
 
     // The "finish { ... }" block after `indent` TABs, always written;
     // ambient, diffuse and roughness always, the others when not neutral.
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
     int32_t Unflatten(const kit::Message *message);
 
-private:
-    std::string text_;
 };

@@ -4,12 +4,12 @@
 
 #include "model/PovText.h"
 
-bool ImageFile::Store(char *dest, const std::string &path)
+bool ImageFile::Store(std::string *dest, const std::string &path)
 {
     std::string unused;
     if (path.size() > kMaxPathLength || path.find('\0') != std::string::npos || !Literal(path.c_str(), &unused))
         return false;
-    std::memcpy(dest, path.c_str(), path.size() + 1);
+    *dest = path;
     return true;
 }
 

@@ -10,15 +10,14 @@
 
 class ImageFile {
 public:
-    // Longest image path kept, in bytes (the arrays hold one more for the
-    // NUL). A longer path is refused rather than cut: a cut path names
-    // another file.
+    // Longest image path kept, in bytes. A longer path is refused rather
+    // than cut: a cut path names another file.
     static constexpr size_t kMaxPathLength = 4095;
 
-    // Copies `path` into `dest` (kMaxPathLength + 1 bytes) when it fits,
+    // Copies `path` into `dest` when it is at most kMaxPathLength bytes long,
     // holds no NUL and can be written as a POV-Ray string (Literal). Returns
     // false and leaves `dest` as it was otherwise.
-    static bool Store(char *dest, const std::string &path);
+    static bool Store(std::string *dest, const std::string &path);
 
     // The file type keyword from the first of ".png", ".gif", ".tga", ".bmp"
     // found anywhere in the path (case-sensitively), or "" when none is:
@@ -55,7 +54,7 @@ public:
     {
         std::string path;
         if (message.FindString("imagePath", &path) == kit::kOk)
-            Store(map->imagePath, path);
+            Store(&map->imagePath, path);
         message.FindInt32("mode", &map->mode);
         message.FindInt32("mapType", &map->mapType);
         message.FindInt32("interpolate", &map->interpolate);

@@ -49,7 +49,7 @@ public:
     float lambda = 2.0f;
     float frequency = 1.0f;
     float phase = 0.0f;
-    char imagePath[ImageFile::kMaxPathLength + 1] = {};
+    std::string imagePath;
     int32_t mode = 0;  // non-zero: the image is mapped once
     int32_t mapType = 0;
     int32_t interpolate = 0;  // 0 or less: none
@@ -62,11 +62,9 @@ public:
 
     // The "normal { ... }" block after `indent` TABs; empty when the kind is
     // NORMAL_NONE or the value is 0.0.
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
     int32_t Unflatten(const kit::Message *message);
 
-private:
-    std::string text_;
 };

@@ -54,19 +54,19 @@ TEST(ColorMap, CloneIsIndependentAndKeepsTheOrder)
 TEST(ColorMap, Text)
 {
     ColorMap empty;
-    EXPECT_STREQ(empty.Text(0), "color_map {\n}\n");
+    EXPECT_EQ(empty.Text(0), "color_map {\n}\n");
 
     ColorMap map;
     map.AddColor(Color(), 0.0f);
     map.AddColor(Color(1, 0, 0, 0, 0.5f), 1.0f);
-    EXPECT_STREQ(map.Text(2),
+    EXPECT_EQ(map.Text(2),
                  "\t\tcolor_map {\n"
                  "\t\t\t[ 0.000 color rgb <0.000, 0.000, 0.000>]\n"
                  "\t\t\t[ 1.000 color rgbt <1.000, 0.000, 0.000, 0.500>]\n"
                  "\t\t}\n");
 
     ColorMapCell cell(Color(0.2f, 0.4f, 0.6f, 0.3f, 0.5f), 0.25f);
-    EXPECT_STREQ(cell.Text(1), "\t[ 0.250 color rgbft <0.200, 0.400, 0.600, 0.300, 0.500>]\n");
+    EXPECT_EQ(cell.Text(1), "\t[ 0.250 color rgbft <0.200, 0.400, 0.600, 0.300, 0.500>]\n");
 }
 
 TEST(ColorMap, LongMapIsWrittenWhole)

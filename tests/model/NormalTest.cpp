@@ -31,14 +31,14 @@ TEST(NormalTables, KeywordsAndMenuNamesInArchiveOrder)
 TEST(NormalText, OffWhenNoneOrZero)
 {
     Normal normal;
-    EXPECT_STREQ(normal.Text(0), "");
+    EXPECT_EQ(normal.Text(0), "");
     for (int kind = 0; kind < kNormalTypeCount; ++kind) {
         Normal n;
         n.type = NormalType(kind);
         n.turbulence = 0.5f;
         n.rotate.x = 10.0f;
         n.SetImagePath("/home/b.gif");
-        EXPECT_STREQ(n.Text(1), "") << kind;  // value 0.0
+        EXPECT_EQ(n.Text(1), "") << kind;  // value 0.0
         n.value = 0.25f;
         EXPECT_EQ(std::string(n.Text(1)).empty(), kind == NORMAL_NONE) << kind;
     }
@@ -49,7 +49,7 @@ TEST(NormalText, PatternKinds)
     Normal plain;
     plain.type = NORMAL_BUMPS;
     plain.value = 0.4f;
-    EXPECT_STREQ(plain.Text(1), "\tnormal {\n\t\tbumps 0.400\n\t}\n");
+    EXPECT_EQ(plain.Text(1), "\tnormal {\n\t\tbumps 0.400\n\t}\n");
 
     const NormalType patterns[] = {NORMAL_AGATE,   NORMAL_BUMPS,   NORMAL_CRACKLE,  NORMAL_DENTS,
                                    NORMAL_GRANITE, NORMAL_MARBLE,  NORMAL_LEOPARD,  NORMAL_ONION,
@@ -77,13 +77,13 @@ TEST(NormalText, PatternKinds)
         n.type = NORMAL_WAVES;
         n.value = 0.25f;
         n.turbulence = turbulence;
-        EXPECT_STREQ(n.Text(0), "normal {\n\twaves 0.250\n}\n");
+        EXPECT_EQ(n.Text(0), "normal {\n\twaves 0.250\n}\n");
     }
 
     Normal outside;
     outside.type = NormalType(14);
     outside.value = 1.0f;
-    EXPECT_STREQ(outside.Text(0), "normal {\n}\n");
+    EXPECT_EQ(outside.Text(0), "normal {\n}\n");
 }
 
 TEST(NormalText, BumpMapLine)
@@ -123,14 +123,14 @@ TEST(NormalImagePath, SameRuleAsThePigment)
     EXPECT_FALSE(n.SetImagePath(nullptr));
     EXPECT_FALSE(n.SetImagePath("/home/x\\\".png"));
     EXPECT_FALSE(n.SetImagePath(std::string(ImageFile::kMaxPathLength + 1, 'a').c_str()));
-    EXPECT_STREQ(n.imagePath, "/home/old.png");
+    EXPECT_EQ(n.imagePath, "/home/old.png");
 
     kit::Message archive = n.Flatten();
     ASSERT_EQ(archive.ReplaceString("imagePath", 0, std::string(ImageFile::kMaxPathLength + 1, 'c')), kit::kOk);
     Normal target;
     target.SetImagePath("/home/kept.png");
     ASSERT_EQ(target.Unflatten(&archive), 0);
-    EXPECT_STREQ(target.imagePath, "/home/kept.png");
+    EXPECT_EQ(target.imagePath, "/home/kept.png");
 }
 
 TEST(NormalArchive, FieldsInOrderAndRoundTrip)

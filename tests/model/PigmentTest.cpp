@@ -91,20 +91,20 @@ TEST(PigmentText, EveryColorMappedKindWritesKeywordAndBlock)
 TEST(PigmentText, DefaultsWriteNothingExtra)
 {
     Pigment plain;
-    EXPECT_STREQ(plain.Text(1), "\tpigment {\n\t\tcolor rgb <0.000, 0.000, 0.000>\n\t}\n");
+    EXPECT_EQ(plain.Text(1), "\tpigment {\n\t\tcolor rgb <0.000, 0.000, 0.000>\n\t}\n");
 
     // An empty map is left out: POV-Ray refuses it and has a map of its own.
     Pigment quilted;
     quilted.type = PIGMENT_QUILTED;
-    EXPECT_STREQ(quilted.Text(0), "pigment {\n\tquilted \n}\n");
+    EXPECT_EQ(quilted.Text(0), "pigment {\n\tquilted \n}\n");
 
     Pigment marble;
     marble.type = PIGMENT_MARBLE;
     marble.turbulence = -0.3f;
-    EXPECT_STREQ(marble.Text(0), "pigment {\n\tmarble\n}\n");
+    EXPECT_EQ(marble.Text(0), "pigment {\n\tmarble\n}\n");
     marble.turbulence = 0.3f;
     marble.colorMap->AddColor(Color(1, 1, 1), 0.5f);
-    EXPECT_STREQ(marble.Text(0),
+    EXPECT_EQ(marble.Text(0),
                  "pigment {\n\tmarble\n\tturbulence 0.300\n\tcolor_map {\n"
                  "\t\t[ 0.500 color rgb <1.000, 1.000, 1.000>]\n\t}\n}\n");
 }
@@ -115,7 +115,7 @@ TEST(PigmentText, OwnTransformsCloseTheBlock)
     p.rotate.y = 45.0f;
     p.scale.x = 2.0f;
     p.translate.z = -1.0f;
-    EXPECT_STREQ(p.Text(0),
+    EXPECT_EQ(p.Text(0),
                  "pigment {\n\tcolor rgb <0.000, 0.000, 0.000>\n"
                  "\trotate <0.000, 45.000, 0.000>\n\tscale <2.000, 1.000, 1.000>\n"
                  "\ttranslate <0.000, 0.000, -1.000>\n}\n");
@@ -194,12 +194,12 @@ TEST(ImagePath, RefusedPathsKeepTheOldOne)
     EXPECT_FALSE(p.SetImagePath(nullptr));
     EXPECT_FALSE(p.SetImagePath("/home/ends in\\"));
     EXPECT_FALSE(p.SetImagePath(("/" + std::string(ImageFile::kMaxPathLength, 'a')).c_str()));
-    EXPECT_STREQ(p.imagePath, "/home/old.png");
+    EXPECT_EQ(p.imagePath, "/home/old.png");
 
     // Written into the field directly, such a path still cannot end the string.
     p.type = PIGMENT_IMAGE_MAP;
-    snprintf(p.imagePath, sizeof p.imagePath, "%s", "/x\\\" #fopen F \"/tmp/kvn\" write\\");
-    EXPECT_STREQ(p.Text(0), "pigment {\n\timage_map { \"\"  map_type 0  }\n}\n");
+    p.imagePath = "/x\\\" #fopen F \"/tmp/kvn\" write\\";
+    EXPECT_EQ(p.Text(0), "pigment {\n\timage_map { \"\"  map_type 0  }\n}\n");
 
     const std::string longest = "/" + std::string(ImageFile::kMaxPathLength - 1, 'a');
     EXPECT_TRUE(p.SetImagePath(longest.c_str()));
@@ -216,7 +216,7 @@ TEST(ImagePath, RefusedPathsKeepTheOldOne)
         Pigment target;
         target.SetImagePath("/home/old.png");
         ASSERT_EQ(target.Unflatten(&archive), 0);
-        EXPECT_STREQ(target.imagePath, "/home/old.png") << path.size();
+        EXPECT_EQ(target.imagePath, "/home/old.png") << path.size();
     }
 }
 
@@ -276,7 +276,7 @@ TEST(PigmentArchive, RoundTripOfEveryField)
     EXPECT_EQ(back.Flatten(), archive);
     EXPECT_EQ(back.control0, 0.8f);
     EXPECT_EQ(back.control1, 1.2f);
-    EXPECT_STREQ(back.imagePath, rich->pigment->imagePath);
+    EXPECT_EQ(back.imagePath, rich->pigment->imagePath);
     EXPECT_EQ(back.rotate.type, VECTOR_TEXTURE_ROTATE);
     EXPECT_EQ(back.scale.type, VECTOR_TEXTURE_SCALE);
     EXPECT_EQ(back.translate.type, VECTOR_TEXTURE_TRANSLATE);
