@@ -19,10 +19,18 @@ public:
     // false and leaves `dest` as it was otherwise.
     static bool Store(std::string *dest, const std::string &path);
 
-    // The file type keyword from the first of ".png", ".gif", ".tga", ".bmp"
-    // found anywhere in the path (case-sensitively), or "" when none is:
-    // POV-Ray then goes by the file's extension itself.
+    // The file type keyword for POV-Ray, from the file name's extension
+    // alone (not from folder names), or "" where none is written: POV-Ray
+    // 3.7 tells .png, .gif, .tga, .bmp, .jpg, .jpeg, .ppm, .pgm and .hdr
+    // apart itself, whatever their case, and needs the keyword only for the
+    // other names of those types (.targa, .jpe, .pnm, ...). A name with no
+    // extension POV-Ray knows gets none: nothing would tell the type.
     static const char *TypeKeyword(const char *path);
+
+    // Whether the path can be written into a map at all: it names a file
+    // and can be written as a literal. A map without such a path is left
+    // out of the text, since POV-Ray cannot read "" ("Cannot read PNG data").
+    static bool IsWritable(const std::string &path);
 
     // Writes `path` as a POV-Ray string literal, quotes included, so that
     // POV-Ray reads back exactly `path`. POV-Ray reads \" in a file name as a

@@ -21,7 +21,9 @@ bool Normal::SetImagePath(const char *path)
 std::string Normal::Text(signed char indent) const
 {
     std::string text;
-    if (type == NORMAL_NONE || value == 0.0f)
+    // A bump map without a file would be an empty "normal { }", which
+    // POV-Ray refuses.
+    if (type == NORMAL_NONE || value == 0.0f || (type == NORMAL_BUMP_MAP && !ImageFile::IsWritable(imagePath)))
         return text;
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);

@@ -61,7 +61,7 @@ public:
     bool SetImagePath(const char *path);
 
     // The "normal { ... }" block after `indent` TABs; empty when the kind is
-    // NORMAL_NONE or the value is 0.0.
+    // NORMAL_NONE, the value is 0.0 or a bump map has no file.
     std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;

@@ -109,6 +109,11 @@ void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, i
 
 void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const
 {
+    // Without a file the pigment stays POV-Ray's default until one is chosen.
+    if (!ImageFile::IsWritable(imagePath)) {
+        *out += prefix + "\t// no image file chosen\n";
+        return;
+    }
     ImageFile::AppendMapStart(out, prefix, "image_map", imagePath.c_str(), mode, mapType, interpolate);
     if (mapFilter != 0.0f)
         PovText::Append(out, "filter all %.3f ", mapFilter);

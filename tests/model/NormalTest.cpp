@@ -94,13 +94,14 @@ TEST(NormalText, BumpMapLine)
         float bumpSize;
         const char *line;
     } cases[] = {
-        {"/boot/home/b.gif", 0, 1, 0, 1.0f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  }\n"},
-        {"/boot/home/b.gif", 0, 1, 0, 2.0f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  bump_size 2.000 }\n"},
-        {"/home/c.bmp", 1, 0, 2, 1.0f, "\t\tbump_map { bmp \"/home/c.bmp\" once map_type 0 interpolate 2 }\n"},
-        {"/home/c.png", 0, 0, -2, 1.0f, "\t\tbump_map { png \"/home/c.png\"  map_type 0  }\n"},
-        {"/home/c.tga", 0, 0, 0, 1.0f, "\t\tbump_map { tga \"/home/c.tga\"  map_type 0  }\n"},
+        {"/boot/home/b.gif", 0, 1, 0, 1.0f, "\t\tbump_map { \"/boot/home/b.gif\"  map_type 1  }\n"},
+        {"/boot/home/b.gif", 0, 1, 0, 2.0f, "\t\tbump_map { \"/boot/home/b.gif\"  map_type 1  bump_size 2.000 }\n"},
+        {"/home/c.bmp", 1, 0, 2, 1.0f, "\t\tbump_map { \"/home/c.bmp\" once map_type 0 interpolate 2 }\n"},
+        {"/home/c.png", 0, 0, -2, 1.0f, "\t\tbump_map { \"/home/c.png\"  map_type 0  }\n"},
+        {"/home/c.tga", 0, 0, 0, 1.0f, "\t\tbump_map { \"/home/c.tga\"  map_type 0  }\n"},
         {"/home/C.GIF", 0, 0, 0, 1.0f, "\t\tbump_map { \"/home/C.GIF\"  map_type 0  }\n"},
-        {"/a \"b\"/c.png", 0, 0, 0, 1.0f, "\t\tbump_map { png \"/a \\\"b\\\"/c.png\"  map_type 0  }\n"},
+        {"/home/c.targa", 0, 0, 0, 1.0f, "\t\tbump_map { tga \"/home/c.targa\"  map_type 0  }\n"},
+        {"/a \"b\"/c.png", 0, 0, 0, 1.0f, "\t\tbump_map { \"/a \\\"b\\\"/c.png\"  map_type 0  }\n"},
     };
     for (const Case &c : cases) {
         Normal n;

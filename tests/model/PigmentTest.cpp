@@ -129,21 +129,22 @@ TEST(PigmentText, ImageMapLine)
         float filter, transmit;
         const char *line;
     } cases[] = {
-        {"/boot/home/a.tga.png", 0, 0, 0, 0, 0, "\t\timage_map { png \"/boot/home/a.tga.png\"  map_type 0  }\n"},
-        {"/home/a.png.tga", 0, 0, 0, 0, 0, "\t\timage_map { png \"/home/a.png.tga\"  map_type 0  }\n"},
-        {"/home/b.gif", 1, 2, 2, 0, 0, "\t\timage_map { gif \"/home/b.gif\" once map_type 2 interpolate 2 }\n"},
-        {"/home/c.tga", 0, 1, -1, 0, 0, "\t\timage_map { tga \"/home/c.tga\"  map_type 1  }\n"},
+        {"/boot/home/a.tga.png", 0, 0, 0, 0, 0, "\t\timage_map { \"/boot/home/a.tga.png\"  map_type 0  }\n"},
+        {"/home/a.png.tga", 0, 0, 0, 0, 0, "\t\timage_map { \"/home/a.png.tga\"  map_type 0  }\n"},
+        {"/home/b.gif", 1, 2, 2, 0, 0, "\t\timage_map { \"/home/b.gif\" once map_type 2 interpolate 2 }\n"},
+        {"/home/c.tga", 0, 1, -1, 0, 0, "\t\timage_map { \"/home/c.tga\"  map_type 1  }\n"},
         {"/home/d.bmp", 0, 0, 4, 0.3f, 0,
-         "\t\timage_map { bmp \"/home/d.bmp\"  map_type 0 interpolate 4 filter all 0.300 }\n"},
+         "\t\timage_map { \"/home/d.bmp\"  map_type 0 interpolate 4 filter all 0.300 }\n"},
         {"/home/e.png", 5, 0, 0, 0, 0.2f,
-         "\t\timage_map { png \"/home/e.png\" once map_type 0  transmit all 0.200 }\n"},
+         "\t\timage_map { \"/home/e.png\" once map_type 0  transmit all 0.200 }\n"},
         {"/home/f.png", 0, 0, 0, 0.1f, 0.2f,
-         "\t\timage_map { png \"/home/f.png\"  map_type 0  filter all 0.100 transmit all 0.200 }\n"},
-        // No extension of the four: POV-Ray is left to go by the extension.
+         "\t\timage_map { \"/home/f.png\"  map_type 0  filter all 0.100 transmit all 0.200 }\n"},
+        // The keyword only where POV-Ray would not know the extension.
+        {"/maps/stone.JPE", 0, 0, 0, 0, 0, "\t\timage_map { jpeg \"/maps/stone.JPE\"  map_type 0  }\n"},
         {"/boot/home/A.PNG", 0, 0, 0, 0, 0, "\t\timage_map { \"/boot/home/A.PNG\"  map_type 0  }\n"},
         {"/home/photo.jpg", 1, 0, 0, 0, 0, "\t\timage_map { \"/home/photo.jpg\" once map_type 0  }\n"},
         {"/my maps/\"old\" \\brick.png", 0, 0, 0, 0, 0,
-         "\t\timage_map { png \"/my maps/\\\"old\\\" \\brick.png\"  map_type 0  }\n"},
+         "\t\timage_map { \"/my maps/\\\"old\\\" \\brick.png\"  map_type 0  }\n"},
     };
     for (const Case &c : cases) {
         Pigment p;
@@ -199,7 +200,7 @@ TEST(ImagePath, RefusedPathsKeepTheOldOne)
     // Written into the field directly, such a path still cannot end the string.
     p.type = PIGMENT_IMAGE_MAP;
     p.imagePath = "/x\\\" #fopen F \"/tmp/kvn\" write\\";
-    EXPECT_EQ(p.Text(0), "pigment {\n\timage_map { \"\"  map_type 0  }\n}\n");
+    EXPECT_EQ(p.Text(0), "pigment {\n\t// no image file chosen\n}\n");
 
     const std::string longest = "/" + std::string(ImageFile::kMaxPathLength - 1, 'a');
     EXPECT_TRUE(p.SetImagePath(longest.c_str()));
