@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/KrDebug.h"
-#include "app/TextureLibrary.h"
 #include "bench/BenchTextures.h"
+#include "kit/KrDebug.h"
+#include "library/TextureLibrary.h"
 #include "model/Texture.h"
 
 namespace {

@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/KrTexApp.h"
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
 #include "kit/Colors.h"
@@ -19,11 +21,11 @@
 #include "kit/ScrollView.h"
 #include "kit/TextView.h"
 #include "model/Texture.h"
-#include "render/KrTexExportWin.h"
-#include "render/KrTexImgSizeWin.h"
-#include "render/KrTexIncludeFile.h"
-#include "render/KrTexRenderError.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexExportWin.h"
+#include "ui/KrTexImgSizeWin.h"
+#include "povray/KrTexIncludeFile.h"
+#include "ui/KrTexRenderError.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexFinishView.h"
 #include "sections/KrTexVectorXYZView.h"
@@ -41,22 +43,38 @@ const kit::RgbColor kBackColor{216, 216, 216, 255};
 const kit::RgbColor kTextViewColor{224, 224, 224, 255};
 
 constexpr float kAntiAliasOn = 0.3f;
-const int32_t kPreviewSizes[] = {32, 64, 96, 128, 160, 192};
+const int32_t kPreviewSizes[] = {32, 64, 96, 128, 160, 192, 256, 384, 512};
+
+// The window's smallest size; up to the width of the first start's window
+// (bounds width 700) the preview column keeps its width and the preview
+// its height.
+constexpr float kMinWidth = 666;
+constexpr float kMinHeight = 360;
+constexpr float kFirstWidth = 700;
+constexpr float kMinColumn = 220;
+constexpr float kMinPreviewHeight = 210;
+// What the text view keeps below a grown preview.
+constexpr float kTextViewRoom = 160;
+// A fitted image leaves room for the preview's frame around it.
+constexpr int32_t kFitMargin = 8;
+// A fitted preview renders anew once the window has kept its size this long.
+constexpr int kFitSettleMs = 300;
 
 kit::Message *NewMessage(uint32_t what) { return new kit::Message(what); }
 
 // The text view's frame below the preview, before its scroll view grows
 // around it (the scroll bars then lie inside the text view).
-kit::Rect TextViewFrame(kit::Rect bounds, float top)
+kit::Rect TextViewFrame(kit::Rect bounds, float top, float column = kMinColumn,
+                        float previewHeight = kMinPreviewHeight)
 {
-    return kit::Rect(bounds.right - 220, top + 211, bounds.right - 14, bounds.bottom - 14);
+    return kit::Rect(bounds.right - column, top + previewHeight + 1, bounds.right - 14, bounds.bottom - 14);
 }
 
 }  // namespace
 
 KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentWindow, 0)
 {
-    SetSizeLimits(666, 1600, 360, 1200);
+    SetSizeLimits(kMinWidth, 1600, kMinHeight, 1200);
 
     backView = new kit::View(Bounds(), "back view", kit::kFollowAll,
                              kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump);
@@ -68,6 +86,15 @@ KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentW
     CreateRenderView();
     CreateTextView();
     CreateSectionView();
+
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(kFitSettleMs);
+    QObject::connect(&fitTimer_, &QTimer::timeout, this, [this] { FitSizeSettled(); });
+    LayOutPreviewColumn();
+    SetFitPreview(app->prefs->renderFit);
+    // Said once the window is up, over the empty tree it explains.
+    if (!app->Library().ListingError().empty())
+        PostMessage(MSG_LIBRARY_UNREADABLE);
 }
 
 KrTexWin::~KrTexWin()
@@ -168,6 +195,8 @@ void KrTexWin::CreateMenuBar()
         sizes->AddItem(item);
     }
     sizes->AddSeparatorItem();
+    fitSizeItem_ = new kit::MenuItem("Fit", NewMessage(MSG_FIT_RENDER_SIZE));
+    sizes->AddItem(fitSizeItem_);
     customSizeItem_ = new kit::MenuItem("Custom...", NewMessage(MSG_CUSTOM_SIZE));
     sizes->AddItem(customSizeItem_);
     sizeMark_ = sizes->FindMarked();
@@ -280,6 +309,12 @@ void KrTexWin::MessageReceived(kit::Message *message)
     case MSG_CUSTOM_SIZE:
         ShowCustomSizeDialog();
         break;
+    case MSG_LIBRARY_UNREADABLE:
+        ReportUnreadableLibrary();
+        break;
+    case MSG_FIT_RENDER_SIZE:
+        SetFitPreview(true);
+        break;
     case MSG_SET_SCENE: {
         std::string scene;
         message->FindString("scene", &scene);
@@ -354,6 +389,7 @@ bool KrTexWin::QuitRequested()
         prefs->SetRenderScene(kit::LeafName(scene).c_str());
     prefs->renderWidth = int32_t(renderer->Width());
     prefs->renderHeight = int32_t(renderer->Height());
+    prefs->renderFit = fitPreview_;
     prefs->renderWalls = wallsItem->IsMarked();
     prefs->renderFloor = floorItem->IsMarked();
     prefs->renderSky = skyItem->IsMarked();
@@ -486,7 +522,87 @@ void KrTexWin::SetRenderSize(int32_t width, int32_t height)
     // A missing or refused size (0 or less) is ignored by the renderer.
     app->povInvoker->SetWidth(width);
     app->povInvoker->SetHeight(height);
+    // A size of its own ends fitting; a custom one then marks nothing.
+    fitPreview_ = false;
+    if (fitSizeItem_->IsMarked())
+        fitSizeItem_->SetMarked(false);
     sizeMark_ = customSizeItem_->Supermenu()->FindMarked();
+}
+
+void KrTexWin::SetFitPreview(bool fit)
+{
+    fitPreview_ = fit;
+    if (!fit)
+        return;
+    fitSizeItem_->SetMarked(true);
+    sizeMark_ = fitSizeItem_;
+    int32_t width = 0;
+    int32_t height = 0;
+    FitSize(&width, &height);
+    app->povInvoker->SetWidth(width);
+    app->povInvoker->SetHeight(height);
+}
+
+void KrTexWin::FitSize(int32_t *width, int32_t *height) const
+{
+    const kit::Rect area = renderView->Bounds();
+    *width = std::max<int32_t>(int32_t(area.Width()) + 1 - 2 * kFitMargin, 1);
+    *height = std::max<int32_t>(int32_t(area.Height()) + 1 - 2 * kFitMargin, 1);
+}
+
+void KrTexWin::FitSizeSettled()
+{
+    if (!fitPreview_)
+        return;
+    PovInvoker *renderer = app->povInvoker;
+    int32_t width = 0;
+    int32_t height = 0;
+    FitSize(&width, &height);
+    if (width == renderer->Width() && height == renderer->Height())
+        return;
+    renderer->SetWidth(width);
+    renderer->SetHeight(height);
+    if (app->currentTexture != nullptr)
+        RenderPreview();
+}
+
+void KrTexWin::resizeEvent(QResizeEvent *event)
+{
+    kit::Window::resizeEvent(event);
+    // Views built later than the first resize are laid out by the constructor.
+    if (renderView == nullptr || sectionBackView == nullptr)
+        return;
+    LayOutPreviewColumn();
+    if (fitPreview_)
+        fitTimer_.start();
+}
+
+void KrTexWin::LayOutPreviewColumn()
+{
+    const kit::Rect bounds = Bounds();
+    const float top = menuBar->Frame().bottom + 1;
+    const float column = std::floor(kMinColumn + std::max(0.0f, bounds.Width() - kFirstWidth) / 2);
+    const float room = bounds.Height() - top - kTextViewRoom;
+    const float previewHeight = std::max(kMinPreviewHeight, std::min(column - 10, room));
+
+    renderView->MoveTo(bounds.right - column, top);
+    renderView->ResizeTo(column, previewHeight);
+
+    // The text view's scroller, around it by its border, keeps its right
+    // and bottom edges, which follow the window by themselves.
+    kit::View *scroller = textView->Parent();
+    const kit::Rect outer = scroller->Frame();
+    const kit::Point border{textView->Frame().left, textView->Frame().top};
+    const kit::Rect text = TextViewFrame(bounds, top, column, previewHeight);
+    scroller->MoveTo(text.left - border.x, text.top - border.y);
+    scroller->ResizeTo(outer.right - (text.left - border.x), outer.bottom - (text.top - border.y));
+
+    const kit::Rect section = sectionBackView->Frame();
+    sectionBackView->ResizeTo(bounds.right - (column + 2) - section.left, section.Height());
+    if (shownSectionView != nullptr) {
+        const kit::Rect area = sectionBackView->Bounds();
+        shownSectionView->ResizeTo(area.Width(), area.Height());
+    }
 }
 
 void KrTexWin::SetScene(const std::string &scene)
@@ -662,6 +778,16 @@ void KrTexWin::RenderPreview()
         renderView->Invalidate();
         kit::Beep();
     }
+}
+
+void KrTexWin::ReportUnreadableLibrary()
+{
+    const std::string text = app->Library().ListingError() +
+                             ".\n\nThe library shows no texture because its folder could not be read, and nothing "
+                             "will be saved into it, so that none of the textures it holds is replaced. Make the "
+                             "folder readable and start Kelvane again.";
+    kit::Alert alert("Library not read", text.c_str(), "Ok", nullptr, nullptr, kit::kStopAlert);
+    alert.Go();
 }
 
 void KrTexWin::RenderDone()

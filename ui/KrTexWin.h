@@ -6,6 +6,7 @@
 // notice all arrive here.
 
 #include <QPointer>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,11 @@ enum : uint32_t {
     MSG_EXPORT_TEXTURE_TEXT = 0x801f,
     MSG_EXPORT_TEXTURE_IMAGE = 0x8020,
     MSG_EXPORT_LIBRARY_TEXT = 0x8021,
+    // "Fit" in the Size submenu: the preview follows the room it is given
+    MSG_FIT_RENDER_SIZE = 0x8022,
+    // Posted by the window to itself when the library folder could not be
+    // listed: tells the user why the library looks empty.
+    MSG_LIBRARY_UNREADABLE = 0x8023,
 };
 
 class KrTexWin : public kit::Window {
@@ -86,6 +92,10 @@ public:
     KrListItem *CurrentTextureRow() const;
     // True while a render request waits for the running render to end.
     bool RenderPending() const { return renderPending_; }
+    // True while the preview's size follows the room the window gives it.
+    bool FitsPreview() const { return fitPreview_; }
+    // The image size that fills the preview area as it is now.
+    void FitSize(int32_t *width, int32_t *height) const;
 
     // The section editors, built once with the section area's bounds and
     // shown one at a time.
@@ -115,8 +125,18 @@ public:
     kit::MenuItem *antiAliasItem = nullptr;
     std::unique_ptr<kit::FilePanel> exportPanel;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void CreateMenuBar();
+    // The preview column takes half of the width the window has beyond its
+    // smallest, the preview as much of it as the height leaves above a
+    // text view of a useful height; the editors get the rest.
+    void LayOutPreviewColumn();
+    void SetFitPreview(bool fit);
+    // After the window's size has settled, a fitted preview renders anew.
+    void FitSizeSettled();
     void CreateTreeView();
     void CreateRenderView();
     void CreateTextView();
@@ -139,11 +159,15 @@ private:
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
     void RenderDone();
+    void ReportUnreadableLibrary();
 
     // "Custom..." takes the radio mark when chosen; it goes back to the size
     // item that had it.
     kit::MenuItem *customSizeItem_ = nullptr;
     kit::MenuItem *sizeMark_ = nullptr;
+    kit::MenuItem *fitSizeItem_ = nullptr;
+    bool fitPreview_ = false;
+    QTimer fitTimer_;
     bool renderPending_ = false;
     bool quitAccepted_ = false;
 };

@@ -15,7 +15,7 @@
 #include "kit/TextControl.h"
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "ui/KrListItem.h"
@@ -95,20 +95,24 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
     kit::View *scroller = window->FindView("scroller");
     ASSERT_NE(scroller, nullptr);
 
+    // Beyond the first start's width the preview column takes half of the
+    // extra width and the preview grows with it, leaving the text view 160.
     struct Expected {
-        float w, h;
+        float w, h, column, preview;
     };
-    for (Expected size : {Expected{700, 500}, Expected{666, 360}, Expected{900, 700}}) {
+    for (Expected size : {Expected{700, 500, 220, 210}, Expected{666, 360, 220, 210}, Expected{900, 700, 320, 310},
+                          Expected{1600, 700, 670, 700 - y0 - 160}, Expected{1600, 1200, 670, 660}}) {
         window->ResizeTo(size.w, size.h);
         const float w = size.w, h = size.h;
         SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
         EXPECT_EQ(window->backView->Frame(), kit::Rect(0, 0, w, h));
         EXPECT_EQ(window->menuBar->Frame(), kit::Rect(0, 0, w, y0 - 1));
         EXPECT_EQ(window->treeView->Frame(), kit::Rect(0, y0, 180, h));
-        EXPECT_EQ(window->renderView->Frame(), kit::Rect(w - 220, y0, w, y0 + 210));
+        const float column = size.column, preview = size.preview;
+        EXPECT_EQ(window->renderView->Frame(), kit::Rect(w - column, y0, w, y0 + preview));
         // The text view's frame grown by the fancy border (2) and the bars (14).
-        EXPECT_EQ(scroller->Frame(), kit::Rect(w - 222, y0 + 209, w + 2, h + 2));
-        EXPECT_EQ(window->sectionBackView->Frame(), kit::Rect(181, y0, w - 222, h));
+        EXPECT_EQ(scroller->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w + 2, h + 2));
+        EXPECT_EQ(window->sectionBackView->Frame(), kit::Rect(181, y0, w - column - 2, h));
     }
     window->ResizeTo(100, 100);
     EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 666, 360));
@@ -127,7 +131,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
-              (Items{"32x32", "64x64", "96x96", "128x128", "160x160", "192x192", "", "Custom..."}));
+              (Items{"32x32", "64x64", "96x96", "128x128", "160x160", "192x192", "256x256", "384x384", "512x512", "",
+                     "Fit", "Custom..."}));
     EXPECT_EQ(Labels(Submenu(window, "Quality")), (Items{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(Labels(Submenu(window, "Help")), (Items{"Show help...", "Show tutorial..."}));
 
@@ -220,6 +225,55 @@ TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
     Post(kit::Message(MSG_SET_QUALITY));
     EXPECT_EQ(app->povInvoker->Width(), 64);
     EXPECT_EQ(app->povInvoker->Quality(), 0);
+}
+
+TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
+{
+    Start();
+    NewTexture("Fitted");
+    window->ResizeTo(1100, 900);
+    Choose("Fit");
+    EXPECT_EQ(Marked(Submenu(window, "Size")), "Fit");
+    EXPECT_TRUE(window->FitsPreview());
+    const kit::Rect area = window->renderView->Bounds();
+    EXPECT_EQ(app->povInvoker->Width(), int32_t(area.Width()) + 1 - 16);
+    EXPECT_EQ(app->povInvoker->Height(), int32_t(area.Height()) + 1 - 16);
+    EXPECT_GE(app->povInvoker->Width(), 400);
+
+    // Once the window's size has settled the preview renders at the new fit.
+    window->ResizeTo(1500, 1100);
+    QTest::qWait(400);
+    int32_t width = 0, height = 0;
+    window->FitSize(&width, &height);
+    EXPECT_GE(width, 512);
+    EXPECT_GE(height, 512);
+    EXPECT_EQ(app->povInvoker->Width(), width);
+    EXPECT_EQ(app->povInvoker->Height(), height);
+    EXPECT_TRUE(window->renderView->rendering);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), 30000);
+    kit::DrainMessages();
+    ASSERT_NE(window->renderView->bitmap, nullptr);
+    EXPECT_EQ(window->renderView->bitmap->size(), QSize(width, height));
+    EXPECT_EQ(window->renderView->ImageFrame().size(), QSize(width, height));
+
+    Choose("512x512");
+    EXPECT_FALSE(window->FitsPreview());
+    window->ResizeTo(900, 700);
+    QTest::qWait(400);
+    EXPECT_EQ(app->povInvoker->Width(), 512);
+
+    Choose("Fit");
+    QPointer<KrTexWin> watched = window;
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    DrainAll();
+    application.reset();
+    KrTexPrefs prefs;
+    ASSERT_EQ(prefs.Read(), kit::kOk);
+    EXPECT_TRUE(prefs.renderFit);
+    Start();
+    EXPECT_EQ(Marked(Submenu(window, "Size")), "Fit");
+    window->FitSize(&width, &height);
+    EXPECT_EQ(app->povInvoker->Width(), width);
 }
 
 TEST_F(MainWindowTest, SizesAndQualitiesOutsideTheMenusMarkNothing)
@@ -482,6 +536,28 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     DrainAll();
     EXPECT_FALSE(std::filesystem::exists(program.File("textures/Gold.kvn")));
     EXPECT_TRUE(std::filesystem::exists(program.File("textures/Wood.kvn")));
+}
+
+// A library folder that cannot be listed (here a file in its place, which
+// root cannot list either) is explained at the start and never written.
+TEST_F(MainWindowTest, AnUnreadableLibraryFolderIsExplainedAndLeftAlone)
+{
+    ASSERT_TRUE(testing_support::WriteFile(program.File("textures"), "not a folder"));
+    testing::internal::CaptureStderr();
+    Start();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Library not read");
+    EXPECT_NE(alerts[0].text.find("could not be read (Not a directory)"), std::string::npos) << alerts[0].text;
+    EXPECT_NE(alerts[0].text.find("nothing will be saved into it"), std::string::npos) << alerts[0].text;
+
+    NewTexture("Copper");
+    answer = 1;  // "Quit anyway"
+    Choose("Quit");
+    DrainAll();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1].title, "Save failed");
+    EXPECT_EQ(ReadFile(program.File("textures")), "not a folder");
 }
 
 TEST_F(MainWindowTest, QuitSavesTheLibraryAndStoresTheOptions)

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "editors1/EditorsFixture.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
@@ -144,6 +144,7 @@ TEST_F(ImageMapViewTest, EachMenuStoresItsValueAndMakesThePigmentAnImageMap)
         {view->modeMenu, "once", &pigment()->mode, 1, " once "},
         {view->interpolateMenu, "4", &pigment()->interpolate, 4, "interpolate 4"},
     };
+    view->pathField->SetText("/maps/wall.png");  // without a file no map is written
     for (const Case &c : cases) {
         pigment()->type = PIGMENT_COLOR;
         Choose(c.field, c.label);

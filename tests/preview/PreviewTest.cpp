@@ -8,8 +8,8 @@
 #include "kit/Desktop.h"
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "render/KrTexIncludeFile.h"
-#include "render/KrTexRenderView.h"
+#include "povray/KrTexIncludeFile.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 
 using testing_support::MainWindowTest;
@@ -214,4 +214,34 @@ TEST_F(PreviewTest, ImageIsCentredInAGreyFrameAndTheBandCoversTheTop)
     EXPECT_EQ(view.bitmap, nullptr);
     view.DisplayPreviewBitmap(nullptr);
     EXPECT_EQ(view.bitmap, nullptr);
+}
+
+TEST_F(PreviewTest, ImageLargerThanTheViewIsShownWholeScaledToFit)
+{
+    KrTexRenderView view(kit::Rect(0, 0, 220, 210));
+    const QColor grey(176, 176, 176), background(216, 216, 216);
+    // Twice as wide as high, with a marked corner at each end.
+    QImage picture(800, 400, QImage::Format_RGB32);
+    picture.fill(QColor(30, 160, 40));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            picture.setPixelColor(x, y, QColor(200, 30, 40));
+            picture.setPixelColor(799 - x, 399 - y, QColor(20, 30, 200));
+        }
+    view.bitmap = std::make_unique<QImage>(picture);
+
+    // Inside the frame's 6 pixels, as wide as the view allows, half as high.
+    const QRect shown = view.ImageFrame();
+    EXPECT_EQ(shown, QRect(6, 53, 209, 104)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                              << shown.height();
+    const QImage shot = view.grab().toImage();
+    EXPECT_EQ(Pixel(shot, shown.left() + 2, shown.top() + 2), QColor(200, 30, 40));
+    EXPECT_EQ(Pixel(shot, shown.right() - 2, shown.bottom() - 2), QColor(20, 30, 200));
+    EXPECT_EQ(Pixel(shot, shown.center().x(), shown.center().y()), QColor(30, 160, 40));
+    EXPECT_EQ(Pixel(shot, 2, shown.center().y()), grey);
+    EXPECT_EQ(Pixel(shot, 110, 20), background);
+
+    // One that fits keeps its own pixels.
+    view.bitmap = std::make_unique<QImage>(picture.copy(0, 0, 209, 199));
+    EXPECT_EQ(view.ImageFrame().size(), QSize(209, 199));
 }

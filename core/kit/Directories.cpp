@@ -33,16 +33,26 @@ std::string HomeDirectory()
     return "/";
 }
 
-std::string UserSettingsDirectory()
+namespace {
+
+// An XDG base directory: the variable when it holds an absolute path, else
+// the fallback under the home directory.
+std::string XdgDirectory(const char *variable, const char *fallback)
 {
-    const char *config = getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return config;
+    const char *value = getenv(variable);
+    if (value && value[0] == '/')
+        return value;
     std::string home = HomeDirectory();
     if (home.back() != '/')
         home += '/';
-    return home + ".config";
+    return home + fallback;
 }
+
+}  // namespace
+
+std::string UserSettingsDirectory() { return XdgDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserCacheDirectory() { return XdgDirectory("XDG_CACHE_HOME", ".cache"); }
 
 // Index one past the last character that is not a trailing slash; 0 when the
 // path is empty or all slashes.

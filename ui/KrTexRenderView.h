@@ -1,6 +1,7 @@
 #pragma once
 // The preview in the main window's top-right corner: the last rendered image,
-// centred in a grey frame, or a "Rendering..." band while a render runs.
+// centred in a grey frame, or a "Rendering..." band while a render runs. An
+// image larger than the view is shown whole, scaled down to fit.
 
 #include <QImage>
 #include <memory>
@@ -18,8 +19,13 @@ public:
 
     void Draw(QPainter &painter, kit::Rect updateRect) override;
 
-    // Where the image's top-left corner goes: centred in the view.
+    // Where the image's top-left corner goes at its own size: centred in the
+    // view.
     kit::Point ImageOrigin() const;
+    // The pixels the image is drawn on: at its own size when it fits inside
+    // its frame, else scaled down, keeping its shape, to the largest that
+    // fits, centred. Empty without an image.
+    QRect ImageFrame() const;
     // The "Rendering..." band.
     kit::Rect BandFrame() const;
 

@@ -1,8 +1,8 @@
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 
 #include <cstring>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "kit/Directories.h"
 #include "kit/FileAttributes.h"
 
@@ -110,6 +110,7 @@ KrTexPrefs::KrTexPrefs()
       renderScene("Cube.pov"),
       renderWidth(96),
       renderHeight(96),
+      renderFit(false),
       renderWalls(true),
       renderFloor(true),
       renderSky(false),
@@ -145,6 +146,7 @@ kit::status_t KrTexPrefs::Read()
     ReadString(attributes, "renderscene", renderScene, kFallbackScene);
     renderWidth = ReadInt32(attributes, "renderwidth", kFallbackSize);
     renderHeight = ReadInt32(attributes, "renderheight", kFallbackSize);
+    renderFit = ReadBool(attributes, "renderfit", false);
     renderWalls = ReadBool(attributes, "renderwalls", true);
     renderFloor = ReadBool(attributes, "renderfloor", true);
     renderSky = ReadBool(attributes, "rendersky", false);
@@ -173,6 +175,7 @@ kit::status_t KrTexPrefs::Write()
     SetString(attributes, "renderscene", renderScene);
     SetInt32(attributes, "renderwidth", renderWidth);
     SetInt32(attributes, "renderheight", renderHeight);
+    SetBool(attributes, "renderfit", renderFit);
     SetBool(attributes, "renderwalls", renderWalls);
     SetBool(attributes, "renderfloor", renderFloor);
     SetBool(attributes, "rendersky", renderSky);

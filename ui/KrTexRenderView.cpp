@@ -1,4 +1,4 @@
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 
 #include <QPainter>
 #include <cmath>
@@ -42,6 +42,22 @@ kit::Point KrTexRenderView::ImageOrigin() const
                       (bounds.Height() - float(bitmap->height() - 1)) * 0.5f};
 }
 
+QRect KrTexRenderView::ImageFrame() const
+{
+    if (!bitmap || bitmap->isNull())
+        return QRect();
+    const QSize room(int(Bounds().Width()) + 1 - 2 * kFrameWidth, int(Bounds().Height()) + 1 - 2 * kFrameWidth);
+    if (bitmap->width() <= room.width() && bitmap->height() <= room.height()) {
+        // Whole pixels keep the image sharp; half a pixel rounds down.
+        const kit::Point origin = ImageOrigin();
+        return QRect(QPoint(int(std::floor(origin.x)), int(std::floor(origin.y))), bitmap->size());
+    }
+    const QSize shown = bitmap->size().scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+    return QRect(QPoint(kFrameWidth + (room.width() - shown.width()) / 2,
+                        kFrameWidth + (room.height() - shown.height()) / 2),
+                 shown);
+}
+
 kit::Rect KrTexRenderView::BandFrame() const
 {
     kit::Rect band = Bounds().InsetBy(5, 6);
@@ -61,15 +77,17 @@ void KrTexRenderView::Draw(QPainter &painter, kit::Rect)
     }
     if (!bitmap)
         return;
-    // Whole pixels keep the image sharp; half a pixel rounds down.
-    const kit::Point origin = ImageOrigin();
-    const QPoint at(int(std::floor(origin.x)), int(std::floor(origin.y)));
-    const QRect image(at, bitmap->size());
+    const QRect image = ImageFrame();
     // A pen of 6 centred 3 pixels outside the image: a frame 6 pixels wide
     // touching it.
     const int half = kFrameWidth / 2;
     painter.setPen(QPen(kit::ToQColor(kFrameGrey), kFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(image).adjusted(-half, -half, half, half));
-    painter.drawImage(at, *bitmap);
+    if (image.size() == bitmap->size()) {
+        painter.drawImage(image.topLeft(), *bitmap);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(image, *bitmap);
+    }
 }

@@ -18,6 +18,9 @@ std::string HomeDirectory();
 // $XDG_CONFIG_HOME when it is set to an absolute path, else ~/.config.
 std::string UserSettingsDirectory();
 
+// $XDG_CACHE_HOME when it is set to an absolute path, else ~/.cache.
+std::string UserCacheDirectory();
+
 // The path without its last component, as dirname(3) gives it:
 // "/a/b" -> "/a", "/a" -> "/", "a" -> ".", "/" -> "/".
 std::string ParentDirectory(const std::string &path);

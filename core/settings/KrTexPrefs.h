@@ -20,6 +20,9 @@ public:
     char renderScene[256];
     int32_t renderWidth;
     int32_t renderHeight;
+    // The preview follows the room the window gives it (the size above is
+    // then the last one fitted).
+    bool renderFit;
     bool renderWalls;
     bool renderFloor;
     bool renderSky;
