@@ -11,14 +11,17 @@ std::string Color::Text(signed char indent) const
 {
     std::string text = PovText::Tabs(indent);
     // The stored values choose the form, so a filter of 0.0001 still says rgbf.
-    if (filter != 0.0f && transmit != 0.0f)
-        PovText::Append(&text, "color rgbft <%.3f, %.3f, %.3f, %.3f, %.3f>", red, green, blue, filter, transmit);
-    else if (filter != 0.0f)
-        PovText::Append(&text, "color rgbf <%.3f, %.3f, %.3f, %.3f>", red, green, blue, filter);
-    else if (transmit != 0.0f)
-        PovText::Append(&text, "color rgbt <%.3f, %.3f, %.3f, %.3f>", red, green, blue, transmit);
-    else
-        PovText::Append(&text, "color rgb <%.3f, %.3f, %.3f>", red, green, blue);
+    const float all[5] = {red, green, blue, filter, transmit};
+    if (filter != 0.0f && transmit != 0.0f) {
+        text += "color rgbft " + PovText::Vector(all, 5);
+    } else if (filter != 0.0f) {
+        text += "color rgbf " + PovText::Vector(all, 4);
+    } else if (transmit != 0.0f) {
+        const float rgbt[4] = {red, green, blue, transmit};
+        text += "color rgbt " + PovText::Vector(rgbt, 4);
+    } else {
+        text += "color rgb " + PovText::Vector(all, 3);
+    }
     return text;
 }
 

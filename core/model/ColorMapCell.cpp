@@ -7,7 +7,7 @@ ColorMapCell::ColorMapCell(Color color, float pos) : pos(pos), color(color) {}
 std::string ColorMapCell::Text(signed char indent) const
 {
     std::string text = PovText::Tabs(indent);
-    PovText::Append(&text, "[ %.3f %s]\n", pos, color.Text(0).c_str());
+    text += "[ " + PovText::Number(pos) + " " + color.Text(0) + "]\n";
     return text;
 }
 

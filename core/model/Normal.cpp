@@ -3,6 +3,10 @@
 #include "model/PatternValues.h"
 #include "model/PovText.h"
 
+namespace {
+const float kPovBumpSize = 0.5f;  // what POV-Ray takes when bump_size is left out
+}
+
 const char *const normalTypeStrings[kNormalTypeCount] = {
     "agate", "bump_map", "bumps", "crackle", "dents", "granite", "marble",
     "leopard", "none", "onion", "wood", "wrinkles", "ripples", "waves",
@@ -31,8 +35,8 @@ std::string Normal::Text(signed char indent) const
     text = prefix + "normal {\n";
     if (type == NORMAL_BUMP_MAP) {
         ImageFile::AppendMapStart(&text, prefix, "bump_map", imagePath.c_str(), mode, mapType, interpolate);
-        if (bumpSize != 1.0f)
-            PovText::Append(&text, "bump_size %.3f ", bumpSize);
+        if (bumpSize != kPovBumpSize)
+            text += "bump_size " + PovText::Number(bumpSize) + " ";
         text += "}\n";
     } else if (type >= 0 && type < kNormalTypeCount) {
         PovText::AppendLine(&text, prefix, normalTypeStrings[type], value);
@@ -54,6 +58,7 @@ kit::Message Normal::Flatten() const
     PatternValues::Flatten(*this, &message);
     ImageFile::FlattenMap(*this, &message);
     message.AddFloat("bumpSize", bumpSize);
+    message.AddBool("sizesAsShown", true);
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
@@ -71,6 +76,9 @@ int32_t Normal::Unflatten(const kit::Message *message)
     PatternValues::Unflatten(*message, this);
     ImageFile::UnflattenMap(*message, this);
     message->FindFloat("bumpSize", &bumpSize);
+    bool asShown = false;
+    if (message->FindBool("sizesAsShown", &asShown) != kit::kOk && bumpSize == 1.0f)
+        bumpSize = kPovBumpSize;
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kit/KrDebug.h"
 #include "model/PatternValues.h"
 #include "model/PovText.h"
 
@@ -71,9 +72,9 @@ std::string Pigment::Text(signed char indent) const
     case PIGMENT_QUILTED:
         PovText::Append(&text, "%s\t%s ", prefix.c_str(), pigmentTypeStrings[type]);
         if (control0 != 1.0f)
-            PovText::Append(&text, "control0 %.3f ", control0);
+            text += "control0 " + PovText::Number(control0) + " ";
         if (control1 != 1.0f)
-            PovText::Append(&text, "control1 %.3f ", control1);
+            text += "control1 " + PovText::Number(control1) + " ";
         text += "\n";
         AppendColorMapBlock(&text, prefix, level);
         break;
@@ -116,9 +117,9 @@ void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const
     }
     ImageFile::AppendMapStart(out, prefix, "image_map", imagePath.c_str(), mode, mapType, interpolate);
     if (mapFilter != 0.0f)
-        PovText::Append(out, "filter all %.3f ", mapFilter);
+        *out += "filter all " + PovText::Number(mapFilter) + " ";
     if (mapTransmit != 0.0f)
-        PovText::Append(out, "transmit all %.3f ", mapTransmit);
+        *out += "transmit all " + PovText::Number(mapTransmit) + " ";
     *out += "}\n";
 }
 
@@ -158,9 +159,9 @@ int32_t Pigment::Unflatten(const kit::Message *message)
         kit::Message unused;  // only asked for the reason
         const kit::status_t status = message->FindMessage("color1", &unused);
         if (status == kit::kNameNotFound)
-            fputs("'color1' : B_NAME_NOT_FOUND\n", stdout);
+            KrTrace("'color1' : B_NAME_NOT_FOUND");
         else if (status == kit::kBadType)
-            fputs("'color1' : B_BAD_TYPE\n", stdout);
+            KrTrace("'color1' : B_BAD_TYPE");
         return status;
     }
     color1.Unflatten(first);

@@ -19,7 +19,8 @@ std::string VectorXYZ::Text(signed char indent) const
     }
     if (keyword != nullptr && (x != neutral || y != neutral || z != neutral)) {
         text = PovText::Tabs(indent);
-        PovText::Append(&text, "%s <%.3f, %.3f, %.3f>\n", keyword, x, y, z);
+        const float values[3] = {x, y, z};
+        text += std::string(keyword) + " " + PovText::Vector(values, 3) + "\n";
     }
     return text;
 }
