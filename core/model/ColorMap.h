@@ -30,7 +30,10 @@ public:
     std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
-    // Adds the archived cells to the ones already held.
+    // Adds the archived cells to the ones already held, in the archive's
+    // order; cells out of order are sorted stably by position.
     int32_t Unflatten(const kit::Message *message);
 
+    // The order of positions in a map: ascending, a NaN after every number.
+    static bool PosBefore(float a, float b);
 };
