@@ -202,7 +202,7 @@ void KrTexImageMapView::UpdateFromModel()
     if (texture == nullptr)
         return;
     auto load = [this](const auto *element) {
-        pathField->SetText(std::string(element->imagePath).c_str());
+        pathField->SetText(element->imagePath.c_str());
         modeMenu->Menu()->MarkItemWith("mapmode", element->mode);
         mapTypeMenu->Menu()->MarkItemWith("maptype", element->mapType);
         interpolateMenu->Menu()->MarkItemWith("interpolation", element->interpolate);

@@ -553,7 +553,7 @@ void KrTexWin::UpdateTextView()
     textView->Insert("#declare ");
     textView->Insert(texture->name);
     textView->Insert(" = \n");
-    textView->Insert(texture->Text(0));
+    textView->Insert(texture->Text(0).c_str());
 }
 
 void KrTexWin::PlaceDialog(kit::Window *dialog) const
