@@ -4,13 +4,16 @@
 // texture being edited), saves the library and shuts down in order.
 
 #include <QPointer>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/TextureLibrary.h"
 #include "kit/Application.h"
 
 class KrTexAboutWin;
+class LibraryReader;
 class KrTexColorMapWin;
 class KrTexPrefs;
 class KrTexWin;
@@ -64,7 +67,21 @@ public:
     // The library on disk. Whoever changes a texture marks it there
     // (Library().MarkChanged(texture)), so that the next save writes it.
     TextureLibrary &Library() { return library_; }
+    // Reads every library file into `textures`, before it returns.
     void LoadTextures();
+    // Lists the library folder (once) and starts reading it: a library of
+    // fewer than readInBackgroundFrom files is read right away into
+    // `textures`, a larger one in the background (ReadingTextures()). The
+    // files listed, in the folder's order.
+    const std::vector<std::string> &OpenLibrary();
+    bool ReadingTextures() const { return reader_ != nullptr; }
+    // The texture of a listed file, read now when the background has not got
+    // to it yet; null when it cannot be read.
+    Texture *TextureOfFile(const std::string &file);
+    // The files read in the background since the last call, with their
+    // textures, now in `textures` (null for a file that cannot be read);
+    // with `wait`, all of the rest.
+    std::vector<std::pair<std::string, Texture *>> TakeReadTextures(bool wait);
     // Rewrites textures/. False when something could not be saved; then
     // *errorText says what (for the user).
     bool SaveTextures(std::string *errorText = nullptr);
@@ -98,12 +115,17 @@ public:
     std::string startNote;
     // The library, in no particular order; the application owns them.
     std::vector<Texture *> textures;
+    // Reading this many files takes long enough to keep the window from
+    // answering; fewer take a few milliseconds.
+    size_t readInBackgroundFrom = 512;
 
 private:
     void StartUp();
     void OpenHelpPage(const char *page);
 
     TextureLibrary library_;
+    // While the library is read in the background.
+    std::unique_ptr<LibraryReader> reader_;
 };
 
 extern KrTexApp *app;

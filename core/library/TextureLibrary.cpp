@@ -501,6 +501,18 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result)
     return texture;
 }
 
+bool TextureLibrary::IsUnread(const std::string &file) const
+{
+    auto found = files_.find(file);
+    return found != files_.end() && found->second.state == KnownFile::kListed;
+}
+
+Texture *TextureLibrary::TextureOf(const std::string &file) const
+{
+    auto found = files_.find(file);
+    return found != files_.end() && found->second.state == KnownFile::kRead ? found->second.owner : nullptr;
+}
+
 void TextureLibrary::Load(std::vector<Texture *> *textures)
 {
     Open();
