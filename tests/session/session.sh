@@ -48,7 +48,8 @@ done
 # --- scratch space, logs and screenshots ------------------------------------
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-session.XXXXXX") || exit 1
-prog=$work/program  # the program with its own textures/ folder
+prog=$work/program  # a copy of the program with its files
+library_dir=$work/data/kelvane/textures  # the library's default folder
 out=$work/exports
 shots=$work/screenshots
 mkdir -p "$prog" "$out" "$shots" "$work/home" "$work/config" "$work/runtime"
@@ -120,7 +121,7 @@ wait_until 20 "Xvfb to give its display number" display_known
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb  # ctest's environment may ask for offscreen
 export LC_ALL=C.UTF-8
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
@@ -322,7 +323,7 @@ render() {
 
 # --- first run: build the texture ------------------------------------------------
 
-[[ ! -e $prog/textures ]] || fail "the library is not empty before the first start"
+[[ ! -e $library_dir ]] || fail "the library is not empty before the first start"
 log "first start on an empty library"
 start_program run1
 shot first-start
@@ -453,7 +454,7 @@ expect_line '^[[:space:]]*reflection 0\.150$'
 size=$(identify -format '%m %wx%h' "$out/$texture.png") || fail "identify cannot read the exported image"
 [[ $size == "PNG 160x120" ]] || fail "the exported image is $size, not a PNG of 160x120"
 
-library=$(cd "$prog/textures" 2>/dev/null && printf '%s ' *)
+library=$(cd "$library_dir" 2>/dev/null && printf '%s ' *)
 [[ $library == "$texture.kvn " ]] || fail "the library after quitting holds '$library', not $texture.kvn"
 
 # --- second run: the texture is as it was ------------------------------------------
@@ -516,14 +517,14 @@ wait_until 15 "Ctrl+Y to bring $scratch back again" window_shown "^Kelvane : $sc
 shot redone
 
 log "the new texture is saved once the edits settle; then the program is killed"
-saved() { [[ -f $prog/textures/$scratch.kvn ]]; }
+saved() { [[ -f $library_dir/$scratch.kvn ]]; }
 wait_until 15 "$scratch.kvn to be saved without quitting" saved
 kill -KILL "$app_pid"
 wait "$app_pid" 2>/dev/null
 app_pid=
 start_program run4
 wait_until 15 "the library after the kill to hold $scratch" window_shown "^Kelvane : ($texture|$scratch)\$"
-library=$(cd "$prog/textures" && printf '%s ' *)
+library=$(cd "$library_dir" && printf '%s ' *)
 [[ $library == "$texture.kvn $scratch.kvn " ]] || fail "the library after the kill holds '$library'"
 quit_program
 
