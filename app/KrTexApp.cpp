@@ -10,6 +10,7 @@
 #include "library/LibraryReader.h"
 #include "settings/KrTexPrefs.h"
 #include "colormap/KrTexColorMapWin.h"
+#include "edit/EditSession.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
@@ -30,15 +31,27 @@ const char kBlankInPathWarning[] =
 
 }  // namespace
 
-KrTexApp::KrTexApp() : KrTexApp(kit::ProgramDirectory()) {}
-
 KrTexApp::KrTexApp(const std::string &programDirectory)
-    : kit::Application(kSignature), appDirectory(programDirectory), library_(programDirectory + "/textures")
+    : KrTexApp(programDirectory, programDirectory, programDirectory + "/textures")
+{
+}
+
+KrTexApp::KrTexApp(const std::string &programDirectory, const std::string &sharedDirectory,
+                   const std::string &libraryDirectory)
+    : kit::Application(kSignature),
+      appDirectory(programDirectory),
+      sharedDirectory(sharedDirectory),
+      library_(libraryDirectory),
+      session_(std::make_unique<EditSession>(&textures))
 {
     app = this;
     // Listing a large library folder takes as long as making the window:
     // both go on side by side.
     opening_ = std::thread([this] { library_.Open(); });
+    session_->AddObserver(this);
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(kSaveDelayMs);
+    QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
     StartUp();
 }
 
@@ -72,19 +85,27 @@ void KrTexApp::StartUp()
 
     // Made before the main window shows, whose views open it; it stays
     // hidden until then.
-    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520));
+    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520), session_.get());
 }
 
 void KrTexApp::OpenMainWindow()
 {
     if (mainWindow != nullptr)
         return;
-    mainWindow = new KrTexWin(prefs->GetFrame());
+    mainWindow = new KrTexWin(prefs->GetFrame(), session_.get());
     povInvoker->SetTarget(mainWindow);
     mainWindow->Show();
 }
 
-void KrTexApp::ReadyToRun() { OpenMainWindow(); }
+void KrTexApp::ReadyToRun()
+{
+    OpenMainWindow();
+    if (!startNote.empty()) {
+        kit::Alert alert("Texture library", startNote.c_str(), "OK");
+        alert.Go();
+        startNote.clear();
+    }
+}
 
 KrTexApp::~KrTexApp()
 {
@@ -95,6 +116,9 @@ KrTexApp::~KrTexApp()
     delete colorMapWindow;
     reader_.reset();
     Library();  // the listing is over
+    // The steps own the textures that are out of the library.
+    session_->RemoveObserver(this);
+    session_.reset();
     for (Texture *texture : textures)
         delete texture;
     prefs->Write();
@@ -104,11 +128,11 @@ KrTexApp::~KrTexApp()
         app = nullptr;
 }
 
-std::string KrTexApp::ProgramPath(const std::string &relative) const { return appDirectory + "/" + relative; }
+std::string KrTexApp::SharedPath(const std::string &relative) const { return sharedDirectory + "/" + relative; }
 
 std::string KrTexApp::ScenePath(const std::string &name) const
 {
-    return ProgramPath("preview-scenes/" + kit::LeafName(name));
+    return SharedPath("preview-scenes/" + kit::LeafName(name));
 }
 
 void KrTexApp::MessageReceived(kit::Message *message)
@@ -153,16 +177,15 @@ Texture *KrTexApp::AddTexture(const char *name)
     return texture;
 }
 
-bool KrTexApp::RemoveTexture(Texture *texture)
+void KrTexApp::SessionChanged(const EditChange &change)
 {
-    if (texture == nullptr)
-        return false;
-    auto found = std::find(textures.begin(), textures.end(), texture);
-    if (found == textures.end())
-        return false;
-    textures.erase(found);
-    Library().Forget(texture);
-    return true;
+    if (change.texture == nullptr || (change.what & (Edit::kContent | Edit::kName | Edit::kAdded | Edit::kRemoved)) == 0)
+        return;
+    if (change.what & Edit::kRemoved)
+        Library().Forget(change.texture);  // its file goes at the next save
+    else
+        Library().MarkChanged(change.texture);
+    saveTimer_.start();
 }
 
 void KrTexApp::LoadTextures()
@@ -247,7 +270,18 @@ std::vector<std::pair<size_t, Texture *>> KrTexApp::TakeReadTextures(bool wait)
     return taken;
 }
 
-bool KrTexApp::SaveTextures(std::string *errorText) { return Library().Save(textures, errorText); }
+bool KrTexApp::SaveTextures(std::string *errorText)
+{
+    saveTimer_.stop();
+    return Library().Save(textures, errorText);
+}
+
+void KrTexApp::SaveSettledEdits()
+{
+    std::string error;
+    if (!SaveTextures(&error))
+        KrWarning("The library could not be saved: %s", error.c_str());
+}
 
 bool KrTexApp::ExportTexturesToTextFile(const char *path)
 {
@@ -266,7 +300,7 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 
 void KrTexApp::OpenHelpPage(const char *page)
 {
-    const std::string url = QUrl::fromLocalFile(QString::fromStdString(ProgramPath(std::string("help/") + page)))
+    const std::string url = QUrl::fromLocalFile(QString::fromStdString(SharedPath(std::string("help/") + page)))
                                 .toEncoded()
                                 .toStdString();
     kit::OpenUrl(url.c_str());

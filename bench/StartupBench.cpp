@@ -20,6 +20,7 @@
 
 #include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "library/TextureLibrary.h"
 #include "kit/Directories.h"
 #include "kit/Handler.h"
