@@ -10,7 +10,7 @@ static const int32_t kDefaultIterations = 25;
 KrTexMandelVectorView::KrTexMandelVectorView(kit::Rect frame)
     : KrTexColorMappedView(frame, PIGMENT_MANDEL, "mandel")
 {
-    iterationsSlider = AddIntSlider("Iterations", AddExtraControlArea(), 10, 256, kDefaultIterations);
+    iterationsSlider = AddIntSlider("Iterations", AddExtraControlArea(), 10, Pigment::kMaxMandelIterations, kDefaultIterations);
 }
 
 void KrTexMandelVectorView::AttachedToWindow()
