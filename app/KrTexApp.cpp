@@ -30,10 +30,17 @@ const char kBlankInPathWarning[] =
 
 }  // namespace
 
-KrTexApp::KrTexApp() : KrTexApp(kit::ProgramDirectory()) {}
-
 KrTexApp::KrTexApp(const std::string &programDirectory)
-    : kit::Application(kSignature), appDirectory(programDirectory), library_(programDirectory + "/textures")
+    : KrTexApp(programDirectory, programDirectory, programDirectory + "/textures")
+{
+}
+
+KrTexApp::KrTexApp(const std::string &programDirectory, const std::string &sharedDirectory,
+                   const std::string &libraryDirectory)
+    : kit::Application(kSignature),
+      appDirectory(programDirectory),
+      sharedDirectory(sharedDirectory),
+      library_(libraryDirectory)
 {
     app = this;
     StartUp();
@@ -74,7 +81,15 @@ void KrTexApp::OpenMainWindow()
     mainWindow->Show();
 }
 
-void KrTexApp::ReadyToRun() { OpenMainWindow(); }
+void KrTexApp::ReadyToRun()
+{
+    OpenMainWindow();
+    if (!startNote.empty()) {
+        kit::Alert alert("Texture library", startNote.c_str(), "OK");
+        alert.Go();
+        startNote.clear();
+    }
+}
 
 KrTexApp::~KrTexApp()
 {
@@ -93,11 +108,11 @@ KrTexApp::~KrTexApp()
         app = nullptr;
 }
 
-std::string KrTexApp::ProgramPath(const std::string &relative) const { return appDirectory + "/" + relative; }
+std::string KrTexApp::SharedPath(const std::string &relative) const { return sharedDirectory + "/" + relative; }
 
 std::string KrTexApp::ScenePath(const std::string &name) const
 {
-    return ProgramPath("preview-scenes/" + kit::LeafName(name));
+    return SharedPath("preview-scenes/" + kit::LeafName(name));
 }
 
 void KrTexApp::MessageReceived(kit::Message *message)
@@ -237,7 +252,7 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 
 void KrTexApp::OpenHelpPage(const char *page)
 {
-    const std::string url = QUrl::fromLocalFile(QString::fromStdString(ProgramPath(std::string("help/") + page)))
+    const std::string url = QUrl::fromLocalFile(QString::fromStdString(SharedPath(std::string("help/") + page)))
                                 .toEncoded()
                                 .toStdString();
     kit::OpenUrl(url.c_str());

@@ -31,9 +31,13 @@ public:
     static constexpr const char *kSignature = "application/x-vnd.Kr-Kelvane";
     static constexpr const char *kRelease = "1.4.1";
 
-    // Starts the program from the directory that holds the executable.
-    KrTexApp();
-    // The same with another program directory (tests start it on a copy).
+    // Starts the program whose executable lies in `programDirectory`, with
+    // preview-scenes/ and help/ in `sharedDirectory` and the library in
+    // `libraryDirectory` (main() chooses them).
+    KrTexApp(const std::string &programDirectory, const std::string &sharedDirectory,
+             const std::string &libraryDirectory);
+    // The same with all of it in `programDirectory`, the library in its
+    // textures/ (tests start the program on such a folder).
     explicit KrTexApp(const std::string &programDirectory);
     ~KrTexApp() override;
 
@@ -88,9 +92,11 @@ public:
     void ShowHelp();
     void ShowTutorial();
 
-    // "<program directory>/<relative>"
-    std::string ProgramPath(const std::string &relative) const;
-    // The file of that leaf name in "<program directory>/preview-scenes/":
+    // "<shared files>/<relative>": preview-scenes/ and help/ beside the
+    // program in a build folder, under <prefix>/share/kelvane when installed
+    // (kit::SharedFilesDirectory).
+    std::string SharedPath(const std::string &relative) const;
+    // The file of that leaf name in "<shared files>/preview-scenes/":
     // whatever the name holds, never a file elsewhere.
     std::string ScenePath(const std::string &name) const;
 
@@ -104,6 +110,9 @@ public:
     Texture *currentTexture = nullptr;
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;
+    std::string sharedDirectory;
+    // Said once the main window shows (the library's first-start copy).
+    std::string startNote;
     // The library, in no particular order; the application owns them.
     std::vector<Texture *> textures;
     // Reading this many files takes long enough to keep the window from

@@ -156,7 +156,7 @@ void KrTexWin::CreateMenuBar()
 
     auto *scenes = new kit::Menu("Scene");
     scenes->SetRadioMode(true);
-    if (DIR *directory = opendir(app->ProgramPath("preview-scenes/").c_str())) {
+    if (DIR *directory = opendir(app->SharedPath("preview-scenes/").c_str())) {
         while (dirent *entry = readdir(directory)) {
             const std::string name = entry->d_name;
             const size_t pov = name.find(".pov");
