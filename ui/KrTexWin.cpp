@@ -27,6 +27,7 @@
 #include "ui/KrTexRenderError.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/RenderJob.h"
 #include "sections/KrTexFinishView.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "sections/KrTexNormalView.h"
@@ -99,12 +100,9 @@ KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentW
 
 KrTexWin::~KrTexWin()
 {
+    // No preview may reach this window once it is gone.
+    preview.reset();
     if (app != nullptr) {
-        // No completion notice may reach this window once it is gone.
-        if (app->povInvoker != nullptr && app->povInvoker->Target() == this) {
-            app->povInvoker->Stop();
-            app->povInvoker->SetTarget(nullptr);
-        }
         if (app->mainWindow == this)
             app->mainWindow = nullptr;
     }
@@ -152,6 +150,9 @@ void KrTexWin::CreateMenuBar()
     KrTexPrefs *prefs = app->prefs;
     auto *render = new kit::Menu("Render");
     render->AddItem(new kit::MenuItem("Render", NewMessage(MSG_RENDER), 'R'));
+    livePreviewItem = new kit::MenuItem("Live preview", NewMessage(MSG_TOGGLE_LIVE_PREVIEW));
+    livePreviewItem->SetMarked(prefs->livePreview);
+    render->AddItem(livePreviewItem);
     render->AddSeparatorItem();
 
     auto *scenes = new kit::Menu("Scene");
@@ -358,8 +359,9 @@ void KrTexWin::MessageReceived(kit::Message *message)
     case kit::kRefsReceived:
         ExportText(message);
         break;
-    case MSG_RENDER_DONE:
-        RenderDone();
+    case MSG_TOGGLE_LIVE_PREVIEW:
+        ToggleMark(livePreviewItem);
+        RenderLive();
         break;
     default:
         kit::Window::MessageReceived(message);
@@ -746,38 +748,55 @@ void KrTexWin::ExportText(kit::Message *message)
     }
 }
 
-void KrTexWin::RenderPreview()
+bool KrTexWin::LivePreview() const { return livePreviewItem->IsMarked(); }
+
+void KrTexWin::RenderLive()
 {
+    if (LivePreview())
+        RequestPreview(false);
+}
+
+void KrTexWin::RequestPreview(bool onDemand)
+{
+    if (app->currentTexture == nullptr)
+        return;
+    UpdateTextView();
+    PovInvoker *renderer = app->povInvoker;
     KrTexSceneOptions options;
     options.walls = wallsItem->IsMarked();
     options.floor = floorItem->IsMarked();
     options.sky = skyItem->IsMarked();
-    if (app->currentTexture == nullptr)
-        return;
-    // One include file and one image for every render: a request during a
-    // run waits for its end, and only the latest one is kept.
-    if (IncludeFileInUse()) {
-        renderPending_ = true;
-        return;
-    }
-    renderPending_ = false;
-
-    UpdateTextView();
-    PovInvoker *renderer = app->povInvoker;
     options.width = renderer->Width();
     options.height = renderer->Height();
-    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, app->currentTexture)) {
-        kit::Beep();
+
+    RenderRequest request = renderer->Request();
+    // The image is read from the job's folder as soon as POV-Ray has
+    // written it.
+    request.output.clear();
+    request.finishWhenImageWritten = true;
+    std::vector<ImageLink> links;
+    request.inputs = {{"krtex.inc", IncludeText(options, app->currentTexture, &links)}};
+    request.links = std::move(links);
+    // A live render keeps the last image in view; a requested one shows the
+    // band until it ends.
+    if (onDemand) {
+        renderView->rendering = true;
+        renderView->Invalidate();
+    }
+    preview->Render(std::move(request), onDemand);
+}
+
+void KrTexWin::PreviewEnded(const Preview::Result &result)
+{
+    renderView->rendering = false;
+    if (result.status == RenderJob::kRendered) {
+        renderView->DisplayPreviewBitmap(result.image.c_str());
         return;
     }
-    renderView->rendering = true;
-    renderView->Invalidate();
-    if (renderer->Start() != 0) {
-        // No completion notice will come to take the band away.
-        renderView->rendering = false;
-        renderView->Invalidate();
-        kit::Beep();
-    }
+    // Whatever the view showed belongs to another state of the texture.
+    renderView->ShowFailure(result.status == RenderJob::kFailed);
+    if (result.status == RenderJob::kFailed && result.onDemand)
+        ReportRenderError(result.error);
 }
 
 void KrTexWin::ReportUnreadableLibrary()
@@ -788,30 +807,4 @@ void KrTexWin::ReportUnreadableLibrary()
                              "folder readable and start Kelvane again.";
     kit::Alert alert("Library not read", text.c_str(), "Ok", nullptr, nullptr, kit::kStopAlert);
     alert.Go();
-}
-
-void KrTexWin::RenderDone()
-{
-    PovInvoker *renderer = app->povInvoker;
-    if (renderer->exitStatus != 0)
-        ReportRenderError(renderer);
-    DisplayPreviewBitmap();
-    StartWaitingRenders();
-}
-
-void KrTexWin::StartWaitingRenders()
-{
-    // Whichever starts first makes the other wait again.
-    if (exportWin != nullptr && exportWin->ExportPending())
-        exportWin->StartExport();
-    if (renderPending_)
-        RenderPreview();
-}
-
-void KrTexWin::DisplayPreviewBitmap()
-{
-    const std::string path = app->ScenePath("preview.png");
-    renderView->rendering = false;
-    renderView->Invalidate();
-    renderView->DisplayPreviewBitmap(path.c_str());
 }

@@ -13,6 +13,7 @@
 
 #include "kit/Window.h"
 #include "model/VectorXYZ.h"
+#include "render/Preview.h"
 
 namespace kit {
 class FilePanel;
@@ -56,6 +57,8 @@ enum : uint32_t {
     // Posted by the window to itself when the library folder could not be
     // listed: tells the user why the library looks empty.
     MSG_LIBRARY_UNREADABLE = 0x8023,
+    // Render > "Live preview": the preview follows every edit by itself
+    MSG_TOGGLE_LIVE_PREVIEW = 0x8024,
 };
 
 class KrTexWin : public kit::Window {
@@ -75,13 +78,13 @@ public:
 
     void TreeSelectionChanged(kit::Message *message);
     void UpdateTextView();
-    // Writes the include file and starts the preview render of the current
-    // texture; while a render runs, the request waits for its end.
-    void RenderPreview();
-    void DisplayPreviewBitmap();
-    // A render that reads the include file has ended (the preview's or the
-    // image export's): the requests that waited for it start, an export first.
-    void StartWaitingRenders();
+    // Renders the current texture in the preview (Render). The latest
+    // request wins: a run on an older state is stopped.
+    void RenderPreview() { RequestPreview(true); }
+    // After an edit or a change of what the preview shows: renders when Live
+    // preview is on.
+    void RenderLive();
+    bool LivePreview() const;
 
     // The transform a transform row edits: `rowKind` ITEM_ROTATE, ITEM_SCALE
     // or ITEM_TRANSLATE under a row of `parentKind` (ITEM_TEXTURE for the
@@ -90,8 +93,6 @@ public:
     static VectorType TransformVectorType(int32_t rowKind, int32_t parentKind);
     // The tree row of the current texture; null when there is none.
     KrListItem *CurrentTextureRow() const;
-    // True while a render request waits for the running render to end.
-    bool RenderPending() const { return renderPending_; }
     // True while the preview's size follows the room the window gives it.
     bool FitsPreview() const { return fitPreview_; }
     // The image size that fills the preview area as it is now.
@@ -123,6 +124,9 @@ public:
     kit::MenuItem *floorItem = nullptr;
     kit::MenuItem *skyItem = nullptr;
     kit::MenuItem *antiAliasItem = nullptr;
+    kit::MenuItem *livePreviewItem = nullptr;
+    // The preview's renderer, one run at a time.
+    std::unique_ptr<Preview> preview;
     std::unique_ptr<kit::FilePanel> exportPanel;
 
 protected:
@@ -158,7 +162,9 @@ private:
     void DeleteTexture();
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
-    void RenderDone();
+    // `onDemand`: asked for by the user, who is told of a failure.
+    void RequestPreview(bool onDemand);
+    void PreviewEnded(const Preview::Result &result);
     void ReportUnreadableLibrary();
 
     // "Custom..." takes the radio mark when chosen; it goes back to the size
@@ -168,6 +174,5 @@ private:
     kit::MenuItem *fitSizeItem_ = nullptr;
     bool fitPreview_ = false;
     QTimer fitTimer_;
-    bool renderPending_ = false;
     bool quitAccepted_ = false;
 };

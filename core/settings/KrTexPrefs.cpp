@@ -114,6 +114,7 @@ KrTexPrefs::KrTexPrefs()
       renderWalls(true),
       renderFloor(true),
       renderSky(false),
+      livePreview(true),
       exportDir(""),
       homepage("")
 {
@@ -150,6 +151,7 @@ kit::status_t KrTexPrefs::Read()
     renderWalls = ReadBool(attributes, "renderwalls", true);
     renderFloor = ReadBool(attributes, "renderfloor", true);
     renderSky = ReadBool(attributes, "rendersky", false);
+    livePreview = ReadBool(attributes, "livepreview", true);
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "homepage", homepage, "");
     return kit::kOk;
@@ -179,6 +181,7 @@ kit::status_t KrTexPrefs::Write()
     SetBool(attributes, "renderwalls", renderWalls);
     SetBool(attributes, "renderfloor", renderFloor);
     SetBool(attributes, "rendersky", renderSky);
+    SetBool(attributes, "livepreview", livePreview);
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "homepage", homepage);
     // All of them are stored in one go; a failure is told as the frame's,
