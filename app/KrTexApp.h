@@ -1,6 +1,6 @@
 #pragma once
 // The application object: starts the program, holds what every window
-// reaches through `app` (settings, the preview renderer, the library, the
+// reaches through `app` (settings, the preview's render settings, the library, the
 // texture being edited), saves the library and shuts down in order.
 
 #include <QPointer>
@@ -85,6 +85,8 @@ public:
     // The one color map editor, hidden until a color-mapped view opens it.
     KrTexColorMapWin *colorMapWindow = nullptr;
     Texture *currentTexture = nullptr;
+    // The preview's POV-Ray settings; the main window's Preview renders
+    // with them.
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;
     // The library, in no particular order; the application owns them.
@@ -98,7 +100,3 @@ private:
 };
 
 extern KrTexApp *app;
-
-// Whether a render that reads the include file is running (the preview's or
-// the image export's); the file must not be rewritten until it has ended.
-bool IncludeFileInUse();

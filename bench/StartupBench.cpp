@@ -1,7 +1,6 @@
 // Start-up to a shown, responsive main window with libraries of 100, 1,000
-// and 10,000 textures, and the time from "Render" to the preview shown next
-// to a bare POV-Ray run of the same scene with the same command line. Run on
-// the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// and 10,000 textures. Run on the offscreen platform unless QT_QPA_PLATFORM
+// says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,10 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,11 +20,7 @@
 #include "kit/Directories.h"
 #include "kit/Handler.h"
 #include "model/Texture.h"
-#include "ui/KrTexRenderView.h"
-#include "render/PovInvoker.h"
 #include "ui/KrTexWin.h"
-
-extern char **environ;
 
 namespace {
 
@@ -128,83 +120,9 @@ void BM_StartUpToShownWindow(benchmark::State &state)
     std::filesystem::remove_all(directory);
 }
 
-// "Render" until the new image is shown.
-void BM_PreviewRender(benchmark::State &state)
-{
-    QuietOutput quiet;
-    const std::string directory = ProgramDirectory("preview", 1);
-    UseOwnSettings(directory);
-    auto application = std::make_unique<KrTexApp>(directory);
-    application->OpenMainWindow();
-    KrTexWin *window = application->mainWindow;
-    WaitUntilExposed(window);
-    kit::DrainMessages();
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        kit::PostMessage(window, MSG_RENDER);
-        kit::DrainMessages();
-        // The completion notice, posted from the renderer's thread, wakes it.
-        while (window->renderView->rendering)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QApplication::processEvents();  // the image is painted
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (app->povInvoker->exitStatus != 0 || !window->renderView->bitmap)
-            state.SkipWithError("the render failed");
-    }
-    application.reset();
-    std::filesystem::remove_all(directory);
-}
-
-// The same command line as the preview's, run directly, after the include
-// file a preview wrote.
-void BM_BarePovRay(benchmark::State &state)
-{
-    QuietOutput quiet;
-    const std::string directory = ProgramDirectory("bare", 1);
-    UseOwnSettings(directory);
-    std::vector<std::string> arguments;
-    {
-        auto application = std::make_unique<KrTexApp>(directory);
-        application->OpenMainWindow();
-        KrTexWin *window = application->mainWindow;
-        kit::DrainMessages();
-        window->RenderPreview();
-        // The completion notice, posted from the renderer's thread, wakes it.
-        while (window->renderView->rendering)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        arguments = app->povInvoker->LaunchArguments();
-    }
-    const std::string image = directory + "/bare.png";
-    for (std::string &argument : arguments)
-        if (argument.rfind("+O", 0) == 0)
-            argument = "+O\"" + image + "\"";
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        pid_t pid = -1;
-        int status = -1;
-        if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("povray failed");
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    posix_spawn_file_actions_destroy(&files);
-    std::filesystem::remove_all(directory);
-}
-
 }  // namespace
 
 BENCHMARK(BM_StartUpToShownWindow)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreviewRender)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
-BENCHMARK(BM_BarePovRay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
 
 int main(int argc, char **argv)
 {

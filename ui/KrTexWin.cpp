@@ -14,6 +14,7 @@
 #include "kit/Colors.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
+#include "kit/KrDebug.h"
 #include "kit/FilePanel.h"
 #include "kit/Menu.h"
 #include "kit/MenuBar.h"
@@ -82,6 +83,7 @@ KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentW
     backView->SetViewColor(kBackColor);
     AddChild(backView);
 
+    preview = std::make_unique<Preview>([this](const Preview::Result &result) { PreviewEnded(result); });
     CreateMenuBar();
     CreateTreeView();
     CreateRenderView();
@@ -328,17 +330,17 @@ void KrTexWin::MessageReceived(kit::Message *message)
     case MSG_SET_QUALITY: {
         int32_t quality = 0;
         message->FindInt32("quality", &quality);
-        app->povInvoker->SetQuality(quality);
+        SetQuality(quality);
         break;
     }
     case MSG_TOGGLE_WALLS:
-        ToggleMark(wallsItem);
+        ToggleSceneOption(wallsItem);
         break;
     case MSG_TOGGLE_FLOOR:
-        ToggleMark(floorItem);
+        ToggleSceneOption(floorItem);
         break;
     case MSG_TOGGLE_SKY:
-        ToggleMark(skyItem);
+        ToggleSceneOption(skyItem);
         break;
     case MSG_RENAME_TEXTURE:
         RenameTexture();
@@ -360,8 +362,7 @@ void KrTexWin::MessageReceived(kit::Message *message)
         ExportText(message);
         break;
     case MSG_TOGGLE_LIVE_PREVIEW:
-        ToggleMark(livePreviewItem);
-        RenderLive();
+        ToggleLivePreview();
         break;
     default:
         kit::Window::MessageReceived(message);
@@ -395,6 +396,7 @@ bool KrTexWin::QuitRequested()
     prefs->renderWalls = wallsItem->IsMarked();
     prefs->renderFloor = floorItem->IsMarked();
     prefs->renderSky = skyItem->IsMarked();
+    prefs->livePreview = LivePreview();
 
     quitAccepted_ = true;
     kit::PostMessage(app, kit::kQuitRequested);
@@ -432,6 +434,7 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
     // a texture transform) or its grandparent's (a part's transform).
     auto *parent = static_cast<KrListItem *>(list->Superitem(row));
     auto *grandparent = parent ? static_cast<KrListItem *>(list->Superitem(parent)) : nullptr;
+    const Texture *before = app->currentTexture;
     if (row->kind == ITEM_TEXTURE) {
         app->currentTexture = static_cast<Texture *>(row->object);
     } else if (row->kind != ITEM_LIBRARY) {
@@ -447,6 +450,12 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
         app->Library().MarkChanged(app->currentTexture);
         const std::string title = std::string(kTitle) + " : " + app->currentTexture->name;
         SetTitle(title.c_str());
+        // The text panel and the preview follow the selection to another
+        // texture.
+        if (app->currentTexture != before) {
+            UpdateTextView();
+            RenderLive();
+        }
     }
 
     HideSectionView();
@@ -529,6 +538,7 @@ void KrTexWin::SetRenderSize(int32_t width, int32_t height)
     if (fitSizeItem_->IsMarked())
         fitSizeItem_->SetMarked(false);
     sizeMark_ = customSizeItem_->Supermenu()->FindMarked();
+    RenderLive();
 }
 
 void KrTexWin::SetFitPreview(bool fit)
@@ -543,6 +553,7 @@ void KrTexWin::SetFitPreview(bool fit)
     FitSize(&width, &height);
     app->povInvoker->SetWidth(width);
     app->povInvoker->SetHeight(height);
+    RenderLive();
 }
 
 void KrTexWin::FitSize(int32_t *width, int32_t *height) const
@@ -611,12 +622,32 @@ void KrTexWin::SetScene(const std::string &scene)
 {
     // Whatever the message says, the scene is a file of preview-scenes/.
     app->povInvoker->SetFilename(app->ScenePath(scene).c_str());
+    RenderLive();
+}
+
+void KrTexWin::SetQuality(int32_t quality)
+{
+    app->povInvoker->SetQuality(quality);
+    RenderLive();
+}
+
+void KrTexWin::ToggleSceneOption(kit::MenuItem *item)
+{
+    ToggleMark(item);
+    RenderLive();
+}
+
+void KrTexWin::ToggleLivePreview()
+{
+    ToggleMark(livePreviewItem);
+    RenderLive();
 }
 
 void KrTexWin::ToggleAntiAlias()
 {
     ToggleMark(antiAliasItem);
     app->povInvoker->SetAntiAlias(antiAliasItem->IsMarked() ? kAntiAliasOn : 0.0f);
+    RenderLive();
 }
 
 void KrTexWin::ToggleMark(kit::MenuItem *item) { item->SetMarked(!item->IsMarked()); }
@@ -708,6 +739,9 @@ void KrTexWin::DeleteTexture()
     SetTitle(kTitle);
     textView->SetText("");
     HideSectionView();
+    preview->Cancel();
+    renderView->rendering = false;
+    renderView->ShowText("");
 }
 
 void KrTexWin::ShowExportPanel(uint32_t command)
@@ -789,14 +823,22 @@ void KrTexWin::RequestPreview(bool onDemand)
 void KrTexWin::PreviewEnded(const Preview::Result &result)
 {
     renderView->rendering = false;
-    if (result.status == RenderJob::kRendered) {
+    switch (result.status) {
+    case RenderJob::kRendered:
         renderView->DisplayPreviewBitmap(result.image.c_str());
-        return;
+        KrTrace("preview: image shown (run %d)", int(preview->RunsStarted()));
+        break;
+    case RenderJob::kFailed:
+        // Whatever the view showed belongs to another state of the texture.
+        renderView->ShowText("Render failed");
+        // A live render fails quietly; the user sees it in the preview.
+        if (result.onDemand)
+            ReportRenderError(result.error, result.exit);
+        break;
+    default:
+        renderView->Invalidate();
+        break;
     }
-    // Whatever the view showed belongs to another state of the texture.
-    renderView->ShowFailure(result.status == RenderJob::kFailed);
-    if (result.status == RenderJob::kFailed && result.onDemand)
-        ReportRenderError(result.error);
 }
 
 void KrTexWin::ReportUnreadableLibrary()

@@ -58,7 +58,7 @@ enum : uint32_t {
     // listed: tells the user why the library looks empty.
     MSG_LIBRARY_UNREADABLE = 0x8023,
     // Render > "Live preview": the preview follows every edit by itself
-    MSG_TOGGLE_LIVE_PREVIEW = 0x8024,
+    MSG_TOGGLE_LIVE_PREVIEW = 0x8030,
 };
 
 class KrTexWin : public kit::Window {
@@ -152,8 +152,13 @@ private:
     void HideSectionView();
     void ShowNewTextureDialog();
     void SetRenderSize(int32_t width, int32_t height);
+    // The render settings; each renders the preview anew when it is live.
     void SetScene(const std::string &scene);
+    void SetQuality(int32_t quality);
     void ToggleAntiAlias();
+    // Walls, floor, sky.
+    void ToggleSceneOption(kit::MenuItem *item);
+    void ToggleLivePreview();
     void ToggleMark(kit::MenuItem *item);
     void ShowCustomSizeDialog();
     void ShowExportWindow();

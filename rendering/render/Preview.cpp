@@ -57,6 +57,7 @@ void Preview::JobDone(const kit::Message &message)
     }
     Result result;
     message.FindInt32("status", &result.status);
+    message.FindInt32("exit", &result.exit);
     message.FindString("error", &result.error);
     message.FindString("image", &result.image);
     result.onDemand = jobOnDemand_;

@@ -19,6 +19,7 @@ class Preview : public kit::Handler {
 public:
     struct Result {
         int32_t status = RenderJob::kFailed;  // RenderJob::Status
+        int32_t exit = -1;                    // POV-Ray's exit status; -1 when it never ran
         std::string error;                    // POV-Ray's error lines
         std::string image;                    // readable during the call only
         bool onDemand = false;                // asked for by the user, not by an edit
@@ -36,6 +37,8 @@ public:
     void Cancel();
     // A run going or a request waiting.
     bool IsBusy() const { return job_ != nullptr; }
+    // The run going, or null.
+    const RenderJob *Job() const { return job_.get(); }
     // Runs started so far (each stale one included).
     int32_t RunsStarted() const { return nextId_ - 1; }
 

@@ -412,8 +412,8 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
         if (watch >= 0)
             close(watch);
         if (spawnError != 0) {
-            KrError("PovInvoker::ThreadMain() : load_image() error");
             outcome.error = failed + strerror(spawnError);
+            KrError("%s", outcome.error.c_str());
         } else {
             outcome.status = RenderJob::kStopped;
         }
