@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "kit/KrDebug.h"
+#include "library/LibraryReader.h"
 #include "settings/KrTexPrefs.h"
 #include "colormap/KrTexColorMapWin.h"
+#include "edit/EditSession.h"
+#include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
 #include "model/LibraryInclude.h"
@@ -21,12 +25,24 @@
 
 KrTexApp *app = nullptr;
 
-KrTexApp::KrTexApp() : KrTexApp(kit::ProgramDirectory()) {}
-
 KrTexApp::KrTexApp(const std::string &programDirectory)
-    : kit::Application(kSignature), appDirectory(programDirectory), library_(programDirectory + "/textures")
+    : KrTexApp(programDirectory, programDirectory, programDirectory + "/textures")
+{
+}
+
+KrTexApp::KrTexApp(const std::string &programDirectory, const std::string &sharedDirectory,
+                   const std::string &libraryDirectory)
+    : kit::Application(kSignature),
+      appDirectory(programDirectory),
+      sharedDirectory(sharedDirectory),
+      library_(libraryDirectory),
+      session_(std::make_unique<EditSession>(&textures))
 {
     app = this;
+    session_->AddObserver(this);
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(kSaveDelayMs);
+    QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
     StartUp();
 }
 
@@ -50,18 +66,26 @@ void KrTexApp::StartUp()
 
     // Made before the main window shows, whose views open it; it stays
     // hidden until then.
-    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520));
+    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520), session_.get());
 }
 
 void KrTexApp::OpenMainWindow()
 {
     if (mainWindow != nullptr)
         return;
-    mainWindow = new KrTexWin(prefs->GetFrame());
+    mainWindow = new KrTexWin(prefs->GetFrame(), session_.get());
     mainWindow->Show();
 }
 
-void KrTexApp::ReadyToRun() { OpenMainWindow(); }
+void KrTexApp::ReadyToRun()
+{
+    OpenMainWindow();
+    if (!startNote.empty()) {
+        kit::Alert alert("Texture library", startNote.c_str(), "OK");
+        alert.Go();
+        startNote.clear();
+    }
+}
 
 KrTexApp::~KrTexApp()
 {
@@ -70,6 +94,10 @@ KrTexApp::~KrTexApp()
     delete mainWindow;
     delete aboutWindow.data();
     delete colorMapWindow;
+    reader_.reset();
+    // The steps own the textures that are out of the library.
+    session_->RemoveObserver(this);
+    session_.reset();
     for (Texture *texture : textures)
         delete texture;
     prefs->Write();
@@ -83,11 +111,11 @@ KrTexApp::~KrTexApp()
         app = nullptr;
 }
 
-std::string KrTexApp::ProgramPath(const std::string &relative) const { return appDirectory + "/" + relative; }
+std::string KrTexApp::SharedPath(const std::string &relative) const { return sharedDirectory + "/" + relative; }
 
 std::string KrTexApp::ScenePath(const std::string &name) const
 {
-    return ProgramPath("preview-scenes/" + kit::LeafName(name));
+    return SharedPath("preview-scenes/" + kit::LeafName(name));
 }
 
 void KrTexApp::MessageReceived(kit::Message *message)
@@ -132,26 +160,101 @@ Texture *KrTexApp::AddTexture(const char *name)
     return texture;
 }
 
-bool KrTexApp::RemoveTexture(Texture *texture)
+void KrTexApp::SessionChanged(const EditChange &change)
 {
-    if (texture == nullptr)
-        return false;
-    auto found = std::find(textures.begin(), textures.end(), texture);
-    if (found == textures.end())
-        return false;
-    textures.erase(found);
-    library_.Forget(texture);
-    return true;
+    if (change.texture == nullptr || (change.what & (Edit::kContent | Edit::kName | Edit::kAdded | Edit::kRemoved)) == 0)
+        return;
+    if (change.what & Edit::kRemoved)
+        library_.Forget(change.texture);  // its file goes at the next save
+    else
+        library_.MarkChanged(change.texture);
+    saveTimer_.start();
 }
 
-void KrTexApp::LoadTextures() { library_.Load(&textures); }
+void KrTexApp::LoadTextures()
+{
+    library_.Load(&textures);
+    reader_.reset();
+}
 
-bool KrTexApp::SaveTextures(std::string *errorText) { return library_.Save(textures, errorText); }
+const std::vector<std::string> &KrTexApp::OpenLibrary()
+{
+    library_.Open();
+    const std::vector<std::string> &files = library_.ListedFiles();
+    if (files.size() < readInBackgroundFrom) {
+        library_.Load(&textures);
+    } else if (reader_ == nullptr) {
+        std::vector<std::string> unread;
+        for (const std::string &file : files)
+            if (library_.IsUnread(file))
+                unread.push_back(file);
+        reader_ = std::make_unique<LibraryReader>(library_, std::move(unread));
+    }
+    return files;
+}
+
+Texture *KrTexApp::TextureOfFile(const std::string &file)
+{
+    if (!library_.IsUnread(file))
+        return library_.TextureOf(file);
+    Texture *texture = library_.Adopt(file, library_.Read(file));
+    if (texture != nullptr)
+        textures.push_back(texture);
+    return texture;
+}
+
+std::vector<std::pair<std::string, Texture *>> KrTexApp::TakeReadTextures(bool wait)
+{
+    std::vector<std::pair<std::string, Texture *>> taken;
+    if (reader_ == nullptr)
+        return taken;
+    for (LibraryReader::Result &result : reader_->Take(wait)) {
+        // A file read on demand meanwhile keeps the texture it gave.
+        if (library_.IsUnread(result.file)) {
+            if (Texture *texture = library_.Adopt(result.file, std::move(result.read)))
+                textures.push_back(texture);
+        }
+        taken.emplace_back(result.file, library_.TextureOf(result.file));
+    }
+    if (reader_->Done()) {
+        reader_.reset();
+        // In the order a whole read gives, for the library include and
+        // whoever goes through the library: the folder's, then the textures
+        // made since.
+        std::unordered_map<const Texture *, size_t> place;
+        const std::vector<std::string> &files = library_.ListedFiles();
+        for (size_t i = 0; i < files.size(); ++i)
+            if (const Texture *texture = library_.TextureOf(files[i]))
+                place.emplace(texture, i);
+        auto placeOf = [&](const Texture *texture) {
+            auto found = place.find(texture);
+            return found != place.end() ? found->second : files.size();
+        };
+        std::stable_sort(textures.begin(), textures.end(),
+                         [&](const Texture *a, const Texture *b) { return placeOf(a) < placeOf(b); });
+    }
+    return taken;
+}
+
+bool KrTexApp::SaveTextures(std::string *errorText)
+{
+    saveTimer_.stop();
+    return library_.Save(textures, errorText);
+}
+
+void KrTexApp::SaveSettledEdits()
+{
+    std::string error;
+    if (!SaveTextures(&error))
+        KrWarning("The library could not be saved: %s", error.c_str());
+}
 
 bool KrTexApp::ExportTexturesToTextFile(const char *path)
 {
     if (path == nullptr)
         return false;
+    // Textures still being read belong in it too.
+    TakeReadTextures(true);
     std::vector<LibraryInclude::Renamed> renamed;
     const bool written = LibraryInclude::Write(path, textures, kRelease, &renamed);
     for (const LibraryInclude::Renamed &texture : renamed)
@@ -162,7 +265,7 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 
 void KrTexApp::OpenHelpPage(const char *page)
 {
-    const std::string url = QUrl::fromLocalFile(QString::fromStdString(ProgramPath(std::string("help/") + page)))
+    const std::string url = QUrl::fromLocalFile(QString::fromStdString(SharedPath(std::string("help/") + page)))
                                 .toEncoded()
                                 .toStdString();
     kit::OpenUrl(url.c_str());

@@ -1,16 +1,22 @@
 #pragma once
 // The application object: starts the program, holds what every window
-// reaches through `app` (settings, the preview's render settings, the library, the
-// texture being edited), saves the library and shuts down in order.
+// reaches through `app` (settings, the preview's render settings, the library), owns
+// the edit session the editors are handed, saves the library shortly after
+// each edit settles and at the end, and shuts down in order.
 
 #include <QPointer>
+#include <QTimer>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "edit/EditObserver.h"
 #include "library/TextureLibrary.h"
 #include "kit/Application.h"
 
 class KrTexAboutWin;
+class LibraryReader;
 class KrTexColorMapWin;
 class KrTexPrefs;
 class KrTexWin;
@@ -23,14 +29,20 @@ enum : uint32_t {
     MSG_SHOW_TUTORIAL = 0x8011,
 };
 
-class KrTexApp : public kit::Application {
+class EditSession;
+
+class KrTexApp : public kit::Application, public EditObserver {
 public:
     static constexpr const char *kSignature = "application/x-vnd.Kr-Kelvane";
     static constexpr const char *kRelease = "1.4.1";
 
-    // Starts the program from the directory that holds the executable.
-    KrTexApp();
-    // The same with another program directory (tests start it on a copy).
+    // Starts the program whose executable lies in `programDirectory`, with
+    // preview-scenes/ and help/ in `sharedDirectory` and the library in
+    // `libraryDirectory` (main() chooses them).
+    KrTexApp(const std::string &programDirectory, const std::string &sharedDirectory,
+             const std::string &libraryDirectory);
+    // The same with all of it in `programDirectory`, the library in its
+    // textures/ (tests start the program on such a folder).
     explicit KrTexApp(const std::string &programDirectory);
     ~KrTexApp() override;
 
@@ -50,17 +62,39 @@ public:
     // the main window's top-left corner.
     void AboutRequested() override;
 
-    // A new texture with default parts, appended to the library. Callers
-    // check the name first.
+    // A new texture with default parts, appended to the library as if it had
+    // been read from it: no step of the edit session (the user's new
+    // textures are made through the session). Callers check the name first.
     Texture *AddTexture(const char *name);
-    // Takes the texture out of the library (it is not deleted); false when
-    // it was not there.
-    bool RemoveTexture(Texture *texture);
 
-    // The library on disk. Whoever changes a texture marks it there
-    // (Library().MarkChanged(texture)), so that the next save writes it.
+    // The document every editor works on: the library in memory, the current
+    // texture, the undo stack.
+    EditSession *Session() const { return session_.get(); }
+    // Marks each changed texture in the library on disk and starts the save
+    // timer: the library is saved kSaveDelayMs after the last edit.
+    void SessionChanged(const EditChange &change) override;
+    static constexpr int kSaveDelayMs = 1000;
+    // True while a save waits for edits to settle.
+    bool SavePending() const { return saveTimer_.isActive(); }
+
+    // The library on disk. The session's steps mark the textures they change
+    // there (Library().MarkChanged(texture)), so that the next save writes them.
     TextureLibrary &Library() { return library_; }
+    // Reads every library file into `textures`, before it returns.
     void LoadTextures();
+    // Lists the library folder (once) and starts reading it: a library of
+    // fewer than readInBackgroundFrom files is read right away into
+    // `textures`, a larger one in the background (ReadingTextures()). The
+    // files listed, in the folder's order.
+    const std::vector<std::string> &OpenLibrary();
+    bool ReadingTextures() const { return reader_ != nullptr; }
+    // The texture of a listed file, read now when the background has not got
+    // to it yet; null when it cannot be read.
+    Texture *TextureOfFile(const std::string &file);
+    // The files read in the background since the last call, with their
+    // textures, now in `textures` (null for a file that cannot be read);
+    // with `wait`, all of the rest.
+    std::vector<std::pair<std::string, Texture *>> TakeReadTextures(bool wait);
     // Rewrites textures/. False when something could not be saved; then
     // *errorText says what (for the user).
     bool SaveTextures(std::string *errorText = nullptr);
@@ -71,9 +105,11 @@ public:
     void ShowHelp();
     void ShowTutorial();
 
-    // "<program directory>/<relative>"
-    std::string ProgramPath(const std::string &relative) const;
-    // The file of that leaf name in "<program directory>/preview-scenes/":
+    // "<shared files>/<relative>": preview-scenes/ and help/ beside the
+    // program in a build folder, under <prefix>/share/kelvane when installed
+    // (kit::SharedFilesDirectory).
+    std::string SharedPath(const std::string &relative) const;
+    // The file of that leaf name in "<shared files>/preview-scenes/":
     // whatever the name holds, never a file elsewhere.
     std::string ScenePath(const std::string &name) const;
 
@@ -84,19 +120,31 @@ public:
     QPointer<KrTexAboutWin> aboutWindow;
     // The one color map editor, hidden until a color-mapped view opens it.
     KrTexColorMapWin *colorMapWindow = nullptr;
-    Texture *currentTexture = nullptr;
     // The preview's POV-Ray settings; the main window's Preview renders
     // with them.
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;
+    std::string sharedDirectory;
+    // Said once the main window shows (the library's first-start copy).
+    std::string startNote;
     // The library, in no particular order; the application owns them.
     std::vector<Texture *> textures;
+    // Reading this many files takes long enough to keep the window from
+    // answering; fewer take a few milliseconds.
+    size_t readInBackgroundFrom = 512;
 
 private:
     void StartUp();
     void OpenHelpPage(const char *page);
+    // The timer's save: a failure is reported and left for the next try (the
+    // save at Quit asks the user).
+    void SaveSettledEdits();
 
     TextureLibrary library_;
+    // While the library is read in the background.
+    std::unique_ptr<LibraryReader> reader_;
+    std::unique_ptr<EditSession> session_;
+    QTimer saveTimer_;
 };
 
 extern KrTexApp *app;

@@ -5,6 +5,7 @@
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
+#include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
@@ -156,7 +157,7 @@ void KrTexExportWin::Export()
         kit::Beep();
         return;
     }
-    if (app->currentTexture == nullptr) {
+    if (app->Session()->Current() == nullptr) {
         SetStatus("Select the texture to export.");
         kit::Beep();
         return;
@@ -180,7 +181,7 @@ void KrTexExportWin::Export()
     options.height = height;
     RenderRequest request = invoker->Request();
     std::vector<ImageLink> links;
-    request.inputs = {{"krtex.inc", IncludeText(options, app->currentTexture, &links)}};
+    request.inputs = {{"krtex.inc", IncludeText(options, app->Session()->Current(), &links)}};
     request.links = std::move(links);
     request.reportProgress = true;
 
@@ -188,7 +189,7 @@ void KrTexExportWin::Export()
     progressBar->Reset();
     progressBar->Show();
     okButton->SetEnabled(false);
-    SetStatus("Rendering " + std::string(app->currentTexture->name) + "...");
+    SetStatus("Rendering " + std::string(app->Session()->Current()->name) + "...");
     job_->Start();
 }
 

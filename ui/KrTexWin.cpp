@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
@@ -38,6 +39,7 @@
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexNameWin.h"
 #include "ui/KrTexTreeView.h"
+#include "ui/LivePreview.h"
 
 namespace {
 
@@ -74,7 +76,8 @@ kit::Rect TextViewFrame(kit::Rect bounds, float top, float column = kMinColumn,
 
 }  // namespace
 
-KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentWindow, 0)
+KrTexWin::KrTexWin(kit::Rect frame, EditSession *session)
+    : kit::Window(frame, kTitle, kit::kDocumentWindow, 0), session_(session)
 {
     SetSizeLimits(kMinWidth, 1600, kMinHeight, 1200);
 
@@ -98,11 +101,17 @@ KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentW
     // Said once the window is up, over the empty tree it explains.
     if (!app->Library().ListingError().empty())
         PostMessage(MSG_LIBRARY_UNREADABLE);
+    session_->AddObserver(this);
+    livePreview_ = std::make_unique<LivePreview>(
+        session_, [this] { RenderLive(); }, [this] { ClearPreview(); });
+    UpdateUndoItems();
 }
 
 KrTexWin::~KrTexWin()
 {
+    session_->RemoveObserver(this);
     // No preview may reach this window once it is gone.
+    livePreview_.reset();
     preview.reset();
     if (app != nullptr) {
         if (app->mainWindow == this)
@@ -143,6 +152,12 @@ void KrTexWin::CreateMenuBar()
     menuBar->AddItem(file);
 
     auto *edit = new kit::Menu("Edit");
+    undoItem = new kit::MenuItem("Undo", NewMessage(MSG_UNDO), 'Z');
+    edit->AddItem(undoItem);
+    redoItem = new kit::MenuItem("Redo", NewMessage(MSG_REDO), 'Z', kit::kShiftKey);
+    redoItem->AddShortcut('Y');
+    edit->AddItem(redoItem);
+    edit->AddSeparatorItem();
     edit->AddItem(new kit::MenuItem("Rename...", NewMessage(MSG_RENAME_TEXTURE)));
     edit->AddItem(new kit::MenuItem("Delete", NewMessage(MSG_DELETE_TEXTURE)));
     edit->AddSeparatorItem();
@@ -159,7 +174,7 @@ void KrTexWin::CreateMenuBar()
 
     auto *scenes = new kit::Menu("Scene");
     scenes->SetRadioMode(true);
-    if (DIR *directory = opendir(app->ProgramPath("preview-scenes/").c_str())) {
+    if (DIR *directory = opendir(app->SharedPath("preview-scenes/").c_str())) {
         while (dirent *entry = readdir(directory)) {
             const std::string name = entry->d_name;
             const size_t pov = name.find(".pov");
@@ -274,13 +289,13 @@ void KrTexWin::CreateSectionView()
     backView->AddChild(sectionBackView);
 
     const kit::Rect area = sectionBackView->Bounds();
-    finishView = new KrTexFinishView(area);
-    rotateView = new KrTexVectorXYZView(area, "Rotate", VECTOR_TEXTURE_ROTATE);
-    scaleView = new KrTexVectorXYZView(area, "Scale", VECTOR_TEXTURE_SCALE);
-    translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE);
+    finishView = new KrTexFinishView(area, session_);
+    rotateView = new KrTexVectorXYZView(area, "Rotate", VECTOR_TEXTURE_ROTATE, session_);
+    scaleView = new KrTexVectorXYZView(area, "Scale", VECTOR_TEXTURE_SCALE, session_);
+    translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE, session_);
 
-    normalView = new KrTexNormalView(sectionBackView->Bounds());
-    pigmentView = new KrTexPigmentView(area);
+    normalView = new KrTexNormalView(sectionBackView->Bounds(), session_);
+    pigmentView = new KrTexPigmentView(area, session_, app->colorMapWindow);
 }
 
 void KrTexWin::MessageReceived(kit::Message *message)
@@ -291,10 +306,16 @@ void KrTexWin::MessageReceived(kit::Message *message)
         break;
     case MSG_TEXTURE_CREATED: {
         std::string name;
-        message->FindString("name", &name);
-        treeView->AddTexture(name.c_str(), nullptr);
+        if (message->FindString("name", &name) == kit::kOk)
+            session_->AddNewTexture(name.c_str());
         break;
     }
+    case MSG_UNDO:
+        session_->Undo();
+        break;
+    case MSG_REDO:
+        session_->Redo();
+        break;
     case MSG_RENDER:
         RenderPreview();
         break;
@@ -396,7 +417,7 @@ bool KrTexWin::QuitRequested()
     prefs->renderWalls = wallsItem->IsMarked();
     prefs->renderFloor = floorItem->IsMarked();
     prefs->renderSky = skyItem->IsMarked();
-    prefs->livePreview = LivePreview();
+    prefs->livePreview = LivePreviewOn();
 
     quitAccepted_ = true;
     kit::PostMessage(app, kit::kQuitRequested);
@@ -434,27 +455,19 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
     // a texture transform) or its grandparent's (a part's transform).
     auto *parent = static_cast<KrListItem *>(list->Superitem(row));
     auto *grandparent = parent ? static_cast<KrListItem *>(list->Superitem(parent)) : nullptr;
-    const Texture *before = app->currentTexture;
-    if (row->kind == ITEM_TEXTURE) {
-        app->currentTexture = static_cast<Texture *>(row->object);
-    } else if (row->kind != ITEM_LIBRARY) {
-        if (parent != nullptr && parent->kind == ITEM_TEXTURE)
-            app->currentTexture = static_cast<Texture *>(parent->object);
-        else if (grandparent != nullptr && grandparent->kind == ITEM_TEXTURE)
-            app->currentTexture = static_cast<Texture *>(grandparent->object);
-    }
-
-    if (app->currentTexture != nullptr) {
-        // The editors change the current texture in place and do not mark
-        // their edits yet: a texture that was current may have changed.
-        app->Library().MarkChanged(app->currentTexture);
-        const std::string title = std::string(kTitle) + " : " + app->currentTexture->name;
-        SetTitle(title.c_str());
-        // The text panel and the preview follow the selection to another
-        // texture.
-        if (app->currentTexture != before) {
-            UpdateTextView();
-            RenderLive();
+    KrListItem *textureRow = row->kind == ITEM_TEXTURE                                 ? row
+                             : row->kind == ITEM_LIBRARY                               ? nullptr
+                             : parent != nullptr && parent->kind == ITEM_TEXTURE       ? parent
+                             : grandparent != nullptr && grandparent->kind == ITEM_TEXTURE ? grandparent
+                                                                                       : nullptr;
+    if (textureRow != nullptr) {
+        // A texture not read yet is read now.
+        Texture *texture = treeView->TextureOfRow(textureRow);
+        session_->Select(texture);
+        if (texture == nullptr) {
+            // Its file could not be read: nothing to show or edit.
+            HideSectionView();
+            return;
         }
     }
 
@@ -503,14 +516,52 @@ void KrTexWin::HideSectionView()
     shownSectionView = nullptr;
 }
 
+void KrTexWin::SessionChanged(const EditChange &change)
+{
+    if (change.what & Edit::kRemoved)
+        treeView->RemoveTexture(change.texture);
+    if (change.what & Edit::kAdded)
+        treeView->AddTexture(change.texture, nullptr);  // selects its row
+    if (change.what & Edit::kName)
+        treeView->ShowName(change.texture);
+    if (change.what & Edit::kCurrent) {
+        Texture *current = session_->Current();
+        if (current == nullptr)
+            HideSectionView();
+        else if (!(change.what & Edit::kAdded))
+            treeView->SelectTexture(current);
+    }
+    UpdateTitle();
+    UpdateTextView();
+    UpdateUndoItems();
+}
+
+void KrTexWin::UpdateTitle()
+{
+    const Texture *texture = session_->Current();
+    SetTitle(texture != nullptr ? (std::string(kTitle) + " : " + texture->name).c_str() : kTitle);
+}
+
+void KrTexWin::UpdateUndoItems()
+{
+    const char *undo = session_->UndoName();
+    const char *redo = session_->RedoName();
+    undoItem->SetLabel(undo != nullptr ? (std::string("Undo ") + undo).c_str() : "Undo");
+    undoItem->SetEnabled(undo != nullptr);
+    redoItem->SetLabel(redo != nullptr ? (std::string("Redo ") + redo).c_str() : "Redo");
+    redoItem->SetEnabled(redo != nullptr);
+}
+
 void KrTexWin::UpdateTextView()
 {
-    Texture *texture = app->currentTexture;
+    Texture *texture = session_->Current();
     textView->SetText("");
+    if (texture == nullptr)
+        return;
     textView->Insert("#declare ");
     textView->Insert(texture->name);
     textView->Insert(" = \n");
-    textView->Insert(texture->Text(0));
+    textView->Insert(texture->Text(0).c_str());
 }
 
 void KrTexWin::PlaceDialog(kit::Window *dialog) const
@@ -575,7 +626,7 @@ void KrTexWin::FitSizeSettled()
         return;
     renderer->SetWidth(width);
     renderer->SetHeight(height);
-    if (app->currentTexture != nullptr)
+    if (session_->Current() != nullptr)
         RenderPreview();
 }
 
@@ -675,45 +726,25 @@ void KrTexWin::ShowExportWindow()
     exportWin->Show();
 }
 
-KrListItem *KrTexWin::CurrentTextureRow() const
-{
-    KrListItem *root = treeView->rootItem;
-    if (app->currentTexture == nullptr || root == nullptr)
-        return nullptr;
-    kit::OutlineListView *list = treeView->listView;
-    const int32_t count = list->CountItemsUnder(root, true);
-    for (int32_t i = 0; i < count; ++i) {
-        auto *row = static_cast<KrListItem *>(list->ItemUnderAt(root, true, i));
-        if (row->object == app->currentTexture)
-            return row;
-    }
-    return nullptr;
-}
+KrListItem *KrTexWin::CurrentTextureRow() const { return treeView->RowOf(session_->Current()); }
 
 void KrTexWin::RenameTexture()
 {
-    if (app->currentTexture == nullptr)
+    if (session_->Current() == nullptr)
         return;
     if (nameWin == nullptr) {
         nameWin = new KrTexNameWin(this);
         PlaceDialog(nameWin);
     }
-    nameWin->SetOldName(app->currentTexture->name);
+    nameWin->SetOldName(session_->Current()->name);
     nameWin->Show();
 }
 
 void KrTexWin::TextureRenamed(kit::Message *message)
 {
     std::string newName;
-    if (app->currentTexture == nullptr || message->FindString("newname", &newName) != kit::kOk)
-        return;
-    app->currentTexture->SetName(newName.c_str());
-    app->Library().MarkChanged(app->currentTexture);
-    // The row keeps its place: rows are sorted only when a texture is added.
-    if (KrListItem *row = CurrentTextureRow()) {
-        row->SetName(app->currentTexture->name);
-        treeView->listView->Invalidate();
-    }
+    if (message->FindString("newname", &newName) == kit::kOk)
+        session_->RenameTexture(session_->Current(), newName.c_str());
 }
 
 void KrTexWin::DeleteTexture()
@@ -721,27 +752,11 @@ void KrTexWin::DeleteTexture()
     kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
                      nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
-    if (alert.Go() != 1)
+    if (alert.Go() != 1 || session_->Current() == nullptr)
         return;
-    Texture *texture = app->currentTexture;
-    if (texture == nullptr)
-        return;
-    if (KrListItem *row = CurrentTextureRow()) {
-        treeView->listView->RemoveItem(row);
-        delete row;
-    }
-    app->RemoveTexture(texture);
-    delete texture;
-
-    // Nothing may go on showing, editing or rendering a texture that is no
-    // longer in the library.
-    app->currentTexture = nullptr;
-    SetTitle(kTitle);
-    textView->SetText("");
-    HideSectionView();
-    preview->Cancel();
-    renderView->rendering = false;
-    renderView->ShowText("");
+    // Nothing goes on showing, editing or rendering it: the session has no
+    // current texture afterwards, which its observers are told.
+    session_->DeleteTexture(session_->Current());
 }
 
 void KrTexWin::ShowExportPanel(uint32_t command)
@@ -769,10 +784,12 @@ void KrTexWin::ExportText(kit::Message *message)
     const std::string path = directory.Path() + "/" + name;
 
     bool written = true;
-    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && app->currentTexture != nullptr)
-        written = app->currentTexture->ExportToTextFile(path.c_str(), "w") == 0;
-    else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT))
+    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && session_->Current() != nullptr)
+        written = session_->Current()->ExportToTextFile(path.c_str(), "w") == 0;
+    else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT)) {
+        treeView->ReadAllTextures();
         written = app->ExportTexturesToTextFile(path.c_str());
+    }
     app->prefs->SetExportDir(directory.Path().c_str());
 
     if (!written) {
@@ -782,17 +799,17 @@ void KrTexWin::ExportText(kit::Message *message)
     }
 }
 
-bool KrTexWin::LivePreview() const { return livePreviewItem->IsMarked(); }
+bool KrTexWin::LivePreviewOn() const { return livePreviewItem->IsMarked(); }
 
 void KrTexWin::RenderLive()
 {
-    if (LivePreview())
+    if (LivePreviewOn())
         RequestPreview(false);
 }
 
 void KrTexWin::RequestPreview(bool onDemand)
 {
-    if (app->currentTexture == nullptr)
+    if (session_->Current() == nullptr)
         return;
     UpdateTextView();
     PovInvoker *renderer = app->povInvoker;
@@ -809,7 +826,7 @@ void KrTexWin::RequestPreview(bool onDemand)
     request.output.clear();
     request.finishWhenImageWritten = true;
     std::vector<ImageLink> links;
-    request.inputs = {{"krtex.inc", IncludeText(options, app->currentTexture, &links)}};
+    request.inputs = {{"krtex.inc", IncludeText(options, session_->Current(), &links)}};
     request.links = std::move(links);
     // A live render keeps the last image in view; a requested one shows the
     // band until it ends.
@@ -818,6 +835,13 @@ void KrTexWin::RequestPreview(bool onDemand)
         renderView->Invalidate();
     }
     preview->Render(std::move(request), onDemand);
+}
+
+void KrTexWin::ClearPreview()
+{
+    preview->Cancel();
+    renderView->rendering = false;
+    renderView->ShowText("");
 }
 
 void KrTexWin::PreviewEnded(const Preview::Result &result)

@@ -116,7 +116,8 @@ KrTexPrefs::KrTexPrefs()
       renderSky(false),
       livePreview(true),
       exportDir(""),
-      homepage("")
+      homepage(""),
+      libraryDir("")
 {
     std::string home = kit::HomeDirectory();
     CopyString(imageMapDir, home.c_str());
@@ -154,6 +155,7 @@ kit::status_t KrTexPrefs::Read()
     livePreview = ReadBool(attributes, "livepreview", true);
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "homepage", homepage, "");
+    ReadString(attributes, "librarydir", libraryDir, "");
     return kit::kOk;
 }
 
@@ -184,6 +186,7 @@ kit::status_t KrTexPrefs::Write()
     SetBool(attributes, "livepreview", livePreview);
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "homepage", homepage);
+    SetString(attributes, "librarydir", libraryDir);
     // All of them are stored in one go; a failure is told as the frame's,
     // the first of them.
     if (attributes.Commit() != kit::kOk) {

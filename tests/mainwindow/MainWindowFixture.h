@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Handler.h"
@@ -164,7 +165,7 @@ protected:
         kit::Message created(MSG_TEXTURE_CREATED);
         created.AddString("name", name);
         Post(created);
-        return app->currentTexture;
+        return app->Session()->Current();
     }
 
     TempDir settings;

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include "edit/EditSession.h"
+#include "edit/TextureField.h"
 #include "kit/Desktop.h"
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -164,20 +166,23 @@ TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
 }
 
 // Edits come faster than POV-Ray renders: every stale run is stopped, never
-// two run at once, and the image shown at the end is the last edit's.
+// two run at once, and the image shown at the end is the last edit's; an
+// undo renders too.
 TEST_F(PreviewTest, RapidEditsEndWithTheImageOfTheLastEdit)
 {
     Start();
-    ASSERT_TRUE(window->LivePreview());
-    Texture *texture = NewTexture("Rapid");
+    ASSERT_TRUE(window->LivePreviewOn());
+    ASSERT_NE(NewTexture("Rapid"), nullptr);
     const Color colors[] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 0, 0}, {0, 0, 1}};
     // Pauses before the next edit: none, within a run, past its image.
     const int pauses[] = {0, 0, 150, 40, 0, 400, 0};
     int most = 0;
     QElapsedTimer wait;
+    EditSession *session = app->Session();
     for (size_t i = 0; i < std::size(colors); ++i) {
-        texture->pigment->color1 = colors[i];
-        window->RenderLive();
+        // As the color editor makes them: the preview hears of them from the
+        // session.
+        ASSERT_TRUE(session->Set("Color", &InPigment<&Pigment::color1>, colors[i]));
         wait.start();
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -201,12 +206,19 @@ TEST_F(PreviewTest, RapidEditsEndWithTheImageOfTheLastEdit)
     EXPECT_GT(middle.blue(), 2 * middle.red()) << middle.name().toStdString();
     EXPECT_GT(middle.blue(), 2 * middle.green()) << middle.name().toStdString();
     EXPECT_EQ(JobFolders(), 0);
+
+    ASSERT_TRUE(session->Undo());
+    EXPECT_TRUE(window->preview->IsBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->preview->IsBusy(), kRenderTimeout);
+    kit::DrainMessages();
+    const QColor undone = window->renderView->bitmap->pixelColor(48, 48);
+    EXPECT_GT(undone.red(), 2 * undone.blue()) << undone.name().toStdString();
 }
 
 TEST_F(PreviewTest, LivePreviewFollowsTheSelectionAndTheSettings)
 {
     Start();
-    ASSERT_TRUE(window->LivePreview());
+    ASSERT_TRUE(window->LivePreviewOn());
     NewTexture("First");
     WaitForRender();
     const int32_t runs = window->preview->RunsStarted();
@@ -222,7 +234,7 @@ TEST_F(PreviewTest, LivePreviewFollowsTheSelectionAndTheSettings)
 
     // Off: nothing renders by itself, Render still does; the choice is kept.
     Choose("Live preview");
-    EXPECT_FALSE(window->LivePreview());
+    EXPECT_FALSE(window->LivePreviewOn());
     const int32_t before = window->preview->RunsStarted();
     Choose("96x96");
     NewTexture("Second");

@@ -48,7 +48,8 @@ done
 # --- scratch space, logs and screenshots ------------------------------------
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-session.XXXXXX") || exit 1
-prog=$work/program  # the program with its own textures/ folder
+prog=$work/program  # a copy of the program with its files
+library_dir=$work/data/kelvane/textures  # the library's default folder
 out=$work/exports
 shots=$work/screenshots
 mkdir -p "$prog" "$out" "$shots" "$work/home" "$work/config" "$work/runtime"
@@ -120,7 +121,7 @@ wait_until 20 "Xvfb to give its display number" display_known
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb  # ctest's environment may ask for offscreen
 export LC_ALL=C.UTF-8
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
@@ -288,10 +289,11 @@ readonly cmap_ok_x=60 cmap_ok_y=302
 # 138, 135) with 70-pixel labels, "Export" button (7, 165, 147, 190).
 readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 export_x=77 export_y=222
 
-# The File menu's title is the bar's first; its items, by the keyboard:
+# The File menu's title is the bar's first, the Edit menu's the second
+# (its middle at x = 52 in our font); the File menu's items, by the keyboard:
 # Down to "New texture...", Down to "Export ", Right opens the submenu on
 # "Current texture as text...", Down to "Current texture as image...".
-readonly file_menu_x=20 file_menu_y=9
+readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
 open_export_item() {
     click "$main" "$file_menu_x" "$file_menu_y"
     xdo key Down Down Right
@@ -327,7 +329,7 @@ render() {
 
 # --- first run: build the texture ------------------------------------------------
 
-[[ ! -e $prog/textures ]] || fail "the library is not empty before the first start"
+[[ ! -e $library_dir ]] || fail "the library is not empty before the first start"
 log "first start on an empty library"
 start_program run1
 shot first-start
@@ -359,6 +361,9 @@ click "$main" "$strip_x" "$strip_y"
 await_window '^Color maps editor$' "the color map editor"
 cmap=$found
 shot color-map-editor
+# Each edit in the editor is a step on the texture: the pigment's strip
+# follows while the editor is open.
+snap "$main" "$strip_region" strip-before || fail "no screenshot of the strip"
 # A new texture's map is empty: the editor shows black in cells 0 and 19, and
 # cell 0 is current. Dragging red, green and blue to their ends makes it white.
 after_change "$cmap" "$(cell_region 0)" "cell 0 to turn red" drag "$cmap" "$thumb_at_zero_x" "$red_y" "$slider_end_x"
@@ -374,8 +379,9 @@ edit_number "$cmap" "$color_field_x" "$red_y" 0.2 "$(cell_region 19)" "cell 19 t
 edit_number "$cmap" "$color_field_x" "$green_y" 0.1 "$(cell_region 19)" "cell 19 to take green 0.1"
 edit_number "$cmap" "$color_field_x" "$blue_y" 0.05 "$(cell_region 19)" "cell 19 to take blue 0.05"
 shot color-map-edited
-after_change "$main" "$strip_region" "the pigment's strip to show the new map" click "$cmap" "$cmap_ok_x" "$cmap_ok_y"
-window_gone '^Color maps editor$' || fail "the color map editor stayed open after Ok"
+click "$cmap" "$cmap_ok_x" "$cmap_ok_y"
+wait_until 15 "the color map editor to close" window_gone '^Color maps editor$'
+wait_until 15 "the pigment's strip to show the new map" region_changed "$main" "$strip_region" strip-before
 edit_number "$main" "$panel_field_x" "$turbulence_y" 0.6 "$turbulence_slider" "turbulence 0.6 to move its slider"
 shot pigment-done
 
@@ -439,7 +445,7 @@ expect_line '^[[:space:]]*marble$'
 expect_line '^[[:space:]]*turbulence 0\.600$'
 expect_line '^[[:space:]]*color_map \{$'
 expect_line '^[[:space:]]*\[ 0\.000 color rgb <1\.000, 1\.000, 1\.000>\]$'
-expect_line '^[[:space:]]*\[ 0\.47[0-9]+ color rgb <0\.800, 0\.300, 0\.100>\]$'
+expect_line '^[[:space:]]*\[ 0\.47[0-9]* color rgb <0\.800, 0\.300, 0\.100>\]$'
 expect_line '^[[:space:]]*\[ 1\.000 color rgb <0\.200, 0\.100, 0\.050>\]$'
 stops=$(grep -cE '^[[:space:]]*\[ [0-9.]+ color' "$text")
 ((stops == 3)) || fail "the exported color map has $stops entries, not 3"
@@ -452,7 +458,7 @@ expect_line '^[[:space:]]*reflection 0\.150$'
 size=$(identify -format '%m %wx%h' "$out/$texture.png") || fail "identify cannot read the exported image"
 [[ $size == "PNG 160x120" ]] || fail "the exported image is $size, not a PNG of 160x120"
 
-library=$(cd "$prog/textures" 2>/dev/null && printf '%s ' *)
+library=$(cd "$library_dir" 2>/dev/null && printf '%s ' *)
 [[ $library == "$texture.kvn " ]] || fail "the library after quitting holds '$library', not $texture.kvn"
 
 # --- second run: the texture is as it was ------------------------------------------
@@ -475,6 +481,53 @@ awk -v e="$rmse" 'BEGIN { exit !(e != "" && e + 0 < 0.02) }' ||
     fail "the preview after the restart differs from the first one (RMSE '$rmse')"
 
 log "quit again"
+quit_program
+
+# --- third run: undo and redo by the keyboard, and work that outlives a kill ----
+
+log "third start: new texture, undo and redo it by the keyboard"
+start_program run3
+wait_until 15 "the main window to show $texture in its title" window_shown "^Kelvane : $texture\$"
+readonly scratch=Undo_Me
+click "$main" "$tree_empty_x" "$tree_empty_y"
+focus "$main"
+xdo key ctrl+n
+await_window '^New texture\.\.\.$' "the new-texture dialog"
+focus "$found"
+xdo type --delay 15 "$scratch"
+xdo key Return
+wait_until 15 "the title to show the new texture $scratch" window_shown "^Kelvane : $scratch\$"
+focus "$main"
+xdo key ctrl+z
+wait_until 15 "Ctrl+Z to take the new texture away (title Kelvane)" window_shown '^Kelvane$'
+# The Edit menu names the step that Redo would bring back.
+# An open menu's title is highlighted in the bar.
+title_bar=$(pixel "$main" "$edit_menu_x" 2)
+bar_is() { [[ $(pixel "$main" "$edit_menu_x" 2) == "$1" ]]; }
+click "$main" "$edit_menu_x" "$file_menu_y"
+wait_until 15 "the Edit menu to open" eval '! bar_is "$title_bar"'
+shot edit-menu-after-undo
+xdo key Escape
+wait_until 15 "the Edit menu to close" bar_is "$title_bar"
+focus "$main"
+xdo key ctrl+shift+z
+wait_until 15 "Ctrl+Shift+Z to bring $scratch back" window_shown "^Kelvane : $scratch\$"
+xdo key ctrl+z
+wait_until 15 "Ctrl+Z to take $scratch away again" window_shown '^Kelvane$'
+xdo key ctrl+y
+wait_until 15 "Ctrl+Y to bring $scratch back again" window_shown "^Kelvane : $scratch\$"
+shot redone
+
+log "the new texture is saved once the edits settle; then the program is killed"
+saved() { [[ -f $library_dir/$scratch.kvn ]]; }
+wait_until 15 "$scratch.kvn to be saved without quitting" saved
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=
+start_program run4
+wait_until 15 "the library after the kill to hold $scratch" window_shown "^Kelvane : ($texture|$scratch)\$"
+library=$(cd "$library_dir" && printf '%s ' *)
+[[ $library == "$texture.kvn $scratch.kvn " ]] || fail "the library after the kill holds '$library'"
 quit_program
 
 log "passed in $((EPOCHSECONDS - started)) s"
