@@ -7,6 +7,7 @@
 #include "model/Texture.h"
 #include "ui/KrListItem.h"
 #include "ui/KrOutlineListView.h"
+#include "ui/TextureSwatches.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void KrTexTreeView::AttachedToWindow()
     r.right -= kit::ScrollView::kScrollBarSize;
     r.InsetBy(6, 6);
     listView = new KrOutlineListView(r, "texture tree");
+    swatches = std::make_unique<TextureSwatches>(listView, SwatchCache());
     AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
                                  kit::kFancyBorder));
 
@@ -68,6 +70,7 @@ void KrTexTreeView::AttachedToWindow()
     SortTextures();
     if (last)
         SelectRow(last);
+    swatches->FillIn(app->textures);
 }
 
 KrListItem *KrTexTreeView::AddTexture(Texture *texture, const char *parent)
@@ -92,8 +95,7 @@ KrListItem *KrTexTreeView::AddTexture(const char *name, const char *parent)
 
 KrListItem *KrTexTreeView::AddTextureRows(Texture *texture, bool expanded)
 {
-    KrListItem *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), expanded, rootItem);
-    row->SetObject(texture);
+    KrListItem *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), expanded, rootItem, texture);
     struct Part {
         const char *label;
         int32_t kind;
@@ -120,10 +122,15 @@ KrListItem *KrTexTreeView::AddTextureRows(Texture *texture, bool expanded)
 }
 
 KrListItem *KrTexTreeView::AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded,
-                                  KrListItem *parent)
+                                  KrListItem *parent, Texture *texture)
 {
     auto *row = new KrListItem(label, icon, expanded);
     row->kind = kind;
+    // A texture row measures itself with its swatch when it joins the list.
+    if (texture != nullptr) {
+        row->SetObject(texture);
+        row->swatches = swatches.get();
+    }
     listView->AddUnder(row, parent);
     return row;
 }

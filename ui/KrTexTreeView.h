@@ -11,6 +11,7 @@
 class KrListItem;
 class KrOutlineListView;
 class Texture;
+class TextureSwatches;
 
 class KrTexTreeView : public kit::Box {
 public:
@@ -29,6 +30,8 @@ public:
 
     KrOutlineListView *listView = nullptr;
     KrListItem *rootItem = nullptr;
+    // The texture rows' swatches; made with the list.
+    std::unique_ptr<TextureSwatches> swatches;
     // Null where the program has no such picture.
     std::unique_ptr<QImage> iconTextureLib;
     std::unique_ptr<QImage> iconTexture;
@@ -43,7 +46,8 @@ private:
     void LoadIconsBitmaps_();
     // The texture row and its sub-rows, appended under the root.
     KrListItem *AddTextureRows(Texture *texture, bool expanded);
-    KrListItem *AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded, KrListItem *parent);
+    KrListItem *AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded, KrListItem *parent,
+                       Texture *texture = nullptr);
     void SortTextures();
     void SelectRow(KrListItem *row);
 };

@@ -36,6 +36,7 @@
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexNameWin.h"
 #include "ui/KrTexTreeView.h"
+#include "ui/TextureSwatches.h"
 
 namespace {
 
@@ -691,6 +692,7 @@ void KrTexWin::DeleteTexture()
         treeView->listView->RemoveItem(row);
         delete row;
     }
+    treeView->swatches->Forget(texture);
     app->RemoveTexture(texture);
     delete texture;
 
