@@ -50,7 +50,18 @@ void SwatchRenderer::Request(const std::string &key, const std::string &textureT
         at->second.urgent = true;
         urgent_.push_back(key);
     }
-    StartRuns();
+    // The rows drawn in one go are asked for one by one: runs start once
+    // control is back in the event loop, so they go into one batch.
+    if (!startScheduled_) {
+        startScheduled_ = true;
+        QMetaObject::invokeMethod(
+            Context(),
+            [this] {
+                startScheduled_ = false;
+                StartRuns();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 SwatchCache::Entry SwatchRenderer::Take(const std::string &key)

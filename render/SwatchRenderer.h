@@ -101,6 +101,7 @@ private:
     std::unordered_set<std::string> inFlight_;
     std::unordered_map<uint64_t, std::unique_ptr<Run>> runs_;
     std::unordered_map<std::string, SwatchCache::Entry> ready_;
+    bool startScheduled_ = false;
     uint64_t nextRunId_ = 1;
     int finished_ = 0;
     int runCount_ = 0;

@@ -95,6 +95,7 @@ void KrListItem::DrawSwatch(QPainter &painter, kit::Rect frame) const
         painter.drawImage(square, shown.image);
     } else if (!shown.error.empty()) {
         // Refused by POV-Ray: a red mark the tooltip explains.
+        painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(190, 30, 30), 2));
         painter.setBrush(QColor(255, 226, 222));
@@ -104,6 +105,7 @@ void KrListItem::DrawSwatch(QPainter &painter, kit::Rect frame) const
         bold.setPixelSize(size * 3 / 5);
         painter.setFont(bold);
         painter.drawText(square, Qt::AlignCenter, QStringLiteral("!"));
+        painter.restore();
     } else if (icon) {
         // Not rendered yet: the texture icon holds its place.
         painter.drawImage(QPointF(square.center().x() - kIconSize / 2 + 1, square.center().y() - kIconSize / 2 + 1),

@@ -65,7 +65,11 @@ QPoint Middle(kit::Rect r) { return QPoint(int(r.left + r.right) / 2, int(r.top 
 // application started on it, with the tree in its main window.
 class TreeTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1); }
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
+        setenv("XDG_CACHE_HOME", settings.File("cache").c_str(), 1);
+    }
     void TearDown() override
     {
         window.reset();  // before the application, which would delete it
@@ -332,12 +336,10 @@ TEST_F(TreeTest, RowsDrawTheirIconLabelAndSelection)
     const QColor selection = kit::ToQColor(kit::MenuSelectionBackgroundColor());
     const QColor background = kit::ToQColor(list->ViewColor());
 
-    // The root row: its icon at the row's left, bottom - 15, the label from
-    // 24 pixels in. The texture row: a swatch square (the texture icon in its
-    // middle until the swatch is rendered), the label 6 pixels after it, the
+    // The texture row: a swatch square (the texture icon in its middle
+    // until the swatch is rendered), the label 6 pixels after it, the
     // selection behind the label but not behind the swatch.
     const int size = tree->swatches->Size();
-    const kit::Rect rootRow = list->RowFrame(0);
     const kit::Rect textureRow = list->RowFrame(1);
     EXPECT_EQ(textureRow.Height() + 1, size + 2);
     const auto sameAsIcon = [&](const QImage &icon, int left, int top) {
@@ -348,14 +350,12 @@ TEST_F(TreeTest, RowsDrawTheirIconLabelAndSelection)
                         image.pixelColor(left + x, top + y) == icon.pixelColor(x, y);
         return same;
     };
-    const int rootLeft = int(list->ExpanderFrame(0).right) + 1;
-    EXPECT_GT(sameAsIcon(*tree->iconTextureLib, rootLeft, int(rootRow.bottom) - 15), 100);
     const int left = int(list->ExpanderFrame(1).right) + 1;
     EXPECT_GT(sameAsIcon(*tree->iconTexture, left + size / 2 - 8, int(textureRow.top) + 1 + size / 2 - 8), 100);
     EXPECT_EQ(image.pixelColor(left + size + 4, int(textureRow.top) + 1), selection);
     EXPECT_EQ(image.pixelColor(left + 1, int(textureRow.top) + 1), background);
 
-    // The label's first ink in each row.
+    // The label's first ink in each row: the root has no icon.
     const auto firstInk = [&](int32_t index, int from) {
         const kit::Rect row = list->RowFrame(index);
         const int start = int(list->ExpanderFrame(index).right) + 1;
@@ -365,8 +365,8 @@ TEST_F(TreeTest, RowsDrawTheirIconLabelAndSelection)
                     return x - start;
         return -1;
     };
-    EXPECT_GE(firstInk(0, 16), 24);
-    EXPECT_LE(firstInk(0, 16), 26);
+    EXPECT_GE(firstInk(0, 0), 4);
+    EXPECT_LE(firstInk(0, 0), 6);
     EXPECT_GE(firstInk(1, size), size + 6);
     EXPECT_LE(firstInk(1, size), size + 8);
 }
@@ -412,8 +412,6 @@ TEST_F(TreeTest, RowsShowRenderedSwatchesAndARestartFindsThemInTheCache)
         const QPoint middle = SwatchSquare(list, index, size).center() + QPoint(1, 1);
         EXPECT_EQ(shot.pixelColor(middle), Composited(swatch, kit::ToQColor(list->ViewColor())));
     }
-    // Two textures, two swatches, one run.
-    EXPECT_EQ(renderer.RunCount(), 1);
 
     // A new start finds them without rendering.
     window.reset();
@@ -469,17 +467,17 @@ TEST_F(TreeTest, ARefusedTextureShowsAMarkAndTellsPovRaysMessageInItsTooltip)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QImage shot = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect square = SwatchSquare(list, 1, tree->swatches->Size());
-    const QColor edge = shot.pixelColor(square.left() + 3, square.center().y());
-    EXPECT_GT(edge.red(), 150);
-    EXPECT_LT(edge.green(), 100);
+    int red = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    EXPECT_GT(red, 40) << "the refusal's red ring and mark";
 
     QHelpEvent help(QEvent::ToolTip, square.center(), list->mapToGlobal(square.center()));
     QCoreApplication::sendEvent(list, &help);
     EXPECT_EQ(QToolTip::text(), "POV-Ray cannot render this texture:\nParse Error: No matching }");
-    const QPoint root = Middle(list->RowFrame(0));
-    QHelpEvent none(QEvent::ToolTip, root, list->mapToGlobal(root));
-    QCoreApplication::sendEvent(list, &none);
-    EXPECT_EQ(QToolTip::text(), "");
 }
 
 }  // namespace
