@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/KrDebug.h"
-#include "app/KrTexPrefs.h"
+#include "kit/KrDebug.h"
+#include "settings/KrTexPrefs.h"
 #include "colormap/KrTexColorMapWin.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
@@ -15,6 +15,7 @@
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
 #include "ui/KrTexAboutWin.h"
+#include "ui/KrTexExportWin.h"
 #include "ui/KrTexWin.h"
 
 KrTexApp *app = nullptr;
@@ -177,3 +178,14 @@ void KrTexApp::OpenHelpPage(const char *page)
 void KrTexApp::ShowHelp() { OpenHelpPage("KVNHelp.html"); }
 
 void KrTexApp::ShowTutorial() { OpenHelpPage("KVNTutorial.html"); }
+
+bool IncludeFileInUse()
+{
+    if (app == nullptr)
+        return false;
+    if (app->povInvoker != nullptr && app->povInvoker->IsRunning())
+        return true;
+    // The image export renders with a renderer of its own.
+    const KrTexExportWin *exporter = app->mainWindow != nullptr ? app->mainWindow->exportWin.data() : nullptr;
+    return exporter != nullptr && exporter->invoker->IsRunning();
+}

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 #include "kit/Application.h"
 
 class KrTexAboutWin;
@@ -98,3 +98,7 @@ private:
 };
 
 extern KrTexApp *app;
+
+// Whether a render that reads the include file is running (the preview's or
+// the image export's); the file must not be rewritten until it has ended.
+bool IncludeFileInUse();

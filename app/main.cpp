@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
 
 int main(int argc, char **argv)

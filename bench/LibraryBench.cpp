@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/KrDebug.h"
-#include "app/TextureLibrary.h"
+#include "kit/KrDebug.h"
+#include "library/TextureLibrary.h"
 #include "model/Texture.h"
 
 namespace {

@@ -18,13 +18,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 #include "kit/Directories.h"
 #include "kit/Handler.h"
 #include "model/Texture.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "ui/KrTexWin.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/KrTexApp.h"
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
 #include "kit/Desktop.h"

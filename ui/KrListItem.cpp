@@ -7,7 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "kit/Colors.h"
 #include "kit/View.h"
 #include "model/Texture.h"

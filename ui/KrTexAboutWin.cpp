@@ -7,7 +7,7 @@
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/Button.h"
 #include "kit/Desktop.h"
 #include "kit/Images.h"

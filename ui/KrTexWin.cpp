@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/KrTexApp.h"
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
 #include "kit/Colors.h"
@@ -21,11 +21,11 @@
 #include "kit/ScrollView.h"
 #include "kit/TextView.h"
 #include "model/Texture.h"
-#include "render/KrTexExportWin.h"
-#include "render/KrTexImgSizeWin.h"
-#include "render/KrTexIncludeFile.h"
-#include "render/KrTexRenderError.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexExportWin.h"
+#include "ui/KrTexImgSizeWin.h"
+#include "povray/KrTexIncludeFile.h"
+#include "ui/KrTexRenderError.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexFinishView.h"
 #include "sections/KrTexVectorXYZView.h"
@@ -93,6 +93,9 @@ KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentW
     QObject::connect(&fitTimer_, &QTimer::timeout, this, [this] { FitSizeSettled(); });
     LayOutPreviewColumn();
     SetFitPreview(app->prefs->renderFit);
+    // Said once the window is up, over the empty tree it explains.
+    if (!app->Library().ListingError().empty())
+        PostMessage(MSG_LIBRARY_UNREADABLE);
 }
 
 KrTexWin::~KrTexWin()
@@ -306,6 +309,9 @@ void KrTexWin::MessageReceived(kit::Message *message)
     }
     case MSG_CUSTOM_SIZE:
         ShowCustomSizeDialog();
+        break;
+    case MSG_LIBRARY_UNREADABLE:
+        ReportUnreadableLibrary();
         break;
     case MSG_FIT_RENDER_SIZE:
         SetFitPreview(true);
@@ -774,6 +780,16 @@ void KrTexWin::RenderPreview()
         renderView->Invalidate();
         kit::Beep();
     }
+}
+
+void KrTexWin::ReportUnreadableLibrary()
+{
+    const std::string text = app->Library().ListingError() +
+                             ".\n\nThe library shows no texture because its folder could not be read, and nothing "
+                             "will be saved into it, so that none of the textures it holds is replaced. Make the "
+                             "folder readable and start Kelvane again.";
+    kit::Alert alert("Library not read", text.c_str(), "Ok", nullptr, nullptr, kit::kStopAlert);
+    alert.Go();
 }
 
 void KrTexWin::RenderDone()

@@ -53,6 +53,9 @@ enum : uint32_t {
     MSG_EXPORT_LIBRARY_TEXT = 0x8021,
     // "Fit" in the Size submenu: the preview follows the room it is given
     MSG_FIT_RENDER_SIZE = 0x8022,
+    // Posted by the window to itself when the library folder could not be
+    // listed: tells the user why the library looks empty.
+    MSG_LIBRARY_UNREADABLE = 0x8023,
 };
 
 class KrTexWin : public kit::Window {
@@ -156,6 +159,7 @@ private:
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
     void RenderDone();
+    void ReportUnreadableLibrary();
 
     // "Custom..." takes the radio mark when chosen; it goes back to the size
     // item that had it.

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 
 static const int32_t kPositions = 1000;
 

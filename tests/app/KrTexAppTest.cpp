@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "model/Texture.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/KrTexApp.h"
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"
 #include "kit/Desktop.h"

@@ -12,7 +12,7 @@
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "support/SliderDrag.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexFinishView.h"
 #include "sections/KrTexVectorXYZView.h"

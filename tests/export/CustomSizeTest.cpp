@@ -10,8 +10,8 @@
 #include "kit/MenuItem.h"
 #include "kit/TextControl.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "render/KrTexImgSizeWin.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexImgSizeWin.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 
 using testing_support::MainWindowTest;

@@ -17,9 +17,9 @@
 #include "kit/MenuItem.h"
 #include "kit/TextControl.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "render/KrTexExportWin.h"
-#include "render/KrTexIncludeFile.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexExportWin.h"
+#include "povray/KrTexIncludeFile.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 
 using testing_support::MainWindowTest;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/kit/KitTestSupport.h"
+#include "KitTestSupport.h"
 #include "kit/Button.h"
 #include "kit/Fonts.h"
 #include "kit/PictureButton.h"

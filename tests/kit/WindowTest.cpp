@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/kit/KitTestSupport.h"
+#include "KitTestSupport.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
 #include "kit/Application.h"

@@ -1,9 +1,11 @@
-#include "app/TextureLibrary.h"
+#include "library/TextureLibrary.h"
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
+#include <future>
 #include <thread>
 
 #include "kit/Message.h"
@@ -115,6 +119,7 @@ TEST(TextureLibrary, SaveFollowsRemovalsAndRenames)
     library.textures.erase(std::find(library.textures.begin(), library.textures.end(), stone));
     delete stone;
     byName("Wood")->SetName("Oak");
+    library.store.MarkChanged(byName("Oak"));
 
     std::string error;
     ASSERT_TRUE(library.store.Save(library.textures, &error)) << error;
@@ -286,7 +291,10 @@ TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
     EXPECT_FLOAT_EQ(ambient["Big"], 0.2f);
 }
 
-TEST(TextureLibrary, ASaveKilledAtAnyMomentLosesNoTexture)
+// A save killed at any moment leaves the library with exactly the textures of
+// that save or of the one before: none lost, none twice under an old and a
+// new name, none removed coming back.
+TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
 {
     TempDir dir;
     const int count = 300;
@@ -298,44 +306,83 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLosesNoTexture)
         }
         ASSERT_TRUE(library.store.Save(library.textures, nullptr));
     }
-    std::mt19937 random(20261222);
-    for (int round = 0; round < 12; ++round) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (freopen("/dev/null", "w", stdout) == nullptr)
-                _exit(2);
-            Library library(dir.Path());
-            library.Load();
-            for (Texture *texture : library.textures) {
-                texture->finish->ambient = texture->finish->ambient == 0.1f ? 0.9f : 0.1f;
-                library.store.MarkChanged(texture);
-                // Every third texture also changes its name back and forth.
-                std::string name = texture->name;
-                if (std::stoi(name.substr(name.find_first_of("0123456789"))) % 3 == 0)
-                    texture->SetName(((name[0] == 'T' ? "R" : "T") + name.substr(1)).c_str());
+    // Each save flips every ambient, renames every third texture between Tn
+    // and Rn, and removes or brings back "Extra".
+    auto saveFlipped = [&]() {
+        Library library(dir.Path());
+        library.Load();
+        bool extra = false;
+        for (Texture *texture : library.textures) {
+            std::string name = texture->name;
+            if (name == "Extra") {
+                extra = true;
+                continue;
             }
-            library.store.Save(library.textures, nullptr);
+            texture->finish->ambient = texture->finish->ambient == 0.1f ? 0.9f : 0.1f;
+            if (std::stoi(name.substr(1)) % 3 == 0)
+                texture->SetName(((name[0] == 'T' ? "R" : "T") + name.substr(1)).c_str());
+            library.store.MarkChanged(texture);
+        }
+        if (extra) {
+            auto found = std::find_if(library.textures.begin(), library.textures.end(),
+                                      [](Texture *t) { return std::string(t->name) == "Extra"; });
+            library.store.Forget(*found);
+            delete *found;
+            library.textures.erase(found);
+        } else {
+            library.textures.push_back(new Texture("Extra"));
+        }
+        library.store.Save(library.textures, nullptr);
+    };
+    auto runChild = [&](int64_t killAfterMicroseconds) {
+        pid_t child = fork();
+        if (child == 0) {
+            if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(2);
+            saveFlipped();
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
-        kill(child, SIGKILL);
+        if (killAfterMicroseconds >= 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds));
+            kill(child, SIGKILL);
+        }
         waitpid(child, nullptr, 0);
+    };
+    // Kills are spread over what one whole load and save takes.
+    const auto begin = std::chrono::steady_clock::now();
+    runChild(-1);
+    const int64_t span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin)
+                             .count();
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 24; ++round) {
+        runChild(int64_t(random() % uint64_t(span + 1)));
 
+        testing::internal::CaptureStderr();
         Library reloaded(dir.Path());
         reloaded.Load();
+        testing::internal::GetCapturedStderr();
         std::set<int> found;
+        std::set<char> renamedPrefixes;
+        int extras = 0;
         for (Texture *texture : reloaded.textures) {
             std::string name = texture->name;
-            found.insert(std::stoi(name.substr(1)));
+            if (name == "Extra") {
+                ++extras;
+                continue;
+            }
+            const int number = std::stoi(name.substr(1));
+            found.insert(number);
+            if (number % 3 == 0)
+                renamedPrefixes.insert(name[0]);
             float ambient = texture->finish->ambient;
             EXPECT_TRUE(ambient == 0.1f || ambient == 0.9f) << name << " " << ambient;
         }
         ASSERT_EQ(found.size(), size_t(count)) << "round " << round;
+        ASSERT_EQ(reloaded.textures.size(), size_t(count + extras)) << "a texture twice, round " << round;
+        ASSERT_LE(extras, 1) << "round " << round;
+        ASSERT_EQ(renamedPrefixes.size(), 1u) << "old and new names mixed, round " << round;
         for (const std::string &file : FilesIn(dir.Path()))
             ASSERT_NE(file.find(".kvn"), std::string::npos) << "stray file " << file;
-        // Settle the library (duplicates of renamed textures go) before the next kill.
-        ASSERT_TRUE(reloaded.store.Save(reloaded.textures, nullptr));
     }
 }
 
@@ -365,4 +412,127 @@ TEST(TextureLibrary, SaveWritesMarkedTexturesOnly)
     EXPECT_FLOAT_EQ(ambient["Marked"], 0.6f);
     EXPECT_FLOAT_EQ(ambient["Unmarked"], 0.2f);
     EXPECT_EQ(ambient.count("Fresh"), 1u);
+}
+
+// A texture too large for a library file is not written: the load would
+// refuse the file and the texture would be gone at the next start.
+TEST(TextureLibrary, ATextureTheLoadWouldRefuseIsReportedAndKeepsItsFile)
+{
+    TempDir dir;
+    WriteTextureFile(dir.File("Huge.kvn"), "Huge");
+    const std::string before = ReadFile(dir.File("Huge.kvn"));
+    Library library(dir.Path());
+    library.Load();
+    ASSERT_EQ(library.textures.size(), 1u);
+    Texture *huge = library.textures[0];
+    auto &cells = huge->pigment->colorMap->cells;
+    for (int i = 0; i < 120000; ++i)
+        cells.emplace_back(Color(), float(i) / 120000);
+    ASSERT_GT(huge->Flatten().Flatten().size(), kit::Message::kMaxFlattenedSize);
+    library.store.MarkChanged(huge);
+
+    std::string error;
+    EXPECT_FALSE(library.store.Save(library.textures, &error));
+    EXPECT_NE(error.find("Huge"), std::string::npos) << error;
+    EXPECT_TRUE(library.store.IsMarkedChanged(huge));
+    EXPECT_TRUE(ReadFile(dir.File("Huge.kvn")) == before) << "the file of Huge was replaced";
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Huge.kvn"});
+    Library reloaded(dir.Path());
+    reloaded.Load();
+    EXPECT_EQ(reloaded.AmbientByName().count("Huge"), 1u);
+}
+
+// Entries that are not regular files are neither opened (a FIFO would block
+// the start for ever) nor replaced nor removed.
+TEST(TextureLibrary, OnlyRegularFilesAreRead)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("Pipe.kvn").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.File("Folder.kvn"));
+    WriteTextureFile(dir.File("Fine.kvn"), "Fine");
+
+    testing::internal::CaptureStderr();
+    auto library = std::make_shared<Library>(dir.Path());
+    auto loading = std::async(std::launch::async, [library] { library->Load(); });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Let the blocked open go, so that the failure is reported.
+        int writer = open(dir.File("Pipe.kvn").c_str(), O_WRONLY | O_NONBLOCK);
+        loading.wait();
+        close(writer);
+        testing::internal::GetCapturedStderr();
+        FAIL() << "loading waited on a FIFO";
+    }
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(library->AmbientByName().size(), 1u);
+    for (const char *entry : {"Pipe.kvn", "Folder.kvn"})
+        EXPECT_NE(warnings.find(std::string("\"") + entry + "\" is not a regular file"), std::string::npos)
+            << warnings;
+
+    library->textures.push_back(new Texture("Pipe"));
+    ASSERT_TRUE(library->store.Save(library->textures, nullptr));
+    struct stat st;
+    ASSERT_EQ(lstat(dir.File("Pipe.kvn").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("Folder.kvn")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("Pipe~2.kvn")));
+}
+
+// A folder that can be written but not listed shows no texture: then nothing
+// may be written there, or a new texture would replace a file it cannot see.
+// Root reads any folder, so as root the library runs in a child process of
+// an ordinary user.
+TEST(TextureLibrary, AFolderThatCannotBeListedIsNeverWritten)
+{
+    TempDir dir;
+    const std::string folder = dir.File("textures");
+    std::filesystem::create_directory(folder);
+    WriteTextureFile(folder + "/T1.kvn", "T1", 0.3f);
+    const std::string before = ReadFile(folder + "/T1.kvn");
+    const uid_t user = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.Path().c_str(), user, user), 0);
+        ASSERT_EQ(chown(folder.c_str(), user, user), 0);
+        ASSERT_EQ(chown((folder + "/T1.kvn").c_str(), user, user), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0300), 0);
+
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        if (freopen("/dev/null", "w", stderr) == nullptr)
+            _exit(3);
+        if (geteuid() == 0 && (setgid(user) != 0 || setuid(user) != 0))
+            _exit(77);
+        Library library(folder);
+        library.Load();
+        library.textures.push_back(new Texture("T1"));
+        std::string error;
+        const bool saved = library.store.Save(library.textures, &error);
+        const std::string result = std::to_string(library.textures.size()) + (saved ? " saved\n" : " refused\n") +
+                                   library.store.ListingError() + "\n" + error;
+        if (write(report[1], result.data(), result.size()) < 0)
+            _exit(3);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, size_t(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "running as root, and no ordinary user can be taken on to show the folder's permissions";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(result.substr(0, result.find('\n')), "1 refused") << result;
+    EXPECT_NE(result.find("could not be read (Permission denied)"), std::string::npos) << result;
+    EXPECT_EQ(ReadFile(folder + "/T1.kvn"), before);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"T1.kvn"});
 }

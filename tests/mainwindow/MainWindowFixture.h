@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/KrTexApp.h"
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Handler.h"
 #include "kit/Menu.h"

@@ -15,7 +15,7 @@
 #include "kit/TextControl.h"
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "ui/KrListItem.h"
@@ -536,6 +536,28 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     DrainAll();
     EXPECT_FALSE(std::filesystem::exists(program.File("textures/Gold.kvn")));
     EXPECT_TRUE(std::filesystem::exists(program.File("textures/Wood.kvn")));
+}
+
+// A library folder that cannot be listed (here a file in its place, which
+// root cannot list either) is explained at the start and never written.
+TEST_F(MainWindowTest, AnUnreadableLibraryFolderIsExplainedAndLeftAlone)
+{
+    ASSERT_TRUE(testing_support::WriteFile(program.File("textures"), "not a folder"));
+    testing::internal::CaptureStderr();
+    Start();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Library not read");
+    EXPECT_NE(alerts[0].text.find("could not be read (Not a directory)"), std::string::npos) << alerts[0].text;
+    EXPECT_NE(alerts[0].text.find("nothing will be saved into it"), std::string::npos) << alerts[0].text;
+
+    NewTexture("Copper");
+    answer = 1;  // "Quit anyway"
+    Choose("Quit");
+    DrainAll();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1].title, "Save failed");
+    EXPECT_EQ(ReadFile(program.File("textures")), "not a folder");
 }
 
 TEST_F(MainWindowTest, QuitSavesTheLibraryAndStoresTheOptions)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kit/Message.h"
-#include "tests/message/MessageSamples.h"
+#include "MessageSamples.h"
 
 using namespace kit;
 using namespace message_samples;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/Finish.h"
-#include "tests/model/ModelSamples.h"
+#include "ModelSamples.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/Normal.h"
-#include "tests/model/ModelSamples.h"
+#include "ModelSamples.h"
 
 namespace {
 

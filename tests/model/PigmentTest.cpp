@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/Pigment.h"
-#include "tests/model/ModelSamples.h"
+#include "ModelSamples.h"
 
 namespace {
 

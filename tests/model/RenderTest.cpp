@@ -18,7 +18,7 @@
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
-#include "tests/model/ModelSamples.h"
+#include "ModelSamples.h"
 
 extern char **environ;
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "model/Texture.h"
-#include "tests/message/MessageSamples.h"
-#include "tests/model/ModelSamples.h"
+#include "message/MessageSamples.h"
+#include "ModelSamples.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
-#include "tests/model/ModelSamples.h"
+#include "ModelSamples.h"
 
 namespace {
 

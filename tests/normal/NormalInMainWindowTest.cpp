@@ -12,7 +12,7 @@
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "patterns/KrTexNormalPatternView.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexNormalView.h"
 #include "ui/KrListItem.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "editors1/EditorsFixture.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"

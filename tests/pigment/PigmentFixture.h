@@ -13,7 +13,7 @@
 #include "kit/OutlineListView.h"
 #include "ui/KrOutlineListView.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexPigmentView.h"
 #include "ui/KrListItem.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/KrDebug.h"
-#include "app/KrTexPrefs.h"
+#include "kit/KrDebug.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/FileAttributes.h"
 #include "prefs/Scoped.h"
 #include "support/CapturedErrors.h"

@@ -8,8 +8,8 @@
 #include "kit/Desktop.h"
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "render/KrTexIncludeFile.h"
-#include "render/KrTexRenderView.h"
+#include "povray/KrTexIncludeFile.h"
+#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
 
 using testing_support::MainWindowTest;

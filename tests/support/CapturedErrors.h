@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 
 namespace testing_support {
 

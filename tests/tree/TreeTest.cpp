@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
 #include "kit/Colors.h"
 #include "kit/MenuItem.h"

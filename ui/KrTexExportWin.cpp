@@ -1,11 +1,11 @@
-#include "render/KrTexExportWin.h"
+#include "ui/KrTexExportWin.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"
@@ -15,9 +15,9 @@
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
 #include "kit/TextControl.h"
-#include "render/KrTexImgSizeWin.h"
-#include "render/KrTexIncludeFile.h"
-#include "render/KrTexRenderError.h"
+#include "ui/KrTexImgSizeWin.h"
+#include "povray/KrTexIncludeFile.h"
+#include "ui/KrTexRenderError.h"
 #include "render/PovInvoker.h"
 #include "sections/KrTexSectionView.h"
 #include "ui/KrDialogWin.h"

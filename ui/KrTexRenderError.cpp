@@ -1,4 +1,4 @@
-#include "render/KrTexRenderError.h"
+#include "ui/KrTexRenderError.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "app/KrTexPrefs.h"
+#include "settings/KrTexPrefs.h"
 
 #include <cstring>
 
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 #include "kit/Directories.h"
 #include "kit/FileAttributes.h"
 

@@ -1,4 +1,4 @@
-#include "app/KrDebug.h"
+#include "kit/KrDebug.h"
 
 #include <cstdarg>
 

@@ -1,4 +1,4 @@
-#include "render/KrTexRenderView.h"
+#include "ui/KrTexRenderView.h"
 
 #include <QPainter>
 #include <cmath>

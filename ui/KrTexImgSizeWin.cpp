@@ -1,4 +1,4 @@
-#include "render/KrTexImgSizeWin.h"
+#include "ui/KrTexImgSizeWin.h"
 
 #include <cerrno>
 #include <cstdlib>

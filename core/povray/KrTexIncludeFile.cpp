@@ -1,12 +1,8 @@
-#include "render/KrTexIncludeFile.h"
+#include "povray/KrTexIncludeFile.h"
 
 #include <cstdio>
 
-#include "app/KrTexApp.h"
 #include "model/Texture.h"
-#include "render/KrTexExportWin.h"
-#include "render/PovInvoker.h"
-#include "ui/KrTexWin.h"
 
 bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options, Texture *texture)
 {
@@ -22,15 +18,4 @@ bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options,
     // A full disk shows only here; a cut file would fail in POV-Ray instead.
     const bool written = !ferror(file);
     return fclose(file) == 0 && written;
-}
-
-bool IncludeFileInUse()
-{
-    if (app == nullptr)
-        return false;
-    if (app->povInvoker != nullptr && app->povInvoker->IsRunning())
-        return true;
-    // The image export renders with a renderer of its own.
-    const KrTexExportWin *exporter = app->mainWindow != nullptr ? app->mainWindow->exportWin.data() : nullptr;
-    return exporter != nullptr && exporter->invoker->IsRunning();
 }

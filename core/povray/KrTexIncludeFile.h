@@ -18,7 +18,3 @@ struct KrTexSceneOptions {
 // Creates or empties `path` and writes the options and `texture`'s text.
 // False, with the file possibly incomplete, when it cannot be written.
 bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options, Texture *texture);
-
-// Whether a render that reads the include file is running (the preview's or
-// the image export's); the file must not be rewritten until it has ended.
-bool IncludeFileInUse();

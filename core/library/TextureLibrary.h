@@ -1,0 +1,118 @@
+#pragma once
+// The texture library on disk: the folder "textures/" beside the program, one
+// file per texture holding its flattened archive.
+//
+// Saving never loses work: every changed texture is first written completely
+// under a temporary name and flushed to disk; then, when the save renames or
+// removes files, a journal saying what is to happen is made durable; only
+// then are the files renamed into place, and the files of removed or renamed
+// textures deleted. Opening the library finishes a save that the journal says
+// was under way, or forgets one that had not got that far, so that the folder
+// holds exactly the textures of one save or of the one before.
+//
+// A texture that could not be written keeps its old file, and so does a
+// library file that could not be read. Nothing is ever written into a folder
+// that could not be listed (its files could not be told apart from new
+// ones). File names come from texture names made into identifiers, so
+// nothing read from a file can make the library write outside its folder.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class Texture;
+
+class TextureLibrary {
+public:
+    explicit TextureLibrary(const std::string &directory);
+
+    const std::string &Directory() const { return directory_; }
+
+    // Appends the textures of every library file to *textures (the caller
+    // owns them): Open(), then Read() and Adopt() for every listed file.
+    void Load(std::vector<Texture *> *textures);
+
+    // Finishes or forgets an interrupted save and lists the folder, once;
+    // later calls do nothing. A missing folder lists nothing. A folder that
+    // cannot be listed is reported as a warning and by ListingError().
+    void Open();
+    // The library files Open() found, in the folder's order.
+    const std::vector<std::string> &ListedFiles() const { return listed_; }
+    // Empty when the folder was listed (or does not exist); otherwise why the
+    // library shows no texture, for the user. Save() writes nothing then.
+    const std::string &ListingError() const { return listingError_; }
+
+    // A listed file read and decoded. Read() changes nothing and may run on
+    // any thread, several at once.
+    struct ReadResult {
+        std::unique_ptr<Texture> texture;  // null when the file could not be read
+        std::string warning;               // why not, for the diagnostics
+        std::string storedName;            // the name in the file, before it is made valid
+        uint64_t contentHash = 0;
+    };
+    ReadResult Read(const std::string &file) const;
+    // Takes a result of Read() into the library, on the thread that saves:
+    // the texture (its name made valid, with a warning) is returned for the
+    // caller to own; an unreadable file is warned about, kept as it is and
+    // null is returned. Each listed file is adopted once.
+    Texture *Adopt(const std::string &file, ReadResult result);
+
+    // Rewrites the folder from `textures`. Returns true when every texture was
+    // written; otherwise *errorText says what failed.
+    //
+    // Only textures marked changed (below) and textures the library has no
+    // file for are encoded and written: an unmarked texture that was read
+    // from or written to a file is taken to be what that file holds. What is
+    // written is read back in memory first: a texture that the next start
+    // could not read (too large, for one) is reported and keeps its old file.
+    bool Save(const std::vector<Texture *> &textures, std::string *errorText);
+
+    // Change marks. Whoever changes a texture of the library -- any field of
+    // its pigment, normal, finish or transforms, its color maps, its name --
+    // calls MarkChanged(texture) after the change, from the thread that
+    // saves (the GUI thread), and before the next Save. Marking more than
+    // once, or marking a texture that did not really change, is harmless (it
+    // only costs that texture's encoding at the next save); an unmarked
+    // change is not saved. A save clears the marks of the textures it wrote
+    // or found unchanged; a texture that could not be written stays marked.
+    void MarkChanged(const Texture *texture) { changed_.insert(texture); }
+    bool IsMarkedChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
+
+    // Forgets which file `texture` came from, for a texture taken out of the
+    // library: its file goes at the next save.
+    void Forget(const Texture *texture);
+
+    // The name a library file's texture is saved under, judged from the file
+    // name alone ("Wood~2.kvn" is "Wood"): what to show before it is read.
+    static std::string NameOfFile(const std::string &file);
+
+private:
+    // A library file in the folder that this library knows of.
+    struct KnownFile {
+        enum State { kListed, kRead, kUnreadable, kRemoved };
+        State state = kListed;
+        const Texture *owner = nullptr;  // while kRead
+        uint64_t contentHash = 0;
+    };
+
+    void FinishInterruptedSave();
+    bool IsTaken(const std::string &file, const std::unordered_set<std::string> &claimed) const;
+
+    std::string directory_;
+    bool opened_ = false;
+    std::string listingError_;
+    std::vector<std::string> listed_;
+    // Every library file known to be in the folder: listed, read or written.
+    std::unordered_map<std::string, KnownFile> files_;
+    // The file each texture was last read from or written to.
+    std::unordered_map<const Texture *, std::string> fileOf_;
+    // Files of textures taken out of the library, removed at the next save.
+    std::vector<std::string> removed_;
+    // Textures changed since they were last read or written.
+    std::unordered_set<const Texture *> changed_;
+    // Staging folder names are unique per process, save and writing thread.
+    uint32_t saveNumber_ = 0;
+};
