@@ -7,7 +7,7 @@ KELVANE_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev
   libgtest-dev libbenchmark-dev
-  povray
+  povray povray-includes
   xvfb xauth xdotool imagemagick
 )
 

@@ -15,7 +15,7 @@ namespace {
 // Top to bottom; the defaults are those of a new finish.
 const SliderRow kRows[] = {
     {"Ambient", 0, 1, 0.2f},   {"Diffuse", 0, 1, 0.6f},  {"Brilliance", 0, 10, 1.0f}, {"Phong", 0, 1, 0},
-    {"Phong size", 1, 250, 1}, {"Specular", 0, 1, 0},    {"Roughness", 0, 1, 0.05f},  {"Metallic", 0, 1, 0},
+    {"Phong size", 1, 250, 40}, {"Specular", 0, 1, 0},    {"Roughness", 0, 1, 0.05f},  {"Metallic", 0, 1, 0},
     {"Reflection", 0, 1, 0},   {"Crand", 0, 1, 0},
 };
 static_assert(sizeof kRows / sizeof kRows[0] == KrTexFinishView::kSliderCount);

@@ -92,7 +92,7 @@ KrTexImageMapView::KrTexImageMapView(kit::Rect frame, bool bumpMap)
         AddChild(menuField);
 
     if (bumpMap) {
-        bumpSizeSlider = AddSliderRow({"Bump size", 0.1f, 5, 1}, row(4), divider);
+        bumpSizeSlider = AddSliderRow({"Bump size", 0.1f, 5, 0.5f}, row(4), divider);
     } else {
         filterSlider = AddSliderRow({"Filter", 0, 1, 0}, row(4), divider);
         transmitSlider = AddSliderRow({"Transmit", 0, 1, 0}, row(5), divider);

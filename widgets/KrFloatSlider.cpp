@@ -89,7 +89,7 @@ float KrFloatSlider::GetValue() const
 void KrFloatSlider::SliderMoved()
 {
     if (DebugLevel > 0)
-        fprintf(debugFd, "KRFS_INVOKE_SLIDER received\n");
+        KrTrace("KRFS_INVOKE_SLIDER received");
     const int32_t p = SliderPosition();
     // Out of range the field shows another value than the slider, so even a
     // move back onto the old position is news.

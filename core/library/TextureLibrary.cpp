@@ -479,7 +479,7 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result)
         known.state = KnownFile::kUnreadable;
         return nullptr;
     }
-    fprintf(debugFd, "KrTexWin::LoadTextures() : %s unflattened\n", file.c_str());
+    KrTrace("KrTexWin::LoadTextures() : %s unflattened", file.c_str());
     Texture *texture = result.texture.release();
     const std::string valid = Texture::ValidName(result.storedName);
     if (valid != result.storedName) {
@@ -821,7 +821,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
 
     std::vector<std::string> failures;
     for (Pending &entry : pending) {
-        fprintf(debugFd, "KrTexWin::SaveTextures() : %s : flattened size = %ld\n", entry.texture->name,
+        KrTrace("KrTexWin::SaveTextures() : %s : flattened size = %ld", entry.texture->name,
                 long(entry.size));
         if (entry.failed) {
             failures.push_back(std::string(entry.texture->name) + " (" + entry.error + ")");

@@ -11,14 +11,17 @@ const char *Color::Text(signed char indent)
 {
     text_ = PovText::Tabs(indent);
     // The stored values choose the form, so a filter of 0.0001 still says rgbf.
-    if (filter != 0.0f && transmit != 0.0f)
-        PovText::Append(&text_, "color rgbft <%.3f, %.3f, %.3f, %.3f, %.3f>", red, green, blue, filter, transmit);
-    else if (filter != 0.0f)
-        PovText::Append(&text_, "color rgbf <%.3f, %.3f, %.3f, %.3f>", red, green, blue, filter);
-    else if (transmit != 0.0f)
-        PovText::Append(&text_, "color rgbt <%.3f, %.3f, %.3f, %.3f>", red, green, blue, transmit);
-    else
-        PovText::Append(&text_, "color rgb <%.3f, %.3f, %.3f>", red, green, blue);
+    const float all[5] = {red, green, blue, filter, transmit};
+    if (filter != 0.0f && transmit != 0.0f) {
+        text_ += "color rgbft " + PovText::Vector(all, 5);
+    } else if (filter != 0.0f) {
+        text_ += "color rgbf " + PovText::Vector(all, 4);
+    } else if (transmit != 0.0f) {
+        const float rgbt[4] = {red, green, blue, transmit};
+        text_ += "color rgbt " + PovText::Vector(rgbt, 4);
+    } else {
+        text_ += "color rgb " + PovText::Vector(all, 3);
+    }
     return text_.c_str();
 }
 

@@ -7,7 +7,7 @@ ColorMapCell::ColorMapCell(Color color, float pos) : pos(pos), color(color) {}
 const char *ColorMapCell::Text(signed char indent)
 {
     text_ = PovText::Tabs(indent);
-    PovText::Append(&text_, "[ %.3f %s]\n", pos, color.Text(0));
+    text_ += "[ " + PovText::Number(pos) + " " + color.Text(0) + "]\n";
     return text_.c_str();
 }
 

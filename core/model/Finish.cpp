@@ -2,6 +2,10 @@
 
 #include "model/PovText.h"
 
+namespace {
+const float kPovPhongSize = 40.0f;  // what POV-Ray takes when phong_size is left out
+}
+
 const char *Finish::Text(signed char indent)
 {
     const std::string prefix = PovText::Tabs(indent);
@@ -12,7 +16,7 @@ const char *Finish::Text(signed char indent)
         PovText::AppendLine(&text_, prefix, "brilliance", brilliance);
     if (phong != 0.0f)
         PovText::AppendLine(&text_, prefix, "phong", phong);
-    if (phongSize != 1.0f)
+    if (phongSize != kPovPhongSize)
         PovText::AppendLine(&text_, prefix, "phong_size", phongSize);
     if (specular != 0.0f)
         PovText::AppendLine(&text_, prefix, "specular", specular);
@@ -40,6 +44,7 @@ kit::Message Finish::Flatten() const
     message.AddFloat("metallic", metallic);
     message.AddFloat("reflection", reflection);
     message.AddFloat("crand", crand);
+    message.AddBool("sizesAsShown", true);
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
@@ -55,6 +60,9 @@ int32_t Finish::Unflatten(const kit::Message *message)
     message->FindFloat("brilliance", &brilliance);
     message->FindFloat("phong", &phong);
     message->FindFloat("phongSize", &phongSize);
+    bool asShown = false;
+    if (message->FindBool("sizesAsShown", &asShown) != kit::kOk && phongSize == 1.0f)
+        phongSize = kPovPhongSize;
     message->FindFloat("specular", &specular);
     message->FindFloat("roughness", &roughness);
     message->FindFloat("metallic", &metallic);

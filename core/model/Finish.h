@@ -15,7 +15,7 @@ public:
     float diffuse = 0.6f;
     float brilliance = 1.0f;
     float phong = 0.0f;
-    float phongSize = 1.0f;
+    float phongSize = 40.0f;  // POV-Ray's own, so what is shown is what renders
     float specular = 0.0f;
     float roughness = 0.05f;
     float metallic = 0.0f;
@@ -34,6 +34,9 @@ public:
     const char *Text(signed char indent);
 
     kit::Message Flatten() const;
+    // An archive written before phong_size was always rendered as stored
+    // (it has no "sizesAsShown") holds 1.0 where POV-Ray rendered 40: such a
+    // finish reads as 40, so that it keeps its look.
     int32_t Unflatten(const kit::Message *message);
 
 private:

@@ -3,6 +3,10 @@
 #include "model/PatternValues.h"
 #include "model/PovText.h"
 
+namespace {
+const float kPovBumpSize = 0.5f;  // what POV-Ray takes when bump_size is left out
+}
+
 const char *const normalTypeStrings[kNormalTypeCount] = {
     "agate", "bump_map", "bumps", "crackle", "dents", "granite", "marble",
     "leopard", "none", "onion", "wood", "wrinkles", "ripples", "waves",
@@ -29,8 +33,8 @@ const char *Normal::Text(signed char indent)
     text_ = prefix + "normal {\n";
     if (type == NORMAL_BUMP_MAP) {
         ImageFile::AppendMapStart(&text_, prefix, "bump_map", imagePath, mode, mapType, interpolate);
-        if (bumpSize != 1.0f)
-            PovText::Append(&text_, "bump_size %.3f ", bumpSize);
+        if (bumpSize != kPovBumpSize)
+            text_ += "bump_size " + PovText::Number(bumpSize) + " ";
         text_ += "}\n";
     } else if (type >= 0 && type < kNormalTypeCount) {
         PovText::AppendLine(&text_, prefix, normalTypeStrings[type], value);
@@ -52,6 +56,7 @@ kit::Message Normal::Flatten() const
     PatternValues::Flatten(*this, &message);
     ImageFile::FlattenMap(*this, &message);
     message.AddFloat("bumpSize", bumpSize);
+    message.AddBool("sizesAsShown", true);
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
@@ -69,6 +74,9 @@ int32_t Normal::Unflatten(const kit::Message *message)
     PatternValues::Unflatten(*message, this);
     ImageFile::UnflattenMap(*message, this);
     message->FindFloat("bumpSize", &bumpSize);
+    bool asShown = false;
+    if (message->FindBool("sizesAsShown", &asShown) != kit::kOk && bumpSize == 1.0f)
+        bumpSize = kPovBumpSize;
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));

@@ -53,7 +53,7 @@ public:
     int32_t mode = 0;  // non-zero: the image is mapped once
     int32_t mapType = 0;
     int32_t interpolate = 0;  // 0 or less: none
-    float bumpSize = 1.0f;
+    float bumpSize = 0.5f;  // POV-Ray's own, so what is shown is what renders
 
     Normal() = default;
 
@@ -65,6 +65,8 @@ public:
     const char *Text(signed char indent);
 
     kit::Message Flatten() const;
+    // As Finish::Unflatten: an older archive's bump size 1.0 rendered as
+    // POV-Ray's 0.5 and reads as 0.5.
     int32_t Unflatten(const kit::Message *message);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kit/KrDebug.h"
 #include "model/PatternValues.h"
 #include "model/PovText.h"
 
@@ -71,9 +72,9 @@ const char *Pigment::Text(signed char indent)
     case PIGMENT_QUILTED:
         PovText::Append(&text_, "%s\t%s ", prefix.c_str(), pigmentTypeStrings[type]);
         if (control0 != 1.0f)
-            PovText::Append(&text_, "control0 %.3f ", control0);
+            text_ += "control0 " + PovText::Number(control0) + " ";
         if (control1 != 1.0f)
-            PovText::Append(&text_, "control1 %.3f ", control1);
+            text_ += "control1 " + PovText::Number(control1) + " ";
         text_ += "\n";
         AppendColorMapBlock(prefix, level);
         break;
@@ -111,9 +112,9 @@ void Pigment::AppendImageMap(const std::string &prefix)
 {
     ImageFile::AppendMapStart(&text_, prefix, "image_map", imagePath, mode, mapType, interpolate);
     if (mapFilter != 0.0f)
-        PovText::Append(&text_, "filter all %.3f ", mapFilter);
+        text_ += "filter all " + PovText::Number(mapFilter) + " ";
     if (mapTransmit != 0.0f)
-        PovText::Append(&text_, "transmit all %.3f ", mapTransmit);
+        text_ += "transmit all " + PovText::Number(mapTransmit) + " ";
     text_ += "}\n";
 }
 
@@ -153,9 +154,9 @@ int32_t Pigment::Unflatten(const kit::Message *message)
         kit::Message unused;  // only asked for the reason
         const kit::status_t status = message->FindMessage("color1", &unused);
         if (status == kit::kNameNotFound)
-            fputs("'color1' : B_NAME_NOT_FOUND\n", stdout);
+            KrTrace("'color1' : B_NAME_NOT_FOUND");
         else if (status == kit::kBadType)
-            fputs("'color1' : B_BAD_TYPE\n", stdout);
+            KrTrace("'color1' : B_BAD_TYPE");
         return status;
     }
     color1.Unflatten(first);

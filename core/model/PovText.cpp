@@ -1,7 +1,9 @@
 #include "model/PovText.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <system_error>
 
 int PovText::Level(int indent)
 {
@@ -11,6 +13,31 @@ int PovText::Level(int indent)
 }
 
 std::string PovText::Tabs(int indent) { return std::string(size_t(Level(indent)), '\t'); }
+
+std::string PovText::Number(float value)
+{
+    char buffer[64];
+    const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    if (fixed.ec == std::errc()) {
+        float back = 0.0f;
+        const auto read = std::from_chars(buffer, fixed.ptr, back);
+        if (read.ec == std::errc() && back == value)
+            return std::string(buffer, fixed.ptr);
+    }
+    const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, shortest.ptr);
+}
+
+std::string PovText::Vector(const float *values, int count)
+{
+    std::string text = "<";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += Number(values[i]);
+    }
+    return text + ">";
+}
 
 void PovText::Append(std::string *out, const char *format, ...)
 {
@@ -38,7 +65,7 @@ void PovText::Append(std::string *out, const char *format, ...)
 
 void PovText::AppendLine(std::string *out, const std::string &prefix, const char *keyword, float value)
 {
-    Append(out, "%s\t%s %.3f\n", prefix.c_str(), keyword, value);
+    *out += prefix + "\t" + keyword + " " + Number(value) + "\n";
 }
 
 void PovText::AppendTurbulence(std::string *out, const std::string &prefix, float turbulence)

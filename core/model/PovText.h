@@ -14,6 +14,14 @@ public:
     // Level(indent) TAB characters.
     static std::string Tabs(int indent);
 
+    // One number as POV-Ray reads it: three decimals when they read back as
+    // the same float, otherwise the shortest text that does (0.0004 stays
+    // 0.0004 instead of becoming 0.000, a scale POV-Ray would refuse).
+    // Independent of the C locale.
+    static std::string Number(float value);
+    // "<a, b, c>" and so on: Number of each, separated by ", ".
+    static std::string Vector(const float *values, int count);
+
     // printf-style append to `out`; the text is written whole, whatever its length.
     static void Append(std::string *out, const char *format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/KrDebug.h"
 #include "model/PovReservedWords.h"
 #include "model/PovText.h"
 
@@ -110,7 +111,7 @@ kit::Message Texture::Flatten() const
 int32_t Texture::Unflatten(const kit::Message *message)
 {
     if (message == nullptr || message->what != kArchiveCode) {
-        fputs("Not a Texture\n", stdout);
+        KrTrace("Not a Texture");
         return -1;
     }
     std::string archivedName;
@@ -118,7 +119,7 @@ int32_t Texture::Unflatten(const kit::Message *message)
         SetName(archivedName.c_str());
     const kit::Message *pigmentArchive = message->MessageAt("pigment");
     if (pigmentArchive == nullptr) {
-        fputs("Could not find message 'pigment'\n", stdout);
+        KrTrace("Could not find message 'pigment'");
         kit::Message unused;  // only asked for the reason
         return message->FindMessage("pigment", &unused);
     }

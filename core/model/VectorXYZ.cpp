@@ -19,7 +19,8 @@ const char *VectorXYZ::Text(signed char indent)
     }
     if (keyword != nullptr && (x != neutral || y != neutral || z != neutral)) {
         text_ = PovText::Tabs(indent);
-        PovText::Append(&text_, "%s <%.3f, %.3f, %.3f>\n", keyword, x, y, z);
+        const float values[3] = {x, y, z};
+        text_ += std::string(keyword) + " " + PovText::Vector(values, 3) + "\n";
     }
     return text_.c_str();
 }

@@ -22,6 +22,7 @@
 
 #include "kit/Application.h"
 #include "kit/Directories.h"
+#include "kit/KrDebug.h"
 #include "kit/FileIO.h"
 
 extern char **environ;
@@ -456,9 +457,8 @@ void PovInvoker::ThreadMain(Run run)
 
     argumentCount_ = int32_t(run.arguments.size());
     for (size_t i = 0; i < run.arguments.size(); ++i)
-        printf("argv[%ld] = \"%s\"\n", long(i), run.arguments[i].c_str());
-    printf("argc = %ld\n", long(run.arguments.size()));
-    fflush(stdout);
+        KrTrace("argv[%ld] = \"%s\"", long(i), run.arguments[i].c_str());
+    KrTrace("argc = %ld", long(run.arguments.size()));
 
     if (!run.refusal.empty()) {
         FinishLaunchFailure(run.refusal);
@@ -546,7 +546,7 @@ void PovInvoker::ThreadMain(Run run)
 
 void PovInvoker::FinishLaunchFailure(const std::string &reason)
 {
-    fputs("PovInvoker::ThreadMain() : load_image() error\n", stderr);
+    KrError("PovInvoker::ThreadMain() : load_image() error");
     runnerError_ = reason;
     launchFailed_ = true;
     Complete(-1, MarkChildDone());

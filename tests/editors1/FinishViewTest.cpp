@@ -52,7 +52,11 @@ TEST_F(FinishViewTest, LoadsTheFinishAndDefaultsRestoreANewFinish)
     EXPECT_EQ(Text(editor->metallicSlider), "1.000");
 
     Click(editor->defaultsButton->PushButton());
-    EXPECT_EQ(Values(finish()), Values(Finish()));
+    // Phong size lands on the slider position nearest to POV-Ray's 40.
+    EXPECT_NEAR(finish().phongSize, Finish().phongSize, 0.249f);
+    Finish expected;
+    expected.phongSize = finish().phongSize;
+    EXPECT_EQ(Values(finish()), Values(expected));
     EXPECT_EQ(Text(editor->ambientSlider), "0.200");
     EXPECT_EQ(Text(editor->roughnessSlider), "0.050");
 }
@@ -77,8 +81,11 @@ TEST_F(FinishViewTest, ASliderChangeWritesAllTenQuantised)
 TEST_F(FinishViewTest, PhongSizeTakesOneTo250)
 {
     KrTexFinishView *editor = ShowEditor();
+    const float stored = finish().phongSize;
     Type(editor->phongSizeSlider, "300");
-    EXPECT_EQ(Text(editor->phongSizeSlider), "1.000");
+    EXPECT_NE(Text(editor->phongSizeSlider).substr(0, 3), "300");
+    EXPECT_EQ(finish().phongSize, stored);
+    Type(editor->phongSizeSlider, "1");
     EXPECT_EQ(finish().phongSize, 1.0f);
 
     Type(editor->phongSizeSlider, "250");
@@ -98,7 +105,7 @@ TEST_F(FinishViewTest, ArrowKeysStepByTheRowsIncrement)
     } cases[] = {
         {editor->ambientSlider, 0.205f, &finish().ambient},
         {editor->brillianceSlider, 1.1f, &finish().brilliance},
-        {editor->phongSizeSlider, 2.245f, &finish().phongSize},  // five positions of 0.249
+        {editor->phongSizeSlider, 41.338f, &finish().phongSize},  // five positions of 0.249 above 40
     };
     for (const Case &c : cases) {
         c.slider->Slider()->setFocus();
@@ -148,7 +155,7 @@ TEST_F(FinishViewTest, ValuesOutsideTheRangesSurviveOtherChanges)
     Type(editor->reflectionSlider, "0.25");
     EXPECT_EQ(other.finish->reflection, 0.25f);
     Click(editor->defaultsButton->PushButton());
-    EXPECT_EQ(other.finish->phongSize, 1.0f);
+    EXPECT_NEAR(other.finish->phongSize, 40.0f, 0.249f);
 }
 
 TEST_F(FinishViewTest, NoLabelOrNumberIsClippedAtTheSmallestArea)

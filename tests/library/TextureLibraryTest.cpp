@@ -29,13 +29,6 @@ using testing_support::WriteFile;
 
 namespace {
 
-// The library traces every file it reads and writes; keep test output readable.
-class QuietTraces : public ::testing::Environment {
-public:
-    void SetUp() override { debugFd = fopen("/dev/null", "w"); }
-};
-const auto *const quiet = ::testing::AddGlobalTestEnvironment(new QuietTraces);
-
 std::vector<std::string> FilesIn(const std::string &directory)
 {
     std::vector<std::string> names;
@@ -535,4 +528,36 @@ TEST(TextureLibrary, AFolderThatCannotBeListedIsNeverWritten)
     EXPECT_NE(result.find("could not be read (Permission denied)"), std::string::npos) << result;
     EXPECT_EQ(ReadFile(folder + "/T1.kvn"), before);
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"T1.kvn"});
+}
+
+// Standard output belongs to a command's result: reading and saving say
+// nothing there; their per-texture traces go to the log only when one is open.
+TEST(TextureLibrary, TracesGoToTheLogNeverToStandardOutput)
+{
+    TempDir dir;
+    const std::string folder = dir.File("textures");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    WriteTextureFile(folder + "/Wood.kvn", "Wood");
+    const std::string logPath = dir.File("trace.log");
+    for (bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "with a log" : "traces off");
+        if (logged) {
+            ASSERT_TRUE(KrOpenTraceLog(logPath.c_str()));
+        }
+        testing::internal::CaptureStdout();
+        {
+            Library library(folder);
+            library.Load();
+            ASSERT_EQ(library.textures.size(), 1u);
+            library.store.MarkChanged(library.textures[0]);
+            std::string error;
+            EXPECT_TRUE(library.store.Save(library.textures, &error)) << error;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    }
+    fclose(debugFd);
+    debugFd = nullptr;
+    const std::string log = ReadFile(logPath);
+    EXPECT_NE(log.find("Wood.kvn unflattened\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Wood : flattened size = "), std::string::npos) << log;
 }

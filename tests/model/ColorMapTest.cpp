@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/ColorMap.h"
+#include "model/PovText.h"
 
 namespace {
 
@@ -76,9 +77,7 @@ TEST(ColorMap, LongMapIsWrittenWhole)
     for (int i = 0; i < 40; ++i) {
         const float pos = float(i) / 39.0f;
         map.AddColor(Color(0.5f, 0.25f, 0.125f, 0.75f, 0.5f), pos);
-        char line[128];
-        snprintf(line, sizeof line, "\t\t\t[ %.3f color rgbft <0.500, 0.250, 0.125, 0.750, 0.500>]\n", pos);
-        expected += line;
+        expected += "\t\t\t[ " + PovText::Number(pos) + " color rgbft <0.500, 0.250, 0.125, 0.750, 0.500>]\n";
     }
     expected += "\t\t}\n";
     ASSERT_GT(expected.size(), 2048u);

@@ -87,7 +87,7 @@ inline std::unique_ptr<Texture> RichTexture()
     f.diffuse = 0.7f;
     f.brilliance = 2.0f;
     f.phong = 0.8f;
-    f.phongSize = 40.0f;
+    f.phongSize = 25.0f;
     f.specular = 0.3f;
     f.roughness = 0.02f;
     f.metallic = 0.5f;

@@ -94,13 +94,14 @@ TEST(NormalText, BumpMapLine)
         float bumpSize;
         const char *line;
     } cases[] = {
-        {"/boot/home/b.gif", 0, 1, 0, 1.0f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  }\n"},
+        {"/boot/home/b.gif", 0, 1, 0, 0.5f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  }\n"},
+        {"/boot/home/b.gif", 0, 1, 0, 1.0f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  bump_size 1.000 }\n"},
         {"/boot/home/b.gif", 0, 1, 0, 2.0f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  bump_size 2.000 }\n"},
-        {"/home/c.bmp", 1, 0, 2, 1.0f, "\t\tbump_map { bmp \"/home/c.bmp\" once map_type 0 interpolate 2 }\n"},
-        {"/home/c.png", 0, 0, -2, 1.0f, "\t\tbump_map { png \"/home/c.png\"  map_type 0  }\n"},
-        {"/home/c.tga", 0, 0, 0, 1.0f, "\t\tbump_map { tga \"/home/c.tga\"  map_type 0  }\n"},
-        {"/home/C.GIF", 0, 0, 0, 1.0f, "\t\tbump_map { \"/home/C.GIF\"  map_type 0  }\n"},
-        {"/a \"b\"/c.png", 0, 0, 0, 1.0f, "\t\tbump_map { png \"/a \\\"b\\\"/c.png\"  map_type 0  }\n"},
+        {"/home/c.bmp", 1, 0, 2, 0.5f, "\t\tbump_map { bmp \"/home/c.bmp\" once map_type 0 interpolate 2 }\n"},
+        {"/home/c.png", 0, 0, -2, 0.5f, "\t\tbump_map { png \"/home/c.png\"  map_type 0  }\n"},
+        {"/home/c.tga", 0, 0, 0, 0.5f, "\t\tbump_map { tga \"/home/c.tga\"  map_type 0  }\n"},
+        {"/home/C.GIF", 0, 0, 0, 0.5f, "\t\tbump_map { \"/home/C.GIF\"  map_type 0  }\n"},
+        {"/a \"b\"/c.png", 0, 0, 0, 0.5f, "\t\tbump_map { png \"/a \\\"b\\\"/c.png\"  map_type 0  }\n"},
     };
     for (const Case &c : cases) {
         Normal n;
@@ -140,7 +141,7 @@ TEST(NormalArchive, FieldsInOrderAndRoundTrip)
         {"octaves", kit::kFloatType},    {"omega", kit::kFloatType},     {"lambda", kit::kFloatType},
         {"phase", kit::kFloatType},      {"frequency", kit::kFloatType}, {"imagePath", kit::kStringType},
         {"mode", kit::kInt32Type},       {"mapType", kit::kInt32Type},   {"interpolate", kit::kInt32Type},
-        {"bumpSize", kit::kFloatType},   {"rotate", kit::kMessageType},  {"scale", kit::kMessageType},
+        {"bumpSize", kit::kFloatType},   {"sizesAsShown", kit::kBoolType}, {"rotate", kit::kMessageType},  {"scale", kit::kMessageType},
         {"translate", kit::kMessageType},
     };
     const std::unique_ptr<Texture> rich = model_samples::RichTexture();
@@ -160,6 +161,23 @@ TEST(NormalArchive, FieldsInOrderAndRoundTrip)
     EXPECT_EQ(back.Flatten(), archive);
     EXPECT_EQ(back.rotate.type, VECTOR_TEXTURE_ROTATE);
     EXPECT_EQ(back.translate.type, VECTOR_TEXTURE_TRANSLATE);
+}
+
+TEST(NormalArchive, AnOlderBumpSizeOfOneReadsAsWhatRendered)
+{
+    // 1.0 was left out of the text, and POV-Ray's own bump size is 0.5.
+    kit::Message older(4);
+    older.AddInt32("type", NORMAL_BUMP_MAP);
+    older.AddFloat("bumpSize", 1.0f);
+    Normal normal;
+    ASSERT_EQ(normal.Unflatten(&older), 0);
+    EXPECT_EQ(normal.bumpSize, 0.5f);
+
+    normal.bumpSize = 1.0f;
+    const kit::Message archive = normal.Flatten();
+    Normal back;
+    ASSERT_EQ(back.Unflatten(&archive), 0);
+    EXPECT_EQ(back.bumpSize, 1.0f);
 }
 
 TEST(NormalArchive, MissingFieldsAndRefusal)

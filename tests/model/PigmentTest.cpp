@@ -10,10 +10,12 @@
 
 #include "model/Pigment.h"
 #include "ModelSamples.h"
+#include "support/CapturedErrors.h"
 
 namespace {
 
 using model_samples::Patterned;
+using testing_support::CapturedTraces;
 
 const char kPatternedBlock[] =
     "\t\tturbulence 0.500\n"
@@ -328,9 +330,9 @@ TEST(PigmentArchive, RefusedArchives)
         if (c.present)
             archive.AddFloat("color1", 1.0f);
         Pigment target = Patterned(PIGMENT_MARBLE);
-        testing::internal::CaptureStdout();
+        CapturedTraces traces;
         EXPECT_EQ(target.Unflatten(&archive), c.status);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(traces.Text(), c.output);
         EXPECT_EQ(target.type, PIGMENT_WOOD);  // read before color1, and nothing after it
         target.type = PIGMENT_MARBLE;
         EXPECT_EQ(target.Flatten(), before);

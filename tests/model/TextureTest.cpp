@@ -7,8 +7,11 @@
 
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
+#include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
 #include "ModelSamples.h"
+
+using testing_support::CapturedTraces;
 
 namespace {
 
@@ -72,6 +75,8 @@ void ExpectEveryLeafDiffers(const kit::Message &rich, const kit::Message &plain,
             EXPECT_NE(x, y) << path;
             break;
         }
+        case kit::kBoolType:
+            break;  // marks the archive's form, the same in every texture
         default:
             ADD_FAILURE() << path << " has an unexpected type";
         }
@@ -253,9 +258,11 @@ TEST(TextureArchive, RefusalsAndMissingParts)
     const kit::Message before = rich->Flatten();
 
     const kit::Message pigmentArchive = Pigment().Flatten();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(rich->Unflatten(&pigmentArchive), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not a Texture\n");
+    {
+        CapturedTraces traces;
+        EXPECT_EQ(rich->Unflatten(&pigmentArchive), -1);
+        EXPECT_EQ(traces.Text(), "Not a Texture\n");
+    }
     EXPECT_EQ(rich->Flatten(), before);
 
     for (bool wrongType : {false, true}) {
@@ -265,9 +272,9 @@ TEST(TextureArchive, RefusalsAndMissingParts)
             noPigment.AddInt32("pigment", 3);
         Texture target("Was");
         target.finish->phong = 0.5f;
-        testing::internal::CaptureStdout();
+        CapturedTraces traces;
         EXPECT_EQ(target.Unflatten(&noPigment), wrongType ? kit::kBadType : kit::kNameNotFound);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not find message 'pigment'\n");
+        EXPECT_EQ(traces.Text(), "Could not find message 'pigment'\n");
         EXPECT_STREQ(target.name, "Other");  // the name was read first
         EXPECT_EQ(target.finish->phong, 0.5f);
     }
@@ -281,9 +288,9 @@ TEST(TextureArchive, RefusalsAndMissingParts)
     partial.ReplaceMessage("pigment", 0, pigment);
     Texture target("Kept");
     target.normal->value = 0.7f;
-    testing::internal::CaptureStdout();
+    CapturedTraces traces;
     EXPECT_EQ(target.Unflatten(&partial), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "'color1' : B_NAME_NOT_FOUND\n");
+    EXPECT_EQ(traces.Text(), "'color1' : B_NAME_NOT_FOUND\n");
     EXPECT_STREQ(target.name, "Kept");
     EXPECT_EQ(target.normal->value, 0.7f);
     EXPECT_EQ(target.finish->Flatten(), rich->finish->Flatten());

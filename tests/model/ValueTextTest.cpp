@@ -2,12 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "model/Color.h"
+#include "model/PovText.h"
 #include "model/VectorXYZ.h"
 
 namespace {
+
+TEST(NumberText, ThreeDecimalsWhenTheyReadBackOtherwiseTheShortestText)
+{
+    struct Case {
+        float value;
+        const char *text;
+    } cases[] = {
+        {0.0f, "0.000"},       {2.0f, "2.000"},         {-0.5f, "-0.500"},     {0.05f, "0.050"},
+        {0.0004f, "0.0004"},   {0.0125f, "0.0125"},     {1.0f / 3, "0.33333334"}, {-0.0001f, "-0.0001"},
+        {1e-7f, "0.0000001"},  {123456.79f, "123456.789"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PovText::Number(c.value), c.text) << c.value;
+
+    // Whatever the value, POV-Ray (reading decimals like strtod) gets it back.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t pattern = bits(random);
+        float value;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        const std::string text = PovText::Number(value);
+        ASSERT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+    }
+}
 
 TEST(ColorText, FormFollowsTheStoredFilterAndTransmit)
 {
@@ -22,7 +54,7 @@ TEST(ColorText, FormFollowsTheStoredFilterAndTransmit)
         {Color(0.2f, 0.4f, 0.6f, 0.0f, 0.3f), 0, "color rgbt <0.200, 0.400, 0.600, 0.300>"},
         {Color(0.2f, 0.4f, 0.6f, 0.3f, 0.5f), 0, "color rgbft <0.200, 0.400, 0.600, 0.300, 0.500>"},
         // The test is on the stored value, not on the printed one.
-        {Color(0.0f, 0.0f, 0.0f, 0.0001f, 0.0f), 0, "color rgbf <0.000, 0.000, 0.000, 0.000>"},
+        {Color(0.0f, 0.0f, 0.0f, 0.0001f, 0.0f), 0, "color rgbf <0.000, 0.000, 0.000, 0.0001>"},
         {Color(0.0f, 0.0f, 0.0f, -0.0f, -0.0f), 0, "color rgb <0.000, 0.000, 0.000>"},
         // Never clamped.
         {Color(2.0f, -1.0f, 0.0f), 0, "color rgb <2.000, -1.000, 0.000>"},

@@ -232,7 +232,7 @@ TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
     EXPECT_EQ(view->filterSlider, nullptr);
     EXPECT_EQ(view->transmitSlider, nullptr);
     ASSERT_NE(view->bumpSizeSlider, nullptr);
-    EXPECT_EQ(Text(view->bumpSizeSlider), "1.000");
+    EXPECT_EQ(Text(view->bumpSizeSlider), "0.500");
 
     const float shown = view->bumpSizeSlider->GetValue();
     Type(view->bumpSizeSlider, "0.05");
@@ -241,12 +241,12 @@ TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
     EXPECT_EQ(texture->normal->type, NORMAL_NONE) << "a refused number sends nothing";
 
     // A change elsewhere writes the bump size back as it was, not as the
-    // nearest slider position (1.002).
+    // nearest slider position.
     Choose(view->mapTypeMenu, "2 - cylindrical");
     Normal *normal = texture->normal.get();
     EXPECT_EQ(normal->type, NORMAL_BUMP_MAP);
     EXPECT_EQ(normal->mapType, 2);
-    EXPECT_EQ(normal->bumpSize, 1.0f);
+    EXPECT_EQ(normal->bumpSize, 0.5f);
 
     Type(view->bumpSizeSlider, "5");
     EXPECT_EQ(normal->bumpSize, 5.0f);

@@ -19,6 +19,7 @@
 
 #include "kit/Handler.h"
 #include "prefs/Scoped.h"
+#include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
@@ -353,6 +354,7 @@ TEST_F(PovInvokerRun, EveryShippedSceneRendersAPngOfTheAskedSize)
         invoker.SetHeight(90);
         invoker.SetOutputFilename(image.c_str());
 
+        testing_support::CapturedTraces traces;
         testing::internal::CaptureStdout();
         target.received.clear();
         ASSERT_EQ(invoker.Start(), 0);
@@ -361,7 +363,8 @@ TEST_F(PovInvokerRun, EveryShippedSceneRendersAPngOfTheAskedSize)
         invoker.SetWidth(50);
         invoker.SetOutputFilename((output + "/elsewhere.png").c_str());
         ASSERT_TRUE(WaitFor([&] { return !target.received.empty(); }));
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = traces.Text();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         kit::DrainMessages();
         EXPECT_EQ(target.received, std::vector<uint32_t>{MSG_RENDER_DONE});
 
@@ -375,7 +378,8 @@ TEST_F(PovInvokerRun, EveryShippedSceneRendersAPngOfTheAskedSize)
         EXPECT_EQ(Listing(scenes), shipped);
         ExpectWorkDirectoryClean();
 
-        // Our own argument list on standard output, POV-Ray's console in the log.
+        // Our own argument list among the traces, POV-Ray's console in the log,
+        // nothing on standard output.
         EXPECT_NE(printed.find("argv[0] = \"povray\"\n"), std::string::npos) << printed;
         EXPECT_NE(printed.find("argv[2] = \"+W120\"\n"), std::string::npos) << printed;
         EXPECT_NE(printed.find("argc = 12\n"), std::string::npos) << printed;
@@ -460,9 +464,9 @@ TEST_F(PovInvokerRun, MissingPovRayIsReportedThroughTheCompletionMessage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.program);
         invoker.SetPovRayPath(c.program.c_str());
-        testing::internal::CaptureStderr();
+        testing_support::CapturedErrors captured;
         RunToCompletion();
-        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string errors = captured.Text();
         EXPECT_NE(errors.find("PovInvoker::ThreadMain() : load_image() error\n"), std::string::npos) << errors;
         EXPECT_EQ(invoker.exitStatus, -1);
         EXPECT_TRUE(invoker.LaunchFailed());

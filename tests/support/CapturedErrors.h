@@ -1,6 +1,7 @@
 #pragma once
-// What the program writes to its diagnostics stream while the object lives,
-// at the error level given (the current one by default).
+// What the program writes to one stream of its diagnostics sink while the
+// object lives: CapturedErrors takes warnings and errors (at the error level
+// given, the current one by default), CapturedTraces the trace lines.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,23 +12,21 @@
 
 namespace testing_support {
 
-class CapturedErrors {
+class CapturedStream {
 public:
-    explicit CapturedErrors(int32_t level = ErrorLevel) : savedFd_(errorFd), savedLevel_(ErrorLevel)
+    explicit CapturedStream(FILE *&stream) : stream_(stream), saved_(stream)
     {
         file_ = open_memstream(&text_, &length_);
-        errorFd = file_;
-        ErrorLevel = level;
+        stream_ = file_;
     }
-    ~CapturedErrors()
+    ~CapturedStream()
     {
-        errorFd = savedFd_;
-        ErrorLevel = savedLevel_;
+        stream_ = saved_;
         fclose(file_);
         free(text_);
     }
-    CapturedErrors(const CapturedErrors &) = delete;
-    CapturedErrors &operator=(const CapturedErrors &) = delete;
+    CapturedStream(const CapturedStream &) = delete;
+    CapturedStream &operator=(const CapturedStream &) = delete;
 
     std::string Text()
     {
@@ -36,11 +35,28 @@ public:
     }
 
 private:
-    FILE *savedFd_;
-    int32_t savedLevel_;
+    FILE *&stream_;
+    FILE *saved_;
     FILE *file_ = nullptr;
     char *text_ = nullptr;
     size_t length_ = 0;
+};
+
+class CapturedErrors : public CapturedStream {
+public:
+    explicit CapturedErrors(int32_t level = ErrorLevel) : CapturedStream(errorFd), savedLevel_(ErrorLevel)
+    {
+        ErrorLevel = level;
+    }
+    ~CapturedErrors() { ErrorLevel = savedLevel_; }
+
+private:
+    int32_t savedLevel_;
+};
+
+class CapturedTraces : public CapturedStream {
+public:
+    CapturedTraces() : CapturedStream(debugFd) {}
 };
 
 }  // namespace testing_support
