@@ -763,6 +763,9 @@ void KrTexWin::RenderPreview()
         return;
     }
     renderPending_ = false;
+    // The editors change the texture in place: what is rendered now is what
+    // its swatch is to show once the edits settle.
+    treeView->swatches->TextureChanged(app->currentTexture);
 
     UpdateTextView();
     PovInvoker *renderer = app->povInvoker;

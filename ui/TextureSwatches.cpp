@@ -35,12 +35,18 @@ const TextureSwatches::Shown &TextureSwatches::For(Texture *texture)
     const std::string key = renderer_.Key(text);
     if (key == record.key)
         return record.shown;
-    record.key = key;
     SwatchCache::Entry cached = renderer_.Cache().Find(key);
-    if (cached.found)
+    if (cached.found) {
+        record.key = key;
         record.shown = Shown{std::move(cached.image), std::move(cached.error)};
-    else
+    } else if (record.key.empty()) {
+        record.key = key;
         renderer_.Request(key, text, true);
+    } else {
+        // Changed since it was shown, by edits nobody told of: they may go
+        // on, so the swatch waits for them to settle like any other.
+        TextureChanged(texture);
+    }
     return record.shown;
 }
 
@@ -50,7 +56,7 @@ void TextureSwatches::TextureChanged(Texture *texture)
     settleTimer_.start();
 }
 
-void TextureSwatches::Forget(const Texture *texture)
+void TextureSwatches::Forget(Texture *texture)
 {
     records_.erase(texture);
     unsettled_.erase(texture);
@@ -61,6 +67,22 @@ void TextureSwatches::Forget(const Texture *texture)
 
 void TextureSwatches::Settled()
 {
+    for (Texture *texture : unsettled_) {
+        const auto at = records_.find(texture);
+        if (at == records_.end())
+            continue;
+        Record &record = at->second;
+        const std::string text = texture->Text(0);
+        const std::string key = renderer_.Key(text);
+        if (key == record.key)
+            continue;
+        record.key = key;
+        SwatchCache::Entry cached = renderer_.Cache().Find(key);
+        if (cached.found)
+            record.shown = Shown{std::move(cached.image), std::move(cached.error)};
+        else
+            renderer_.Request(key, text, true);
+    }
     unsettled_.clear();
     if (list_ != nullptr)
         list_->Invalidate();

@@ -41,10 +41,12 @@ public:
     // current text when that is not shown yet.
     const Shown &For(Texture *texture);
 
-    // `texture` was edited: its swatch is asked for again after it settles.
+    // `texture` was edited: its swatch is asked for again once it has not
+    // changed for kSettleMs. A row drawn with a text that changed unannounced
+    // waits the same way.
     void TextureChanged(Texture *texture);
     // `texture` has left the library.
-    void Forget(const Texture *texture);
+    void Forget(Texture *texture);
     // Asks, a few at a time, for the swatches of every texture of the
     // library that the cache does not hold; later calls replace the list.
     void FillIn(const std::vector<Texture *> &library);
@@ -67,7 +69,7 @@ private:
     SwatchRenderer renderer_;
     std::unordered_map<const Texture *, Record> records_;
     // Textures edited in the last kSettleMs: they keep what they show.
-    std::unordered_set<const Texture *> unsettled_;
+    std::unordered_set<Texture *> unsettled_;
     QTimer settleTimer_;
     std::vector<Texture *> fillIn_;
     size_t fillInNext_ = 0;

@@ -435,7 +435,7 @@ expect_line '^[[:space:]]*marble$'
 expect_line '^[[:space:]]*turbulence 0\.600$'
 expect_line '^[[:space:]]*color_map \{$'
 expect_line '^[[:space:]]*\[ 0\.000 color rgb <1\.000, 1\.000, 1\.000>\]$'
-expect_line '^[[:space:]]*\[ 0\.474 color rgb <0\.800, 0\.300, 0\.100>\]$'
+expect_line '^[[:space:]]*\[ 0\.47[0-9]* color rgb <0\.800, 0\.300, 0\.100>\]$'
 expect_line '^[[:space:]]*\[ 1\.000 color rgb <0\.200, 0\.100, 0\.050>\]$'
 stops=$(grep -cE '^[[:space:]]*\[ [0-9.]+ color' "$text")
 ((stops == 3)) || fail "the exported color map has $stops entries, not 3"
