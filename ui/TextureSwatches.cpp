@@ -98,7 +98,7 @@ void TextureSwatches::FillIn(const std::vector<Texture *> &library)
 void TextureSwatches::FillInStep()
 {
     // Rows on screen go first: the fill-in waits while the renderer is busy.
-    if (renderer_.Busy() && renderer_.RunsGoingOn() >= SwatchRenderer::kMaxRuns)
+    if (renderer_.Busy() && renderer_.RunsGoingOn() >= renderer_.MaxRuns())
         return;
     int asked = 0;
     const size_t end = std::min(fillIn_.size(), fillInNext_ + kFillInStep);

@@ -76,7 +76,7 @@ SwatchCache::Entry SwatchRenderer::Take(const std::string &key)
 
 void SwatchRenderer::StartRuns()
 {
-    while (int(runs_.size()) < kMaxRuns && (!retries_.empty() || !pending_.empty())) {
+    while (int(runs_.size()) < maxRuns_ && (!retries_.empty() || !pending_.empty())) {
         std::vector<SwatchEntry> entries;
         if (!retries_.empty()) {
             entries = std::move(retries_.front());

@@ -15,6 +15,7 @@
 // string "key" once for each swatch of the run; Take() then hands it over.
 
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -39,6 +40,8 @@ class SwatchRenderer : public kit::Handler {
 public:
     static constexpr int kDefaultSize = 32;
     static constexpr int kBatchSize = 100;
+    // Runs side by side unless SetMaxRuns says otherwise: few enough to leave
+    // the machine to the user.
     static constexpr int kMaxRuns = 2;
 
     // `target` receives MSG_SWATCHES_READY; null posts nothing.
@@ -54,6 +57,9 @@ public:
     // "povray" on PATH by default; a path with a slash is used as it is.
     void SetPovRayPath(const std::string &path) { povRayPath_ = path; }
     void SetTarget(kit::Handler *target) { target_ = target; }
+    // At least 1; runs going on are not stopped.
+    void SetMaxRuns(int runs) { maxRuns_ = std::max(runs, 1); }
+    int MaxRuns() const { return maxRuns_; }
 
     // Asks for the swatch of `textureText` under `key`. A key already asked
     // for is not asked again, but an urgent request moves it ahead.
@@ -91,6 +97,7 @@ private:
     int size_;
     kit::Handler *target_;
     std::string povRayPath_ = "povray";
+    int maxRuns_ = kMaxRuns;
 
     std::unordered_map<std::string, Pending> pending_;
     std::deque<std::string> urgent_;      // newest at the back
