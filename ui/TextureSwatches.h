@@ -50,6 +50,8 @@ public:
     // Asks, a few at a time, for the swatches of every texture of the
     // library that the cache does not hold; later calls replace the list.
     void FillIn(const std::vector<Texture *> &library);
+    // True until the fill-in has looked at every texture.
+    bool FillingIn() const { return fillInTimer_.isActive(); }
 
     int Size() const { return renderer_.Size(); }
     SwatchRenderer &Renderer() { return renderer_; }
