@@ -77,20 +77,27 @@ void KrListItem::DrawItem(kit::View *owner, QPainter &painter, kit::Rect frame, 
         painter.drawImage(QPointF(frame.left, frame.bottom - 15), *icon);
         textLeft = frame.left + 24;
     }
+    QString label = QString::fromUtf8(name);
     painter.setPen(QColor(0, 0, 0));
+    if (unreadable) {
+        painter.setPen(QColor(128, 128, 128));
+        label += QStringLiteral(" (unreadable)");
+    }
     // A taller row keeps its name in the middle.
     const float baseline = swatch ? std::floor((frame.top + frame.bottom) / 2 + 5) : frame.bottom - 2;
-    painter.drawText(QPointF(textLeft, baseline), QString::fromUtf8(name));
+    painter.drawText(QPointF(textLeft, baseline), label);
     owner->SetLowColor(owner->ViewColor());
 }
 
-bool KrListItem::ShowsSwatch() const { return kind == ITEM_TEXTURE && swatches != nullptr && object != nullptr; }
+bool KrListItem::ShowsSwatch() const { return kind == ITEM_TEXTURE && swatches != nullptr; }
 
 void KrListItem::DrawSwatch(QPainter &painter, kit::Rect frame) const
 {
     const int size = swatches->Size();
     const QRect square(int(frame.left), int(frame.top) + 1, size, size);
-    const TextureSwatches::Shown &shown = swatches->For(static_cast<Texture *>(object));
+    // A texture not read yet, or unreadable, has no swatch.
+    static const TextureSwatches::Shown none;
+    const TextureSwatches::Shown &shown = object != nullptr ? swatches->For(static_cast<Texture *>(object)) : none;
     if (!shown.image.isNull()) {
         painter.drawImage(square, shown.image);
     } else if (!shown.error.empty()) {
@@ -115,7 +122,7 @@ void KrListItem::DrawSwatch(QPainter &painter, kit::Rect frame) const
 
 const std::string *KrListItem::SwatchError() const
 {
-    if (!ShowsSwatch())
+    if (!ShowsSwatch() || object == nullptr)
         return nullptr;
     const TextureSwatches::Shown &shown = swatches->For(static_cast<Texture *>(object));
     return shown.image.isNull() && !shown.error.empty() ? &shown.error : nullptr;
