@@ -14,6 +14,7 @@
 #include "bench/BenchSupport.h"
 #include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "kit/Handler.h"
 #include "model/Texture.h"
 #include "ui/KrTexRenderView.h"
@@ -58,7 +59,7 @@ void BM_StartUpToShownWindow(benchmark::State &state)
         kit::DrainMessages();
         QApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (int(application->textures.size()) != count || application->currentTexture == nullptr)
+        if (int(application->textures.size()) != count || application->Session()->Current() == nullptr)
             state.SkipWithError("the library was not loaded");
         application.reset();
     }

@@ -56,10 +56,10 @@ void TextureSwatches::TextureChanged(Texture *texture)
     settleTimer_.start();
 }
 
-void TextureSwatches::Forget(Texture *texture)
+void TextureSwatches::Forget(const Texture *texture)
 {
     records_.erase(texture);
-    unsettled_.erase(texture);
+    unsettled_.erase(const_cast<Texture *>(texture));
     for (Texture *&waiting : fillIn_)
         if (waiting == texture)
             waiting = nullptr;

@@ -46,7 +46,7 @@ public:
     // waits the same way.
     void TextureChanged(Texture *texture);
     // `texture` has left the library.
-    void Forget(Texture *texture);
+    void Forget(const Texture *texture);
     // Asks, a few at a time, for the swatches of every texture of the
     // library that the cache does not hold; later calls replace the list.
     void FillIn(const std::vector<Texture *> &library);

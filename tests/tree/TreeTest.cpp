@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/EditSession.h"
 #include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
 #include "kit/Colors.h"
@@ -39,7 +40,7 @@ namespace {
 // of acting on it.
 class RecordingMainWindow : public KrTexWin {
 public:
-    RecordingMainWindow() : KrTexWin(kit::Rect(100, 100, 799, 599)) {}
+    RecordingMainWindow() : KrTexWin(kit::Rect(100, 100, 799, 599), app->Session()) {}
     void MessageReceived(kit::Message *message) override { received.push_back(*message); }
     std::vector<uint32_t> Whats() const
     {
@@ -191,7 +192,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     Start({"gamma_ray", "beta", "Alpha"});
     window->received.clear();
 
-    KrListItem *row = tree->AddTexture("Delta", nullptr);
+    KrListItem *row = tree->AddTexture(app->AddTexture("Delta"), nullptr);
     kit::DrainMessages();
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(app->textures.size(), 4u);
@@ -207,7 +208,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     // Under a closed root the new row is still shown and selected.
     list->Collapse(tree->rootItem);
     window->received.clear();
-    row = tree->AddTexture("Aaa", nullptr);
+    row = tree->AddTexture(app->AddTexture("Aaa"), nullptr);
     kit::DrainMessages();
     EXPECT_TRUE(tree->rootItem->IsExpanded());
     EXPECT_EQ(list->CurrentSelection(), 1);
@@ -216,7 +217,6 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
 
     // Textures live under the root only.
     window->received.clear();
-    EXPECT_EQ(tree->AddTexture("Elsewhere", "Alpha"), nullptr);
     EXPECT_EQ(tree->AddTexture(app->textures[0], "Alpha"), nullptr);
     kit::DrainMessages();
     EXPECT_EQ(app->textures.size(), 5u);
@@ -441,20 +441,22 @@ TEST_F(TreeTest, AnEditedTextureGetsANewSwatchOnceItsEditsSettle)
     const QImage before = swatches.For(alpha).image;
     const int runs = renderer.RunCount();
 
-    // While the edits go on the row keeps its swatch and nothing renders.
-    alpha->pigment->color1 = Color(0.1f, 0.3f, 1.0f);
-    swatches.TextureChanged(alpha);
+    // While the edits go on the row keeps its swatch and nothing renders;
+    // the session tells the window of each.
+    EditSession &session = *app->Session();
+    session.Select(alpha);
+    const FieldAt<Color> color = &InPigment<&Pigment::color1>;
+    ASSERT_TRUE(session.Set("Color", color, Color(0.1f, 0.3f, 1.0f)));
     EXPECT_EQ(swatches.For(alpha).image, before);
     QTest::qWait(TextureSwatches::kSettleMs / 2);
-    alpha->pigment->color1 = Color(0.1f, 0.9f, 0.2f);
-    swatches.TextureChanged(alpha);
+    ASSERT_TRUE(session.Set("Color", color, Color(0.1f, 0.9f, 0.2f)));
     EXPECT_EQ(swatches.For(alpha).image, before);
     EXPECT_EQ(renderer.RunCount(), runs);
 
     // Then the list is drawn again and the new text is rendered, once.
     QTRY_VERIFY_WITH_TIMEOUT(swatches.For(alpha).image != before, 60000);
     EXPECT_EQ(renderer.RunCount(), runs + 1);
-    const QColor middle = swatches.For(alpha).image.pixelColor(size_t(16), size_t(16));
+    const QColor middle = swatches.For(alpha).image.pixelColor(16, 16);
     EXPECT_GT(middle.green(), middle.red()) << "the last edit's colour";
     EXPECT_TRUE(renderer.Cache().Holds(renderer.Key(alpha->Text(0))));
 
