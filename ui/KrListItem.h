@@ -50,6 +50,9 @@ public:
     void *object = nullptr;
     // A texture row whose file could not be read: drawn greyed, with a note.
     bool unreadable = false;
+    // A texture row whose file is not read yet: the file's place in the
+    // library listing; -1 otherwise.
+    int32_t unreadFile = -1;
     const QImage *icon = nullptr;
     // For a texture row: where its swatch comes from (not owned); null
     // shows the icon.
