@@ -11,6 +11,7 @@
 #include "ui/KrListItem.h"
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexWin.h"
+#include "ui/TextureSwatches.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void KrTexTreeView::AttachedToWindow()
     r.right -= kit::ScrollView::kScrollBarSize;
     r.InsetBy(6, 6);
     listView = new KrOutlineListView(r, "texture tree");
+    swatches = std::make_unique<TextureSwatches>(listView, SwatchCache());
     AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
                                  kit::kFancyBorder));
 
@@ -152,6 +154,11 @@ void KrTexTreeView::TakeReadTextures(bool wait)
             sortWhenRead_ = false;
             SortTextures();
         }
+        // The whole library is known now: the swatches it lacks are asked for.
+        if (!swatchesFilledIn_) {
+            swatchesFilledIn_ = true;
+            swatches->FillIn(app->textures);
+        }
     } else if (taken.empty()) {
         return;
     }
@@ -196,6 +203,8 @@ void KrTexTreeView::RemoveTexture(const Texture *texture)
         listView->RemoveItem(row);
         delete row;
     }
+    // It may be freed later, with the step that took it out.
+    swatches->Forget(texture);
 }
 
 void KrTexTreeView::ShowName(const Texture *texture)
@@ -277,6 +286,9 @@ KrListItem *KrTexTreeView::AddRow(const char *label, int32_t kind, const QImage 
 {
     auto *row = new KrListItem(label, icon, expanded);
     row->kind = kind;
+    // A texture row measures itself with its swatch when it joins the list.
+    if (kind == ITEM_TEXTURE)
+        row->swatches = swatches.get();
     listView->AddUnder(row, parent);
     return row;
 }
