@@ -9,6 +9,7 @@ KELVANE_PACKAGES=(
   libgtest-dev libbenchmark-dev
   povray povray-includes
   xvfb xauth xdotool imagemagick
+  locales
 )
 
 missing=()

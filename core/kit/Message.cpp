@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "kit/ByteOrder.h"
+#include "kit/CLocaleScope.h"
 
 namespace kit {
 
@@ -224,6 +225,7 @@ void AppendFormatted(std::string *out, const char *format, ...) __attribute__((f
 
 void AppendFormatted(std::string *out, const char *format, ...)
 {
+    const CLocaleScope decimalPoint;
     char b[96];
     va_list args;
     va_start(args, format);

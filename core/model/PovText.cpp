@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "kit/CLocaleScope.h"
+
 int PovText::Level(int indent)
 {
     if (indent < 0)
@@ -41,6 +43,7 @@ std::string PovText::Vector(const float *values, int count)
 
 void PovText::Append(std::string *out, const char *format, ...)
 {
+    const kit::CLocaleScope decimalPoint;
     char small[256];
     va_list args;
     va_start(args, format);

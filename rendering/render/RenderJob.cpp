@@ -1,0 +1,674 @@
+#include "render/RenderJob.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "kit/Directories.h"
+#include "kit/FileIO.h"
+#include "render/WorkFolder.h"
+
+extern char **environ;
+
+namespace {
+
+// What POV-Ray reads and writes in a job's folder. The fatal-error file is
+// written beside the image.
+constexpr const char *kSceneName = "scene.pov";
+constexpr const char *kSceneFolderLink = "scenes";
+constexpr const char *kFatalFileName = "povrayfatal.txt";
+constexpr const char *kImageStem = "render";
+
+// The scene file is copied whole; a larger one is no preview scene.
+constexpr size_t kMaxSceneSize = 16u << 20;
+// The console kept for the error report: its end, where the errors are.
+constexpr size_t kMaxConsole = 256u << 10;
+
+// Runs of jobs that were destroyed before they ended.
+std::mutex endedJobsLock;
+std::condition_variable endedJobsDone;
+int endedJobsRunning = 0;
+
+struct Outcome {
+    int32_t status = RenderJob::kFailed;
+    int32_t exit = -1;
+    std::string error;
+    std::string image;
+};
+
+bool IsPlainName(const std::string &name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string WriteFile(const std::string &path, const std::string &bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return strerror(errno);
+    std::string reason;
+    if (!kit::WriteAll(fd, bytes.data(), bytes.size()))
+        reason = strerror(errno);
+    if (close(fd) != 0 && reason.empty())
+        reason = strerror(errno);
+    return reason;
+}
+
+std::string ReadFile(const std::string &path, size_t limit, std::string *bytes)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return strerror(errno);
+    struct stat info;
+    std::string reason;
+    if (fstat(fd, &info) != 0)
+        reason = strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        reason = "not a regular file";
+    else if (!kit::ReadAll(fd, limit, bytes))
+        reason = errno != 0 ? strerror(errno) : "too large";
+    close(fd);
+    return reason;
+}
+
+// Copies `from` to a new file beside `to` and renames it over `to`, so `to`
+// is either untouched or complete. "" on success, else the reason.
+std::string CopyOver(const std::string &from, const std::string &to)
+{
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return strerror(errno);
+
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    const std::string stem = kit::ParentDirectory(to) + "/." + kit::LeafName(to) + ".";
+    std::string temp;
+    int out = -1;
+    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+        temp = stem + std::to_string(random()) + std::to_string(counter++);
+        out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
+    if (out < 0) {
+        std::string reason = strerror(errno);
+        close(in);
+        return reason;
+    }
+
+    std::string reason;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            reason = strerror(errno);
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!kit::WriteAll(out, buffer, size_t(got))) {
+            reason = strerror(errno);
+            break;
+        }
+    }
+    close(in);
+    if (close(out) != 0 && reason.empty())
+        reason = strerror(errno);
+    if (reason.empty() && rename(temp.c_str(), to.c_str()) != 0)
+        reason = strerror(errno);
+    if (!reason.empty())
+        unlink(temp.c_str());
+    return reason;
+}
+
+// Puts `from` at `to`: a rename on the same file system, else a copy.
+std::string MoveFile(const std::string &from, const std::string &to)
+{
+    if (rename(from.c_str(), to.c_str()) == 0)
+        return "";
+    if (errno != EXDEV)
+        return strerror(errno);
+    std::string reason = CopyOver(from, to);
+    if (reason.empty())
+        unlink(from.c_str());
+    return reason;
+}
+
+int32_t StatusOf(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);
+    return -1;
+}
+
+// True when a fatal-error text holds nothing but POV-Ray's closing lines
+// ("Fatal error in parser: Cannot open file.", "Render failed"), which do not
+// say what went wrong.
+bool SaysNoMoreThanItFailed(const std::string &text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos)
+            continue;
+        if (line.compare(start, 11, "Fatal error") != 0 && line.compare(start, 13, "Render failed") != 0)
+            return false;
+    }
+    return true;
+}
+
+// "Rendered 1024 of 9216 pixels (11%)": true with the two counts.
+bool ParseProgress(const std::string &line, int32_t *done, int32_t *total)
+{
+    long n = 0;
+    long m = 0;
+    if (line.rfind("Rendered ", 0) != 0 || sscanf(line.c_str(), "Rendered %ld of %ld pixels", &n, &m) != 2)
+        return false;
+    *done = int32_t(std::clamp(n, 0L, long(INT32_MAX)));
+    *total = int32_t(std::clamp(m, 0L, long(INT32_MAX)));
+    return true;
+}
+
+}  // namespace
+
+struct RenderJob::Shared {
+    std::mutex lock;
+    kit::Handler *target = nullptr;  // null once the job is gone
+    pid_t pid = -1;
+    bool childDone = false;
+    bool stopRequested = false;
+    bool running = false;
+    bool abandoned = false;  // the job is gone: its run cleans up everything
+    std::string folder;      // the job's folder, once made
+
+    void Post(const kit::Message &message)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (target != nullptr)
+            kit::PostMessage(target, message);
+    }
+
+    // Tells Stop() the child is gone; true when a stop was asked for.
+    bool MarkChildDone()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        childDone = true;
+        return stopRequested;
+    }
+};
+
+namespace {
+
+// Reads POV-Ray's console as it comes: progress lines become progress
+// messages, every other line is kept for the error report.
+class Console {
+public:
+    Console(RenderJob::Shared *shared, int32_t id, bool report) : shared_(shared), id_(id), report_(report) {}
+
+    void Feed(const char *bytes, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i) {
+            const char c = bytes[i];
+            if (c == '\n' || c == '\r')
+                EndLine();
+            else
+                line_ += c;
+        }
+    }
+    void EndLine()
+    {
+        int32_t done = 0;
+        int32_t total = 0;
+        if (ParseProgress(line_, &done, &total)) {
+            if (report_ && done != lastDone_) {
+                lastDone_ = done;
+                kit::Message progress(MSG_RENDER_JOB_PROGRESS);
+                progress.AddInt32("id", id_);
+                progress.AddInt32("done", done);
+                progress.AddInt32("total", total);
+                shared_->Post(progress);
+            }
+        } else if (!line_.empty()) {
+            text_ += line_;
+            text_ += '\n';
+            if (text_.size() > kMaxConsole)
+                text_.erase(0, text_.size() - kMaxConsole);
+        }
+        line_.clear();
+    }
+    const std::string &Text() const { return text_; }
+
+private:
+    RenderJob::Shared *shared_;
+    int32_t id_;
+    bool report_;
+    int32_t lastDone_ = -1;
+    std::string line_;
+    std::string text_;
+};
+
+// Gets the job's folder ready: scene, inputs, links. "" or the reason.
+std::string Prepare(const std::string &folder, const RenderRequest &request)
+{
+    std::string scene = request.sceneText;
+    if (!request.sceneFile.empty()) {
+        if (std::string reason = ReadFile(request.sceneFile, kMaxSceneSize, &scene); !reason.empty())
+            return "The scene " + request.sceneFile + " could not be read: " + reason;
+        std::error_code error;
+        const std::string sceneFolder =
+            kit::ParentDirectory(std::filesystem::absolute(request.sceneFile, error).string());
+        if (symlink(sceneFolder.c_str(), (folder + "/" + kSceneFolderLink).c_str()) != 0)
+            return "The scene's folder could not be linked: " + std::string(strerror(errno));
+    }
+    if (std::string reason = WriteFile(folder + "/" + kSceneName, scene); !reason.empty())
+        return "The scene could not be written: " + reason;
+    for (const auto &[name, text] : request.inputs) {
+        if (!IsPlainName(name))
+            return "No input may be called \"" + name + "\"";
+        if (std::string reason = WriteFile(folder + "/" + name, text); !reason.empty())
+            return name + " could not be written: " + reason;
+    }
+    for (const auto &[name, target] : request.links) {
+        if (!IsPlainName(name))
+            return "No link may be called \"" + name + "\"";
+        if (symlink(target.c_str(), (folder + "/" + name).c_str()) != 0)
+            return name + " could not be linked: " + strerror(errno);
+    }
+    return "";
+}
+
+std::vector<std::string> Arguments(const RenderRequest &request, const std::string &image)
+{
+    std::vector<std::string> arguments{request.povray, std::string("+I\"") + kSceneName + "\""};
+    arguments.insert(arguments.end(), request.options.begin(), request.options.end());
+    arguments.push_back(std::string("+GF") + kFatalFileName);
+    if (!request.sceneFile.empty())
+        arguments.push_back(std::string("+L\"") + kSceneFolderLink + "\"");
+    arguments.push_back("+O\"" + image + "\"");
+    return arguments;
+}
+
+// Removes what a run left in the job's folder, but `keep`.
+void Clear(const std::string &folder, const std::string &keep)
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename() != keep)
+            std::filesystem::remove_all(entry.path(), error);
+}
+
+Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &request)
+{
+    Outcome outcome;
+    const std::string program = request.povray;
+    const std::string failed = "POV-Ray could not be started (" + program + "): ";
+    std::string reason;
+    const std::string work = WorkFolder::Path(&reason);
+    if (work.empty()) {
+        outcome.error = failed + "no work folder could be made (" + reason + ")";
+        return outcome;
+    }
+    std::string folder = work + "/job-" + std::to_string(id) + "-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+        outcome.error = failed + "no folder for the job could be made (" + strerror(errno) + ")";
+        return outcome;
+    }
+    {
+        std::lock_guard<std::mutex> hold(shared.lock);
+        shared.folder = folder;
+    }
+    if (reason = Prepare(folder, request); !reason.empty()) {
+        outcome.error = failed + reason;
+        return outcome;
+    }
+
+    const std::string imageName = kImageStem + request.imageExtension;
+    std::vector<std::string> arguments = Arguments(request, imageName);
+    for (size_t i = 0; i < arguments.size(); ++i)
+        printf("argv[%ld] = \"%s\"\n", long(i), arguments[i].c_str());
+    printf("argc = %ld\n", long(arguments.size()));
+    fflush(stdout);
+
+    // The image is complete when POV-Ray closes it, well before it exits.
+    int watch = -1;
+    if (request.finishWhenImageWritten) {
+        watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch >= 0 && inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE) < 0) {
+            close(watch);
+            watch = -1;
+        }
+    }
+    int console[2];
+    if (pipe2(console, O_CLOEXEC) != 0) {
+        outcome.error = failed + "no pipe for its console (" + strerror(errno) + ")";
+        if (watch >= 0)
+            close(watch);
+        return outcome;
+    }
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, console[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&files, console[1], STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
+    // Stopping relies on signals reaching POV-Ray, whatever our threads block.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int spawnError = 0;
+    pid_t pid = -1;
+    {
+        std::lock_guard<std::mutex> hold(shared.lock);
+        if (!shared.stopRequested) {
+            spawnError = posix_spawnp(&pid, program.c_str(), &files, &attributes, argv.data(), environ);
+            if (spawnError == 0)
+                shared.pid = pid;
+        }
+    }
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    close(console[1]);
+
+    if (spawnError != 0 || pid <= 0) {
+        close(console[0]);
+        if (watch >= 0)
+            close(watch);
+        if (spawnError != 0) {
+            fputs("PovInvoker::ThreadMain() : load_image() error\n", stderr);
+            outcome.error = failed + strerror(spawnError);
+        } else {
+            outcome.status = RenderJob::kStopped;
+        }
+        return outcome;
+    }
+
+    Console output(&shared, id, request.reportProgress);
+    bool imageWritten = false;
+    for (;;) {
+        pollfd waits[2] = {{console[0], POLLIN, 0}, {watch, POLLIN, 0}};
+        if (poll(waits, watch >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (watch >= 0 && (waits[1].revents & POLLIN) != 0) {
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = read(watch, events, sizeof events);
+            for (ssize_t at = 0; got > 0 && at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                if (event->len > 0 && imageName == event->name && RenderJob::IsCompletePng(folder + "/" + imageName))
+                    imageWritten = true;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+            if (imageWritten) {
+                // What is left of the run is POV-Ray shutting down.
+                std::lock_guard<std::mutex> hold(shared.lock);
+                if (!shared.childDone)
+                    kill(pid, SIGKILL);
+                close(watch);
+                watch = -1;
+            }
+        }
+        if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            char bytes[4096];
+            const ssize_t got = read(console[0], bytes, sizeof bytes);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            output.Feed(bytes, size_t(got));
+        }
+    }
+    output.EndLine();
+    close(console[0]);
+    if (watch >= 0)
+        close(watch);
+
+    // Wait without reaping first: until the child is marked done, its pid
+    // cannot be reused, so Stop() can signal it safely.
+    siginfo_t info;
+    while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    const bool stopped = shared.MarkChildDone();
+    int waitStatus = 0;
+    while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    outcome.exit = StatusOf(waitStatus);
+
+    const std::string image = folder + "/" + imageName;
+    if (imageWritten) {
+        outcome.exit = 0;
+    } else if (stopped) {
+        outcome.status = RenderJob::kStopped;
+        return outcome;
+    }
+    if (outcome.exit != 0) {
+        std::string fatal;
+        ReadFile(folder + "/" + kFatalFileName, 1u << 20, &fatal);
+        outcome.error = SaysNoMoreThanItFailed(fatal) ? RenderJob::ConsoleErrorReport(output.Text()) : fatal;
+        return outcome;
+    }
+    if (access(image.c_str(), F_OK) != 0) {
+        outcome.error = "POV-Ray wrote no image";
+        return outcome;
+    }
+    if (!request.output.empty()) {
+        if (reason = MoveFile(image, request.output); !reason.empty()) {
+            outcome.error = "The image could not be written to " + request.output + ": " + reason;
+            return outcome;
+        }
+        outcome.image = request.output;
+    } else {
+        outcome.image = image;
+    }
+    outcome.status = RenderJob::kRendered;
+    return outcome;
+}
+
+void RunJob(std::shared_ptr<RenderJob::Shared> shared, int32_t id, RenderRequest request)
+{
+    pthread_setname_np(pthread_self(), "POV-Ray job");
+    Outcome outcome = Execute(*shared, id, request);
+
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> hold(shared->lock);
+        folder = shared->folder;
+    }
+    // Only an image the message points to stays until the job goes.
+    if (!folder.empty()) {
+        const bool kept = outcome.status == RenderJob::kRendered && request.output.empty();
+        if (kept) {
+            Clear(folder, kit::LeafName(outcome.image));
+        } else {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+    kit::Message done(MSG_RENDER_JOB_DONE);
+    done.AddInt32("id", id);
+    done.AddInt32("status", outcome.status);
+    done.AddInt32("exit", outcome.exit);
+    done.AddString("error", outcome.error);
+    done.AddString("image", outcome.image);
+    bool abandoned;
+    {
+        std::lock_guard<std::mutex> hold(shared->lock);
+        if (shared->target != nullptr)
+            kit::PostMessage(shared->target, done);
+        shared->running = false;
+        abandoned = shared->abandoned;
+    }
+    if (abandoned) {
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+        std::lock_guard<std::mutex> hold(endedJobsLock);
+        --endedJobsRunning;
+        endedJobsDone.notify_all();
+    }
+}
+
+}  // namespace
+
+RenderJob::RenderJob(int32_t id, RenderRequest request, kit::Handler *target)
+    : id_(id), request_(std::move(request)), shared_(std::make_shared<Shared>())
+{
+    shared_->target = target;
+}
+
+RenderJob::~RenderJob()
+{
+    bool running;
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->target = nullptr;
+        shared_->stopRequested = true;
+        if (shared_->pid > 0 && !shared_->childDone)
+            kill(shared_->pid, SIGKILL);
+        running = shared_->running;
+        if (running) {
+            shared_->abandoned = true;
+            std::lock_guard<std::mutex> count(endedJobsLock);
+            ++endedJobsRunning;
+        }
+        folder = shared_->folder;
+    }
+    if (!thread_.joinable())
+        return;
+    if (running) {
+        thread_.detach();
+        return;
+    }
+    thread_.join();  // past its work already
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::remove_all(folder, ignored);
+}
+
+void RenderJob::Start()
+{
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        if (shared_->running || thread_.joinable())
+            return;
+        shared_->running = true;
+    }
+    try {
+        thread_ = std::thread(RunJob, shared_, id_, request_);
+    } catch (const std::system_error &error) {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->running = false;
+        kit::Message done(MSG_RENDER_JOB_DONE);
+        done.AddInt32("id", id_);
+        done.AddInt32("status", kFailed);
+        done.AddInt32("exit", -1);
+        done.AddString("error", std::string("POV-Ray could not be started: ") + error.what());
+        done.AddString("image", "");
+        if (shared_->target != nullptr)
+            kit::PostMessage(shared_->target, done);
+    }
+}
+
+void RenderJob::Stop()
+{
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    shared_->stopRequested = true;
+    if (shared_->pid > 0 && !shared_->childDone)
+        kill(shared_->pid, SIGKILL);
+}
+
+bool RenderJob::IsRunning() const
+{
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    return shared_->running;
+}
+
+void RenderJob::WaitForEndedJobs()
+{
+    std::unique_lock<std::mutex> hold(endedJobsLock);
+    endedJobsDone.wait(hold, [] { return endedJobsRunning == 0; });
+}
+
+bool RenderJob::IsCompletePng(const std::string &path)
+{
+    static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char tail[12];
+    const off_t size = lseek(fd, 0, SEEK_END);
+    const bool whole = size >= off_t(8 + sizeof tail) && pread(fd, tail, sizeof tail, size - off_t(sizeof tail)) ==
+                                                              ssize_t(sizeof tail) &&
+                       memcmp(tail, kEnd, sizeof tail) == 0;
+    close(fd);
+    return whole;
+}
+
+std::string RenderJob::ConsoleErrorReport(const std::string &console)
+{
+    size_t start = console.find("rror");
+    if (start == std::string::npos)
+        return console;
+    // Back to the start of the report: POV-Ray wraps long lines, and a
+    // continuation line begins with a blank.
+    start = console.rfind('\n', start);
+    start = start == std::string::npos ? 0 : start + 1;
+    while (start > 0 && console[start] == ' ') {
+        const size_t previous = start >= 2 ? console.rfind('\n', start - 2) : std::string::npos;
+        start = previous == std::string::npos ? 0 : previous + 1;
+    }
+    // The console's streams reach it from more than one thread, so a section
+    // header ("==== [Parsing...] ====") or a progress line may land among the
+    // error lines.
+    std::istringstream lines(console.substr(start));
+    std::string report;
+    std::string line;
+    int32_t done = 0;
+    int32_t total = 0;
+    while (std::getline(lines, line))
+        if (line.rfind("==== [", 0) != 0 && !ParseProgress(line, &done, &total))
+            report += line + "\n";
+    return report;
+}

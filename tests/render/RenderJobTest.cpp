@@ -1,0 +1,294 @@
+// RenderJob with the installed povray: each job's private folder, its one
+// end message, stopping, progress; and the work folder's clean-up of
+// folders that killed programs left.
+
+#include "render/RenderJob.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "kit/Directories.h"
+#include "kit/Handler.h"
+#include "render/WorkFolder.h"
+#include "support/MessageRecorder.h"
+#include "support/TestPaths.h"
+
+namespace fs = std::filesystem;
+using testing_support::BinaryDir;
+using testing_support::MessageRecorder;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &done, int milliseconds = 120000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+std::string Include(int width, int height, const std::string &texture)
+{
+    return "#declare WALL   = 1;\n#declare FLOOR  = 1;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = " +
+           std::to_string(width) + ";\n#declare IMG_HEIGHT = " + std::to_string(height) +
+           ";\nbackground { color rgb <1,1,1> }\n\n#declare KVN_TEXTURE = \n" + texture;
+}
+
+const char *const kRed = "texture { pigment { color rgb <1, 0, 0> } finish { phong 0.5 } }\n";
+
+const char *const kSlowScene =
+    "#version 3.7;\n#include \"krtex.inc\"\n#include \"preview-stage.inc\"\n"
+    "#declare I = 0;\n#while (I < 40)\n"
+    "  sphere { <mod(I, 8) - 3.5, div(I, 8) * 0.6 - 0.5, 1>, 0.35\n"
+    "    texture { KVN_TEXTURE } finish { reflection 0.9 } }\n"
+    "  #declare I = I + 1;\n#end\n";
+
+// The shipped scenes copied into a program folder with a blank, an accent
+// and a path of 300 characters: POV-Ray 3.7 gets none of it.
+class RenderJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string path = root.Path() + "/Programme été";
+        while (path.size() < 300)
+            path += "/" + std::string(std::min<size_t>(40, 300 - path.size()), 'd');
+        scenes = path.substr(0, 300) + "/preview-scenes";
+        ASSERT_GT(scenes.size(), 300u);
+        fs::create_directories(scenes);
+        fs::create_directories(output);
+        for (const auto &entry : fs::directory_iterator(BinaryDir() + "/preview-scenes"))
+            if (entry.path().extension() == ".pov" || entry.path().extension() == ".inc")
+                fs::copy_file(entry.path(), scenes + "/" + entry.path().filename().string());
+        ASSERT_TRUE(WriteFile(scenes + "/Slow.pov", kSlowScene));
+    }
+
+    RenderRequest Request(const std::string &scene, int width, int height, const std::string &texture = kRed)
+    {
+        RenderRequest request;
+        request.sceneFile = scenes + "/" + scene;
+        request.inputs = {{"krtex.inc", Include(width, height, texture)}};
+        request.options = {"+W" + std::to_string(width), "+H" + std::to_string(height), "+Q9", "+A0.3", "-P",
+                           "-D", "+FN"};
+        return request;
+    }
+
+    // Starts the job and waits for its end; the message it got.
+    kit::Message Run(RenderJob &job)
+    {
+        job.Start();
+        EXPECT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; })) << "no end";
+        kit::DrainMessages();
+        EXPECT_FALSE(job.IsRunning());
+        EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), 1);
+        for (const kit::Message &m : target.received)
+            if (m.what == MSG_RENDER_JOB_DONE)
+                return m;
+        return kit::Message();
+    }
+
+    static int32_t Int(const kit::Message &m, const char *name)
+    {
+        int32_t value = -99;
+        m.FindInt32(name, &value);
+        return value;
+    }
+    static std::string String(const kit::Message &m, const char *name)
+    {
+        std::string value = "<none>";
+        m.FindString(name, &value);
+        return value;
+    }
+
+    static bool Empty(const std::string &folder) { return fs::is_empty(folder); }
+
+    TempDir root;
+    std::string scenes;
+    std::string output = root.Path() + "/out";
+    MessageRecorder target;
+};
+
+TEST_F(RenderJobTest, RendersFromALongNonAsciiProgramFolderAndCleansUp)
+{
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "ended when the image was written" : "ended when POV-Ray exited");
+        target.received.clear();
+        RenderRequest request = Request("Cube.pov", 80, 60);
+        request.finishWhenImageWritten = early;
+        std::string folder;
+        {
+            RenderJob job(7, request, &target);
+            const kit::Message end = Run(job);
+            EXPECT_EQ(Int(end, "id"), 7);
+            ASSERT_EQ(Int(end, "status"), RenderJob::kRendered) << String(end, "error");
+            EXPECT_EQ(Int(end, "exit"), 0);
+            EXPECT_EQ(String(end, "error"), "");
+            const std::string image = String(end, "image");
+            const QImage picture(QString::fromStdString(image));
+            ASSERT_FALSE(picture.isNull()) << image;
+            EXPECT_EQ(picture.size(), QSize(80, 60));
+            // A red texture on the cube in the middle of the picture.
+            const QColor middle = picture.pixelColor(40, 30);
+            EXPECT_GT(middle.red(), 2 * middle.green());
+            folder = kit::ParentDirectory(image);
+            EXPECT_EQ(fs::path(image).filename(), "render.png");
+            // Only the image is left until the job goes.
+            int files = 0;
+            for ([[maybe_unused]] const auto &entry : fs::directory_iterator(folder))
+                ++files;
+            EXPECT_EQ(files, 1);
+        }
+        EXPECT_FALSE(fs::exists(folder));
+        EXPECT_TRUE(Empty(WorkFolder::Path()));
+    }
+}
+
+TEST_F(RenderJobTest, OutputPathGetsTheImageOnlyWhenTheRunSucceeds)
+{
+    const std::string image = output + "/picture.ppm";
+    ASSERT_TRUE(WriteFile(image, "old"));
+
+    // A texture POV-Ray refuses: the error is its error lines, the old file
+    // stays as it was.
+    RenderRequest request = Request("Sphere.pov", 40, 30, "texture { pigment { colour_of_nothing } }\n");
+    request.options.back() = "+FP";
+    request.imageExtension = ".ppm";
+    request.output = image;
+    {
+        RenderJob job(1, request, &target);
+        const kit::Message end = Run(job);
+        EXPECT_EQ(Int(end, "status"), RenderJob::kFailed);
+        EXPECT_EQ(Int(end, "exit"), 1);
+        const std::string error = String(end, "error");
+        EXPECT_NE(error.find("Parse Error"), std::string::npos) << error;
+        EXPECT_EQ(error.find("Rendered"), std::string::npos) << error;
+        EXPECT_EQ(String(end, "image"), "");
+        EXPECT_EQ(ReadFile(image), "old");
+        EXPECT_TRUE(Empty(WorkFolder::Path()));
+    }
+
+    target.received.clear();
+    request = Request("Sphere.pov", 40, 30);
+    request.options.back() = "+FP";
+    request.imageExtension = ".ppm";
+    request.output = image;
+    RenderJob job(2, request, &target);
+    const kit::Message end = Run(job);
+    ASSERT_EQ(Int(end, "status"), RenderJob::kRendered) << String(end, "error");
+    EXPECT_EQ(String(end, "image"), image);
+    EXPECT_EQ(QImage(QString::fromStdString(image)).size(), QSize(40, 30));
+    EXPECT_EQ((std::vector<fs::path>{fs::directory_iterator(output), fs::directory_iterator()}),
+              std::vector<fs::path>{image});
+    EXPECT_TRUE(Empty(WorkFolder::Path()));
+}
+
+TEST_F(RenderJobTest, AProgramThatCannotRunEndsWithItsReason)
+{
+    RenderRequest request = Request("Sphere.pov", 16, 16);
+    request.povray = root.Path() + "/no-povray-here";
+    RenderJob job(3, request, &target);
+    const kit::Message end = Run(job);
+    EXPECT_EQ(Int(end, "status"), RenderJob::kFailed);
+    EXPECT_EQ(Int(end, "exit"), -1);
+    EXPECT_EQ(String(end, "error"), "POV-Ray could not be started (" + request.povray + "): No such file or directory");
+    EXPECT_TRUE(Empty(WorkFolder::Path()));
+}
+
+TEST_F(RenderJobTest, StopEndsTheRunWithOneMessageAndLeavesNothing)
+{
+    const std::string image = output + "/slow.png";
+    ASSERT_TRUE(WriteFile(image, "old"));
+    RenderRequest request = Request("Slow.pov", 3000, 3000);
+    request.output = image;
+    request.reportProgress = true;
+    RenderJob job(4, request, &target);
+    job.Start();
+    ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_PROGRESS) >= 2; }, 60000));
+    int32_t done = 0;
+    int32_t total = 0;
+    target.received.back().FindInt32("done", &done);
+    target.received.back().FindInt32("total", &total);
+    EXPECT_GT(done, 0);
+    EXPECT_EQ(total, 3000 * 3000);
+
+    job.Stop();
+    ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 10000));
+    kit::DrainMessages();
+    EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), 1);
+    const kit::Message &end = target.received.back();
+    EXPECT_EQ(Int(end, "status"), RenderJob::kStopped);
+    EXPECT_EQ(String(end, "error"), "");
+    EXPECT_EQ(ReadFile(image), "old");
+    EXPECT_TRUE(Empty(WorkFolder::Path()));
+}
+
+TEST_F(RenderJobTest, ADestroyedJobSendsNothingAndItsFolderGoes)
+{
+    {
+        RenderJob job(5, Request("Slow.pov", 3000, 3000), &target);
+        job.Start();
+        ASSERT_TRUE(WaitFor([&] { return !Empty(WorkFolder::Path()); }, 10000));
+    }
+    RenderJob::WaitForEndedJobs();
+    kit::DrainMessages();
+    EXPECT_TRUE(target.received.empty());
+    EXPECT_TRUE(Empty(WorkFolder::Path()));
+}
+
+TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
+{
+    TempDir base;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(base.Path()));
+    // A process that is gone: a child that was reaped.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+
+    struct Case {
+        std::string name;
+        bool link;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {WorkFolder::NameFor(child), false, true},
+        {WorkFolder::NameFor(long(getppid())), false, false},  // its program runs
+        {WorkFolder::NameFor(long(getpid())), false, false},   // ours
+        {"kelvane-work-12x", false, false},                     // not the pattern
+        {"other-" + std::to_string(child), false, false},
+    };
+    for (const Case &c : cases) {
+        fs::create_directories(base.File(c.name) + "/job-1-abc");
+        ASSERT_TRUE(WriteFile(base.File(c.name) + "/job-1-abc/render.png", "x"));
+    }
+    // A link by the pattern is never followed.
+    const std::string target = base.File("kept");
+    fs::create_directories(target);
+    fs::create_symlink(target, base.File(WorkFolder::NameFor(child + 100000)));
+
+    EXPECT_EQ(WorkFolder::RemoveStale(), 1);
+    for (const Case &c : cases)
+        EXPECT_EQ(fs::exists(base.File(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(target));
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
