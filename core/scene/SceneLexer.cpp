@@ -67,7 +67,7 @@ bool SceneLexer::Tokenize(const std::string &text, int file, size_t limit, std::
             ++i;
             while (i < n && text[i] != '"') {
                 if (text[i] == '\n')
-                    return fail(token.line, "The string has no closing quote on its line");
+                    ++line;
                 if (text[i] == '\\' && i + 1 < n) {
                     const char e = text[i + 1];
                     // As POV-Ray: \" and \\ stand for the character, the

@@ -1,18 +1,20 @@
 #pragma once
 // Reads POV-Ray scene files as POV-Ray 3.7 would, far enough to know every
 // texture, pigment, normal and finish they declare: #include, #declare and
-// #local of numbers, vectors, colors, color maps and the texture parts,
-// expressions, #if, #ifdef, #ifndef, #switch, #while and #for. Macros and
-// everything else are stepped over safely; nothing is ever written,
-// executed or read beyond the files #include names, and every input is
-// bounded (file size, tokens, include depth and loops, nesting, loop steps).
+// #local of numbers, vectors, colors, color maps, transforms and the texture
+// parts, expressions, #if, #ifdef, #ifndef, #elseif, #switch, #while and
+// #for. Macros are remembered and stepped over, file directives are stepped
+// over without being run; nothing is ever written or executed, no file is
+// read but the ones #include names, and every input is bounded (file size,
+// tokens, includes, nesting, loop steps).
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "scene/SceneSpec.h"
+#include "scene/SceneTexture.h"
 #include "scene/SceneToken.h"
 
 class SceneReader {
@@ -20,27 +22,31 @@ public:
     static constexpr size_t kMaxFileBytes = 16u << 20;
     static constexpr size_t kMaxTokens = 4000000;
     static constexpr int kMaxIncludeDepth = 32;
+    static constexpr int kMaxIncludes = 1000;
     static constexpr int kMaxNesting = 200;
     static constexpr long kMaxLoopSteps = 1000000;
 
     struct Declaration {
-        enum Kind { kTexture, kPigment, kNormal, kFinish, kValue, kOther };
+        enum Kind { kTexture, kPigment, kNormal, kFinish, kOther };
         std::string name;
         std::string file;
         int line = 0;
         int depth = 0;  // 0: the file read; 1: a file it includes; ...
-        Kind kind = kValue;
-        std::string what;  // for kOther: "an object", "a material", ...
-        std::shared_ptr<const SceneTexture> texture;  // the texture parts, for the first four kinds
-        std::string unsupported;  // why the model cannot hold it, or ""
+        Kind kind = kOther;
+        std::string what;  // for kOther: "a float", "a color map", "an object", ...
+        std::shared_ptr<const SceneTexture> texture;  // for the first four kinds
+        std::string unsupported;  // why it cannot be read, or ""
     };
 
     // `includeFolders`: where #include looks after the including file's folder.
     explicit SceneReader(std::vector<std::string> includeFolders);
     ~SceneReader();
 
-    // Reads `path` and what it includes. False on a syntax error, which
-    // Error() then tells POV-Ray-style: "file:line: message".
+    // Reads `path` and what it includes. False on an error POV-Ray would
+    // stop at, which Error() then tells POV-Ray-style: "file:line: message".
+    // Reading several files one after the other is reading them as if each
+    // included the next: a file may use what the ones before it declared.
+    // Declarations() then holds the declarations of the last file read.
     bool Read(const std::string &path);
 
     // The declarations in the order they were made; a name declared again
@@ -52,31 +58,35 @@ private:
     struct Value;
     struct Source;
     struct Frame;
-    struct SyntaxError;
-    struct Unsupported;
+    struct Failure;
 
-    // Tokens, with directives handled as they come.
+    // Tokens, with directives run as they come.
     SceneToken Next();
     const SceneToken &Peek();
+    const SceneToken &RawPeek();
     SceneToken RawNext();
-    bool PeekIs(const char *symbol);
+    bool PeekSymbol(const char *symbol);
+    // The next token, unless a directive comes first.
+    bool RawSymbol(const char *symbol);
     bool PeekWord(const char *word);
     void Expect(const char *symbol);
     std::string ExpectWord();
     [[noreturn]] void Fail(const SceneToken &at, const std::string &message);
-    [[noreturn]] void Fail(const std::string &message);
+    [[noreturn]] void Refuse(const std::string &reason);
 
     void OpenFile(const std::string &path, const SceneToken *from);
     std::string FindInclude(const std::string &name, int fromFile) const;
-    void HandleDirective(const SceneToken &directive);
+    void Directive(const SceneToken &directive);
     void Declare(const SceneToken &directive, bool local);
     void SkipBranch(const SceneToken &from, bool stopAtElse, std::string *stoppedAt);
-    void SkipToCase(const SceneToken &from);
+    void SkipToCase(const SceneToken &from, double value);
     void SkipParenthesized();
-    void SkipValue(size_t sourceCount, size_t start);
+    void SkipValue();
+    void SkipRestOfBlock();
+    void PopFrame();
 
-    Value ParseValue(std::string *what);
-    Value ParseExpression();
+    Value ParseValue();
+    Value ParseExpression(bool inVector);
     Value ParseTernary(bool inVector);
     Value ParseBinary(int level, bool inVector);
     Value ParseUnary(bool inVector);
@@ -87,30 +97,38 @@ private:
     std::array<double, 3> ParseVector3();
     SceneColor ParseColor();
     bool StartsColor();
-    std::vector<std::pair<double, SceneColor>> ParseColorMapBody();
-    void ParsePigmentBody(ScenePattern *pigment, bool textureLevel);
-    void ParseNormalBody(ScenePattern *normal);
-    void ParseFinishBody(SceneFinish *finish);
-    void ParseTextureBody(SceneTexture *texture);
-    bool ParsePatternModifier(ScenePattern *pattern, const SceneToken &word, bool textureLevel);
+    bool StartsFloat();
+    std::vector<std::pair<double, SceneColor>> ParseColorMap();
+    void ParsePigment(ScenePattern *pigment);
+    void ParseNormal(ScenePattern *normal);
+    void ParseFinish(SceneFinish *finish);
+    void ParseTexture(SceneTexture *texture);
     void ParseImageMap(ScenePattern *pattern, bool bumpMap);
-    bool ParseTransform(const SceneToken &word, std::vector<SceneStep> *steps, bool textureLevel);
+    bool ParseTransform(const std::string &word, SceneTransform *transform);
+    SceneTransform ParseTransformBlock();
+    bool ParsePatternValue(const std::string &word, ScenePattern *pattern);
 
     const Value *Lookup(const std::string &name) const;
+    // Why `word` cannot stand in `part` ("a pigment", ...).
+    std::string InPart(const std::string &word, const char *part) const;
     void Store(const std::string &name, Value value, bool local);
 
     std::vector<std::string> includeFolders_;
     std::vector<std::string> files_;
     std::vector<Source> sources_;
     std::vector<Frame> frames_;
-    std::vector<std::map<std::string, Value>> scopes_;
-    std::vector<SceneToken> pending_;
+    std::vector<std::map<std::string, std::shared_ptr<Value>>> scopes_;
+    std::set<std::string> macros_;
     std::vector<Declaration> declarations_;
     std::map<std::string, size_t> declared_;
     std::string error_;
+    SceneToken last_;  // the last token taken, where a refusal points
+    SceneToken end_;   // what Peek gives after the last file
     size_t tokenCount_ = 0;
+    size_t tokensRead_ = 0;
+    int includes_ = 0;
     long loopSteps_ = 0;
     int nesting_ = 0;
     double version_ = 3.7;
-    std::string defaultsChanged_;  // where #default changed POV-Ray's defaults
+    bool defaultsChanged_ = false;  // #default changed what POV-Ray starts a texture from
 };
