@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Builds Kelvane in build/ (installing what is missing first) and starts it.
-# The program's directory, build/, must be writable: it holds the library
-# (textures/) and the preview writes preview-scenes/krtex.inc and
-# preview-scenes/preview.png there.
+# Builds Kelvane in build/ (installing what is missing first) and starts it;
+# arguments go to the program (./start.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh

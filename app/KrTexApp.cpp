@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "kit/KrDebug.h"
+#include "library/LibraryReader.h"
 #include "settings/KrTexPrefs.h"
 #include "colormap/KrTexColorMapWin.h"
 #include "kit/Alert.h"
@@ -28,10 +30,17 @@ const char kBlankInPathWarning[] =
 
 }  // namespace
 
-KrTexApp::KrTexApp() : KrTexApp(kit::ProgramDirectory()) {}
-
 KrTexApp::KrTexApp(const std::string &programDirectory)
-    : kit::Application(kSignature), appDirectory(programDirectory), library_(programDirectory + "/textures")
+    : KrTexApp(programDirectory, programDirectory, programDirectory + "/textures")
+{
+}
+
+KrTexApp::KrTexApp(const std::string &programDirectory, const std::string &sharedDirectory,
+                   const std::string &libraryDirectory)
+    : kit::Application(kSignature),
+      appDirectory(programDirectory),
+      sharedDirectory(sharedDirectory),
+      library_(libraryDirectory)
 {
     app = this;
     StartUp();
@@ -72,7 +81,15 @@ void KrTexApp::OpenMainWindow()
     mainWindow->Show();
 }
 
-void KrTexApp::ReadyToRun() { OpenMainWindow(); }
+void KrTexApp::ReadyToRun()
+{
+    OpenMainWindow();
+    if (!startNote.empty()) {
+        kit::Alert alert("Texture library", startNote.c_str(), "OK");
+        alert.Go();
+        startNote.clear();
+    }
+}
 
 KrTexApp::~KrTexApp()
 {
@@ -81,6 +98,7 @@ KrTexApp::~KrTexApp()
     delete mainWindow;
     delete aboutWindow.data();
     delete colorMapWindow;
+    reader_.reset();
     for (Texture *texture : textures)
         delete texture;
     prefs->Write();
@@ -90,11 +108,11 @@ KrTexApp::~KrTexApp()
         app = nullptr;
 }
 
-std::string KrTexApp::ProgramPath(const std::string &relative) const { return appDirectory + "/" + relative; }
+std::string KrTexApp::SharedPath(const std::string &relative) const { return sharedDirectory + "/" + relative; }
 
 std::string KrTexApp::ScenePath(const std::string &name) const
 {
-    return ProgramPath("preview-scenes/" + kit::LeafName(name));
+    return SharedPath("preview-scenes/" + kit::LeafName(name));
 }
 
 void KrTexApp::MessageReceived(kit::Message *message)
@@ -151,7 +169,70 @@ bool KrTexApp::RemoveTexture(Texture *texture)
     return true;
 }
 
-void KrTexApp::LoadTextures() { library_.Load(&textures); }
+void KrTexApp::LoadTextures()
+{
+    library_.Load(&textures);
+    reader_.reset();
+}
+
+const std::vector<std::string> &KrTexApp::OpenLibrary()
+{
+    library_.Open();
+    const std::vector<std::string> &files = library_.ListedFiles();
+    if (files.size() < readInBackgroundFrom) {
+        library_.Load(&textures);
+    } else if (reader_ == nullptr) {
+        std::vector<std::string> unread;
+        for (const std::string &file : files)
+            if (library_.IsUnread(file))
+                unread.push_back(file);
+        reader_ = std::make_unique<LibraryReader>(library_, std::move(unread));
+    }
+    return files;
+}
+
+Texture *KrTexApp::TextureOfFile(const std::string &file)
+{
+    if (!library_.IsUnread(file))
+        return library_.TextureOf(file);
+    Texture *texture = library_.Adopt(file, library_.Read(file));
+    if (texture != nullptr)
+        textures.push_back(texture);
+    return texture;
+}
+
+std::vector<std::pair<std::string, Texture *>> KrTexApp::TakeReadTextures(bool wait)
+{
+    std::vector<std::pair<std::string, Texture *>> taken;
+    if (reader_ == nullptr)
+        return taken;
+    for (LibraryReader::Result &result : reader_->Take(wait)) {
+        // A file read on demand meanwhile keeps the texture it gave.
+        if (library_.IsUnread(result.file)) {
+            if (Texture *texture = library_.Adopt(result.file, std::move(result.read)))
+                textures.push_back(texture);
+        }
+        taken.emplace_back(result.file, library_.TextureOf(result.file));
+    }
+    if (reader_->Done()) {
+        reader_.reset();
+        // In the order a whole read gives, for the library include and
+        // whoever goes through the library: the folder's, then the textures
+        // made since.
+        std::unordered_map<const Texture *, size_t> place;
+        const std::vector<std::string> &files = library_.ListedFiles();
+        for (size_t i = 0; i < files.size(); ++i)
+            if (const Texture *texture = library_.TextureOf(files[i]))
+                place.emplace(texture, i);
+        auto placeOf = [&](const Texture *texture) {
+            auto found = place.find(texture);
+            return found != place.end() ? found->second : files.size();
+        };
+        std::stable_sort(textures.begin(), textures.end(),
+                         [&](const Texture *a, const Texture *b) { return placeOf(a) < placeOf(b); });
+    }
+    return taken;
+}
 
 bool KrTexApp::SaveTextures(std::string *errorText) { return library_.Save(textures, errorText); }
 
@@ -159,6 +240,8 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 {
     if (path == nullptr)
         return false;
+    // Textures still being read belong in it too.
+    TakeReadTextures(true);
     std::vector<LibraryInclude::Renamed> renamed;
     const bool written = LibraryInclude::Write(path, textures, kRelease, &renamed);
     for (const LibraryInclude::Renamed &texture : renamed)
@@ -169,7 +252,7 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 
 void KrTexApp::OpenHelpPage(const char *page)
 {
-    const std::string url = QUrl::fromLocalFile(QString::fromStdString(ProgramPath(std::string("help/") + page)))
+    const std::string url = QUrl::fromLocalFile(QString::fromStdString(SharedPath(std::string("help/") + page)))
                                 .toEncoded()
                                 .toStdString();
     kit::OpenUrl(url.c_str());

@@ -4,13 +4,16 @@
 // texture being edited), saves the library and shuts down in order.
 
 #include <QPointer>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/TextureLibrary.h"
 #include "kit/Application.h"
 
 class KrTexAboutWin;
+class LibraryReader;
 class KrTexColorMapWin;
 class KrTexPrefs;
 class KrTexWin;
@@ -28,9 +31,13 @@ public:
     static constexpr const char *kSignature = "application/x-vnd.Kr-Kelvane";
     static constexpr const char *kRelease = "1.4.1";
 
-    // Starts the program from the directory that holds the executable.
-    KrTexApp();
-    // The same with another program directory (tests start it on a copy).
+    // Starts the program whose executable lies in `programDirectory`, with
+    // preview-scenes/ and help/ in `sharedDirectory` and the library in
+    // `libraryDirectory` (main() chooses them).
+    KrTexApp(const std::string &programDirectory, const std::string &sharedDirectory,
+             const std::string &libraryDirectory);
+    // The same with all of it in `programDirectory`, the library in its
+    // textures/ (tests start the program on such a folder).
     explicit KrTexApp(const std::string &programDirectory);
     ~KrTexApp() override;
 
@@ -60,7 +67,21 @@ public:
     // The library on disk. Whoever changes a texture marks it there
     // (Library().MarkChanged(texture)), so that the next save writes it.
     TextureLibrary &Library() { return library_; }
+    // Reads every library file into `textures`, before it returns.
     void LoadTextures();
+    // Lists the library folder (once) and starts reading it: a library of
+    // fewer than readInBackgroundFrom files is read right away into
+    // `textures`, a larger one in the background (ReadingTextures()). The
+    // files listed, in the folder's order.
+    const std::vector<std::string> &OpenLibrary();
+    bool ReadingTextures() const { return reader_ != nullptr; }
+    // The texture of a listed file, read now when the background has not got
+    // to it yet; null when it cannot be read.
+    Texture *TextureOfFile(const std::string &file);
+    // The files read in the background since the last call, with their
+    // textures, now in `textures` (null for a file that cannot be read);
+    // with `wait`, all of the rest.
+    std::vector<std::pair<std::string, Texture *>> TakeReadTextures(bool wait);
     // Rewrites textures/. False when something could not be saved; then
     // *errorText says what (for the user).
     bool SaveTextures(std::string *errorText = nullptr);
@@ -71,9 +92,11 @@ public:
     void ShowHelp();
     void ShowTutorial();
 
-    // "<program directory>/<relative>"
-    std::string ProgramPath(const std::string &relative) const;
-    // The file of that leaf name in "<program directory>/preview-scenes/":
+    // "<shared files>/<relative>": preview-scenes/ and help/ beside the
+    // program in a build folder, under <prefix>/share/kelvane when installed
+    // (kit::SharedFilesDirectory).
+    std::string SharedPath(const std::string &relative) const;
+    // The file of that leaf name in "<shared files>/preview-scenes/":
     // whatever the name holds, never a file elsewhere.
     std::string ScenePath(const std::string &name) const;
 
@@ -87,14 +110,22 @@ public:
     Texture *currentTexture = nullptr;
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;
+    std::string sharedDirectory;
+    // Said once the main window shows (the library's first-start copy).
+    std::string startNote;
     // The library, in no particular order; the application owns them.
     std::vector<Texture *> textures;
+    // Reading this many files takes long enough to keep the window from
+    // answering; fewer take a few milliseconds.
+    size_t readInBackgroundFrom = 512;
 
 private:
     void StartUp();
     void OpenHelpPage(const char *page);
 
     TextureLibrary library_;
+    // While the library is read in the background.
+    std::unique_ptr<LibraryReader> reader_;
 };
 
 extern KrTexApp *app;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTextures.h"
 #include "kit/KrDebug.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
@@ -18,18 +19,8 @@ namespace {
 std::vector<Texture *> MakeTextures(int count)
 {
     std::vector<Texture *> textures;
-    for (int i = 0; i < count; ++i) {
-        Texture *texture = new Texture(("Texture" + std::to_string(i)).c_str());
-        texture->pigment->type = PIGMENT_MARBLE;
-        texture->pigment->colorMap->AddColor(Color(1, 0.5f, 0.25f, 0, 0), 0.0f);
-        texture->pigment->colorMap->AddColor(Color(0.2f, 0.1f, 0.05f, 0, 0.3f), 0.5f);
-        texture->pigment->colorMap->AddColor(Color(0, 0, 0, 0, 0), 1.0f);
-        texture->pigment->turbulence = 0.5f + i * 1e-5f;
-        texture->normal->type = NORMAL_BUMPS;
-        texture->normal->value = 0.4f;
-        texture->finish->phong = 0.8f;
-        textures.push_back(texture);
-    }
+    for (int i = 0; i < count; ++i)
+        textures.push_back(MakeBenchTexture(i).release());
     return textures;
 }
 

@@ -190,7 +190,7 @@ const char *KrTexImageMapView::StoredPath() const
 {
     if (app == nullptr || app->currentTexture == nullptr)
         return nullptr;
-    return bumpMap ? app->currentTexture->normal->imagePath : app->currentTexture->pigment->imagePath;
+    return (bumpMap ? app->currentTexture->normal->imagePath : app->currentTexture->pigment->imagePath).c_str();
 }
 
 void KrTexImageMapView::CheckPathTaken()
@@ -229,7 +229,7 @@ void KrTexImageMapView::UpdateFromModel()
     if (app == nullptr || app->currentTexture == nullptr)
         return;
     auto load = [this](const auto *element) {
-        pathField->SetText(element->imagePath);
+        pathField->SetText(element->imagePath.c_str());
         mode = element->mode;
         mapType = element->mapType;
         interpolate = element->interpolate;

@@ -71,7 +71,12 @@ void KrListItem::DrawItem(kit::View *owner, QPainter &painter, kit::Rect frame, 
         painter.drawImage(QPointF(frame.left, frame.bottom - 15), *icon);
         textLeft = frame.left + 24;
     }
-    painter.drawText(QPointF(textLeft, frame.bottom - 2), QString::fromUtf8(name));
+    QString label = QString::fromUtf8(name);
+    if (unreadable) {
+        painter.setPen(QColor(128, 128, 128));
+        label += QStringLiteral(" (unreadable)");
+    }
+    painter.drawText(QPointF(textLeft, frame.bottom - 2), label);
     owner->SetLowColor(owner->ViewColor());
 }
 

@@ -46,6 +46,8 @@ public:
     int32_t kind = ITEM_LIBRARY;
     char name[kMaxNameLength + 1] = {};
     void *object = nullptr;
+    // A texture row whose file could not be read: drawn greyed, with a note.
+    bool unreadable = false;
     const QImage *icon = nullptr;
 };
 

@@ -1,6 +1,9 @@
 #include "ui/KrTexTreeView.h"
 
+#include <cstring>
+
 #include "app/KrTexApp.h"
+#include "library/TextureLibrary.h"
 #include "kit/Colors.h"
 #include "kit/Images.h"
 #include "kit/ScrollView.h"
@@ -9,6 +12,9 @@
 #include "ui/KrOutlineListView.h"
 
 namespace {
+
+// How often the tree takes what the background has read, while it reads.
+constexpr int kReadPollMs = 30;
 
 std::unique_ptr<QImage> LoadIcon(const char *name)
 {
@@ -58,16 +64,89 @@ void KrTexTreeView::AttachedToWindow()
     rootItem = new KrListItem("Texture Library", iconTextureLib.get(), true);
     listView->AddItem(rootItem);
 
-    app->LoadTextures();
-    // Sorting and selecting after each texture would cost a pass over the
-    // whole list per texture; the rows are all added closed, sorted once, and
-    // the last texture loaded is selected as it would have been.
-    KrListItem *last = nullptr;
-    for (Texture *texture : app->textures)
-        last = AddTextureRows(texture, false);
+    listView->SetSubitemMaker([this](kit::ListItem *row) { AddPartRows(static_cast<KrListItem *>(row)); });
+
+    // Every file has its row at once, named after the file until its texture
+    // is read; an unreadable one is marked. Sorting and selecting after each
+    // row would cost a pass over the whole list per row: the rows are all
+    // added closed and sorted once.
+    std::vector<KrListItem *> rows;
+    for (const std::string &file : app->OpenLibrary()) {
+        KrListItem *row =
+            AddRow(TextureLibrary::NameOfFile(file).c_str(), ITEM_TEXTURE, iconTexture.get(), false, rootItem);
+        row->SetSubitemsLater(true);
+        unreadFileOf_.emplace(row, file);
+        unreadRowOf_.emplace(file, row);
+        rows.push_back(row);
+    }
+    if (app->ReadingTextures()) {
+        QObject::connect(&readTimer_, &QTimer::timeout, [this] { TakeReadTextures(false); });
+        readTimer_.start(kReadPollMs);
+    } else {
+        TakeReadTextures(false);
+    }
     SortTextures();
-    if (last)
-        SelectRow(last);
+    // The last texture of the folder is selected, as when each was added.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (TextureOfRow(*row) != nullptr) {
+            SelectRow(*row);
+            break;
+        }
+    }
+}
+
+Texture *KrTexTreeView::TextureOfRow(KrListItem *row)
+{
+    if (row == nullptr || row->kind != ITEM_TEXTURE)
+        return nullptr;
+    auto unread = unreadFileOf_.find(row);
+    if (unread != unreadFileOf_.end())
+        Attach(row, app->TextureOfFile(unread->second));
+    return static_cast<Texture *>(row->object);
+}
+
+void KrTexTreeView::ReadAllTextures() { TakeReadTextures(true); }
+
+void KrTexTreeView::TakeReadTextures(bool wait)
+{
+    for (const auto &[file, texture] : app->TakeReadTextures(wait)) {
+        auto row = unreadRowOf_.find(file);
+        if (row != unreadRowOf_.end())
+            Attach(row->second, texture);
+    }
+    if (app->ReadingTextures())
+        return;
+    readTimer_.stop();
+    // Rows the reader did not answer for (all of them when the library was
+    // read whole at the start) take their texture now.
+    while (!unreadRowOf_.empty())
+        TextureOfRow(unreadRowOf_.begin()->second);
+    if (sortWhenRead_) {
+        sortWhenRead_ = false;
+        SortTextures();
+    }
+    listView->Invalidate();
+}
+
+void KrTexTreeView::Attach(KrListItem *row, Texture *texture)
+{
+    auto file = unreadFileOf_.find(row);
+    if (file == unreadFileOf_.end())
+        return;
+    unreadRowOf_.erase(file->second);
+    unreadFileOf_.erase(file);
+    if (texture == nullptr) {
+        // Its file stays as it is; the row says why it shows nothing.
+        row->unreadable = true;
+        row->SetSubitemsLater(false);
+    } else {
+        row->SetObject(texture);
+        if (strcmp(row->name, texture->name) != 0) {
+            row->SetName(texture->name);
+            sortWhenRead_ = true;
+        }
+    }
+    listView->Invalidate();
 }
 
 KrListItem *KrTexTreeView::AddTexture(Texture *texture, const char *parent)
@@ -92,8 +171,18 @@ KrListItem *KrTexTreeView::AddTexture(const char *name, const char *parent)
 
 KrListItem *KrTexTreeView::AddTextureRows(Texture *texture, bool expanded)
 {
-    KrListItem *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), expanded, rootItem);
+    KrListItem *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), false, rootItem);
     row->SetObject(texture);
+    row->SetSubitemsLater(true);
+    if (expanded)
+        listView->Expand(row);
+    return row;
+}
+
+void KrTexTreeView::AddPartRows(KrListItem *row)
+{
+    if (row->unreadable)
+        return;
     struct Part {
         const char *label;
         int32_t kind;
@@ -116,7 +205,6 @@ KrListItem *KrTexTreeView::AddTextureRows(Texture *texture, bool expanded)
     }
     for (const Part &transform : transforms)
         AddRow(transform.label, transform.kind, transform.icon, true, row);
-    return row;
 }
 
 KrListItem *KrTexTreeView::AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded,

@@ -1,10 +1,18 @@
 #pragma once
 // The left column of the main window: the texture library as an outline,
 // "Texture Library" at the root, a row per texture sorted by name and under
-// each its parts. Attaching it to the window loads the library.
+// each its parts. Attaching it to the window opens the library.
+//
+// A large library is read in the background: its rows show the names the
+// file names give at once, and take their textures as they are read, or
+// when a row is selected first. The rows of a texture's parts are made when
+// the texture row is first opened.
 
 #include <QImage>
+#include <QTimer>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "kit/Box.h"
 
@@ -17,8 +25,16 @@ public:
     explicit KrTexTreeView(kit::Rect frame);
     ~KrTexTreeView() override;
 
-    // Builds the list and the rows of every library texture, once.
+    // Builds the list and the rows of every library file, once.
     void AttachedToWindow() override;
+
+    // The texture of a texture row, read now when it is still unread; null
+    // for any other row and for a texture that cannot be read (its row is
+    // then marked).
+    Texture *TextureOfRow(KrListItem *row);
+    // Waits for the textures still read in the background and gives their
+    // rows their textures.
+    void ReadAllTextures();
 
     // Adds the rows of `texture` at its sorted place, open, and selects its
     // row (reported to the main window). Textures live under the root only:
@@ -43,7 +59,21 @@ private:
     void LoadIconsBitmaps_();
     // The texture row and its sub-rows, appended under the root.
     KrListItem *AddTextureRows(Texture *texture, bool expanded);
+    // The part rows under a texture row, made when it first opens.
+    void AddPartRows(KrListItem *row);
+    // Takes the textures read in the background (all of them with `wait`).
+    void TakeReadTextures(bool wait);
+    // A row of a file that was unread gets its texture, or its mark.
+    void Attach(KrListItem *row, Texture *texture);
     KrListItem *AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded, KrListItem *parent);
     void SortTextures();
     void SelectRow(KrListItem *row);
+
+    // The rows of files not read yet, both ways.
+    std::unordered_map<const KrListItem *, std::string> unreadFileOf_;
+    std::unordered_map<std::string, KrListItem *> unreadRowOf_;
+    // Asks for what the background read while it reads.
+    QTimer readTimer_;
+    // A row took a name other than its file's: sorted again when all is read.
+    bool sortWhenRead_ = false;
 };

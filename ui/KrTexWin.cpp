@@ -156,7 +156,7 @@ void KrTexWin::CreateMenuBar()
 
     auto *scenes = new kit::Menu("Scene");
     scenes->SetRadioMode(true);
-    if (DIR *directory = opendir(app->ProgramPath("preview-scenes/").c_str())) {
+    if (DIR *directory = opendir(app->SharedPath("preview-scenes/").c_str())) {
         while (dirent *entry = readdir(directory)) {
             const std::string name = entry->d_name;
             const size_t pov = name.find(".pov");
@@ -430,13 +430,21 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
     // a texture transform) or its grandparent's (a part's transform).
     auto *parent = static_cast<KrListItem *>(list->Superitem(row));
     auto *grandparent = parent ? static_cast<KrListItem *>(list->Superitem(parent)) : nullptr;
-    if (row->kind == ITEM_TEXTURE) {
-        app->currentTexture = static_cast<Texture *>(row->object);
-    } else if (row->kind != ITEM_LIBRARY) {
-        if (parent != nullptr && parent->kind == ITEM_TEXTURE)
-            app->currentTexture = static_cast<Texture *>(parent->object);
-        else if (grandparent != nullptr && grandparent->kind == ITEM_TEXTURE)
-            app->currentTexture = static_cast<Texture *>(grandparent->object);
+    KrListItem *textureRow = row->kind == ITEM_TEXTURE                                 ? row
+                             : row->kind == ITEM_LIBRARY                               ? nullptr
+                             : parent != nullptr && parent->kind == ITEM_TEXTURE       ? parent
+                             : grandparent != nullptr && grandparent->kind == ITEM_TEXTURE ? grandparent
+                                                                                       : nullptr;
+    if (textureRow != nullptr) {
+        // A texture not read yet is read now.
+        app->currentTexture = treeView->TextureOfRow(textureRow);
+        if (app->currentTexture == nullptr) {
+            // Its file could not be read: nothing to show or edit.
+            SetTitle(kTitle);
+            textView->SetText("");
+            HideSectionView();
+            return;
+        }
     }
 
     if (app->currentTexture != nullptr) {
@@ -499,7 +507,7 @@ void KrTexWin::UpdateTextView()
     textView->Insert("#declare ");
     textView->Insert(texture->name);
     textView->Insert(" = \n");
-    textView->Insert(texture->Text(0));
+    textView->Insert(texture->Text(0).c_str());
 }
 
 void KrTexWin::PlaceDialog(kit::Window *dialog) const
@@ -735,8 +743,10 @@ void KrTexWin::ExportText(kit::Message *message)
     bool written = true;
     if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && app->currentTexture != nullptr)
         written = app->currentTexture->ExportToTextFile(path.c_str(), "w") == 0;
-    else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT))
+    else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT)) {
+        treeView->ReadAllTextures();
         written = app->ExportTexturesToTextFile(path.c_str());
+    }
     app->prefs->SetExportDir(directory.Path().c_str());
 
     if (!written) {

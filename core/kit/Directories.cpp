@@ -23,6 +23,14 @@ std::string ProgramDirectory()
     }
 }
 
+std::string SharedFilesDirectory(const std::string &programDirectory)
+{
+    struct stat info;
+    if (stat((programDirectory + "/preview-scenes").c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return programDirectory;
+    return ParentDirectory(programDirectory) + "/share/kelvane";
+}
+
 std::string HomeDirectory()
 {
     const char *home = getenv("HOME");
@@ -51,6 +59,8 @@ std::string XdgDirectory(const char *variable, const char *fallback)
 }  // namespace
 
 std::string UserSettingsDirectory() { return XdgDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserDataDirectory() { return XdgDirectory("XDG_DATA_HOME", ".local/share"); }
 
 std::string UserCacheDirectory() { return XdgDirectory("XDG_CACHE_HOME", ".cache"); }
 

@@ -11,12 +11,21 @@ namespace kit {
 // The directory that holds the running executable ("" when it is unknown).
 std::string ProgramDirectory();
 
+// The folder holding what the program reads beside itself (preview-scenes/,
+// help/): `programDirectory` when it holds preview-scenes/ (a build folder),
+// else "<programDirectory>/../share/kelvane" (an installed program), which
+// may be read-only.
+std::string SharedFilesDirectory(const std::string &programDirectory);
+
 // $HOME when set, else the home directory of the user's password entry,
 // else "/".
 std::string HomeDirectory();
 
 // $XDG_CONFIG_HOME when it is set to an absolute path, else ~/.config.
 std::string UserSettingsDirectory();
+
+// $XDG_DATA_HOME when it is set to an absolute path, else ~/.local/share.
+std::string UserDataDirectory();
 
 // $XDG_CACHE_HOME when it is set to an absolute path, else ~/.cache.
 std::string UserCacheDirectory();

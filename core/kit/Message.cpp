@@ -42,6 +42,14 @@ constexpr size_t kMinBodyBytes = 8;
 // sorting: a hostile file with a million fields must not cost a million
 // squared comparisons.
 constexpr size_t kLinearDuplicateCheck = 64;
+// The most values reserved ahead for a count read from the data. A count is
+// held against the bytes left, but every nested message counts the same bytes
+// again: reserving what each level claims would cost the nesting depth times
+// a multiple of the file. Past this the vectors grow with the values really
+// read, each of which takes bytes of its own.
+constexpr size_t kMaxReservation = 256;
+
+size_t Reservation(uint32_t count) { return std::min<size_t>(count, kMaxReservation); }
 
 using Field = Message::Field;
 
@@ -805,7 +813,7 @@ status_t Message::UnflattenAt(const uint8_t *data, size_t end, size_t *pos, int 
     // Every count is held against the bytes left before anything is reserved.
     if (fieldCount > (end - *pos) / kMinFieldBytes)
         return kBadData;
-    fields_.reserve(fieldCount);
+    fields_.reserve(Reservation(fieldCount));
 
     for (uint32_t i = 0; i < fieldCount; ++i) {
         std::string_view name;
@@ -857,7 +865,7 @@ status_t Message::UnflattenAt(const uint8_t *data, size_t end, size_t *pos, int 
                 return kBadData;
             Field &f = fields_.emplace_back(name.data(), name.size(), type);
             auto &strings = std::get<std::vector<std::string>>(f.values);
-            strings.reserve(count);
+            strings.reserve(Reservation(count));
             for (uint32_t v = 0; v < count; ++v) {
                 std::string_view s;
                 if (!GetSpan(data, end, pos, &s))
@@ -871,7 +879,7 @@ status_t Message::UnflattenAt(const uint8_t *data, size_t end, size_t *pos, int 
                 return kBadData;
             Field &f = fields_.emplace_back(name.data(), name.size(), type);
             auto &messages = std::get<std::vector<Message>>(f.values);
-            messages.reserve(count);
+            messages.reserve(Reservation(count));
             for (uint32_t v = 0; v < count; ++v) {
                 uint32_t size;
                 if (!GetU32(data, end, pos, &size) || size > end - *pos)
@@ -890,7 +898,7 @@ status_t Message::UnflattenAt(const uint8_t *data, size_t end, size_t *pos, int 
                 return kBadData;
             Field &f = fields_.emplace_back(name.data(), name.size(), type);
             auto &refs = std::get<std::vector<FileRef>>(f.values);
-            refs.reserve(count);
+            refs.reserve(Reservation(count));
             for (uint32_t v = 0; v < count; ++v) {
                 uint32_t size;
                 std::string_view directory, file;

@@ -18,8 +18,9 @@
 #include <string_view>
 #include <thread>
 
-#include "kit/KrDebug.h"
+#include "kit/Directories.h"
 #include "kit/FileIO.h"
+#include "kit/KrDebug.h"
 #include "kit/Message.h"
 #include "model/Texture.h"
 
@@ -156,6 +157,9 @@ bool MakeDirectory(const std::string &path, std::string *error)
         *error = "\"" + path + "\" is not a folder";
         return false;
     }
+    // The default folder, ~/.local/share/kelvane/textures, may be the first
+    // of its parents too.
+    kit::CreateDirectory(kit::ParentDirectory(path));
     if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
         *error = "could not create the folder \"" + path + "\": " + strerror(errno);
         return false;
@@ -495,6 +499,18 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result)
     known.contentHash = result.contentHash;
     fileOf_[texture] = file;
     return texture;
+}
+
+bool TextureLibrary::IsUnread(const std::string &file) const
+{
+    auto found = files_.find(file);
+    return found != files_.end() && found->second.state == KnownFile::kListed;
+}
+
+Texture *TextureLibrary::TextureOf(const std::string &file) const
+{
+    auto found = files_.find(file);
+    return found != files_.end() && found->second.state == KnownFile::kRead ? found->second.owner : nullptr;
 }
 
 void TextureLibrary::Load(std::vector<Texture *> *textures)

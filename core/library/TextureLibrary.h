@@ -59,6 +59,11 @@ public:
     // caller to own; an unreadable file is warned about, kept as it is and
     // null is returned. Each listed file is adopted once.
     Texture *Adopt(const std::string &file, ReadResult result);
+    // True for a listed file not adopted yet.
+    bool IsUnread(const std::string &file) const;
+    // The texture adopted from `file` (or saved to it) while it is in the
+    // library; null otherwise, and for an unreadable file.
+    Texture *TextureOf(const std::string &file) const;
 
     // Rewrites the folder from `textures`. Returns true when every texture was
     // written; otherwise *errorText says what failed.
@@ -94,7 +99,7 @@ private:
     struct KnownFile {
         enum State { kListed, kRead, kUnreadable, kRemoved };
         State state = kListed;
-        const Texture *owner = nullptr;  // while kRead
+        Texture *owner = nullptr;  // while kRead
         uint64_t contentHash = 0;
     };
 

@@ -7,22 +7,22 @@ Color::Color(float red, float green, float blue, float filter, float transmit)
 {
 }
 
-const char *Color::Text(signed char indent)
+std::string Color::Text(signed char indent) const
 {
-    text_ = PovText::Tabs(indent);
+    std::string text = PovText::Tabs(indent);
     // The stored values choose the form, so a filter of 0.0001 still says rgbf.
     const float all[5] = {red, green, blue, filter, transmit};
     if (filter != 0.0f && transmit != 0.0f) {
-        text_ += "color rgbft " + PovText::Vector(all, 5);
+        text += "color rgbft " + PovText::Vector(all, 5);
     } else if (filter != 0.0f) {
-        text_ += "color rgbf " + PovText::Vector(all, 4);
+        text += "color rgbf " + PovText::Vector(all, 4);
     } else if (transmit != 0.0f) {
         const float rgbt[4] = {red, green, blue, transmit};
-        text_ += "color rgbt " + PovText::Vector(rgbt, 4);
+        text += "color rgbt " + PovText::Vector(rgbt, 4);
     } else {
-        text_ += "color rgb " + PovText::Vector(all, 3);
+        text += "color rgb " + PovText::Vector(all, 3);
     }
-    return text_.c_str();
+    return text;
 }
 
 kit::Message Color::Flatten() const

@@ -22,12 +22,9 @@ public:
 
     // "color rgb <r, g, b>" (or rgbf, rgbt, rgbft when filter or transmit is
     // non-zero), after `indent` TABs and without a line end.
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
     // 0, or -1 (and nothing changed) when the message is not a color.
     int32_t Unflatten(const kit::Message *message);
-
-private:
-    std::string text_;
 };

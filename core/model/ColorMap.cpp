@@ -1,5 +1,8 @@
 #include "model/ColorMap.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/PovText.h"
 
 std::unique_ptr<ColorMap> ColorMap::Clone() const
@@ -17,15 +20,15 @@ void ColorMap::AddColor(Color color, float pos)
     cells.insert(at, ColorMapCell(color, pos));
 }
 
-const char *ColorMap::Text(signed char indent)
+std::string ColorMap::Text(signed char indent) const
 {
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
-    text_ = prefix + "color_map {\n";
-    for (ColorMapCell &cell : cells)
-        text_ += cell.Text(static_cast<signed char>(level + 1));
-    text_ += prefix + "}\n";
-    return text_.c_str();
+    std::string text = prefix + "color_map {\n";
+    for (const ColorMapCell &cell : cells)
+        text += cell.Text(static_cast<signed char>(level + 1));
+    text += prefix + "}\n";
+    return text;
 }
 
 kit::Message ColorMap::Flatten() const
@@ -44,13 +47,30 @@ int32_t ColorMap::Unflatten(const kit::Message *message)
     int32_t count = 0;
     message->FindInt32("colorCount", &count);
     // The count comes from a file: trust only the cells that are really there.
+    const size_t held = cells.size();
     for (int32_t i = 0; i < count; ++i) {
         const kit::Message *entry = message->MessageAt("colorCell", i);
         if (entry == nullptr)
             break;
         ColorMapCell cell;
         cell.Unflatten(entry);
-        AddColor(cell.color, cell.pos);
+        cells.push_back(cell);
     }
+    // The archive holds the cells in their order, so stops that share a
+    // position come back as they were written. Only a file whose cells are
+    // out of order is sorted, stably, and in one pass rather than by
+    // inserting each cell.
+    const auto before = [](const ColorMapCell &a, const ColorMapCell &b) { return PosBefore(a.pos, b.pos); };
+    if (held > 0 || !std::is_sorted(cells.begin(), cells.end(), before))
+        std::stable_sort(cells.begin(), cells.end(), before);
     return 0;
+}
+
+bool ColorMap::PosBefore(float a, float b)
+{
+    // A position that is no number goes after every number, as AddColor
+    // places it, and the order stays a strict weak one for the sort.
+    if (std::isnan(a))
+        return false;
+    return std::isnan(b) || a < b;
 }

@@ -27,12 +27,13 @@ public:
     void AddColor(Color color, float pos);
 
     // "color_map {", one line per cell, "}".
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
-    // Adds the archived cells to the ones already held.
+    // Adds the archived cells to the ones already held, in the archive's
+    // order; cells out of order are sorted stably by position.
     int32_t Unflatten(const kit::Message *message);
 
-private:
-    std::string text_;
+    // The order of positions in a map: ascending, a NaN after every number.
+    static bool PosBefore(float a, float b);
 };

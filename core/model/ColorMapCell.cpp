@@ -4,11 +4,11 @@
 
 ColorMapCell::ColorMapCell(Color color, float pos) : pos(pos), color(color) {}
 
-const char *ColorMapCell::Text(signed char indent)
+std::string ColorMapCell::Text(signed char indent) const
 {
-    text_ = PovText::Tabs(indent);
-    text_ += "[ " + PovText::Number(pos) + " " + color.Text(0) + "]\n";
-    return text_.c_str();
+    std::string text = PovText::Tabs(indent);
+    text += "[ " + PovText::Number(pos) + " " + color.Text(0) + "]\n";
+    return text;
 }
 
 kit::Message ColorMapCell::Flatten() const

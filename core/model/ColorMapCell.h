@@ -18,11 +18,8 @@ public:
     ColorMapCell(Color color, float pos);
 
     // "[ pos color ...]\n" after `indent` TABs.
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
     int32_t Unflatten(const kit::Message *message);
-
-private:
-    std::string text_;
 };

@@ -6,29 +6,29 @@ namespace {
 const float kPovPhongSize = 40.0f;  // what POV-Ray takes when phong_size is left out
 }
 
-const char *Finish::Text(signed char indent)
+std::string Finish::Text(signed char indent) const
 {
     const std::string prefix = PovText::Tabs(indent);
-    text_ = prefix + "finish {\n";
-    PovText::AppendLine(&text_, prefix, "ambient", ambient);
-    PovText::AppendLine(&text_, prefix, "diffuse", diffuse);
+    std::string text = prefix + "finish {\n";
+    PovText::AppendLine(&text, prefix, "ambient", ambient);
+    PovText::AppendLine(&text, prefix, "diffuse", diffuse);
     if (brilliance != 1.0f)
-        PovText::AppendLine(&text_, prefix, "brilliance", brilliance);
+        PovText::AppendLine(&text, prefix, "brilliance", brilliance);
     if (phong != 0.0f)
-        PovText::AppendLine(&text_, prefix, "phong", phong);
+        PovText::AppendLine(&text, prefix, "phong", phong);
     if (phongSize != kPovPhongSize)
-        PovText::AppendLine(&text_, prefix, "phong_size", phongSize);
+        PovText::AppendLine(&text, prefix, "phong_size", phongSize);
     if (specular != 0.0f)
-        PovText::AppendLine(&text_, prefix, "specular", specular);
-    PovText::AppendLine(&text_, prefix, "roughness", roughness);
+        PovText::AppendLine(&text, prefix, "specular", specular);
+    PovText::AppendLine(&text, prefix, "roughness", roughness);
     if (metallic != 0.0f)
-        PovText::AppendLine(&text_, prefix, "metallic", metallic);
+        PovText::AppendLine(&text, prefix, "metallic", metallic);
     if (reflection != 0.0f)
-        PovText::AppendLine(&text_, prefix, "reflection", reflection);
+        PovText::AppendLine(&text, prefix, "reflection", reflection);
     if (crand != 0.0f)
-        PovText::AppendLine(&text_, prefix, "crand", crand);
-    text_ += prefix + "}\n";
-    return text_.c_str();
+        PovText::AppendLine(&text, prefix, "crand", crand);
+    text += prefix + "}\n";
+    return text;
 }
 
 kit::Message Finish::Flatten() const

@@ -31,7 +31,7 @@ public:
 
     // The "finish { ... }" block after `indent` TABs, always written;
     // ambient, diffuse and roughness always, the others when not neutral.
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
     // An archive written before phong_size was always rendered as stored
@@ -39,6 +39,4 @@ public:
     // finish reads as 40, so that it keeps its look.
     int32_t Unflatten(const kit::Message *message);
 
-private:
-    std::string text_;
 };

@@ -1,25 +1,41 @@
 #include "model/ImageFile.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "model/PovText.h"
 
-bool ImageFile::Store(char *dest, const std::string &path)
+bool ImageFile::Store(std::string *dest, const std::string &path)
 {
     std::string unused;
     if (path.size() > kMaxPathLength || path.find('\0') != std::string::npos || !Literal(path.c_str(), &unused))
         return false;
-    std::memcpy(dest, path.c_str(), path.size() + 1);
+    *dest = path;
     return true;
 }
 
 const char *ImageFile::TypeKeyword(const char *path)
 {
-    static const char *const kTypes[][2] = {{".png", "png"}, {".gif", "gif"}, {".tga", "tga"}, {".bmp", "bmp"}};
-    for (const auto &type : kTypes)
-        if (std::strstr(path, type[0]) != nullptr)
-            return type[1];
+    static const char *const kKeywords[][2] = {
+        {"targa", "tga"}, {"icb", "tga"}, {"vda", "tga"}, {"vst", "tga"},
+        {"jpe", "jpeg"}, {"jfif", "jpeg"}, {"pnm", "ppm"},
+    };
+    const char *slash = std::strrchr(path, '/');
+    const char *fileName = slash != nullptr ? slash + 1 : path;
+    const char *dot = std::strrchr(fileName, '.');
+    if (dot == nullptr)
+        return "";
+    for (const auto &keyword : kKeywords)
+        if (strcasecmp(dot + 1, keyword[0]) == 0)
+            return keyword[1];
     return "";
+}
+
+bool ImageFile::IsWritable(const std::string &path)
+{
+    std::string unused;
+    return !path.empty() && Literal(path.c_str(), &unused);
 }
 
 bool ImageFile::Literal(const char *path, std::string *out)

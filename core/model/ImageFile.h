@@ -10,20 +10,27 @@
 
 class ImageFile {
 public:
-    // Longest image path kept, in bytes (the arrays hold one more for the
-    // NUL). A longer path is refused rather than cut: a cut path names
-    // another file.
+    // Longest image path kept, in bytes. A longer path is refused rather
+    // than cut: a cut path names another file.
     static constexpr size_t kMaxPathLength = 4095;
 
-    // Copies `path` into `dest` (kMaxPathLength + 1 bytes) when it fits,
+    // Copies `path` into `dest` when it is at most kMaxPathLength bytes long,
     // holds no NUL and can be written as a POV-Ray string (Literal). Returns
     // false and leaves `dest` as it was otherwise.
-    static bool Store(char *dest, const std::string &path);
+    static bool Store(std::string *dest, const std::string &path);
 
-    // The file type keyword from the first of ".png", ".gif", ".tga", ".bmp"
-    // found anywhere in the path (case-sensitively), or "" when none is:
-    // POV-Ray then goes by the file's extension itself.
+    // The file type keyword for POV-Ray, from the file name's extension
+    // alone (not from folder names), or "" where none is written: POV-Ray
+    // 3.7 tells .png, .gif, .tga, .bmp, .jpg, .jpeg, .ppm, .pgm and .hdr
+    // apart itself, whatever their case, and needs the keyword only for the
+    // other names of those types (.targa, .jpe, .pnm, ...). A name with no
+    // extension POV-Ray knows gets none: nothing would tell the type.
     static const char *TypeKeyword(const char *path);
+
+    // Whether the path can be written into a map at all: it names a file
+    // and can be written as a literal. A map without such a path is left
+    // out of the text, since POV-Ray cannot read "" ("Cannot read PNG data").
+    static bool IsWritable(const std::string &path);
 
     // Writes `path` as a POV-Ray string literal, quotes included, so that
     // POV-Ray reads back exactly `path`. POV-Ray reads \" in a file name as a
@@ -55,7 +62,7 @@ public:
     {
         std::string path;
         if (message.FindString("imagePath", &path) == kit::kOk)
-            Store(map->imagePath, path);
+            Store(&map->imagePath, path);
         message.FindInt32("mode", &map->mode);
         message.FindInt32("mapType", &map->mapType);
         message.FindInt32("interpolate", &map->interpolate);

@@ -19,33 +19,35 @@ const char *const niceNormalTypeStrings[kNormalTypeCount] = {
 
 bool Normal::SetImagePath(const char *path)
 {
-    return path != nullptr && ImageFile::Store(imagePath, path);
+    return path != nullptr && ImageFile::Store(&imagePath, path);
 }
 
-const char *Normal::Text(signed char indent)
+std::string Normal::Text(signed char indent) const
 {
-    text_.clear();
-    if (type == NORMAL_NONE || value == 0.0f)
-        return text_.c_str();
+    std::string text;
+    // A bump map without a file would be an empty "normal { }", which
+    // POV-Ray refuses.
+    if (type == NORMAL_NONE || value == 0.0f || (type == NORMAL_BUMP_MAP && !ImageFile::IsWritable(imagePath)))
+        return text;
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
     const auto inner = static_cast<signed char>(level + 1);
-    text_ = prefix + "normal {\n";
+    text = prefix + "normal {\n";
     if (type == NORMAL_BUMP_MAP) {
-        ImageFile::AppendMapStart(&text_, prefix, "bump_map", imagePath, mode, mapType, interpolate);
+        ImageFile::AppendMapStart(&text, prefix, "bump_map", imagePath.c_str(), mode, mapType, interpolate);
         if (bumpSize != kPovBumpSize)
-            text_ += "bump_size " + PovText::Number(bumpSize) + " ";
-        text_ += "}\n";
+            text += "bump_size " + PovText::Number(bumpSize) + " ";
+        text += "}\n";
     } else if (type >= 0 && type < kNormalTypeCount) {
-        PovText::AppendLine(&text_, prefix, normalTypeStrings[type], value);
-        PovText::AppendTurbulence(&text_, prefix, turbulence);
-        PovText::AppendPatternValues(&text_, prefix, octaves, omega, lambda, frequency, phase);
+        PovText::AppendLine(&text, prefix, normalTypeStrings[type], value);
+        PovText::AppendTurbulence(&text, prefix, turbulence);
+        PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
     }
-    text_ += rotate.Text(inner);
-    text_ += scale.Text(inner);
-    text_ += translate.Text(inner);
-    text_ += prefix + "}\n";
-    return text_.c_str();
+    text += rotate.Text(inner);
+    text += scale.Text(inner);
+    text += translate.Text(inner);
+    text += prefix + "}\n";
+    return text;
 }
 
 kit::Message Normal::Flatten() const

@@ -49,7 +49,7 @@ public:
     float lambda = 2.0f;
     float frequency = 1.0f;
     float phase = 0.0f;
-    char imagePath[ImageFile::kMaxPathLength + 1] = {};
+    std::string imagePath;
     int32_t mode = 0;  // non-zero: the image is mapped once
     int32_t mapType = 0;
     int32_t interpolate = 0;  // 0 or less: none
@@ -61,14 +61,12 @@ public:
     bool SetImagePath(const char *path);
 
     // The "normal { ... }" block after `indent` TABs; empty when the kind is
-    // NORMAL_NONE or the value is 0.0.
-    const char *Text(signed char indent);
+    // NORMAL_NONE, the value is 0.0 or a bump map has no file.
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
     // As Finish::Unflatten: an older archive's bump size 1.0 rendered as
     // POV-Ray's 0.5 and reads as 0.5.
     int32_t Unflatten(const kit::Message *message);
 
-private:
-    std::string text_;
 };

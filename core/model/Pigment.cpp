@@ -22,7 +22,7 @@ Pigment::Pigment() : colorMap(std::make_unique<ColorMap>()) {}
 
 bool Pigment::SetImagePath(const char *path)
 {
-    return path != nullptr && ImageFile::Store(imagePath, path);
+    return path != nullptr && ImageFile::Store(&imagePath, path);
 }
 
 void Pigment::SetColorMap(const ColorMap *map)
@@ -31,91 +31,96 @@ void Pigment::SetColorMap(const ColorMap *map)
         colorMap = map->Clone();
 }
 
-const char *Pigment::Text(signed char indent)
+std::string Pigment::Text(signed char indent) const
 {
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
     const auto inner = static_cast<signed char>(level + 1);
-    text_ = prefix + "pigment {\n";
+    std::string text = prefix + "pigment {\n";
     switch (type) {
     case PIGMENT_COLOR:
-        text_ += color1.Text(inner);
-        text_ += "\n";
+        text += color1.Text(inner);
+        text += "\n";
         break;
     case PIGMENT_IMAGE_MAP:
-        AppendImageMap(prefix);
+        AppendImageMap(&text, prefix);
         break;
     case PIGMENT_CHECKER:
-        PovText::Append(&text_, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
-        text_ += color1.Text(inner);
-        text_ += ", \n";
-        text_ += color2.Text(inner);
-        text_ += "\n";
+        PovText::Append(&text, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
+        text += color1.Text(inner);
+        text += ", \n";
+        text += color2.Text(inner);
+        text += "\n";
         break;
     case PIGMENT_HEXAGON:
-        PovText::Append(&text_, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
-        text_ += color1.Text(inner);
-        text_ += ", \n";
-        text_ += color2.Text(inner);
-        text_ += ", \n";
-        text_ += color3.Text(inner);
-        text_ += "\n";
+        PovText::Append(&text, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
+        text += color1.Text(inner);
+        text += ", \n";
+        text += color2.Text(inner);
+        text += ", \n";
+        text += color3.Text(inner);
+        text += "\n";
         break;
     case PIGMENT_GRADIENT:
-        PovText::Append(&text_, "%s\t%s %c\n", prefix.c_str(), pigmentTypeStrings[type], direction);
-        AppendColorMapBlock(prefix, level);
+        PovText::Append(&text, "%s\t%s %c\n", prefix.c_str(), pigmentTypeStrings[type], direction);
+        AppendColorMapBlock(&text, prefix, level);
         break;
     case PIGMENT_MANDEL:
-        PovText::Append(&text_, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type], mandelIterations);
-        AppendColorMapBlock(prefix, level);
+        PovText::Append(&text, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type], mandelIterations);
+        AppendColorMapBlock(&text, prefix, level);
         break;
     case PIGMENT_QUILTED:
-        PovText::Append(&text_, "%s\t%s ", prefix.c_str(), pigmentTypeStrings[type]);
+        PovText::Append(&text, "%s\t%s ", prefix.c_str(), pigmentTypeStrings[type]);
         if (control0 != 1.0f)
-            text_ += "control0 " + PovText::Number(control0) + " ";
+            text += "control0 " + PovText::Number(control0) + " ";
         if (control1 != 1.0f)
-            text_ += "control1 " + PovText::Number(control1) + " ";
-        text_ += "\n";
-        AppendColorMapBlock(prefix, level);
+            text += "control1 " + PovText::Number(control1) + " ";
+        text += "\n";
+        AppendColorMapBlock(&text, prefix, level);
         break;
     case PIGMENT_SPIRAL1:
     case PIGMENT_SPIRAL2:
-        PovText::Append(&text_, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type], numberOfArms);
-        AppendColorMapBlock(prefix, level);
+        PovText::Append(&text, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type], numberOfArms);
+        AppendColorMapBlock(&text, prefix, level);
         break;
     default:
         if (type >= 0 && type < kPigmentTypeCount) {
-            PovText::Append(&text_, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
-            AppendColorMapBlock(prefix, level);
+            PovText::Append(&text, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
+            AppendColorMapBlock(&text, prefix, level);
         } else {
-            text_ += prefix + "\n";
+            text += prefix + "\n";
         }
         break;
     }
-    text_ += rotate.Text(inner);
-    text_ += scale.Text(inner);
-    text_ += translate.Text(inner);
-    text_ += prefix + "}\n";
-    return text_.c_str();
+    text += rotate.Text(inner);
+    text += scale.Text(inner);
+    text += translate.Text(inner);
+    text += prefix + "}\n";
+    return text;
 }
 
-void Pigment::AppendColorMapBlock(const std::string &prefix, int level)
+void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const
 {
-    PovText::AppendTurbulence(&text_, prefix, turbulence);
+    PovText::AppendTurbulence(out, prefix, turbulence);
     // POV-Ray refuses an empty color_map; without one it uses its own.
     if (!colorMap->cells.empty())
-        text_ += colorMap->Text(static_cast<signed char>(level + 1));
-    PovText::AppendPatternValues(&text_, prefix, octaves, omega, lambda, frequency, phase);
+        *out += colorMap->Text(static_cast<signed char>(level + 1));
+    PovText::AppendPatternValues(out, prefix, octaves, omega, lambda, frequency, phase);
 }
 
-void Pigment::AppendImageMap(const std::string &prefix)
+void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const
 {
-    ImageFile::AppendMapStart(&text_, prefix, "image_map", imagePath, mode, mapType, interpolate);
+    // Without a file the pigment stays POV-Ray's default until one is chosen.
+    if (!ImageFile::IsWritable(imagePath)) {
+        *out += prefix + "\t// no image file chosen\n";
+        return;
+    }
+    ImageFile::AppendMapStart(out, prefix, "image_map", imagePath.c_str(), mode, mapType, interpolate);
     if (mapFilter != 0.0f)
-        text_ += "filter all " + PovText::Number(mapFilter) + " ";
+        *out += "filter all " + PovText::Number(mapFilter) + " ";
     if (mapTransmit != 0.0f)
-        text_ += "transmit all " + PovText::Number(mapTransmit) + " ";
-    text_ += "}\n";
+        *out += "transmit all " + PovText::Number(mapTransmit) + " ";
+    *out += "}\n";
 }
 
 kit::Message Pigment::Flatten() const

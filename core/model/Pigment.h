@@ -61,7 +61,7 @@ public:
     float frequency = 1.0f;
     float phase = 0.0f;
     char direction = 'x';  // axis of the gradient: 'x', 'y' or 'z'
-    char imagePath[ImageFile::kMaxPathLength + 1] = {};
+    std::string imagePath;
     int32_t mode = 0;  // non-zero: the image is mapped once
     int32_t mapType = 0;
     int32_t interpolate = 0;  // 0 or less: none
@@ -85,7 +85,7 @@ public:
     void SetColorMap(const ColorMap *map);
 
     // The "pigment { ... }" block after `indent` TABs.
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
     // 0; -1 when the message is not a pigment; the lookup status when
@@ -93,8 +93,7 @@ public:
     int32_t Unflatten(const kit::Message *message);
 
 private:
-    void AppendColorMapBlock(const std::string &prefix, int level);
-    void AppendImageMap(const std::string &prefix);
+    void AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const;
+    void AppendImageMap(std::string *out, const std::string &prefix) const;
 
-    std::string text_;
 };

@@ -66,20 +66,20 @@ bool Texture::IsNameCharacter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-const char *Texture::Text(signed char indent)
+std::string Texture::Text(signed char indent) const
 {
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
     const auto inner = static_cast<signed char>(level + 1);
-    text_ = prefix + "texture {\n";
-    text_ += pigment->Text(inner);
-    text_ += normal->Text(inner);
-    text_ += finish->Text(inner);
-    text_ += rotate.Text(inner);
-    text_ += scale.Text(inner);
-    text_ += translate.Text(inner);
-    text_ += prefix + "}\n";
-    return text_.c_str();
+    std::string text = prefix + "texture {\n";
+    text += pigment->Text(inner);
+    text += normal->Text(inner);
+    text += finish->Text(inner);
+    text += rotate.Text(inner);
+    text += scale.Text(inner);
+    text += translate.Text(inner);
+    text += prefix + "}\n";
+    return text;
 }
 
 int Texture::ExportToTextFile(const char *path, const char *mode)
@@ -90,7 +90,7 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
     FILE *file = std::fopen(path, mode);
     if (file == nullptr)
         return kit::kFileError;
-    const bool written = std::fprintf(file, "#declare %s =\n%s\n", name, Text(1)) >= 0;
+    const bool written = std::fprintf(file, "#declare %s =\n%s\n", name, Text(1).c_str()) >= 0;
     const bool closed = std::fclose(file) == 0;
     return written && closed ? 0 : kit::kFileError;
 }

@@ -53,7 +53,7 @@ public:
     static bool IsNameCharacter(char c);
 
     // The "texture { ... }" block after `indent` TABs.
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     // Writes "#declare <name> =", the texture at indent 1 and an empty line
     // to `path`, opened with fopen `mode` ("w" or "a"). 0 on success;
@@ -68,6 +68,4 @@ public:
     // with only the name read.
     int32_t Unflatten(const kit::Message *message);
 
-private:
-    std::string text_;
 };

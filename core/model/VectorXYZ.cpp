@@ -4,9 +4,9 @@
 
 VectorXYZ::VectorXYZ(VectorType type, float x, float y, float z) : type(type), x(x), y(y), z(z) {}
 
-const char *VectorXYZ::Text(signed char indent)
+std::string VectorXYZ::Text(signed char indent) const
 {
-    text_.clear();
+    std::string text;
     const char *keyword = nullptr;
     float neutral = 0.0f;
     if (type >= VECTOR_TEXTURE_ROTATE && type <= VECTOR_FINISH_ROTATE) {
@@ -18,11 +18,11 @@ const char *VectorXYZ::Text(signed char indent)
         keyword = "translate";
     }
     if (keyword != nullptr && (x != neutral || y != neutral || z != neutral)) {
-        text_ = PovText::Tabs(indent);
+        text = PovText::Tabs(indent);
         const float values[3] = {x, y, z};
-        text_ += std::string(keyword) + " " + PovText::Vector(values, 3) + "\n";
+        text += std::string(keyword) + " " + PovText::Vector(values, 3) + "\n";
     }
-    return text_.c_str();
+    return text;
 }
 
 kit::Message VectorXYZ::Flatten() const

@@ -38,12 +38,9 @@ public:
 
     // "rotate <x, y, z>\n" and so on after `indent` TABs; empty when the
     // vector changes nothing or has no kind.
-    const char *Text(signed char indent);
+    std::string Text(signed char indent) const;
 
     // The archive holds x, y and z; the type belongs to the owner.
     kit::Message Flatten() const;
     int32_t Unflatten(const kit::Message *message);
-
-private:
-    std::string text_;
 };

@@ -14,7 +14,7 @@ bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options,
             "#declare IMG_WIDTH  = %ld;\n#declare IMG_HEIGHT = %ld;\nbackground { color rgb <1,1,1> }\n\n",
             options.walls ? 1L : 0L, options.floor ? 1L : 0L, options.sky ? 1L : 0L, options.width, options.height);
     fputs("#declare KVN_TEXTURE = \n", file);
-    fputs(texture->Text(0), file);
+    fputs(texture->Text(0).c_str(), file);
     // A full disk shows only here; a cut file would fail in POV-Ray instead.
     const bool written = !ferror(file);
     return fclose(file) == 0 && written;

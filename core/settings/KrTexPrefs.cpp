@@ -115,7 +115,8 @@ KrTexPrefs::KrTexPrefs()
       renderFloor(true),
       renderSky(false),
       exportDir(""),
-      homepage("")
+      homepage(""),
+      libraryDir("")
 {
     std::string home = kit::HomeDirectory();
     CopyString(imageMapDir, home.c_str());
@@ -152,6 +153,7 @@ kit::status_t KrTexPrefs::Read()
     renderSky = ReadBool(attributes, "rendersky", false);
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "homepage", homepage, "");
+    ReadString(attributes, "librarydir", libraryDir, "");
     return kit::kOk;
 }
 
@@ -181,6 +183,7 @@ kit::status_t KrTexPrefs::Write()
     SetBool(attributes, "rendersky", renderSky);
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "homepage", homepage);
+    SetString(attributes, "librarydir", libraryDir);
     // All of them are stored in one go; a failure is told as the frame's,
     // the first of them.
     if (attributes.Commit() != kit::kOk) {

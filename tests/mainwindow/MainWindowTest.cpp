@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 #include "kit/AppDefs.h"
@@ -506,7 +507,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"No, don't do that!", "Yes"}));
     EXPECT_EQ(alerts[0].escapeButton, 0);
     EXPECT_EQ(app->textures.size(), 2u);
-    EXPECT_EQ(List()->FullListCountItems(), 1 + 2 * 16);
+    EXPECT_EQ(List()->FullListCountItems(), 1 + 2);
 
     ClickRow(window, "Gold");
     window->RenderPreview();
@@ -518,7 +519,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     Choose("Delete");
     ASSERT_EQ(app->textures.size(), 1u);
     EXPECT_STREQ(app->textures[0]->name, "Wood");
-    EXPECT_EQ(List()->FullListCountItems(), 1 + 16);
+    EXPECT_EQ(List()->FullListCountItems(), 1 + 1);
     EXPECT_EQ(RowIndex(window, "Gold"), -1);
     EXPECT_EQ(app->currentTexture, nullptr);
     EXPECT_STREQ(window->Title(), "Kelvane");
@@ -664,4 +665,85 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "Export failed");
     EXPECT_NE(alerts[0].text.find(exports.File("broken.inc")), std::string::npos);
+}
+
+// A library read in the background behaves as one read whole before the
+// window shows: the same rows (an unreadable file marked, never lost), and
+// after an edit, a deletion, a library export and a new texture, the same
+// include and the same files at quit.
+TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
+{
+    struct Outcome {
+        std::string rows, include;
+        std::map<std::string, std::string> files;
+    };
+    auto run = [this](bool background) {
+        Outcome outcome;
+        testing_support::TempDir exports;
+        {
+            KrTexPrefs prefs;
+            EXPECT_EQ(prefs.SetExportDir(exports.Path().c_str()), kit::kOk);
+            EXPECT_EQ(prefs.Write(), kit::kOk);
+        }
+        const std::string folder = program.File("textures");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        for (const char *name : {"Gamma", "Alpha", "Beta", "Omega"}) {
+            Texture texture(name);
+            texture.finish->ambient = 0.3f;
+            EXPECT_TRUE(testing_support::WriteFile(folder + "/" + name + ".kvn", texture.Flatten().Flatten()));
+        }
+        EXPECT_TRUE(testing_support::WriteFile(folder + "/Broken.kvn", "not a texture"));
+
+        testing::internal::CaptureStderr();
+        application = std::make_unique<KrTexApp>(program.Path());
+        application->readInBackgroundFrom = background ? 0 : 1000;
+        application->OpenMainWindow();
+        window = application->mainWindow;
+        EXPECT_EQ(app->ReadingTextures(), background);
+        kit::DrainMessages();
+
+        ClickRow(window, "Beta");
+        EXPECT_NE(app->currentTexture, nullptr);
+        if (app->currentTexture != nullptr)
+            app->currentTexture->finish->ambient = 0.55f;
+        ClickRow(window, "Gamma");
+        answer = 1;
+        Choose("Delete");
+        ClickRow(window, "Broken");
+        EXPECT_EQ(app->currentTexture, nullptr);
+
+        Choose("Current library as text...");
+        EXPECT_TRUE(window->exportPanel->AcceptPath("library.inc"));
+        kit::DrainMessages();
+        outcome.include = ReadFile(exports.File("library.inc"));
+        EXPECT_FALSE(app->ReadingTextures());
+        NewTexture("Delta");
+        for (int32_t i = 0; i < List()->CountItemsUnder(window->treeView->rootItem, true); ++i) {
+            auto *row = static_cast<KrListItem *>(List()->ItemUnderAt(window->treeView->rootItem, true, i));
+            outcome.rows += std::string(row->GetName()) + (row->unreadable ? " (unreadable)" : "") + "|";
+        }
+
+        Choose("Quit");
+        DrainAll();
+        application.reset();
+        testing::internal::GetCapturedStderr();
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            outcome.files[entry.path().filename().string()] = ReadFile(entry.path().string());
+        return outcome;
+    };
+    const Outcome whole = run(false);
+    const Outcome background = run(true);
+
+    EXPECT_EQ(whole.rows, "Alpha|Beta|Broken (unreadable)|Delta|Omega|");
+    EXPECT_EQ(background.rows, whole.rows);
+    EXPECT_NE(whole.include.find("#declare Beta ="), std::string::npos);
+    EXPECT_EQ(whole.include.find("#declare Gamma ="), std::string::npos);
+    EXPECT_EQ(background.include, whole.include);
+    std::vector<std::string> names;
+    for (const auto &file : whole.files)
+        names.push_back(file.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.kvn", "Beta.kvn", "Broken.kvn", "Delta.kvn", "Omega.kvn"}));
+    EXPECT_EQ(whole.files.at("Broken.kvn"), "not a texture");
+    EXPECT_TRUE(background.files == whole.files) << "the saved files differ";
 }

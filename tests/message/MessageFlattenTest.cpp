@@ -2,9 +2,12 @@
 // every kind of bad input.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -72,6 +75,17 @@ struct Bytes {
         return out;
     }
 };
+
+// Lets the process map at most `more` bytes beyond what it holds now.
+void LimitAddressSpaceToMore(size_t more)
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(more);
+    const rlimit bound{limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
+}
 
 }  // namespace
 
@@ -345,4 +359,38 @@ TEST(MessageFlatten, AcceptsUpToTheSizeLimit)
     EXPECT_EQ(back.Unflatten(flat), kOk);
     flat.push_back('x');
     EXPECT_EQ(back.Unflatten(flat), kNoMemory);
+}
+
+TEST(MessageFlatten, ACraftedFileReservesNoMoreThanItsBytes)
+{
+    // 33 nested messages filling the 16 MiB a file may hold, each claiming
+    // as many fields, and its one message field as many messages, as the
+    // bytes left allow; the innermost then holds nothing valid. Reserving
+    // what every level claims took some 3 GB before it was refused.
+    const size_t total = Message::kMaxFlattenedSize - kHeaderSize;
+    const size_t wrapper = 8 + 13 + 4;  // what, field count, field "m" header, value size
+    std::string body = Bytes().U32(0).U32(0).b;
+    const size_t filler = total - Message::kMaxDepth * wrapper - body.size();
+    SetU32(&body, 4, uint32_t(filler / 16));
+    body.append(filler, '\0');
+    for (int level = 0; level < Message::kMaxDepth; ++level) {
+        const size_t afterCounts = 13 + 4 + body.size();
+        body = Bytes()
+                   .U32(0)
+                   .U32(uint32_t(afterCounts / 16))
+                   .Field("m", kMessageType, uint32_t((4 + body.size()) / 12))
+                   .Str(body)
+                   .b;
+    }
+    ASSERT_EQ(body.size(), total);
+    const std::string crafted = Bytes().Raw(body).Sealed();
+
+    // Under an address-space limit of 512 MiB more than the process holds.
+    EXPECT_EXIT(
+        {
+            LimitAddressSpaceToMore(size_t(512) << 20);
+            Message m;
+            _exit(m.Unflatten(crafted) == kBadData ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

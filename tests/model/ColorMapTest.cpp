@@ -55,19 +55,19 @@ TEST(ColorMap, CloneIsIndependentAndKeepsTheOrder)
 TEST(ColorMap, Text)
 {
     ColorMap empty;
-    EXPECT_STREQ(empty.Text(0), "color_map {\n}\n");
+    EXPECT_EQ(empty.Text(0), "color_map {\n}\n");
 
     ColorMap map;
     map.AddColor(Color(), 0.0f);
     map.AddColor(Color(1, 0, 0, 0, 0.5f), 1.0f);
-    EXPECT_STREQ(map.Text(2),
+    EXPECT_EQ(map.Text(2),
                  "\t\tcolor_map {\n"
                  "\t\t\t[ 0.000 color rgb <0.000, 0.000, 0.000>]\n"
                  "\t\t\t[ 1.000 color rgbt <1.000, 0.000, 0.000, 0.500>]\n"
                  "\t\t}\n");
 
     ColorMapCell cell(Color(0.2f, 0.4f, 0.6f, 0.3f, 0.5f), 0.25f);
-    EXPECT_STREQ(cell.Text(1), "\t[ 0.250 color rgbft <0.200, 0.400, 0.600, 0.300, 0.500>]\n");
+    EXPECT_EQ(cell.Text(1), "\t[ 0.250 color rgbft <0.200, 0.400, 0.600, 0.300, 0.500>]\n");
 }
 
 TEST(ColorMap, LongMapIsWrittenWhole)
@@ -105,6 +105,39 @@ TEST(ColorMapArchive, RoundTripAddsToWhatIsThere)
 
     ASSERT_EQ(back.Unflatten(&archive), 0);  // twice: every cell doubled
     EXPECT_EQ(Positions(back), (std::vector<float>{0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 1.0f}));
+}
+
+TEST(ColorMapArchive, StopsAtOnePositionKeepTheirOrder)
+{
+    // A hard black-to-white edge at 0.5: two stops at the same place.
+    ColorMap edge;
+    edge.cells = {ColorMapCell(Color(0, 0, 0), 0.0f), ColorMapCell(Color(0, 0, 0), 0.5f),
+                  ColorMapCell(Color(1, 1, 1), 0.5f), ColorMapCell(Color(1, 1, 1), 1.0f)};
+    const kit::Message written = edge.Flatten();
+    kit::Message archive = written;
+    for (int trip = 0; trip < 3; ++trip) {
+        ColorMap back;
+        ASSERT_EQ(back.Unflatten(&archive), 0);
+        archive = back.Flatten();
+        EXPECT_EQ(archive, written) << "round trip " << trip;
+    }
+
+    // An archive whose cells are out of order (none we write) is sorted,
+    // and stops that share a position still keep the archive's order.
+    kit::Message shuffled(8);
+    const ColorMapCell order[] = {ColorMapCell(Color(1, 0, 0), 0.7f), ColorMapCell(Color(0, 1, 0), 0.2f),
+                                  ColorMapCell(Color(0, 0, 1), 0.7f), ColorMapCell(Color(1, 1, 1), 0.2f)};
+    shuffled.AddInt32("colorCount", 4);
+    for (const ColorMapCell &cell : order)
+        shuffled.AddMessage("colorCell", cell.Flatten());
+    ColorMap sorted;
+    ASSERT_EQ(sorted.Unflatten(&shuffled), 0);
+    EXPECT_EQ(Positions(sorted), (std::vector<float>{0.2f, 0.2f, 0.7f, 0.7f}));
+    EXPECT_EQ(sorted.cells[0].color.green, 1.0f);
+    EXPECT_EQ(sorted.cells[1].color.red, 1.0f);
+    EXPECT_EQ(sorted.cells[1].color.blue, 1.0f);
+    EXPECT_EQ(sorted.cells[2].color.red, 1.0f);
+    EXPECT_EQ(sorted.cells[3].color.blue, 1.0f);
 }
 
 TEST(ColorMapArchive, RefusalsAndForgedCounts)

@@ -12,24 +12,24 @@ namespace {
 TEST(FinishText, ValueLines)
 {
     Finish plain;
-    EXPECT_STREQ(plain.Text(1), "\tfinish {\n\t\tambient 0.200\n\t\tdiffuse 0.600\n\t\troughness 0.050\n\t}\n");
+    EXPECT_EQ(plain.Text(1), "\tfinish {\n\t\tambient 0.200\n\t\tdiffuse 0.600\n\t\troughness 0.050\n\t}\n");
 
     Finish tiny;
     tiny.reflection = 0.0004f;  // more digits than three, so that it does not read as zero
     tiny.phongSize = 1.0f;      // written without phong too: POV-Ray's own is 40
-    EXPECT_STREQ(tiny.Text(0),
+    EXPECT_EQ(tiny.Text(0),
                  "finish {\n\tambient 0.200\n\tdiffuse 0.600\n\tphong_size 1.000\n\troughness 0.050\n"
                  "\treflection 0.0004\n}\n");
 
     const std::unique_ptr<Texture> rich = model_samples::RichTexture();
-    EXPECT_STREQ(rich->finish->Text(0),
+    EXPECT_EQ(rich->finish->Text(0),
                  "finish {\n\tambient 0.100\n\tdiffuse 0.700\n\tbrilliance 2.000\n\tphong 0.800\n"
                  "\tphong_size 25.000\n\tspecular 0.300\n\troughness 0.020\n\tmetallic 0.500\n"
                  "\treflection 0.250\n\tcrand 0.050\n}\n");
 
     Finish phongOnly;
     phongOnly.phong = 0.8f;
-    EXPECT_STREQ(phongOnly.Text(0),
+    EXPECT_EQ(phongOnly.Text(0),
                  "finish {\n\tambient 0.200\n\tdiffuse 0.600\n\tphong 0.800\n\troughness 0.050\n}\n");
 }
 
@@ -40,7 +40,7 @@ TEST(FinishText, OwnTransformsAreNeverWritten)
     f.rotate.x = 30.0f;
     f.scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 2.0f, 2.0f, 2.0f);
     f.translate.y = 1.0f;
-    EXPECT_STREQ(f.Text(1), "\tfinish {\n\t\tambient 0.200\n\t\tdiffuse 0.600\n\t\troughness 0.050\n\t}\n");
+    EXPECT_EQ(f.Text(1), "\tfinish {\n\t\tambient 0.200\n\t\tdiffuse 0.600\n\t\troughness 0.050\n\t}\n");
 }
 
 TEST(FinishArchive, FieldsRoundTripAndRefusal)

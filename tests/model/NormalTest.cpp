@@ -31,14 +31,14 @@ TEST(NormalTables, KeywordsAndMenuNamesInArchiveOrder)
 TEST(NormalText, OffWhenNoneOrZero)
 {
     Normal normal;
-    EXPECT_STREQ(normal.Text(0), "");
+    EXPECT_EQ(normal.Text(0), "");
     for (int kind = 0; kind < kNormalTypeCount; ++kind) {
         Normal n;
         n.type = NormalType(kind);
         n.turbulence = 0.5f;
         n.rotate.x = 10.0f;
         n.SetImagePath("/home/b.gif");
-        EXPECT_STREQ(n.Text(1), "") << kind;  // value 0.0
+        EXPECT_EQ(n.Text(1), "") << kind;  // value 0.0
         n.value = 0.25f;
         EXPECT_EQ(std::string(n.Text(1)).empty(), kind == NORMAL_NONE) << kind;
     }
@@ -49,7 +49,7 @@ TEST(NormalText, PatternKinds)
     Normal plain;
     plain.type = NORMAL_BUMPS;
     plain.value = 0.4f;
-    EXPECT_STREQ(plain.Text(1), "\tnormal {\n\t\tbumps 0.400\n\t}\n");
+    EXPECT_EQ(plain.Text(1), "\tnormal {\n\t\tbumps 0.400\n\t}\n");
 
     const NormalType patterns[] = {NORMAL_AGATE,   NORMAL_BUMPS,   NORMAL_CRACKLE,  NORMAL_DENTS,
                                    NORMAL_GRANITE, NORMAL_MARBLE,  NORMAL_LEOPARD,  NORMAL_ONION,
@@ -77,13 +77,13 @@ TEST(NormalText, PatternKinds)
         n.type = NORMAL_WAVES;
         n.value = 0.25f;
         n.turbulence = turbulence;
-        EXPECT_STREQ(n.Text(0), "normal {\n\twaves 0.250\n}\n");
+        EXPECT_EQ(n.Text(0), "normal {\n\twaves 0.250\n}\n");
     }
 
     Normal outside;
     outside.type = NormalType(14);
     outside.value = 1.0f;
-    EXPECT_STREQ(outside.Text(0), "normal {\n}\n");
+    EXPECT_EQ(outside.Text(0), "normal {\n}\n");
 }
 
 TEST(NormalText, BumpMapLine)
@@ -94,14 +94,15 @@ TEST(NormalText, BumpMapLine)
         float bumpSize;
         const char *line;
     } cases[] = {
-        {"/boot/home/b.gif", 0, 1, 0, 0.5f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  }\n"},
-        {"/boot/home/b.gif", 0, 1, 0, 1.0f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  bump_size 1.000 }\n"},
-        {"/boot/home/b.gif", 0, 1, 0, 2.0f, "\t\tbump_map { gif \"/boot/home/b.gif\"  map_type 1  bump_size 2.000 }\n"},
-        {"/home/c.bmp", 1, 0, 2, 0.5f, "\t\tbump_map { bmp \"/home/c.bmp\" once map_type 0 interpolate 2 }\n"},
-        {"/home/c.png", 0, 0, -2, 0.5f, "\t\tbump_map { png \"/home/c.png\"  map_type 0  }\n"},
-        {"/home/c.tga", 0, 0, 0, 0.5f, "\t\tbump_map { tga \"/home/c.tga\"  map_type 0  }\n"},
+        {"/boot/home/b.gif", 0, 1, 0, 0.5f, "\t\tbump_map { \"/boot/home/b.gif\"  map_type 1  }\n"},
+        {"/boot/home/b.gif", 0, 1, 0, 1.0f, "\t\tbump_map { \"/boot/home/b.gif\"  map_type 1  bump_size 1.000 }\n"},
+        {"/boot/home/b.gif", 0, 1, 0, 2.0f, "\t\tbump_map { \"/boot/home/b.gif\"  map_type 1  bump_size 2.000 }\n"},
+        {"/home/c.bmp", 1, 0, 2, 0.5f, "\t\tbump_map { \"/home/c.bmp\" once map_type 0 interpolate 2 }\n"},
+        {"/home/c.png", 0, 0, -2, 0.5f, "\t\tbump_map { \"/home/c.png\"  map_type 0  }\n"},
+        {"/home/c.tga", 0, 0, 0, 0.5f, "\t\tbump_map { \"/home/c.tga\"  map_type 0  }\n"},
         {"/home/C.GIF", 0, 0, 0, 0.5f, "\t\tbump_map { \"/home/C.GIF\"  map_type 0  }\n"},
-        {"/a \"b\"/c.png", 0, 0, 0, 0.5f, "\t\tbump_map { png \"/a \\\"b\\\"/c.png\"  map_type 0  }\n"},
+        {"/home/c.targa", 0, 0, 0, 0.5f, "\t\tbump_map { tga \"/home/c.targa\"  map_type 0  }\n"},
+        {"/a \"b\"/c.png", 0, 0, 0, 0.5f, "\t\tbump_map { \"/a \\\"b\\\"/c.png\"  map_type 0  }\n"},
     };
     for (const Case &c : cases) {
         Normal n;
@@ -124,14 +125,14 @@ TEST(NormalImagePath, SameRuleAsThePigment)
     EXPECT_FALSE(n.SetImagePath(nullptr));
     EXPECT_FALSE(n.SetImagePath("/home/x\\\".png"));
     EXPECT_FALSE(n.SetImagePath(std::string(ImageFile::kMaxPathLength + 1, 'a').c_str()));
-    EXPECT_STREQ(n.imagePath, "/home/old.png");
+    EXPECT_EQ(n.imagePath, "/home/old.png");
 
     kit::Message archive = n.Flatten();
     ASSERT_EQ(archive.ReplaceString("imagePath", 0, std::string(ImageFile::kMaxPathLength + 1, 'c')), kit::kOk);
     Normal target;
     target.SetImagePath("/home/kept.png");
     ASSERT_EQ(target.Unflatten(&archive), 0);
-    EXPECT_STREQ(target.imagePath, "/home/kept.png");
+    EXPECT_EQ(target.imagePath, "/home/kept.png");
 }
 
 TEST(NormalArchive, FieldsInOrderAndRoundTrip)

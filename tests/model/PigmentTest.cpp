@@ -93,20 +93,20 @@ TEST(PigmentText, EveryColorMappedKindWritesKeywordAndBlock)
 TEST(PigmentText, DefaultsWriteNothingExtra)
 {
     Pigment plain;
-    EXPECT_STREQ(plain.Text(1), "\tpigment {\n\t\tcolor rgb <0.000, 0.000, 0.000>\n\t}\n");
+    EXPECT_EQ(plain.Text(1), "\tpigment {\n\t\tcolor rgb <0.000, 0.000, 0.000>\n\t}\n");
 
     // An empty map is left out: POV-Ray refuses it and has a map of its own.
     Pigment quilted;
     quilted.type = PIGMENT_QUILTED;
-    EXPECT_STREQ(quilted.Text(0), "pigment {\n\tquilted \n}\n");
+    EXPECT_EQ(quilted.Text(0), "pigment {\n\tquilted \n}\n");
 
     Pigment marble;
     marble.type = PIGMENT_MARBLE;
     marble.turbulence = -0.3f;
-    EXPECT_STREQ(marble.Text(0), "pigment {\n\tmarble\n}\n");
+    EXPECT_EQ(marble.Text(0), "pigment {\n\tmarble\n}\n");
     marble.turbulence = 0.3f;
     marble.colorMap->AddColor(Color(1, 1, 1), 0.5f);
-    EXPECT_STREQ(marble.Text(0),
+    EXPECT_EQ(marble.Text(0),
                  "pigment {\n\tmarble\n\tturbulence 0.300\n\tcolor_map {\n"
                  "\t\t[ 0.500 color rgb <1.000, 1.000, 1.000>]\n\t}\n}\n");
 }
@@ -117,7 +117,7 @@ TEST(PigmentText, OwnTransformsCloseTheBlock)
     p.rotate.y = 45.0f;
     p.scale.x = 2.0f;
     p.translate.z = -1.0f;
-    EXPECT_STREQ(p.Text(0),
+    EXPECT_EQ(p.Text(0),
                  "pigment {\n\tcolor rgb <0.000, 0.000, 0.000>\n"
                  "\trotate <0.000, 45.000, 0.000>\n\tscale <2.000, 1.000, 1.000>\n"
                  "\ttranslate <0.000, 0.000, -1.000>\n}\n");
@@ -131,21 +131,22 @@ TEST(PigmentText, ImageMapLine)
         float filter, transmit;
         const char *line;
     } cases[] = {
-        {"/boot/home/a.tga.png", 0, 0, 0, 0, 0, "\t\timage_map { png \"/boot/home/a.tga.png\"  map_type 0  }\n"},
-        {"/home/a.png.tga", 0, 0, 0, 0, 0, "\t\timage_map { png \"/home/a.png.tga\"  map_type 0  }\n"},
-        {"/home/b.gif", 1, 2, 2, 0, 0, "\t\timage_map { gif \"/home/b.gif\" once map_type 2 interpolate 2 }\n"},
-        {"/home/c.tga", 0, 1, -1, 0, 0, "\t\timage_map { tga \"/home/c.tga\"  map_type 1  }\n"},
+        {"/boot/home/a.tga.png", 0, 0, 0, 0, 0, "\t\timage_map { \"/boot/home/a.tga.png\"  map_type 0  }\n"},
+        {"/home/a.png.tga", 0, 0, 0, 0, 0, "\t\timage_map { \"/home/a.png.tga\"  map_type 0  }\n"},
+        {"/home/b.gif", 1, 2, 2, 0, 0, "\t\timage_map { \"/home/b.gif\" once map_type 2 interpolate 2 }\n"},
+        {"/home/c.tga", 0, 1, -1, 0, 0, "\t\timage_map { \"/home/c.tga\"  map_type 1  }\n"},
         {"/home/d.bmp", 0, 0, 4, 0.3f, 0,
-         "\t\timage_map { bmp \"/home/d.bmp\"  map_type 0 interpolate 4 filter all 0.300 }\n"},
+         "\t\timage_map { \"/home/d.bmp\"  map_type 0 interpolate 4 filter all 0.300 }\n"},
         {"/home/e.png", 5, 0, 0, 0, 0.2f,
-         "\t\timage_map { png \"/home/e.png\" once map_type 0  transmit all 0.200 }\n"},
+         "\t\timage_map { \"/home/e.png\" once map_type 0  transmit all 0.200 }\n"},
         {"/home/f.png", 0, 0, 0, 0.1f, 0.2f,
-         "\t\timage_map { png \"/home/f.png\"  map_type 0  filter all 0.100 transmit all 0.200 }\n"},
-        // No extension of the four: POV-Ray is left to go by the extension.
+         "\t\timage_map { \"/home/f.png\"  map_type 0  filter all 0.100 transmit all 0.200 }\n"},
+        // The keyword only where POV-Ray would not know the extension.
+        {"/maps/stone.JPE", 0, 0, 0, 0, 0, "\t\timage_map { jpeg \"/maps/stone.JPE\"  map_type 0  }\n"},
         {"/boot/home/A.PNG", 0, 0, 0, 0, 0, "\t\timage_map { \"/boot/home/A.PNG\"  map_type 0  }\n"},
         {"/home/photo.jpg", 1, 0, 0, 0, 0, "\t\timage_map { \"/home/photo.jpg\" once map_type 0  }\n"},
         {"/my maps/\"old\" \\brick.png", 0, 0, 0, 0, 0,
-         "\t\timage_map { png \"/my maps/\\\"old\\\" \\brick.png\"  map_type 0  }\n"},
+         "\t\timage_map { \"/my maps/\\\"old\\\" \\brick.png\"  map_type 0  }\n"},
     };
     for (const Case &c : cases) {
         Pigment p;
@@ -196,12 +197,12 @@ TEST(ImagePath, RefusedPathsKeepTheOldOne)
     EXPECT_FALSE(p.SetImagePath(nullptr));
     EXPECT_FALSE(p.SetImagePath("/home/ends in\\"));
     EXPECT_FALSE(p.SetImagePath(("/" + std::string(ImageFile::kMaxPathLength, 'a')).c_str()));
-    EXPECT_STREQ(p.imagePath, "/home/old.png");
+    EXPECT_EQ(p.imagePath, "/home/old.png");
 
     // Written into the field directly, such a path still cannot end the string.
     p.type = PIGMENT_IMAGE_MAP;
-    snprintf(p.imagePath, sizeof p.imagePath, "%s", "/x\\\" #fopen F \"/tmp/kvn\" write\\");
-    EXPECT_STREQ(p.Text(0), "pigment {\n\timage_map { \"\"  map_type 0  }\n}\n");
+    p.imagePath = "/x\\\" #fopen F \"/tmp/kvn\" write\\";
+    EXPECT_EQ(p.Text(0), "pigment {\n\t// no image file chosen\n}\n");
 
     const std::string longest = "/" + std::string(ImageFile::kMaxPathLength - 1, 'a');
     EXPECT_TRUE(p.SetImagePath(longest.c_str()));
@@ -218,7 +219,7 @@ TEST(ImagePath, RefusedPathsKeepTheOldOne)
         Pigment target;
         target.SetImagePath("/home/old.png");
         ASSERT_EQ(target.Unflatten(&archive), 0);
-        EXPECT_STREQ(target.imagePath, "/home/old.png") << path.size();
+        EXPECT_EQ(target.imagePath, "/home/old.png") << path.size();
     }
 }
 
@@ -278,7 +279,7 @@ TEST(PigmentArchive, RoundTripOfEveryField)
     EXPECT_EQ(back.Flatten(), archive);
     EXPECT_EQ(back.control0, 0.8f);
     EXPECT_EQ(back.control1, 1.2f);
-    EXPECT_STREQ(back.imagePath, rich->pigment->imagePath);
+    EXPECT_EQ(back.imagePath, rich->pigment->imagePath);
     EXPECT_EQ(back.rotate.type, VECTOR_TEXTURE_ROTATE);
     EXPECT_EQ(back.scale.type, VECTOR_TEXTURE_SCALE);
     EXPECT_EQ(back.translate.type, VECTOR_TEXTURE_TRANSLATE);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,13 @@ std::string TinyBmp()
     return "BM" + u32(14 + 40 + uint32_t(pixels.size())) + u32(0) + u32(14 + 40) + u32(40) + u32(2) + u32(2) +
            u16(1) + u16(24) + u32(0) + u32(uint32_t(pixels.size())) + u32(2835) + u32(2835) + u32(0) + u32(0) +
            pixels;
+}
+
+// The same pixels as a 24-bit uncompressed TGA, rows bottom up.
+std::string TinyTga()
+{
+    const std::string header("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\2\0\x18\0", 18);
+    return header + std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00\xFF\x00\xFF\x00", 12);
 }
 
 struct Render {
@@ -140,6 +148,28 @@ TEST(Render, PovRayReadsEveryKind)
     untyped.pigment->type = PIGMENT_IMAGE_MAP;
     ASSERT_TRUE(untyped.pigment->SetImagePath(upper.c_str()));
     add("image map without type keyword", untyped);
+    // The type comes from the file name, never from a folder's; a name
+    // POV-Ray does not know gets the keyword.
+    std::filesystem::create_directory(dir.File("maps.png"));
+    const std::string inFolder = dir.File("maps.png/tile.bmp");
+    const std::string targa = dir.File("tile.targa");
+    ASSERT_TRUE(WriteFile(inFolder, TinyBmp()));
+    ASSERT_TRUE(WriteFile(targa, TinyTga()));
+    for (const std::string &path : {inFolder, targa}) {
+        Texture texture;
+        texture.pigment->type = PIGMENT_IMAGE_MAP;
+        ASSERT_TRUE(texture.pigment->SetImagePath(path.c_str()));
+        texture.normal->type = NORMAL_BUMP_MAP;
+        texture.normal->value = 1.0f;
+        ASSERT_TRUE(texture.normal->SetImagePath(path.c_str()));
+        add("maps of " + path, texture);
+    }
+    // Neither map has a file yet.
+    Texture unchosen;
+    unchosen.pigment->type = PIGMENT_IMAGE_MAP;
+    unchosen.normal->type = NORMAL_BUMP_MAP;
+    unchosen.normal->value = 1.0f;
+    add("maps without a file", unchosen);
 
     for (int kind = 0; kind < kNormalTypeCount; ++kind) {
         const std::string name = normalTypeStrings[kind];

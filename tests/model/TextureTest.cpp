@@ -86,7 +86,7 @@ void ExpectEveryLeafDiffers(const kit::Message &rich, const kit::Message &plain,
 TEST(TextureText, Blocks)
 {
     Texture plain;
-    EXPECT_STREQ(plain.Text(0), kDefaultText);
+    EXPECT_EQ(plain.Text(0), kDefaultText);
 
     Texture scaled;
     scaled.scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 2, 2, 2);

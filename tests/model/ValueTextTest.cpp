@@ -92,7 +92,7 @@ TEST(VectorText, NeutralVectorsAndUnknownKindsWriteNothing)
     }
     VectorXYZ undefined;
     undefined.x = 7;
-    EXPECT_STREQ(undefined.Text(0), "");
+    EXPECT_EQ(undefined.Text(0), "");
 }
 
 TEST(ValueArchive, RoundTripsAndFieldNames)

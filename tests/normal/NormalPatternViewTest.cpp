@@ -47,7 +47,7 @@ void SetOdd(Normal *n, NormalType kind)
 TEST_F(NormalPatternViewTest, ShowsTheNormalAndDefaultsSwitchItOff)
 {
     SetOdd(&normal(), NORMAL_DENTS);
-    normal().imagePath[0] = 'x';
+    normal().imagePath = "x";
     KrTexNormalPatternView *view = ShowView(NORMAL_WAVES);
     const std::array<std::string, 7> shown{"0.600", "0.300", "3.250", "0.700", "4.500", "2.500", "0.200"};
     for (size_t i = 0; i < shown.size(); ++i)
@@ -58,7 +58,7 @@ TEST_F(NormalPatternViewTest, ShowsTheNormalAndDefaultsSwitchItOff)
     const Normal fresh;
     EXPECT_EQ(Values(normal()), Values(fresh));
     EXPECT_EQ(normal().type, NORMAL_WAVES);
-    EXPECT_EQ(normal().imagePath[0], 'x');  // not one of this panel's fields
+    EXPECT_EQ(normal().imagePath, "x");  // not one of this panel's fields
     EXPECT_EQ(Text(view->octavesSlider), "6.000");
     // With value 0 the texture has no normal block until "Value" is raised.
     EXPECT_EQ(std::string(texture->Text(0)).find("normal"), std::string::npos);

@@ -136,6 +136,7 @@ TEST_F(NormalViewTest, BumpMapShowsTheBumpMapFormAndStoresItsKind)
     EXPECT_EQ(editor->bumpMapView->filterSlider, nullptr);
 
     // Its own change writes the bump map into the normal, and keeps the kind.
+    editor->bumpMapView->pathField->SetText("/maps/bumps.png");  // without a file no map is written
     Type(editor->bumpMapView->bumpSizeSlider, "2.55");
     EXPECT_EQ(normal().type, NORMAL_BUMP_MAP);
     EXPECT_FLOAT_EQ(normal().bumpSize, 2.55f);

@@ -88,7 +88,7 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
     EXPECT_FALSE(view->filePanel->IsShowing());
     EXPECT_EQ(Text(view->pathField), brick);
     EXPECT_EQ(pigment()->type, PIGMENT_IMAGE_MAP);
-    EXPECT_STREQ(pigment()->imagePath, brick.c_str());
+    EXPECT_EQ(pigment()->imagePath, brick.c_str());
     EXPECT_EQ(std::string(app->prefs->GetImageMapDir()), RealPath(maps.File("tiles")));
 
     // The panel is kept: shown again, it stays where the user left it.
@@ -144,6 +144,7 @@ TEST_F(ImageMapViewTest, EachMenuStoresItsValueAndMakesThePigmentAnImageMap)
         {view->modeMenu, "once", &pigment()->mode, 1, " once "},
         {view->interpolateMenu, "4", &pigment()->interpolate, 4, "interpolate 4"},
     };
+    view->pathField->SetText("/maps/wall.png");  // without a file no map is written
     for (const Case &c : cases) {
         pigment()->type = PIGMENT_COLOR;
         Choose(c.field, c.label);
@@ -178,7 +179,7 @@ TEST_F(ImageMapViewTest, FilterStoresEveryImageMapFieldAtOnce)
     EXPECT_EQ(pigment()->type, PIGMENT_IMAGE_MAP);
     EXPECT_EQ(pigment()->mapFilter, 0.5f);
     EXPECT_EQ(pigment()->mapTransmit, 0.3f);
-    EXPECT_STREQ(pigment()->imagePath, "/maps/wall.png");
+    EXPECT_EQ(pigment()->imagePath, "/maps/wall.png");
     EXPECT_EQ(pigment()->mode, 1);
     EXPECT_EQ(pigment()->mapType, 2);
     EXPECT_EQ(pigment()->interpolate, 4);
@@ -214,14 +215,14 @@ TEST_F(ImageMapViewTest, PathTypedAndConfirmedWithEnterIsStored)
 {
     KrTexImageMapView *view = ShowPigmentForm();
     Type(view->pathField, "/maps/stone wall.jpg");
-    EXPECT_STREQ(pigment()->imagePath, "/maps/stone wall.jpg");
+    EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
     EXPECT_EQ(pigment()->type, PIGMENT_IMAGE_MAP);
 
     // POV-Ray cannot be given a path that ends in a backslash: the model
     // keeps the last good one, and the user hears it.
     const int beeps = kit::BeepCount();
     Type(view->pathField, "/maps/odd\\");
-    EXPECT_STREQ(pigment()->imagePath, "/maps/stone wall.jpg");
+    EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
     EXPECT_EQ(Text(view->pathField), "/maps/odd\\");
     EXPECT_EQ(kit::BeepCount(), beeps + 1);
 }
@@ -251,9 +252,9 @@ TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
     Type(view->bumpSizeSlider, "5");
     EXPECT_EQ(normal->bumpSize, 5.0f);
     Type(view->pathField, "/maps/bumps.png");
-    EXPECT_STREQ(normal->imagePath, "/maps/bumps.png");
+    EXPECT_EQ(normal->imagePath, "/maps/bumps.png");
     EXPECT_EQ(pigment()->type, PIGMENT_COLOR);
-    EXPECT_STREQ(pigment()->imagePath, "");
+    EXPECT_EQ(pigment()->imagePath, "");
 }
 
 TEST(ImageMapFilter, ListsFoldersAndTheImagesPovRayReads)

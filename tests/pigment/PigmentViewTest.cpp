@@ -182,7 +182,7 @@ TEST_F(PigmentInTheProgramTest, EveryImageTypePovRayReadsRendersAsAnImageMap)
         const std::string path = images.File(std::string("orange.") + extension);
         ASSERT_TRUE(WriteTinyImage(path, QColor(255, 128, 0))) << path;
         Type(editor->imageMapView->pathField->LineEdit(), path.c_str());
-        ASSERT_STREQ(app->currentTexture->pigment->imagePath, path.c_str());
+        ASSERT_EQ(app->currentTexture->pigment->imagePath, path.c_str());
         Render();
         ASSERT_TRUE(alerts.empty()) << extension << ": " << alerts[0].text;
         const QImage mapped = Preview();
@@ -233,7 +233,7 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
             EXPECT_EQ(pigment->color1.green, 0.7f);
         } else if (kind == PIGMENT_IMAGE_MAP) {
             Type(editor->imageMapView->pathField->LineEdit(), orange.c_str());
-            EXPECT_STREQ(pigment->imagePath, orange.c_str());
+            EXPECT_EQ(pigment->imagePath, orange.c_str());
         } else if (kind == PIGMENT_CHECKER || kind == PIGMENT_HEXAGON) {
             KrTexMultiColorVectorView *view = kind == PIGMENT_CHECKER ? editor->checkerView : editor->hexagonView;
             const int32_t last = view->CountCells() - 1;

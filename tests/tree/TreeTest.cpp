@@ -110,11 +110,13 @@ TEST_F(TreeTest, LoadingListsTexturesClosedAndSortedIgnoringCase)
 {
     Start({"gamma_ray", "beta", "Alpha"});
     EXPECT_EQ(Labels(list), "Texture Library|Alpha|beta|gamma_ray");
-    EXPECT_EQ(list->FullListCountItems(), 1 + 16 * 3);
+    // A texture's part rows are made when its row first opens.
+    EXPECT_EQ(list->FullListCountItems(), 1 + 3);
     EXPECT_TRUE(tree->rootItem->IsExpanded());
     for (int32_t i = 1; i <= 3; ++i) {
         EXPECT_EQ(Row(i)->kind, ITEM_TEXTURE);
         EXPECT_FALSE(Row(i)->IsExpanded()) << Row(i)->GetName();
+        EXPECT_TRUE(Row(i)->HasSubitems()) << Row(i)->GetName();
         ASSERT_NE(Row(i)->object, nullptr);
         EXPECT_STREQ(static_cast<Texture *>(Row(i)->object)->name, Row(i)->GetName());
     }
@@ -138,13 +140,14 @@ TEST_F(TreeTest, EveryTextureHasItsPartsAndTransformsInOrder)
 {
     Start({"Gold"});
     KrListItem *texture = Row(1);
+    list->Expand(texture);
     struct Expected {
         const char *label;
         int32_t kind;
         uint32_t level;
         bool expanded;
     } rows[] = {
-        {"Gold", ITEM_TEXTURE, 1, false},       {"Pigment", ITEM_PIGMENT, 2, false},
+        {"Gold", ITEM_TEXTURE, 1, true},        {"Pigment", ITEM_PIGMENT, 2, false},
         {"Rotate", ITEM_ROTATE, 3, true},       {"Scale", ITEM_SCALE, 3, true},
         {"Translate", ITEM_TRANSLATE, 3, true}, {"Normal", ITEM_NORMAL, 2, false},
         {"Rotate", ITEM_ROTATE, 3, true},       {"Scale", ITEM_SCALE, 3, true},
@@ -210,7 +213,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     EXPECT_EQ(tree->AddTexture(app->textures[0], "Alpha"), nullptr);
     kit::DrainMessages();
     EXPECT_EQ(app->textures.size(), 5u);
-    EXPECT_EQ(list->FullListCountItems(), 1 + 16 * 5);
+    EXPECT_EQ(list->FullListCountItems(), 1 + 3 + 16 * 2);  // the new ones open
     EXPECT_TRUE(window->received.empty());
 }
 

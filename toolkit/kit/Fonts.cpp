@@ -22,8 +22,16 @@ QFont BoldFont(float extraPoints)
 
 float LineHeight(const QFont &font)
 {
-    const QFontMetricsF metrics(font);
-    return float(std::ceil(std::max(metrics.height(), metrics.lineSpacing())));
+    // Every row of a list asks with the list's font: measure each font once.
+    // Fonts are GUI-thread objects, so one remembered answer is enough.
+    static QFont measured;
+    static float height = -1;
+    if (height < 0 || font != measured) {
+        const QFontMetricsF metrics(font);
+        measured = font;
+        height = float(std::ceil(std::max(metrics.height(), metrics.lineSpacing())));
+    }
+    return height;
 }
 
 float StringWidth(const QFont &font, const char *text)

@@ -44,7 +44,13 @@ public:
     uint32_t OutlineLevel() const { return level_; }
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
-    bool HasSubitems() const { return !subitems_.empty(); }
+    // True also for a row whose subitems are made when it is first opened.
+    bool HasSubitems() const { return !subitems_.empty() || subitemsLater_; }
+    // The row's subitems are made when it is first opened, by the list's
+    // subitem maker (OutlineListView::SetSubitemMaker); until then it shows
+    // an expander all the same.
+    void SetSubitemsLater(bool later) { subitemsLater_ = later; }
+    bool SubitemsLater() const { return subitemsLater_; }
 
 private:
     friend class OutlineListView;
@@ -53,6 +59,7 @@ private:
     bool expanded_;
     bool selected_ = false;
     bool enabled_ = true;
+    bool subitemsLater_ = false;
     float height_ = 0;
     ListItem *superitem_ = nullptr;
     std::vector<ListItem *> subitems_;

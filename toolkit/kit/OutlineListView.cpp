@@ -207,6 +207,11 @@ void OutlineListView::Expand(ListItem *item)
 {
     if (!Holds(item) || item->expanded_)
         return;
+    if (item->subitemsLater_) {
+        item->subitemsLater_ = false;
+        if (subitemMaker_)
+            subitemMaker_(item);
+    }
     item->expanded_ = true;
     RowsChanged(false);
 }

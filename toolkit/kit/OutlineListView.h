@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QScrollBar>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     // of its descendants in tree order.
     int32_t CountItemsUnder(ListItem *under, bool oneLevelOnly) const;
     ListItem *ItemUnderAt(ListItem *under, bool oneLevelOnly, int32_t index) const;
+
+    // Makes the subitems of a row added with SetSubitemsLater(true), once,
+    // just before it opens; without a maker such a row opens empty.
+    void SetSubitemMaker(std::function<void(ListItem *item)> maker) { subitemMaker_ = std::move(maker); }
 
     void Expand(ListItem *item);
     // A selected row that the collapse hides is deselected.
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<Message> selectionMessage_;
     std::unique_ptr<Message> invocationMessage_;
     Handler *target_ = nullptr;
+    std::function<void(ListItem *)> subitemMaker_;
     QPointer<QScrollBar> scrollBar_;
     int offset_ = 0;  // pixels scrolled down
     bool doubleClick_ = false;

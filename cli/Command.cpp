@@ -1,0 +1,3 @@
+#include "cli/Command.h"
+
+void Command::AddOptions(QCommandLineParser &) const {}

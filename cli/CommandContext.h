@@ -1,0 +1,48 @@
+#pragma once
+// What a running command is given: its options and arguments, the library
+// folder, the settings, and one way to report a failure.
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class KrTexPrefs;
+class Texture;
+
+class CommandContext {
+public:
+    // `parser` holds the command's options; `arguments` are its positional
+    // arguments (without the command's word).
+    CommandContext(const QCommandLineParser &parser, QStringList arguments, std::string libraryDirectory);
+    ~CommandContext();
+
+    const QCommandLineParser &Parser() const { return parser_; }
+    const QStringList &Arguments() const { return arguments_; }
+    std::string Argument(int index) const;
+
+    // --library DIR, else the one the settings name, else the default.
+    const std::string &LibraryDirectory() const { return libraryDirectory_; }
+    // The user's settings, read on the first call; a command never writes
+    // them.
+    const KrTexPrefs &Prefs();
+
+    // Reads every texture of the library into *textures. False, after
+    // Fail(), when the folder does not exist or is no folder, or when a
+    // library file cannot be read (the textures that could are still given).
+    bool LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures);
+
+    // "kelvane: <line>" on standard error; returns kExitFailed.
+    int Fail(const std::string &line);
+    // The same for a wrong command line, with a pointer to the help;
+    // returns kExitUsage.
+    static int UsageError(const std::string &line);
+
+private:
+    const QCommandLineParser &parser_;
+    QStringList arguments_;
+    std::string libraryDirectory_;
+    std::unique_ptr<KrTexPrefs> prefs_;
+};

@@ -1,0 +1,23 @@
+#include "cli/CommandTable.h"
+
+#include <cstring>
+
+#include "cli/Command.h"
+#include "cli/ListCommand.h"
+
+const std::vector<const Command *> &CommandTable::Commands()
+{
+    static const ListCommand list;
+    static const std::vector<const Command *> commands = {
+        &list,
+    };
+    return commands;
+}
+
+const Command *CommandTable::Find(const char *name)
+{
+    for (const Command *command : Commands())
+        if (strcmp(command->Name(), name) == 0)
+            return command;
+    return nullptr;
+}
