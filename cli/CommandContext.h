@@ -11,6 +11,7 @@
 
 class KrTexPrefs;
 class Texture;
+class TextureLibrary;
 
 class CommandContext {
 public:
@@ -32,7 +33,9 @@ public:
     // Reads every texture of the library into *textures. False, after
     // Fail(), when the folder does not exist or is no folder, or when a
     // library file cannot be read (the textures that could are still given).
-    bool LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures);
+    // A command that saves passes the `library` it saves with, so that it
+    // knows the files it read.
+    bool LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, TextureLibrary *library = nullptr);
 
     // "kelvane: <line>" on standard error; returns kExitFailed.
     int Fail(const std::string &line);

@@ -3,13 +3,16 @@
 #include <cstring>
 
 #include "cli/Command.h"
+#include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
 
 const std::vector<const Command *> &CommandTable::Commands()
 {
     static const ListCommand list;
+    static const ImportCommand import;
     static const std::vector<const Command *> commands = {
         &list,
+        &import,
     };
     return commands;
 }

@@ -1,5 +1,6 @@
 #include "scene/SceneMapping.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -59,12 +60,27 @@ void SetTransform(const SceneTransform &part, const SceneTransform &textureInver
     SetVector(&into->translate, translate);
 }
 
-void SetImage(const ScenePattern &scene, char *path, int32_t *mode, int32_t *mapType, int32_t *interpolate)
+// The type POV-Ray takes from the name when the model writes no keyword.
+std::string TypeOfName(const std::string &path)
 {
-    if (scene.imagePath.empty() || !ImageFile::Store(path, scene.imagePath))
+    const char *keyword = ImageFile::TypeKeyword(path.c_str());
+    if (keyword[0] != '\0')
+        return keyword;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return "";
+    std::string extension = path.substr(dot + 1);
+    for (char &c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "jpg" ? "jpeg" : extension;
+}
+
+void SetImage(const ScenePattern &scene, std::string *path, int32_t *mode, int32_t *mapType, int32_t *interpolate)
+{
+    if (!ImageFile::IsWritable(scene.imagePath) || !ImageFile::Store(path, scene.imagePath))
         throw Refusal{"an image file name the model cannot keep"};
-    if (!scene.imageType.empty() && scene.imageType != ImageFile::TypeKeyword(path))
-        throw Refusal{"an image of type " + scene.imageType + " whose name does not end in ." + scene.imageType};
+    if (!scene.imageType.empty() && scene.imageType != TypeOfName(*path))
+        throw Refusal{"an image of type " + scene.imageType + " whose name does not say so"};
     *mode = scene.once ? 1 : 0;
     *mapType = Whole(scene.mapType, "map type");
     *interpolate = Whole(scene.interpolate, "interpolation");
@@ -101,7 +117,7 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
     if ((type == PIGMENT_IMAGE_MAP || type == PIGMENT_CHECKER || type == PIGMENT_HEXAGON) && scene.turbulence != 0.0)
         throw Refusal{"turbulence on " + pattern};
     if (type == PIGMENT_IMAGE_MAP) {
-        SetImage(scene, pigment->imagePath, &pigment->mode, &pigment->mapType, &pigment->interpolate);
+        SetImage(scene, &pigment->imagePath, &pigment->mode, &pigment->mapType, &pigment->interpolate);
         pigment->mapFilter = Single(scene.filterAll, "filter");
         pigment->mapTransmit = Single(scene.transmitAll, "transmit");
     } else if (type == PIGMENT_CHECKER || type == PIGMENT_HEXAGON) {
@@ -152,7 +168,7 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
     if (type == NORMAL_BUMP_MAP) {
         if (scene.turbulence != 0.0)
             throw Refusal{"turbulence on a bump map"};
-        SetImage(scene, normal->imagePath, &normal->mode, &normal->mapType, &normal->interpolate);
+        SetImage(scene, &normal->imagePath, &normal->mode, &normal->mapType, &normal->interpolate);
         normal->bumpSize = Single(scene.bumpSize, "bump size");
         normal->value = 1.0f;  // the model writes no normal at 0
     } else {

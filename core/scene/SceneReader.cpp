@@ -292,7 +292,7 @@ void SceneReader::OpenFile(const std::string &path, const SceneToken *from)
     if (!read) {
         if (fd >= 0 && S_ISREG(info.st_mode) && info.st_size > off_t(kMaxFileBytes))
             Fail(at, "\"" + path + "\" is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
-        Fail(at, "Cannot open \"" + path + "\"");
+        Fail(at, from == nullptr ? "cannot be read" : "Cannot open \"" + path + "\"");
     }
     files_.push_back(path);
     Source source;
