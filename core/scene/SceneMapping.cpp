@@ -103,7 +103,16 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
     if (pattern.empty()) {
         pigment->type = PIGMENT_COLOR;
         pigment->color1 = ToColor(scene.color);
-        return;  // a plain color looks the same however it is moved
+        // A plain color looks the same however it is moved: its transform
+        // is kept only where the model can write it.
+        try {
+            SetTransform(scene.transform, textureInverse, pigment);
+        } catch (const Refusal &) {
+            pigment->rotate = VectorXYZ(VECTOR_TEXTURE_ROTATE, 0, 0, 0);
+            pigment->scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 1, 1, 1);
+            pigment->translate = VectorXYZ(VECTOR_TEXTURE_TRANSLATE, 0, 0, 0);
+        }
+        return;
     }
     int type = -1;
     for (int i = 0; i < kPigmentTypeCount; ++i)

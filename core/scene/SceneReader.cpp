@@ -154,9 +154,22 @@ bool SceneReader::Read(const std::string &path)
     loopSteps_ = 0;
     try {
         OpenFile(path, nullptr);
-        while (Next().kind != SceneToken::kEnd) {
-            // Scene statements outside declarations: only their directives matter.
+        // Scene statements outside declarations: only their directives
+        // matter, and that their braces pair up.
+        std::vector<SceneToken> open;
+        for (SceneToken token = Next(); token.kind != SceneToken::kEnd; token = Next()) {
+            if (token.kind != SceneToken::kSymbol)
+                continue;
+            if (token.text == "{") {
+                open.push_back(token);
+            } else if (token.text == "}") {
+                if (open.empty())
+                    Fail(token, "A '}' that no '{' opened");
+                open.pop_back();
+            }
         }
+        if (!open.empty())
+            Fail(open.back(), "No '}' closes this '{'");
         return true;
     } catch (const Failure &failure) {
         std::string file = failure.at.file >= 0 && size_t(failure.at.file) < files_.size()
@@ -1018,10 +1031,10 @@ SceneReader::Value SceneReader::ParsePrimary(bool inVector)
                 Fail(at, "A vector holds at most 5 numbers");
             value.v[size_t(value.size++)] = element.v[0];
             // POV-Ray also takes the numbers without commas: < -1 0 0 >.
-            if (PeekSymbol(">"))
-                break;
             if (PeekSymbol(","))
                 Next();
+            else if (!StartsFloat())
+                break;
         }
         Expect(">");
         if (value.size < 2)

@@ -51,6 +51,7 @@ void TextureImport::Import(const SceneReader::Declaration &declaration)
         entry.file = declaration.file;
         entry.line = declaration.line;
         entry.name = declaration.name;
+        entry.kind = declaration.kind;
         if (!declaration.unsupported.empty()) {
             entry.reason = declaration.unsupported;
         } else if (declaration.kind == SceneReader::Declaration::kOther) {

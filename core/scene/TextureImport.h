@@ -20,6 +20,9 @@ public:
         std::string name;        // as declared
         std::string importedAs;  // the new texture's name; "" when skipped
         std::string reason;      // why it was skipped
+        // What was declared: a texture, a pigment, a normal or a finish
+        // (a texture is made of each), or kOther.
+        SceneReader::Declaration::Kind kind = SceneReader::Declaration::kOther;
     };
 
     // `taken`: the names the library's textures already have.
