@@ -27,7 +27,7 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 
 const char *const kIncludes[] = {"textures.inc", "woods.inc", "stones1.inc", "stones2.inc", "metals.inc",
-                                 "golds.inc",    "glass.inc", "finish.inc",  "skies.inc",   "stars.inc"};
+                                 "golds.inc",    "glass.inc", "glass_old.inc", "finish.inc", "skies.inc", "stars.inc", "stoneold.inc"};
 
 // Renders `scene` to a PPM and returns its pixels, or "" when POV-Ray failed.
 std::string Render(const std::string &scene, const std::string &base)
