@@ -16,6 +16,7 @@
 #include "edit/EditObserver.h"
 #include "kit/Window.h"
 #include "model/VectorXYZ.h"
+#include "ui/PovFileFilter.h"
 
 namespace kit {
 class FilePanel;
@@ -27,6 +28,7 @@ class View;
 class KrListItem;
 class KrNewTextWin;
 class KrTexExportWin;
+class ImportReportWin;
 class KrTexImgSizeWin;
 class KrTexNameWin;
 class KrTexRenderView;
@@ -63,6 +65,11 @@ enum : uint32_t {
     MSG_LIBRARY_UNREADABLE = 0x8023,
     MSG_UNDO = 0x8024,
     MSG_REDO = 0x8025,
+    // File > Import...: the panel that chooses POV-Ray files
+    MSG_IMPORT = 0x8026,
+    // refs "refs": POV-Ray files to import, chosen in the panel or dropped
+    // on the window
+    MSG_IMPORT_FILES = 0x8027,
 };
 
 class KrTexWin : public kit::Window, public EditObserver {
@@ -137,6 +144,9 @@ public:
     kit::MenuItem *undoItem = nullptr;
     kit::MenuItem *redoItem = nullptr;
     std::unique_ptr<kit::FilePanel> exportPanel;
+    PovFileFilter importFilter_;
+    std::unique_ptr<kit::FilePanel> importPanel;
+    QPointer<ImportReportWin> importReportWin;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -171,6 +181,10 @@ private:
     void DeleteTexture();
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
+    void ShowImportPanel();
+    // Imports the files of the message's "refs" as one step and shows what
+    // became of every declaration.
+    void ImportFiles(kit::Message *message);
     void RenderDone();
     void UpdateTitle();
     void UpdateUndoItems();
