@@ -5,13 +5,16 @@
 #include "cli/Command.h"
 #include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/ThumbnailsCommand.h"
 
 const std::vector<const Command *> &CommandTable::Commands()
 {
     static const ListCommand list;
+    static const ThumbnailsCommand thumbnails;
     static const ImportCommand import;
     static const std::vector<const Command *> commands = {
         &list,
+        &thumbnails,
         &import,
     };
     return commands;
