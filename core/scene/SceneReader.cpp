@@ -354,6 +354,13 @@ std::string SceneReader::FindInclude(const std::string &name, int fromFile) cons
 void SceneReader::Directive(const SceneToken &directive)
 {
     const std::string &name = directive.text;
+    // A condition that runs to the end of its file leaves no file to skip
+    // or loop in.
+    const size_t here = sources_.size();
+    auto sameFile = [&] {
+        if (sources_.size() != here)
+            Fail(directive, "No #end closes this #" + name);
+    };
     if (name == "declare" || name == "local") {
         Declare(directive, name == "local");
     } else if (name == "include") {
@@ -385,12 +392,14 @@ void SceneReader::Directive(const SceneToken &directive)
             Expect(")");
             taken = (Lookup(identifier) != nullptr) == (name == "ifdef");
         }
+        sameFile();
         while (!taken) {
             std::string stoppedAt;
             SkipBranch(directive, true, &stoppedAt);
             if (stoppedAt == "end")
                 return;
             taken = stoppedAt == "else" || ParseFloat() != 0.0;
+            sameFile();
         }
         Frame frame;
         frame.kind = Frame::kIf;
@@ -415,7 +424,9 @@ void SceneReader::Directive(const SceneToken &directive)
         if (frame.kind == Frame::kWhile) {
             const size_t after = source.pos;
             source.pos = frame.start;
-            if (ParseFloat() == 0.0) {
+            const bool again = ParseFloat() != 0.0;
+            sameFile();
+            if (!again) {
                 sources_.back().pos = after;
                 PopFrame();
             }
@@ -434,7 +445,9 @@ void SceneReader::Directive(const SceneToken &directive)
         }
     } else if (name == "while") {
         const size_t start = sources_.back().pos;
-        if (ParseFloat() == 0.0) {
+        const bool run = ParseFloat() != 0.0;
+        sameFile();
+        if (!run) {
             SkipBranch(directive, false, nullptr);
             return;
         }
@@ -458,6 +471,7 @@ void SceneReader::Directive(const SceneToken &directive)
             frame.step = ParseFloat();
         }
         Expect(")");
+        sameFile();
         if (frame.step == 0.0)
             Fail(directive, "A #for with a step of 0 never ends");
         Store(frame.variable, Value::Float(first), false);
@@ -470,7 +484,9 @@ void SceneReader::Directive(const SceneToken &directive)
         frame.at = directive;
         frames_.push_back(frame);
     } else if (name == "switch") {
-        SkipToCase(directive, ParseFloat());
+        const double value = ParseFloat();
+        sameFile();
+        SkipToCase(directive, value);
     } else if (name == "case" || name == "range") {
         if (frames_.empty() || frames_.back().kind != Frame::kSwitch)
             Fail(directive, "#" + name + " without #switch");
@@ -535,6 +551,8 @@ void SceneReader::PopFrame() { frames_.pop_back(); }
 
 void SceneReader::SkipBranch(const SceneToken &from, bool stopAtElse, std::string *stoppedAt)
 {
+    if (sources_.empty())
+        Fail(from, "No #end closes this #" + from.text);
     Source &source = sources_.back();
     int depth = 0;
     while (source.pos < source.tokens.size()) {
@@ -559,9 +577,13 @@ void SceneReader::SkipBranch(const SceneToken &from, bool stopAtElse, std::strin
 
 void SceneReader::SkipToCase(const SceneToken &from, double value)
 {
-    Source &source = sources_.back();
+    if (sources_.empty())
+        Fail(from, "No #end closes this #switch");
+    // The case values are parsed in between: the file is looked up anew.
+    const size_t file = sources_.size() - 1;
     int depth = 0;
-    while (source.pos < source.tokens.size()) {
+    while (sources_.size() == file + 1 && sources_[file].pos < sources_[file].tokens.size()) {
+        Source &source = sources_[file];
         const SceneToken token = source.tokens[source.pos++];
         if (token.kind != SceneToken::kDirective)
             continue;
@@ -590,9 +612,11 @@ void SceneReader::SkipToCase(const SceneToken &from, double value)
             matches = token.text == "else";
         }
         if (matches) {
+            if (sources_.size() != file + 1)
+                break;
             Frame frame;
             frame.kind = Frame::kSwitch;
-            frame.source = sources_.size() - 1;
+            frame.source = file;
             frame.at = from;
             frames_.push_back(frame);
             return;
@@ -604,7 +628,7 @@ void SceneReader::SkipToCase(const SceneToken &from, double value)
 void SceneReader::SkipParenthesized()
 {
     const SceneToken open = RawNext();
-    if (open.kind != SceneToken::kSymbol || open.text != "(")
+    if (open.kind != SceneToken::kSymbol || open.text != "(" || sources_.empty())
         Fail(open, "Expected '('");
     Source &source = sources_.back();
     int depth = 1;
@@ -686,6 +710,8 @@ void SceneReader::Declare(const SceneToken &directive, bool local)
         return;
     }
     Expect("=");
+    // The value may end with the file: where it stands is taken now.
+    const int depth = sources_.back().depth;
     const size_t sourceCount = sources_.size();
     const size_t start = sources_.back().pos;
     const size_t frameCount = frames_.size();
@@ -712,7 +738,7 @@ void SceneReader::Declare(const SceneToken &directive, bool local)
     declaration.name = name.text;
     declaration.file = files_[size_t(name.file)];
     declaration.line = name.line;
-    declaration.depth = sources_.back().depth;
+    declaration.depth = depth;
     declaration.unsupported = value.unsupported;
     switch (value.kind) {
     case Value::kTexture: declaration.kind = Declaration::kTexture; break;

@@ -434,3 +434,17 @@ TEST(SceneImport, IncludeFoldersComeFromPovRaysConfiguration)
 }
 
 }  // namespace
+
+namespace {
+
+// Directives whose conditions run into the end of the file.
+TEST(SceneImport, DirectivesCutOffByTheEndOfTheFileAreErrors)
+{
+    for (const char *source : {"#if (0)", "#if (1)", "#while (0)", "#switch (1)", "#switch (1) #case (1)",
+                               "#for (I, 0, 1)", "#ifdef (A)", "#macro M()", "#declare A = 1; #else"}) {
+        SCOPED_TRACE(source);
+        EXPECT_NE(Import(source).error, "");
+    }
+}
+
+}  // namespace
