@@ -3,13 +3,19 @@
 #include <cstring>
 
 #include "cli/Command.h"
+#include "cli/ExportCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/RenderCommand.h"
 
 const std::vector<const Command *> &CommandTable::Commands()
 {
     static const ListCommand list;
+    static const ExportCommand exportLibrary;
+    static const RenderCommand render;
     static const std::vector<const Command *> commands = {
         &list,
+        &exportLibrary,
+        &render,
     };
     return commands;
 }
