@@ -10,6 +10,7 @@
 #include "library/LibraryReader.h"
 #include "settings/KrTexPrefs.h"
 #include "colormap/KrTexColorMapWin.h"
+#include "edit/EditSession.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
@@ -40,9 +41,14 @@ KrTexApp::KrTexApp(const std::string &programDirectory, const std::string &share
     : kit::Application(kSignature),
       appDirectory(programDirectory),
       sharedDirectory(sharedDirectory),
-      library_(libraryDirectory)
+      library_(libraryDirectory),
+      session_(std::make_unique<EditSession>(&textures))
 {
     app = this;
+    session_->AddObserver(this);
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(kSaveDelayMs);
+    QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
     StartUp();
 }
 
@@ -69,14 +75,14 @@ void KrTexApp::StartUp()
 
     // Made before the main window shows, whose views open it; it stays
     // hidden until then.
-    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520));
+    colorMapWindow = new KrTexColorMapWin(kit::Rect(400, 200, 667, 520), session_.get());
 }
 
 void KrTexApp::OpenMainWindow()
 {
     if (mainWindow != nullptr)
         return;
-    mainWindow = new KrTexWin(prefs->GetFrame());
+    mainWindow = new KrTexWin(prefs->GetFrame(), session_.get());
     povInvoker->SetTarget(mainWindow);
     mainWindow->Show();
 }
@@ -99,6 +105,9 @@ KrTexApp::~KrTexApp()
     delete aboutWindow.data();
     delete colorMapWindow;
     reader_.reset();
+    // The steps own the textures that are out of the library.
+    session_->RemoveObserver(this);
+    session_.reset();
     for (Texture *texture : textures)
         delete texture;
     prefs->Write();
@@ -157,16 +166,15 @@ Texture *KrTexApp::AddTexture(const char *name)
     return texture;
 }
 
-bool KrTexApp::RemoveTexture(Texture *texture)
+void KrTexApp::SessionChanged(const EditChange &change)
 {
-    if (texture == nullptr)
-        return false;
-    auto found = std::find(textures.begin(), textures.end(), texture);
-    if (found == textures.end())
-        return false;
-    textures.erase(found);
-    library_.Forget(texture);
-    return true;
+    if (change.texture == nullptr || (change.what & (Edit::kContent | Edit::kName | Edit::kAdded | Edit::kRemoved)) == 0)
+        return;
+    if (change.what & Edit::kRemoved)
+        library_.Forget(change.texture);  // its file goes at the next save
+    else
+        library_.MarkChanged(change.texture);
+    saveTimer_.start();
 }
 
 void KrTexApp::LoadTextures()
@@ -234,7 +242,18 @@ std::vector<std::pair<std::string, Texture *>> KrTexApp::TakeReadTextures(bool w
     return taken;
 }
 
-bool KrTexApp::SaveTextures(std::string *errorText) { return library_.Save(textures, errorText); }
+bool KrTexApp::SaveTextures(std::string *errorText)
+{
+    saveTimer_.stop();
+    return library_.Save(textures, errorText);
+}
+
+void KrTexApp::SaveSettledEdits()
+{
+    std::string error;
+    if (!SaveTextures(&error))
+        KrWarning("The library could not be saved: %s", error.c_str());
+}
 
 bool KrTexApp::ExportTexturesToTextFile(const char *path)
 {

@@ -1,14 +1,17 @@
 #pragma once
 // The application object: starts the program, holds what every window
-// reaches through `app` (settings, the preview renderer, the library, the
-// texture being edited), saves the library and shuts down in order.
+// reaches through `app` (settings, the preview renderer, the library), owns
+// the edit session the editors are handed, saves the library shortly after
+// each edit settles and at the end, and shuts down in order.
 
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "edit/EditObserver.h"
 #include "library/TextureLibrary.h"
 #include "kit/Application.h"
 
@@ -26,7 +29,9 @@ enum : uint32_t {
     MSG_SHOW_TUTORIAL = 0x8011,
 };
 
-class KrTexApp : public kit::Application {
+class EditSession;
+
+class KrTexApp : public kit::Application, public EditObserver {
 public:
     static constexpr const char *kSignature = "application/x-vnd.Kr-Kelvane";
     static constexpr const char *kRelease = "1.4.1";
@@ -57,15 +62,23 @@ public:
     // the main window's top-left corner.
     void AboutRequested() override;
 
-    // A new texture with default parts, appended to the library. Callers
-    // check the name first.
+    // A new texture with default parts, appended to the library as if it had
+    // been read from it: no step of the edit session (the user's new
+    // textures are made through the session). Callers check the name first.
     Texture *AddTexture(const char *name);
-    // Takes the texture out of the library (it is not deleted); false when
-    // it was not there.
-    bool RemoveTexture(Texture *texture);
 
-    // The library on disk. Whoever changes a texture marks it there
-    // (Library().MarkChanged(texture)), so that the next save writes it.
+    // The document every editor works on: the library in memory, the current
+    // texture, the undo stack.
+    EditSession *Session() const { return session_.get(); }
+    // Marks each changed texture in the library on disk and starts the save
+    // timer: the library is saved kSaveDelayMs after the last edit.
+    void SessionChanged(const EditChange &change) override;
+    static constexpr int kSaveDelayMs = 1000;
+    // True while a save waits for edits to settle.
+    bool SavePending() const { return saveTimer_.isActive(); }
+
+    // The library on disk. The session's steps mark the textures they change
+    // there (Library().MarkChanged(texture)), so that the next save writes them.
     TextureLibrary &Library() { return library_; }
     // Reads every library file into `textures`, before it returns.
     void LoadTextures();
@@ -107,7 +120,6 @@ public:
     QPointer<KrTexAboutWin> aboutWindow;
     // The one color map editor, hidden until a color-mapped view opens it.
     KrTexColorMapWin *colorMapWindow = nullptr;
-    Texture *currentTexture = nullptr;
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;
     std::string sharedDirectory;
@@ -122,10 +134,15 @@ public:
 private:
     void StartUp();
     void OpenHelpPage(const char *page);
+    // The timer's save: a failure is reported and left for the next try (the
+    // save at Quit asks the user).
+    void SaveSettledEdits();
 
     TextureLibrary library_;
     // While the library is read in the background.
     std::unique_ptr<LibraryReader> reader_;
+    std::unique_ptr<EditSession> session_;
+    QTimer saveTimer_;
 };
 
 extern KrTexApp *app;

@@ -20,6 +20,7 @@
 
 #include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "library/TextureLibrary.h"
 #include "kit/Directories.h"
 #include "kit/Handler.h"
@@ -121,7 +122,7 @@ void BM_StartUpToShownWindow(benchmark::State &state)
         kit::DrainMessages();
         QApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (int(application->textures.size()) != count || application->currentTexture == nullptr)
+        if (int(application->textures.size()) != count || application->Session()->Current() == nullptr)
             state.SkipWithError("the library was not loaded");
         application.reset();
     }

@@ -12,8 +12,10 @@
 #include "kit/Box.h"
 #include "kit/Button.h"
 #include "kit/Fonts.h"
+#include "edit/ColorMapEdit.h"
+#include "edit/SetFieldEdit.h"
 #include "model/ColorMap.h"
-#include "patterns/KrTexColorMappedView.h"
+#include "model/Texture.h"
 #include "patterns/KrTexColorVectorView.h"
 #include "sections/KrTexSectionView.h"
 
@@ -52,12 +54,27 @@ int CellIndexFor(float pos)
     return int(std::clamp(index, 0.0, double(KrTexColorMapWin::kCellCount - 1)));
 }
 
+bool SameStops(const ColorMap &a, const ColorMap &b)
+{
+    if (a.cells.size() != b.cells.size())
+        return false;
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+        const ColorMapCell &x = a.cells[i];
+        const ColorMapCell &y = b.cells[i];
+        if (!SameValue(x.pos, y.pos) || !SameValue(x.color, y.color))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-KrTexColorMapWin::KrTexColorMapWin(kit::Rect frame)
+KrTexColorMapWin::KrTexColorMapWin(kit::Rect frame, EditSession *session)
     : kit::Window(frame, "Color maps editor", kit::kTitledWindow,
-                  kit::kNotResizable | kit::kNotClosable | kit::kNotZoomable | kit::kNotMinimizable)
+                  kit::kNotResizable | kit::kNotClosable | kit::kNotZoomable | kit::kNotMinimizable),
+      SessionClient(session)
 {
+    Watch(true);
     // The two gradient buttons share a row as wide as the strip; the window
     // grows when our font needs more.
     const float invertWidth = ButtonWidth("Invert gradient", 90);
@@ -159,12 +176,53 @@ void KrTexColorMapWin::CreateTitle(const char *text)
     backgroundView->AddChild(titleView);
 }
 
-void KrTexColorMapWin::SetTarget(KrTexColorMappedView *view)
+void KrTexColorMapWin::Open()
 {
-    if (Lock()) {
-        target = view;
-        Unlock();
+    const Texture *texture = Current();
+    if (texture == nullptr)
+        return;
+    openedMap_.cells = texture->pigment->colorMap->cells;
+    SetGradient(texture->pigment->colorMap.get());
+    if (IsHidden())
+        Show();
+}
+
+void KrTexColorMapWin::ShowModel()
+{
+    const Texture *texture = Current();
+    if (IsHidden())
+        return;
+    if (texture == nullptr) {
+        Hide();
+        return;
     }
+    KrTexColorCell *const shown = currentCell;
+    SetGradient(texture->pigment->colorMap.get());
+    shown->SetValue(kit::kControlOn);
+    currentCell = shown;
+    colorEditor->SetPovColor(currentCell->GetPovColor());
+}
+
+ColorMap KrTexColorMapWin::CellsMap() const
+{
+    ColorMap map;
+    for (KrTexColorCell *cell : colorCells) {
+        if (cell->used)
+            map.AddColor(cell->GetPovColor(), cell->GetPos());
+    }
+    return map;
+}
+
+void KrTexColorMapWin::Commit(const char *name, uint32_t stroke)
+{
+    Texture *texture = Current();
+    if (texture == nullptr)
+        return;
+    ColorMap map = CellsMap();
+    if (SameStops(map, committedCells_))
+        return;
+    Apply(std::make_unique<ColorMapEdit>(name, texture, map, stroke));
+    committedCells_ = std::move(map);
 }
 
 void KrTexColorMapWin::SetGradient(const ColorMap *map)
@@ -184,6 +242,7 @@ void KrTexColorMapWin::SetGradient(const ColorMap *map)
     currentCell = colorCells[0];
     ReInitializeGradientView();
     colorEditor->SetPovColor(currentCell->GetPovColor());
+    committedCells_ = CellsMap();
     Unlock();
 }
 
@@ -205,6 +264,7 @@ void KrTexColorMapWin::InvertGradient()
         SetCell(high, lowUsed, lowColor);
     }
     ReInitializeGradientView();
+    Commit("Invert gradient");
 }
 
 void KrTexColorMapWin::ClearGradient()
@@ -236,10 +296,14 @@ void KrTexColorMapWin::MessageReceived(kit::Message *message)
             CellSelected(*found);
         break;
     }
-    case MSG_COLOR_CHANGED:
-        currentCell->SetPovColor(colorEditor->GetPovColor());
+    case MSG_COLOR_CHANGED: {
+        int32_t stroke = 0;
+        message->FindInt32("stroke", &stroke);
+            currentCell->SetPovColor(colorEditor->GetPovColor());
         gradientView->ModifyColor(currentCell->GetColor(), currentCell->GetPos());
+        Commit("Color", uint32_t(stroke));
         break;
+    }
     case MSG_COPY_COLOR:
         if (currentCell->used)
             copySource = currentCell;
@@ -258,11 +322,10 @@ void KrTexColorMapWin::MessageReceived(kit::Message *message)
         ClearAsked();
         break;
     case MSG_OK:
-        Confirm();
         Hide();
         break;
     case MSG_CANCEL:
-        Hide();
+        Cancel();
         break;
     default:
         kit::Window::MessageReceived(message);
@@ -272,17 +335,24 @@ void KrTexColorMapWin::MessageReceived(kit::Message *message)
 
 void KrTexColorMapWin::CellSelected(KrTexColorCell *cell)
 {
+
     if (cell == currentCell) {
         copySource = moveSource = swapSource = nullptr;
         ShowUseInStrip(cell);  // a secondary click on it flipped its use
+        Commit("Color stop");
         return;
     }
 
+    // A plain click selects (no step); a secondary click also flipped the
+    // cell's use.
+    const char *step = "Color stop";
     if (copySource != nullptr) {
+        step = "Copy color";
         cell->SetPovColor(copySource->GetPovColor());
         copySource = nullptr;
     }
     if (moveSource != nullptr) {
+        step = "Move color";
         cell->SetPovColor(moveSource->GetPovColor());
         // A move onto the source itself leaves the color where it is.
         if (moveSource != cell) {
@@ -293,6 +363,7 @@ void KrTexColorMapWin::CellSelected(KrTexColorCell *cell)
         moveSource = nullptr;
     }
     if (swapSource != nullptr) {
+        step = "Swap colors";
         const Color sourceColor = swapSource->GetPovColor();
         if (cell->used) {
             swapSource->SetPovColor(cell->GetPovColor());
@@ -310,6 +381,7 @@ void KrTexColorMapWin::CellSelected(KrTexColorCell *cell)
     ShowUseInStrip(cell);
     colorEditor->SetPovColor(cell->GetPovColor());
     currentCell = cell;
+    Commit(step);
 }
 
 void KrTexColorMapWin::ShowUseInStrip(KrTexColorCell *cell)
@@ -325,23 +397,17 @@ void KrTexColorMapWin::ClearAsked()
     kit::Alert alert("Clear gradient...", "Do you really want to clear the gradient?", "No, don't do that!", "Yes",
                      nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
-    if (alert.Go() == 1)
+    if (alert.Go() == 1) {
         ClearGradient();
+        Commit("Clear gradient");
+    }
 }
 
-void KrTexColorMapWin::Confirm()
+void KrTexColorMapWin::Cancel()
 {
-    if (target == nullptr)
-        return;
-    ColorMap map;
-    for (KrTexColorCell *cell : colorCells) {
-        if (cell->used)
-            map.AddColor(cell->GetPovColor(), cell->GetPos());
-    }
-    // The view takes the map in its own turn, after this message is done.
-    kit::Message handOver(MSG_COLOR_MAP_CONFIRMED);
-    handOver.AddMessage("colorMap", map.Flatten());
-    kit::PostMessage(target, handOver);
+    if (Texture *texture = Current())
+        Apply(std::make_unique<ColorMapEdit>("Color map", texture, openedMap_));
+    Hide();
 }
 
 void KrTexColorMapWin::keyPressEvent(QKeyEvent *event)

@@ -4,17 +4,18 @@
 // cells at the positions i / 19, each a stop when it is in use, with the
 // resulting gradient above them. The current cell's color is edited in the
 // embedded color editor; the buttons copy, move or swap a color to the cell
-// clicked next, mirror or clear the gradient, and confirm or cancel. "Ok"
-// hands the map to the view the editor was opened from.
+// clicked next, mirror or clear the gradient. Each operation is a step of
+// the edit session on the current texture's map, so the map in the model,
+// the strips and the preview follow at once; "Ok" closes the editor, "Cancel"
+// puts back the map it was opened on (as one more step) and closes it.
 
-#include <QPointer>
 #include <cstdint>
 
 #include "kit/Window.h"
 #include "model/Color.h"
-#include "patterns/KrTexColorMappedView.h"
+#include "model/ColorMap.h"
+#include "ui/SessionClient.h"
 
-class ColorMap;
 class KrGradientPreView;
 class KrTexColorCell;
 class KrTexColorVectorView;
@@ -32,23 +33,23 @@ enum : uint32_t {
     MSG_CLEAR_GRADIENT = 0x800f,
 };
 
-class KrTexColorMapWin : public kit::Window {
+class KrTexColorMapWin : public kit::Window, public SessionClient {
 public:
     static constexpr int kCellCount = 20;
 
-    explicit KrTexColorMapWin(kit::Rect frame);
+    KrTexColorMapWin(kit::Rect frame, EditSession *session);
 
-    // The view that receives the map on "Ok" (null: none).
-    void SetTarget(KrTexColorMappedView *view);
-    KrTexColorMappedView *Target() const { return target; }
+    // Shows the editor on the current texture's map (nothing without one).
+    void Open();
     // Loads `map` into the cells, each stop going to the nearest cell (a
     // position halfway between two cells goes to the lower one). The map is
     // only read.
     void SetGradient(const ColorMap *map);
 
-    // Mirrors the cells: colors and use move, positions stay.
+    // Mirrors the cells: colors and use move, positions stay. A step.
     void InvertGradient();
-    // Black stops at both ends, nothing between.
+    // Black stops at both ends, nothing between. Display only: the button's
+    // step is ClearAsked's.
     void ClearGradient();
     // The strip again from the cells in use.
     void ReInitializeGradientView();
@@ -85,8 +86,19 @@ private:
     // The strip gets or loses the cell's stop as the cell is in use or not.
     void ShowUseInStrip(KrTexColorCell *cell);
     void ClearAsked();
-    void Confirm();
+    void Cancel();
     void SetCell(KrTexColorCell *cell, bool used, const Color &color);
+    // The map of the cells in use.
+    ColorMap CellsMap() const;
+    // That map as the step `name` on the current texture, when it differs
+    // from the cells' map as last loaded or committed: a click that changed
+    // nothing is no step, even on a map whose stops lie between the cells.
+    void Commit(const char *name, uint32_t stroke = 0);
+    // Another step than ours, or another texture: the cells show the map
+    // now held, the current cell staying where it was.
+    void ShowModel() override;
 
-    QPointer<KrTexColorMappedView> target;
+    // The map the editor was opened on, which Cancel puts back.
+    ColorMap openedMap_;
+    ColorMap committedCells_;
 };

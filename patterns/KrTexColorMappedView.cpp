@@ -4,7 +4,6 @@
 #include <iterator>
 #include <vector>
 
-#include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
 #include "colormap/KrGradientPreView.h"
 #include "colormap/KrTexColorCell.h"
@@ -15,6 +14,8 @@
 #include "widgets/KrIntSlider.h"
 
 namespace {
+
+using PigmentWarp = WarpBindings<Pigment, &Texture::pigment>;
 
 // Every label a row of this family shows, the subclasses' included, so that
 // all rows line up.
@@ -35,8 +36,10 @@ const float kRowStep = 25;   // from one row to the next, at the least
 
 }  // namespace
 
-KrTexColorMappedView::KrTexColorMappedView(kit::Rect frame, PigmentType pigmentType, const char *keyword)
-    : KrTexVectorView(frame, "color mapped vector"), keyword(keyword ? keyword : ""), pigmentType(pigmentType)
+KrTexColorMappedView::KrTexColorMappedView(kit::Rect frame, PigmentType pigmentType, const char *keyword,
+                                           EditSession *session, KrTexColorMapWin *colorMapEditor)
+    : KrTexVectorView(frame, "color mapped vector", session), keyword(keyword ? keyword : ""),
+      pigmentType(pigmentType), colorMapEditor_(colorMapEditor)
 {
     const kit::Rect bounds = Bounds();
 
@@ -46,38 +49,39 @@ KrTexColorMappedView::KrTexColorMappedView(kit::Rect frame, PigmentType pigmentT
     AddChild(gradientView);
 
     kit::Rect rowFrame(bounds.left, stripFrame.bottom + 5, bounds.right, bounds.bottom);
-    turbulenceSlider = AddSlider(kTurbulenceRow, rowFrame);
+    turbulenceSlider = AddSlider(PigmentWarp::kRows[0], rowFrame);
     // The rows keep three pixels between them whatever height the font gives them.
     rowStep_ = std::max(kRowStep, turbulenceSlider->Bounds().Height() + 4);
     rowFrame.OffsetBy(0, rowStep_);
-    octavesSlider = AddSlider(kOctavesRow, rowFrame);
+    octavesSlider = AddSlider(PigmentWarp::kRows[1], rowFrame);
     rowFrame.OffsetBy(0, rowStep_);
-    omegaSlider = AddSlider(kOmegaRow, rowFrame);
+    omegaSlider = AddSlider(PigmentWarp::kRows[2], rowFrame);
     rowFrame.OffsetBy(0, rowStep_);
-    lambdaSlider = AddSlider(kLambdaRow, rowFrame);
+    lambdaSlider = AddSlider(PigmentWarp::kRows[3], rowFrame);
 
     rowFrame = AddSeparatorAbove(rowFrame.OffsetByCopy(0, rowStep_));
-    frequencySlider = AddSlider(kFrequencyRow, rowFrame);
+    frequencySlider = AddSlider(PigmentWarp::kRows[4], rowFrame);
     rowFrame.OffsetBy(0, rowStep_);
-    phaseSlider = AddSlider(kPhaseRow, rowFrame);
+    phaseSlider = AddSlider(PigmentWarp::kRows[5], rowFrame);
 
     defaultsButton = AddDefaultsButton();
 }
 
 KrTexColorMappedView::~KrTexColorMappedView() = default;
 
-KrFloatSlider *KrTexColorMappedView::AddSlider(const SliderRow &row, kit::Rect frame)
+KrFloatSlider *KrTexColorMappedView::AddSlider(const SliderBinding &binding, kit::Rect frame)
 {
-    return AddSliderRow(row, frame, LabelDivider());
+    return AddBoundRow(binding, frame, LabelDivider());
 }
 
-KrIntSlider *KrTexColorMappedView::AddIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max,
-                                                int32_t value)
+KrIntSlider *KrTexColorMappedView::AddIntSlider(const SliderBinding &binding, kit::Rect frame)
 {
-    KrIntSlider *slider = CreateIntSlider(label, frame, min, max, kGreyBarColor, 50);
+    KrIntSlider *slider = CreateIntSlider(binding.label, frame, int32_t(binding.min), int32_t(binding.max),
+                                          kGreyBarColor, 50);
     slider->SetDivider(LabelDivider());
-    slider->SetValue(value);
+    slider->SetValue(int32_t(binding.initial));
     AddChild(slider);
+    bindings.Bind(slider, binding);
     return slider;
 }
 
@@ -93,47 +97,23 @@ kit::Rect KrTexColorMappedView::AddExtraControlArea()
 
 void KrTexColorMappedView::AttachedToWindow()
 {
-    KrTexVectorView::AttachedToWindow();
     gradientView->SetTarget(this);
-    for (KrFloatSlider *slider :
-         {turbulenceSlider, octavesSlider, omegaSlider, lambdaSlider, frequencySlider, phaseSlider})
-        slider->SetTarget(this);
     defaultsButton->SetTarget(this);
-    UpdateFromModel();
+    KrTexVectorView::AttachedToWindow();
 }
 
 void KrTexColorMappedView::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
-    case MSG_GRADIENT_CLICKED: {
-        KrTexColorMapWin *editor = app ? app->colorMapWindow : nullptr;
-        if (editor == nullptr)
-            break;
-        editor->SetTarget(this);
-        editedTexture = app->currentTexture;
-        if (app->currentTexture != nullptr)
-            editor->SetGradient(app->currentTexture->pigment->colorMap.get());
-        if (editor->IsHidden())
-            editor->Show();
+    case MSG_GRADIENT_CLICKED:
+        if (colorMapEditor_ != nullptr && Current() != nullptr)
+            colorMapEditor_->Open();
         break;
-    }
-    case MSG_COLOR_MAP_CONFIRMED: {
-        // The editor stays open while the user goes on: a map edited for a
-        // texture or a pattern that is no longer shown here is not taken.
-        if (app == nullptr || app->currentTexture != editedTexture || Window() == nullptr)
-            break;
-        const kit::Message *archive = message->MessageAt("colorMap");
-        auto map = std::make_unique<ColorMap>();
-        if (archive != nullptr && map->Unflatten(archive) == 0)
-            SetColorMap(std::move(map));
-        break;
-    }
     case KRFS_VALUE_CHANGED:
-        UpdateModel();
+        ApplyRowChange(*message);
         break;
     case MSG_DEFAULTS:
-        SetDefaults();
-        UpdateModel();
+        ApplyDefaults();
         break;
     default:
         KrTexVectorView::MessageReceived(message);
@@ -141,60 +121,20 @@ void KrTexColorMappedView::MessageReceived(kit::Message *message)
     }
 }
 
-void KrTexColorMappedView::SetDefaults()
-{
-    ShowValue(turbulenceSlider, kTurbulenceRow.initial);
-    ShowValue(octavesSlider, kOctavesRow.initial);
-    ShowValue(omegaSlider, kOmegaRow.initial);
-    ShowValue(lambdaSlider, kLambdaRow.initial);
-    ShowValue(frequencySlider, kFrequencyRow.initial);
-    ShowValue(phaseSlider, kPhaseRow.initial);
-}
-
-void KrTexColorMappedView::SetColorMap(std::unique_ptr<ColorMap> map)
-{
-    colorMap = std::move(map);
-    UpdateGradientView();
-    UpdateModel();
-}
-
 void KrTexColorMappedView::UpdateGradientView()
 {
     gradientView->Reset();
-    if (colorMap == nullptr)
+    const Texture *texture = Current();
+    if (texture == nullptr || texture->pigment->colorMap == nullptr)
         return;
-    for (const ColorMapCell &cell : colorMap->cells)
+    for (const ColorMapCell &cell : texture->pigment->colorMap->cells)
         gradientView->AddColor(StripColor(cell.color), cell.pos);
-}
-
-void KrTexColorMappedView::UpdateModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    Pigment *pigment = app->currentTexture->pigment.get();
-    pigment->type = pigmentType;
-    pigment->SetColorMap(colorMap.get());
-    StoreValue(turbulenceSlider, &pigment->turbulence);
-    StoreValue(octavesSlider, &pigment->octaves);
-    StoreValue(omegaSlider, &pigment->omega);
-    StoreValue(lambdaSlider, &pigment->lambda);
-    StoreValue(frequencySlider, &pigment->frequency);
-    StoreValue(phaseSlider, &pigment->phase);
 }
 
 void KrTexColorMappedView::UpdateFromModel()
 {
-    if (app == nullptr || app->currentTexture == nullptr)
+    if (Current() == nullptr)
         return;
-    const Pigment *pigment = app->currentTexture->pigment.get();
-    if (pigment->colorMap == nullptr)
-        return;
-    colorMap = pigment->colorMap->Clone();
     UpdateGradientView();
-    ShowValue(turbulenceSlider, pigment->turbulence);
-    ShowValue(octavesSlider, pigment->octaves);
-    ShowValue(omegaSlider, pigment->omega);
-    ShowValue(lambdaSlider, pigment->lambda);
-    ShowValue(frequencySlider, pigment->frequency);
-    ShowValue(phaseSlider, pigment->phase);
+    KrTexVectorView::UpdateFromModel();
 }

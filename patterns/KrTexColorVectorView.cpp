@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/KrTexApp.h"
 #include "colormap/KrTexColorCell.h"
 #include "model/Texture.h"
 #include "widgets/KrColorPreView.h"
@@ -12,6 +11,18 @@ namespace {
 
 const float kDivider = 50;  // the label width the layout was drawn for
 
+template <auto Channel>
+constexpr FieldAt<float> kColor1 = &InPartValue<&Texture::pigment, &Pigment::color1, Channel>;
+
+// The pigment panel's rows and the channels of the plain color they edit.
+const SliderBinding kRows[] = {
+    {{"Red", 0, 1, 0}, kColor1<&Color::red>},
+    {{"Green", 0, 1, 0}, kColor1<&Color::green>},
+    {{"Blue", 0, 1, 0}, kColor1<&Color::blue>},
+    {{"Filter", 0, 1, 0}, kColor1<&Color::filter>},
+    {{"Transmit", 0, 1, 0}, kColor1<&Color::transmit>},
+};
+
 uint8_t Channel(float value)
 {
     return KrTexColorCell::LowByte(double(value) * 255);
@@ -19,8 +30,8 @@ uint8_t Channel(float value)
 
 }  // namespace
 
-KrTexColorVectorView::KrTexColorVectorView(kit::Rect frame, Role role)
-    : KrTexVectorView(frame, "color vector"), role_(role)
+KrTexColorVectorView::KrTexColorVectorView(kit::Rect frame, Role role, EditSession *session)
+    : KrTexVectorView(frame, "color vector", session), role_(role)
 {
     CreateSliders();
     SetMessage(new kit::Message(MSG_COLOR_CHANGED));
@@ -35,26 +46,24 @@ void KrTexColorVectorView::CreateSliders()
     AddChild(colorPreview);
 
     kit::Rect frame(bounds.left, bounds.top + colorPreview->Bounds().bottom + 1 + 6, bounds.right, bounds.bottom);
-    const int32_t divider = FittingDivider({"Red", "Green", "Blue", "Filter", "Transmit"}, kDivider);
-    auto add = [this, &frame, divider](const char *label, kit::RgbColor barColor) {
-        KrFloatSlider *slider = CreateSlider(label, frame, barColor, divider);
+    const int32_t divider = FittingDivider(kRows, kDivider);
+    const kit::RgbColor bars[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, kGreyBarColor, kGreyBarColor};
+    KrFloatSlider **sliders[] = {&redSlider, &greenSlider, &blueSlider, &filterSlider, &transmitSlider};
+    for (int i = 0; i < 5; i++) {
+        KrFloatSlider *slider = CreateSlider(kRows[i].label, frame, bars[i], divider);
         AddChild(slider);
+        if (role_ == kPigmentColor)
+            bindings.Bind(slider, kRows[i]);
         frame.top += slider->Bounds().bottom + 1;
-        return slider;
-    };
-    redSlider = add("Red", {255, 0, 0, 255});
-    greenSlider = add("Green", {0, 255, 0, 255});
-    blueSlider = add("Blue", {0, 0, 255, 255});
-    filterSlider = add("Filter", kGreyBarColor);
-    transmitSlider = add("Transmit", kGreyBarColor);
+        *sliders[i] = slider;
+    }
 }
 
 void KrTexColorVectorView::AttachedToWindow()
 {
-    KrTexVectorView::AttachedToWindow();
     for (KrFloatSlider *slider : {redSlider, greenSlider, blueSlider, filterSlider, transmitSlider})
         slider->SetTarget(this);
-    UpdateFromModel();
+    KrTexVectorView::AttachedToWindow();
 }
 
 void KrTexColorVectorView::MessageReceived(kit::Message *message)
@@ -64,9 +73,15 @@ void KrTexColorVectorView::MessageReceived(kit::Message *message)
         return;
     }
     ShowSwatch(true);
-    if (role_ == kPigmentColor)
-        UpdateModel();
-    Invoke();
+    if (role_ == kPigmentColor) {
+        ApplyRowChange(*message);
+        return;
+    }
+    int32_t stroke = 0;
+    message->FindInt32("stroke", &stroke);
+    kit::Message changed(MSG_COLOR_CHANGED);
+    changed.AddInt32("stroke", stroke);
+    Invoke(changed);
 }
 
 Color KrTexColorVectorView::GetPovColor()
@@ -100,18 +115,11 @@ void KrTexColorVectorView::ShowSwatch(bool alphaFromTransmit)
     colorPreview->Invalidate();
 }
 
-void KrTexColorVectorView::UpdateModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    Pigment *pigment = app->currentTexture->pigment.get();
-    pigment->type = PIGMENT_COLOR;
-    pigment->color1 = GetPovColor();
-}
-
 void KrTexColorVectorView::UpdateFromModel()
 {
-    if (app == nullptr || app->currentTexture == nullptr)
+    if (role_ != kPigmentColor || Current() == nullptr)
         return;
-    SetPovColor(app->currentTexture->pigment->color1);
+    KrTexVectorView::UpdateFromModel();
+    povColor = Current()->pigment->color1;
+    ShowSwatch(false);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A color as a swatch and five sliders (red, green, blue, filter, transmit).
-// It is the pigment editor's panel for the plain color kind, which writes
-// the current pigment, and the color editor embedded in other panels, which
-// leaves the model alone and reports each change to its owner through the
-// invoker (MSG_COLOR_CHANGED; no target, no report).
+// It is the pigment editor's panel for the plain color kind, whose rows are
+// bound to the current pigment's color, and the color editor embedded in
+// other panels, which leaves the model alone and reports each change to its
+// owner through the invoker (MSG_COLOR_CHANGED with the row's "stroke"; no
+// target, no report).
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ class KrColorPreView;
 class KrFloatSlider;
 
 enum : uint32_t {
-    MSG_COLOR_CHANGED = 0x1989,  // the embedded editor to its owner; no fields
+    MSG_COLOR_CHANGED = 0x1989,  // the embedded editor to its owner; int32 "stroke"
 };
 
 class KrTexColorVectorView : public KrTexVectorView, public kit::Invoker {
@@ -25,7 +26,8 @@ public:
         kEmbeddedEditor,  // a color editor inside another panel or window
     };
 
-    KrTexColorVectorView(kit::Rect frame, Role role);
+    // The session is the pigment panel's; an embedded editor needs none.
+    KrTexColorVectorView(kit::Rect frame, Role role, EditSession *session = nullptr);
     ~KrTexColorVectorView() override;
 
     void AttachedToWindow() override;
@@ -36,11 +38,10 @@ public:
     Color GetPovColor();
     void SetPovColor(const Color &color);
 
-    // Makes the current pigment a plain color of the panel's color; nothing
-    // without a current texture. Only the pigment panel runs it on a change.
-    virtual void UpdateModel();
-    // Loads the current pigment's color; nothing without a current texture.
-    void UpdateFromModel();
+    // The pigment panel: loads the current pigment's color; nothing
+    // without a current texture. An embedded editor shows what its owner
+    // sets.
+    void UpdateFromModel() override;
 
     KrFloatSlider *redSlider;
     KrFloatSlider *greenSlider;

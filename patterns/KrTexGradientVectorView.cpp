@@ -1,14 +1,14 @@
 #include "patterns/KrTexGradientVectorView.h"
 
-#include "app/KrTexApp.h"
 #include "kit/Menu.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
 #include "model/Texture.h"
 
-KrTexGradientVectorView::KrTexGradientVectorView(kit::Rect frame)
-    : KrTexColorMappedView(frame, PIGMENT_GRADIENT, "gradient")
+KrTexGradientVectorView::KrTexGradientVectorView(kit::Rect frame, EditSession *session,
+                                                 KrTexColorMapWin *colorMapEditor)
+    : KrTexColorMappedView(frame, PIGMENT_GRADIENT, "gradient", session, colorMapEditor)
 {
     kit::PopUpMenu *menu = new kit::PopUpMenu("Direction");
     for (const char *axis : {"X", "Y", "Z"}) {
@@ -39,25 +39,15 @@ void KrTexGradientVectorView::MessageReceived(kit::Message *message)
     }
     int8_t axis = 0;
     if (message->FindInt8("direction", &axis) == kit::kOk)
-        direction = char(axis);
-    UpdateModel();
-}
-
-void KrTexGradientVectorView::UpdateModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    Pigment *pigment = app->currentTexture->pigment.get();
-    pigment->type = pigmentType;
-    pigment->direction = direction;
-    KrTexColorMappedView::UpdateModel();
+        Set("Direction", &InPigment<&Pigment::direction>, char(axis));
 }
 
 void KrTexGradientVectorView::UpdateFromModel()
 {
-    if (app == nullptr || app->currentTexture == nullptr)
+    const Texture *texture = Current();
+    if (texture == nullptr)
         return;
-    direction = app->currentTexture->pigment->direction;
+    const char direction = texture->pigment->direction;
     const char label[] = {char(direction - 'x' + 'X'), '\0'};
     if (kit::MenuItem *item = directionMenu->Menu()->FindItem(label))
         item->SetMarked(true);

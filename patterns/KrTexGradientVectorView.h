@@ -17,13 +17,11 @@ enum : uint32_t {
 
 class KrTexGradientVectorView : public KrTexColorMappedView {
 public:
-    explicit KrTexGradientVectorView(kit::Rect frame);
+    KrTexGradientVectorView(kit::Rect frame, EditSession *session, KrTexColorMapWin *colorMapEditor);
 
     void AttachedToWindow() override;
     void MessageReceived(kit::Message *message) override;
     void UpdateFromModel() override;
-    void UpdateModel() override;
 
     kit::MenuField *directionMenu;
-    char direction = 'x';
 };

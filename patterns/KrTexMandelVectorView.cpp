@@ -1,45 +1,17 @@
 #include "patterns/KrTexMandelVectorView.h"
 
-#include "app/KrTexApp.h"
-#include "app/KrTexMessages.h"
 #include "model/Texture.h"
 #include "widgets/KrIntSlider.h"
 
-static const int32_t kDefaultIterations = 25;
+namespace {
 
-KrTexMandelVectorView::KrTexMandelVectorView(kit::Rect frame)
-    : KrTexColorMappedView(frame, PIGMENT_MANDEL, "mandel")
-{
-    iterationsSlider = AddIntSlider("Iterations", AddExtraControlArea(), 10, 256, kDefaultIterations);
-}
+const SliderBinding kIterationsRow{{"Iterations", 10, 256, 25}, nullptr, &InPigment<&Pigment::mandelIterations>};
 
-void KrTexMandelVectorView::AttachedToWindow()
-{
-    iterationsSlider->SetTarget(this);
-    KrTexColorMappedView::AttachedToWindow();
-}
+}  // namespace
 
-void KrTexMandelVectorView::MessageReceived(kit::Message *message)
+KrTexMandelVectorView::KrTexMandelVectorView(kit::Rect frame, EditSession *session,
+                                             KrTexColorMapWin *colorMapEditor)
+    : KrTexColorMappedView(frame, PIGMENT_MANDEL, "mandel", session, colorMapEditor)
 {
-    if (message->what == MSG_DEFAULTS)
-        iterationsSlider->SetValue(kDefaultIterations);
-    KrTexColorMappedView::MessageReceived(message);
-}
-
-void KrTexMandelVectorView::UpdateModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    Pigment *pigment = app->currentTexture->pigment.get();
-    pigment->type = pigmentType;
-    StoreSliderValue(iterationsSlider, &pigment->mandelIterations);
-    KrTexColorMappedView::UpdateModel();
-}
-
-void KrTexMandelVectorView::UpdateFromModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    iterationsSlider->SetValue(app->currentTexture->pigment->mandelIterations);
-    KrTexColorMappedView::UpdateFromModel();
+    iterationsSlider = AddIntSlider(kIterationsRow, AddExtraControlArea());
 }

@@ -8,12 +8,7 @@ class KrIntSlider;
 
 class KrTexMandelVectorView : public KrTexColorMappedView {
 public:
-    explicit KrTexMandelVectorView(kit::Rect frame);
-
-    void AttachedToWindow() override;
-    void MessageReceived(kit::Message *message) override;
-    void UpdateFromModel() override;
-    void UpdateModel() override;
+    KrTexMandelVectorView(kit::Rect frame, EditSession *session, KrTexColorMapWin *colorMapEditor);
 
     KrIntSlider *iterationsSlider;
 };

@@ -1,14 +1,22 @@
 #include "patterns/KrTexMultiColorVectorView.h"
 
-#include "app/KrTexApp.h"
 #include "colormap/KrTexColorCell.h"
 #include "kit/Box.h"
 #include "model/Texture.h"
 #include "patterns/KrTexColorVectorView.h"
 #include "widgets/KrFloatSlider.h"
 
-KrTexMultiColorVectorView::KrTexMultiColorVectorView(kit::Rect frame, PigmentType pigmentType)
-    : KrTexVectorView(frame, "color mapped vector"), pigmentType(pigmentType)
+namespace {
+
+// The cells' colors in the pigment, left to right.
+const FieldAt<Color> kCellColors[] = {&InPigment<&Pigment::color1>, &InPigment<&Pigment::color2>,
+                                      &InPigment<&Pigment::color3>};
+
+}  // namespace
+
+KrTexMultiColorVectorView::KrTexMultiColorVectorView(kit::Rect frame, PigmentType pigmentType,
+                                                     EditSession *session)
+    : KrTexVectorView(frame, "color mapped vector", session), pigmentType(pigmentType)
 {
     kit::Rect cell(6, 6, 69, 26);
     for (int32_t i = 0; i < CountCells(); ++i) {
@@ -41,14 +49,14 @@ KrTexMultiColorVectorView::~KrTexMultiColorVectorView() = default;
 
 void KrTexMultiColorVectorView::AttachedToWindow()
 {
-    KrTexVectorView::AttachedToWindow();
     for (KrTexColorCell *cell : colorCells)
         if (cell != nullptr)
             cell->SetTarget(this);
     colorEditor->SetTarget(this);
-    UpdateFromModel();
+    currentCell->SetValue(kit::kControlOff);
     currentCell = colorCells[0];
     currentCell->SetValue(kit::kControlOn);
+    KrTexVectorView::AttachedToWindow();
 }
 
 void KrTexMultiColorVectorView::MessageReceived(kit::Message *message)
@@ -65,38 +73,28 @@ void KrTexMultiColorVectorView::MessageReceived(kit::Message *message)
         }
         break;
     }
-    case MSG_COLOR_CHANGED:
-        currentCell->SetPovColor(colorEditor->GetPovColor());
-        UpdateModel();
+    case MSG_COLOR_CHANGED: {
+        int32_t stroke = 0;
+        message->FindInt32("stroke", &stroke);
+        const Color color = colorEditor->GetPovColor();
+        currentCell->SetPovColor(color);
+        for (int32_t i = 0; i < CountCells(); ++i)
+            if (colorCells[i] == currentCell)
+                Set("Color", kCellColors[i], color, uint32_t(stroke));
         break;
-    case KRFS_VALUE_CHANGED:
-        UpdateModel();
-        break;
+    }
     default:
         KrTexVectorView::MessageReceived(message);
         break;
     }
 }
 
-void KrTexMultiColorVectorView::UpdateModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    Pigment *pigment = app->currentTexture->pigment.get();
-    pigment->type = pigmentType;
-    pigment->color1 = colorCells[0]->GetPovColor();
-    pigment->color2 = colorCells[1]->GetPovColor();
-    if (pigmentType == PIGMENT_HEXAGON)
-        pigment->color3 = colorCells[2]->GetPovColor();
-}
-
 void KrTexMultiColorVectorView::UpdateFromModel()
 {
-    if (app == nullptr || app->currentTexture == nullptr)
+    Texture *texture = Current();
+    if (texture == nullptr)
         return;
-    const Pigment *pigment = app->currentTexture->pigment.get();
-    colorCells[0]->SetPovColor(pigment->color1);
-    colorCells[1]->SetPovColor(pigment->color2);
-    if (pigmentType == PIGMENT_HEXAGON)
-        colorCells[2]->SetPovColor(pigment->color3);
+    for (int32_t i = 0; i < CountCells(); ++i)
+        colorCells[i]->SetPovColor(*kCellColors[i](*texture));
+    colorEditor->SetPovColor(currentCell->GetPovColor());
 }

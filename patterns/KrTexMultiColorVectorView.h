@@ -1,8 +1,8 @@
 #pragma once
 // The panel of the patterns that take a short list of colors instead of a
 // color map: checker (two) and hexagon (three). One cell per color in a row,
-// and below them a color editor for the cell that is on. Every change writes
-// the kind and all the colors into the current pigment.
+// and below them a color editor for the cell that is on. Every change of the
+// editor is a step on that cell's color of the current pigment.
 
 #include <cstdint>
 
@@ -18,16 +18,15 @@ class KrTexColorVectorView;
 class KrTexMultiColorVectorView : public KrTexVectorView {
 public:
     // For PIGMENT_CHECKER and PIGMENT_HEXAGON only.
-    KrTexMultiColorVectorView(kit::Rect frame, PigmentType pigmentType);
+    KrTexMultiColorVectorView(kit::Rect frame, PigmentType pigmentType, EditSession *session);
     ~KrTexMultiColorVectorView() override;
 
     void AttachedToWindow() override;
     void MessageReceived(kit::Message *message) override;
 
-    // Both do nothing without a current texture. Loading leaves the editor
-    // alone: it loads the first color itself when it is attached.
-    virtual void UpdateFromModel();
-    virtual void UpdateModel();
+    // The cells and the editor, which shows the current cell's color;
+    // nothing without a current texture.
+    void UpdateFromModel() override;
 
     int32_t CountCells() const { return pigmentType == PIGMENT_HEXAGON ? 3 : 2; }
 

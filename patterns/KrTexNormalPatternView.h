@@ -1,7 +1,7 @@
 #pragma once
 // The parameter panel of every normal kind that is a pattern: the amount
-// ("Value") and the pattern's warp sliders, written into the current
-// texture's normal together with the kind this panel was made for.
+// ("Value") and the pattern's warp sliders, each a step on the current
+// texture's normal.
 
 #include <cstdint>
 
@@ -15,17 +15,11 @@ class Button;
 
 class KrTexNormalPatternView : public KrTexVectorView {
 public:
-    KrTexNormalPatternView(kit::Rect frame, NormalType normalType);
+    KrTexNormalPatternView(kit::Rect frame, NormalType normalType, EditSession *session);
     ~KrTexNormalPatternView() override;
 
     void AttachedToWindow() override;
     void MessageReceived(kit::Message *message) override;
-
-    // Both do nothing without a current texture. UpdateFromModel leaves the
-    // normal's kind alone; UpdateModel writes the kind and every slider that
-    // shows its model value.
-    virtual void UpdateFromModel();
-    virtual void UpdateModel();
 
     NormalType normalType;
     KrFloatSlider *valueSlider;
@@ -36,8 +30,4 @@ public:
     KrFloatSlider *frequencySlider;
     KrFloatSlider *phaseSlider;
     kit::Button *defaultsButton;
-
-private:
-    KrFloatSlider *AddSlider(int index, kit::Rect frame);
-    void SetDefaults();
 };

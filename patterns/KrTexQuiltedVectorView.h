@@ -6,12 +6,7 @@
 
 class KrTexQuiltedVectorView : public KrTexColorMappedView {
 public:
-    explicit KrTexQuiltedVectorView(kit::Rect frame);
-
-    void AttachedToWindow() override;
-    void MessageReceived(kit::Message *message) override;
-    void UpdateFromModel() override;
-    void UpdateModel() override;
+    KrTexQuiltedVectorView(kit::Rect frame, EditSession *session, KrTexColorMapWin *colorMapEditor);
 
     KrFloatSlider *control0Slider;
     KrFloatSlider *control1Slider;

@@ -1,45 +1,17 @@
 #include "patterns/KrTexSpiralVectorView.h"
 
-#include "app/KrTexApp.h"
-#include "app/KrTexMessages.h"
 #include "model/Texture.h"
 #include "widgets/KrIntSlider.h"
 
-static const int32_t kDefaultArms = 4;
+namespace {
 
-KrTexSpiralVectorView::KrTexSpiralVectorView(kit::Rect frame, PigmentType pigmentType, const char *keyword)
-    : KrTexColorMappedView(frame, pigmentType, keyword)
-{
-    armsSlider = AddIntSlider("# of arms", AddExtraControlArea(), 1, 256, kDefaultArms);
-}
+const SliderBinding kArmsRow{{"# of arms", 1, 256, 4}, nullptr, &InPigment<&Pigment::numberOfArms>};
 
-void KrTexSpiralVectorView::AttachedToWindow()
-{
-    armsSlider->SetTarget(this);
-    KrTexColorMappedView::AttachedToWindow();
-}
+}  // namespace
 
-void KrTexSpiralVectorView::MessageReceived(kit::Message *message)
+KrTexSpiralVectorView::KrTexSpiralVectorView(kit::Rect frame, PigmentType pigmentType, const char *keyword,
+                                             EditSession *session, KrTexColorMapWin *colorMapEditor)
+    : KrTexColorMappedView(frame, pigmentType, keyword, session, colorMapEditor)
 {
-    if (message->what == MSG_DEFAULTS)
-        armsSlider->SetValue(kDefaultArms);
-    KrTexColorMappedView::MessageReceived(message);
-}
-
-void KrTexSpiralVectorView::UpdateModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    Pigment *pigment = app->currentTexture->pigment.get();
-    pigment->type = pigmentType;
-    StoreSliderValue(armsSlider, &pigment->numberOfArms);
-    KrTexColorMappedView::UpdateModel();
-}
-
-void KrTexSpiralVectorView::UpdateFromModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    armsSlider->SetValue(app->currentTexture->pigment->numberOfArms);
-    KrTexColorMappedView::UpdateFromModel();
+    armsSlider = AddIntSlider(kArmsRow, AddExtraControlArea());
 }

@@ -9,12 +9,8 @@ class KrIntSlider;
 class KrTexSpiralVectorView : public KrTexColorMappedView {
 public:
     // Serves both spirals: PIGMENT_SPIRAL1 "spiral1" and PIGMENT_SPIRAL2 "spiral2".
-    KrTexSpiralVectorView(kit::Rect frame, PigmentType pigmentType, const char *keyword);
-
-    void AttachedToWindow() override;
-    void MessageReceived(kit::Message *message) override;
-    void UpdateFromModel() override;
-    void UpdateModel() override;
+    KrTexSpiralVectorView(kit::Rect frame, PigmentType pigmentType, const char *keyword, EditSession *session,
+                          KrTexColorMapWin *colorMapEditor);
 
     KrIntSlider *armsSlider;
 };

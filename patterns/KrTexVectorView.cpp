@@ -4,19 +4,54 @@
 #include <cmath>
 
 #include "app/KrTexMessages.h"
+#include "edit/CompoundEdit.h"
 #include "kit/Box.h"
 #include "kit/Button.h"
 #include "kit/Fonts.h"
 #include "widgets/KrFloatSlider.h"
 #include "widgets/KrIntSlider.h"
 
-KrTexVectorView::KrTexVectorView(kit::Rect frame, const char *name)
-    : kit::View(frame, name, kit::kFollowAll, 0)
+KrTexVectorView::KrTexVectorView(kit::Rect frame, const char *name, EditSession *session)
+    : kit::View(frame, name, kit::kFollowAll, 0), SessionClient(session)
 {
     SetViewColor(kit::PanelBackgroundColor());
 }
 
 KrTexVectorView::~KrTexVectorView() = default;
+
+void KrTexVectorView::AttachedToWindow()
+{
+    kit::View::AttachedToWindow();
+    bindings.SetTarget(this);
+    Watch(true);
+    UpdateFromModel();
+}
+
+void KrTexVectorView::DetachedFromWindow()
+{
+    Watch(false);
+    kit::View::DetachedFromWindow();
+}
+
+void KrTexVectorView::UpdateFromModel()
+{
+    if (Texture *texture = Current())
+        bindings.Show(*texture);
+}
+
+void KrTexVectorView::ApplyRowChange(const kit::Message &message) { Apply(bindings.EditFor(message, Current())); }
+
+void KrTexVectorView::ApplyDefaults(std::unique_ptr<CompoundEdit> defaults)
+{
+    if (Current() == nullptr)
+        return;
+    if (defaults == nullptr)
+        defaults = std::make_unique<CompoundEdit>("Defaults");
+    bindings.AddDefaults(defaults.get(), Current());
+    Apply(std::move(defaults));
+    // The rows show the defaults even where the model held them already.
+    UpdateFromModel();
+}
 
 KrFloatSlider *KrTexVectorView::CreateSlider(const char *label, kit::Rect frame, kit::RgbColor barColor,
                                              int32_t divider)
@@ -60,37 +95,19 @@ KrFloatSlider *KrTexVectorView::AddSliderRow(const SliderRow &row, kit::Rect fra
     KrFloatSlider *slider = CreateSlider(row.label, frame, kGreyBarColor, 50);
     slider->SetDivider(divider);
     slider->SetRange(row.min, row.max);
-    ShowValue(slider, row.initial);
+    slider->SetValue(row.initial);
     AddChild(slider);
     return slider;
 }
 
-void KrTexVectorView::ShowValue(KrFloatSlider *slider, float value)
+KrFloatSlider *KrTexVectorView::AddBoundRow(const SliderBinding &binding, kit::Rect frame, float divider)
 {
-    slider->SetValue(value);
-    // Out of range the row stays where it was: nothing to remember there.
-    if (slider->IsOutOfRange())
-        shown_.erase(slider);
-    else
-        shown_[slider] = Shown{value, slider->Position()};
-}
-
-void KrTexVectorView::StoreValue(const KrFloatSlider *slider, float *field) const
-{
-    auto shown = shown_.find(slider);
-    if (shown != shown_.end() && slider->Position() == shown->second.position)
-        *field = shown->second.value;
-    else
-        StoreSliderValue(slider, field);
+    KrFloatSlider *slider = AddSliderRow(binding, frame, divider);
+    bindings.Bind(slider, binding);
+    return slider;
 }
 
 void StoreSliderValue(const KrFloatSlider *slider, float *field)
-{
-    if (!slider->IsOutOfRange())
-        *field = slider->GetValue();
-}
-
-void StoreSliderValue(const KrIntSlider *slider, int32_t *field)
 {
     if (!slider->IsOutOfRange())
         *field = slider->GetValue();

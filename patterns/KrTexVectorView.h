@@ -1,8 +1,10 @@
 #pragma once
 // The base of every parameter panel that the pigment and normal editors show
 // for one pattern kind: the panel background, the two slider factories with
-// the settings all panels share, and the table rows the editors' sliders are
-// made from.
+// the settings all panels share, the warp rows of the binding tables, and
+// the panel's bound rows. A panel is a client of the edit session: while it
+// is attached it shows the current texture after every change it did not
+// make itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,21 +14,16 @@
 
 #include "kit/Colors.h"
 #include "kit/View.h"
+#include "ui/SessionClient.h"
+#include "edit/CompoundEdit.h"
+#include "ui/SliderBindings.h"
 
+class CompoundEdit;
 class KrFloatSlider;
 class KrIntSlider;
 namespace kit {
 class Button;
 }
-
-// One float row of an editor's table: its label, the track's range and the
-// value a new texture has, which "Defaults" puts back.
-struct SliderRow {
-    const char *label;
-    float min;
-    float max;
-    float initial;
-};
 
 // The warp rows of every pattern panel, pigment or normal, top to bottom.
 inline constexpr SliderRow kTurbulenceRow{"Turbulence", 0, 1, 0};
@@ -36,13 +33,33 @@ inline constexpr SliderRow kLambdaRow{"Lambda", 0, 10, 2};
 inline constexpr SliderRow kFrequencyRow{"Frequency", 0, 25, 1};
 inline constexpr SliderRow kPhaseRow{"Phase", 0, 1, 0};
 
+// Those rows bound to the warp fields of a part (`Owner`: &Texture::pigment
+// or &Texture::normal).
+template <class Part, auto Owner>
+struct WarpBindings {
+    static constexpr SliderBinding kRows[] = {
+        {kTurbulenceRow, &InPart<Owner, &Part::turbulence>},
+        {kOctavesRow, &InPart<Owner, &Part::octaves>},
+        {kOmegaRow, &InPart<Owner, &Part::omega>},
+        {kLambdaRow, &InPart<Owner, &Part::lambda>},
+        {kFrequencyRow, &InPart<Owner, &Part::frequency>},
+        {kPhaseRow, &InPart<Owner, &Part::phase>},
+    };
+};
+
 // The bar of every slider that edits no color channel.
 inline constexpr kit::RgbColor kGreyBarColor{240, 240, 240, 240};
 
-class KrTexVectorView : public kit::View {
+class KrTexVectorView : public kit::View, public SessionClient {
 public:
-    KrTexVectorView(kit::Rect frame, const char *name);
+    KrTexVectorView(kit::Rect frame, const char *name, EditSession *session);
     ~KrTexVectorView() override;
+
+    void AttachedToWindow() override;
+    void DetachedFromWindow() override;
+    // Shows the current texture in the bound rows (the subclasses add what
+    // else they show); nothing without one. Display only.
+    virtual void UpdateFromModel();
 
     // Range 0 to 1, arrow-key step 0.005, the bar colour. The caller adds
     // the slider, sets its value and its target.
@@ -61,32 +78,26 @@ protected:
     kit::Rect AddSeparatorAbove(kit::Rect row);
     kit::Button *AddDefaultsButton();
     // A row of the grey family added as a child: label width `divider`, the
-    // row's range, showing its initial value (ShowValue).
+    // row's range, showing its initial value; bound to its field when the
+    // binding has one.
     KrFloatSlider *AddSliderRow(const SliderRow &row, kit::Rect frame, float divider);
+    KrFloatSlider *AddBoundRow(const SliderBinding &binding, kit::Rect frame, float divider);
 
-    // Sets a float row and remembers the exact value. StoreValue writes that
-    // value back for as long as the user has not moved the row, rather than
-    // the row's own value, which is only the nearest of its thousand
-    // positions (octaves 6 would come back as 6.004). Otherwise StoreValue
-    // is StoreSliderValue: a value the row cannot show stays in the model.
-    void ShowValue(KrFloatSlider *slider, float value);
-    void StoreValue(const KrFloatSlider *slider, float *field) const;
+    // The step for a bound row's KRFS_VALUE_CHANGED; and "Defaults", every
+    // bound row back to its default plus `extra` parts, as one step.
+    void ApplyRowChange(const kit::Message &message);
+    void ApplyDefaults(std::unique_ptr<CompoundEdit> defaults = nullptr);
+
+    SliderBindings bindings;
 
 private:
-    struct Shown {
-        float value;
-        int32_t position;
-    };
-    std::map<const KrFloatSlider *, Shown> shown_;
+    void ShowModel() override { UpdateFromModel(); }
 };
 
-// Every editor's UpdateModel writes its sliders through these. A slider that
-// was given a value it cannot show still sits where the previous value left
-// it, so writing its position would replace the stored value with a stale
-// one: the field keeps its value until the user moves or types into that
-// very slider.
+// A slider given a value it cannot show still sits where the previous value
+// left it, so its position is no value of the model: the field keeps its
+// value until the user moves or types into that very slider.
 void StoreSliderValue(const KrFloatSlider *slider, float *field);
-void StoreSliderValue(const KrIntSlider *slider, int32_t *field);
 
 // A label width for rows with these labels: `layoutWidth`, the width the
 // layout was drawn for, or more when the font in use needs it for the

@@ -1,10 +1,9 @@
 #include "sections/KrTexFinishView.h"
 
 #include <algorithm>
-#include <array>
 
-#include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
+#include "edit/CompoundEdit.h"
 #include "kit/Button.h"
 #include "model/Texture.h"
 #include "patterns/KrTexVectorView.h"
@@ -12,11 +11,19 @@
 
 namespace {
 
-// Top to bottom; the defaults are those of a new finish.
-const SliderRow kRows[] = {
-    {"Ambient", 0, 1, 0.2f},   {"Diffuse", 0, 1, 0.6f},  {"Brilliance", 0, 10, 1.0f}, {"Phong", 0, 1, 0},
-    {"Phong size", 1, 250, 40}, {"Specular", 0, 1, 0},    {"Roughness", 0, 1, 0.05f},  {"Metallic", 0, 1, 0},
-    {"Reflection", 0, 1, 0},   {"Crand", 0, 1, 0},
+// Top to bottom, with the finish fields they edit; the defaults are those
+// of a new finish.
+const SliderBinding kRows[] = {
+    {{"Ambient", 0, 1, 0.2f}, &InFinish<&Finish::ambient>},
+    {{"Diffuse", 0, 1, 0.6f}, &InFinish<&Finish::diffuse>},
+    {{"Brilliance", 0, 10, 1.0f}, &InFinish<&Finish::brilliance>},
+    {{"Phong", 0, 1, 0}, &InFinish<&Finish::phong>},
+    {{"Phong size", 1, 250, 40}, &InFinish<&Finish::phongSize>},
+    {{"Specular", 0, 1, 0}, &InFinish<&Finish::specular>},
+    {{"Roughness", 0, 1, 0.05f}, &InFinish<&Finish::roughness>},
+    {{"Metallic", 0, 1, 0}, &InFinish<&Finish::metallic>},
+    {{"Reflection", 0, 1, 0}, &InFinish<&Finish::reflection>},
+    {{"Crand", 0, 1, 0}, &InFinish<&Finish::crand>},
 };
 static_assert(sizeof kRows / sizeof kRows[0] == KrTexFinishView::kSliderCount);
 const int kBrilliance = 2;
@@ -25,7 +32,8 @@ const float kDivider = 65;  // the label width the layout was drawn for
 
 }  // namespace
 
-KrTexFinishView::KrTexFinishView(kit::Rect frame) : KrTexSectionView(frame, "Finish")
+KrTexFinishView::KrTexFinishView(kit::Rect frame, EditSession *session)
+    : KrTexSectionView(frame, "Finish", session)
 {
     CreateSliders();
 }
@@ -53,6 +61,7 @@ void KrTexFinishView::CreateSliders()
         if (i == kBrilliance)
             slider->SetKeyIncrementValue(0.1f);
         AddChild(slider);
+        bindings_.Bind(slider, kRows[i]);
         *fields[i] = slider;
         r.top += slider->Bounds().Height() + 1;
     }
@@ -74,22 +83,24 @@ void KrTexFinishView::CreateSliders()
 
 void KrTexFinishView::AttachedToWindow()
 {
-    KrTexSectionView::AttachedToWindow();
-    for (KrFloatSlider *slider : Sliders())
-        slider->SetTarget(this);
+    bindings_.SetTarget(this);
     defaultsButton->SetTarget(this);
-    UpdateFromModel();
+    KrTexSectionView::AttachedToWindow();
 }
 
 void KrTexFinishView::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
     case KRFS_VALUE_CHANGED:
-        UpdateModel();
+        Apply(bindings_.EditFor(*message, Current()));
         break;
     case MSG_DEFAULTS:
-        SetDefaults();
-        UpdateModel();
+        if (Current() != nullptr) {
+            auto defaults = std::make_unique<CompoundEdit>("Defaults");
+            bindings_.AddDefaults(defaults.get(), Current());
+            Apply(std::move(defaults));
+            UpdateFromModel();
+        }
         break;
     default:
         KrTexSectionView::MessageReceived(message);
@@ -97,41 +108,8 @@ void KrTexFinishView::MessageReceived(kit::Message *message)
     }
 }
 
-std::array<KrFloatSlider *, KrTexFinishView::kSliderCount> KrTexFinishView::Sliders() const
-{
-    return {ambientSlider, diffuseSlider,   brillianceSlider, phongSlider,      phongSizeSlider,
-            specularSlider, roughnessSlider, metallicSlider,   reflectionSlider, crandSlider};
-}
-
-std::array<float *, KrTexFinishView::kSliderCount> KrTexFinishView::Fields(Finish *finish)
-{
-    return {&finish->ambient,  &finish->diffuse,   &finish->brilliance, &finish->phong,      &finish->phongSize,
-            &finish->specular, &finish->roughness, &finish->metallic,   &finish->reflection, &finish->crand};
-}
-
-void KrTexFinishView::SetDefaults()
-{
-    const auto sliders = Sliders();
-    for (int i = 0; i < kSliderCount; i++)
-        sliders[i]->SetValue(kRows[i].initial);
-}
-
 void KrTexFinishView::UpdateFromModel()
 {
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    const auto sliders = Sliders();
-    const auto fields = Fields(app->currentTexture->finish.get());
-    for (int i = 0; i < kSliderCount; i++)
-        sliders[i]->SetValue(*fields[i]);
-}
-
-void KrTexFinishView::UpdateModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
-        return;
-    const auto sliders = Sliders();
-    const auto fields = Fields(app->currentTexture->finish.get());
-    for (int i = 0; i < kSliderCount; i++)
-        StoreSliderValue(sliders[i], fields[i]);
+    if (Texture *texture = Current())
+        bindings_.Show(*texture);
 }

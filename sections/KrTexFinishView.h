@@ -1,14 +1,13 @@
 #pragma once
 // The "Finish" section: ten sliders for the lighting values of the current
 // texture's finish and a "Defaults" button that puts them all back. Every
-// change is written into the model at once.
+// change is a step of the edit session.
 
-#include <array>
 #include <cstdint>
 
 #include "sections/KrTexSectionView.h"
+#include "ui/SliderBindings.h"
 
-class Finish;
 class KrFloatSlider;
 namespace kit {
 class Button;
@@ -18,17 +17,16 @@ class KrTexFinishView : public KrTexSectionView {
 public:
     static constexpr int kSliderCount = 10;
 
-    explicit KrTexFinishView(kit::Rect frame);
+    KrTexFinishView(kit::Rect frame, EditSession *session);
     ~KrTexFinishView() override;
 
     void MessageReceived(kit::Message *message) override;
     void AttachedToWindow() override;
     // The section's slider with the finish's wider labels.
     KrFloatSlider *CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor) override;
-    // Both do nothing without a current texture. A value a slider cannot
-    // show stays in the model until that slider is changed.
-    virtual void UpdateModel();
-    void UpdateFromModel();
+    // Nothing without a current texture. A value a slider cannot show stays
+    // in the model until that slider is changed.
+    void UpdateFromModel() override;
 
     KrFloatSlider *ambientSlider;
     KrFloatSlider *diffuseSlider;
@@ -44,9 +42,6 @@ public:
 
 private:
     void CreateSliders();
-    void SetDefaults();
-    // The sliders top to bottom, and the finish fields they show, in the same
-    // order.
-    std::array<KrFloatSlider *, kSliderCount> Sliders() const;
-    static std::array<float *, kSliderCount> Fields(Finish *finish);
+
+    SliderBindings bindings_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/KrTexApp.h"
+#include "edit/ImagePathEdit.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
@@ -44,20 +45,17 @@ kit::MenuField *NewMenuField(kit::Rect row, float divider, const char *name, con
     return menuField;
 }
 
-// What the pigment's image map and the normal's bump map share.
-template <class Element>
-void StoreMap(Element *element, const char *path, int32_t mode, int32_t mapType, int32_t interpolate)
-{
-    element->SetImagePath(path);
-    element->mode = mode != 0 ? 1 : 0;
-    element->mapType = mapType;
-    element->interpolate = interpolate;
-}
+// Each form's rows and the fields they edit.
+const SliderBinding kPigmentRows[] = {
+    {{"Filter", 0, 1, 0}, &InPigment<&Pigment::mapFilter>},
+    {{"Transmit", 0, 1, 0}, &InPigment<&Pigment::mapTransmit>},
+};
+const SliderBinding kBumpSizeRow{{"Bump size", 0.1f, 5, 0.5f}, &InNormal<&Normal::bumpSize>};
 
 }  // namespace
 
-KrTexImageMapView::KrTexImageMapView(kit::Rect frame, bool bumpMap)
-    : KrTexVectorView(frame, "image map"), bumpMap(bumpMap)
+KrTexImageMapView::KrTexImageMapView(kit::Rect frame, bool bumpMap, EditSession *session)
+    : KrTexVectorView(frame, "image map", session), bumpMap(bumpMap)
 {
     const kit::Rect bounds = Bounds();
     pathField = new kit::TextControl(kit::Rect(0, 0, bounds.Width() - 30, bounds.Height()), "image path", "Image",
@@ -92,10 +90,10 @@ KrTexImageMapView::KrTexImageMapView(kit::Rect frame, bool bumpMap)
         AddChild(menuField);
 
     if (bumpMap) {
-        bumpSizeSlider = AddSliderRow({"Bump size", 0.1f, 5, 0.5f}, row(4), divider);
+        bumpSizeSlider = AddBoundRow(kBumpSizeRow, row(4), divider);
     } else {
-        filterSlider = AddSliderRow({"Filter", 0, 1, 0}, row(4), divider);
-        transmitSlider = AddSliderRow({"Transmit", 0, 1, 0}, row(5), divider);
+        filterSlider = AddBoundRow(kPigmentRows[0], row(4), divider);
+        transmitSlider = AddBoundRow(kPigmentRows[1], row(5), divider);
     }
 }
 
@@ -107,15 +105,11 @@ KrTexImageMapView::~KrTexImageMapView()
 
 void KrTexImageMapView::AttachedToWindow()
 {
-    KrTexVectorView::AttachedToWindow();
     pathField->SetTarget(this);
     browseButton->SetTarget(this);
     for (kit::MenuField *menuField : {modeMenu, mapTypeMenu, interpolateMenu})
         menuField->Menu()->SetTargetForItems(this);
-    for (KrFloatSlider *slider : {filterSlider, transmitSlider, bumpSizeSlider})
-        if (slider != nullptr)
-            slider->SetTarget(this);
-    UpdateFromModel();
+    KrTexVectorView::AttachedToWindow();
 }
 
 void KrTexImageMapView::MessageReceived(kit::Message *message)
@@ -129,31 +123,33 @@ void KrTexImageMapView::MessageReceived(kit::Message *message)
         FileChosen(message);
         break;
     case MSG_IMAGE_PATH_ENTERED:
-        UpdateModel();
-        CheckPathTaken();
+        PathGiven(pathField->Text());
         break;
     case MSG_MAP_MODE_CHOSEN:
         if (message->FindInt32("mapmode", &value) == kit::kOk)
-            mode = value;
-        UpdateModel();
+            SetMapField("Mode", &InPigment<&Pigment::mode>, &InNormal<&Normal::mode>, value != 0 ? 1 : 0);
         break;
     case MSG_MAP_TYPE_CHOSEN:
         if (message->FindInt32("maptype", &value) == kit::kOk)
-            mapType = value;
-        UpdateModel();
+            SetMapField("Map type", &InPigment<&Pigment::mapType>, &InNormal<&Normal::mapType>, value);
         break;
     case MSG_INTERPOLATION_CHOSEN:
         if (message->FindInt32("interpolation", &value) == kit::kOk)
-            interpolate = value;
-        UpdateModel();
+            SetMapField("Interpolate", &InPigment<&Pigment::interpolate>, &InNormal<&Normal::interpolate>, value);
         break;
     case KRFS_VALUE_CHANGED:
-        UpdateModel();
+        ApplyRowChange(*message);
         break;
     default:
         KrTexVectorView::MessageReceived(message);
         break;
     }
+}
+
+void KrTexImageMapView::SetMapField(const char *name, FieldAt<int32_t> pigmentField, FieldAt<int32_t> normalField,
+                                    int32_t value)
+{
+    Set(name, bumpMap ? normalField : pigmentField, value);
 }
 
 void KrTexImageMapView::ShowFilePanel()
@@ -182,69 +178,38 @@ void KrTexImageMapView::FileChosen(kit::Message *message)
 
     pathField->SetText(path.c_str());
     app->prefs->SetImageMapDir(kit::ParentDirectory(path).c_str());
-    UpdateModel();
-    CheckPathTaken();
+    PathGiven(path.c_str());
 }
 
-const char *KrTexImageMapView::StoredPath() const
+void KrTexImageMapView::PathGiven(const char *path)
 {
-    if (app == nullptr || app->currentTexture == nullptr)
-        return nullptr;
-    return (bumpMap ? app->currentTexture->normal->imagePath : app->currentTexture->pigment->imagePath).c_str();
-}
-
-void KrTexImageMapView::CheckPathTaken()
-{
+    if (Current() == nullptr)
+        return;
+    auto edit = std::make_unique<ImagePathEdit>(Current(), bumpMap ? ImagePathEdit::kNormal : ImagePathEdit::kPigment,
+                                                path);
     // The model refuses a path it cannot hand to POV-Ray; the text stays in
     // the field for the user to mend.
-    const char *stored = StoredPath();
-    if (stored != nullptr && std::strcmp(stored, pathField->Text()) != 0)
+    if (!edit->Accepted()) {
         kit::Beep();
-}
-
-void KrTexImageMapView::UpdateModel()
-{
-    if (app == nullptr || app->currentTexture == nullptr)
         return;
-    if (bumpMap) {
-        Normal *normal = app->currentTexture->normal.get();
-        normal->type = NORMAL_BUMP_MAP;
-        // The normal's amount switches it on and off, and this form has no
-        // slider for it: a bump map the user is editing is meant to show.
-        if (normal->value == 0.0f)
-            normal->value = 1.0f;
-        StoreMap(normal, pathField->Text(), mode, mapType, interpolate);
-        StoreValue(bumpSizeSlider, &normal->bumpSize);
-    } else {
-        Pigment *pigment = app->currentTexture->pigment.get();
-        pigment->type = PIGMENT_IMAGE_MAP;
-        StoreMap(pigment, pathField->Text(), mode, mapType, interpolate);
-        StoreValue(filterSlider, &pigment->mapFilter);
-        StoreValue(transmitSlider, &pigment->mapTransmit);
     }
+    Apply(std::move(edit));
 }
 
 void KrTexImageMapView::UpdateFromModel()
 {
-    if (app == nullptr || app->currentTexture == nullptr)
+    Texture *texture = Current();
+    if (texture == nullptr)
         return;
     auto load = [this](const auto *element) {
         pathField->SetText(element->imagePath.c_str());
-        mode = element->mode;
-        mapType = element->mapType;
-        interpolate = element->interpolate;
+        modeMenu->Menu()->MarkItemWith("mapmode", element->mode);
+        mapTypeMenu->Menu()->MarkItemWith("maptype", element->mapType);
+        interpolateMenu->Menu()->MarkItemWith("interpolation", element->interpolate);
     };
-    if (bumpMap) {
-        const Normal *normal = app->currentTexture->normal.get();
-        load(normal);
-        ShowValue(bumpSizeSlider, normal->bumpSize);
-    } else {
-        const Pigment *pigment = app->currentTexture->pigment.get();
-        load(pigment);
-        ShowValue(filterSlider, pigment->mapFilter);
-        ShowValue(transmitSlider, pigment->mapTransmit);
-    }
-    modeMenu->Menu()->MarkItemWith("mapmode", mode);
-    mapTypeMenu->Menu()->MarkItemWith("maptype", mapType);
-    interpolateMenu->Menu()->MarkItemWith("interpolation", interpolate);
+    if (bumpMap)
+        load(texture->normal.get());
+    else
+        load(texture->pigment.get());
+    KrTexVectorView::UpdateFromModel();
 }

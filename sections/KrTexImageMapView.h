@@ -29,17 +29,16 @@ enum : uint32_t {
 
 class KrTexImageMapView : public KrTexVectorView {
 public:
-    KrTexImageMapView(kit::Rect frame, bool bumpMap);
+    KrTexImageMapView(kit::Rect frame, bool bumpMap, EditSession *session);
     ~KrTexImageMapView() override;
 
     void MessageReceived(kit::Message *message) override;
     void AttachedToWindow() override;
 
-    // Both do nothing without a current texture. A stored mode, map type or
-    // interpolation that no menu item carries marks nothing and is written
-    // back as it was.
-    void UpdateModel();
-    void UpdateFromModel();
+    // Nothing without a current texture. A stored mode, map type or
+    // interpolation that no menu item carries marks nothing and stays as it
+    // is until a menu item is chosen.
+    void UpdateFromModel() override;
 
     kit::TextControl *pathField;
     kit::Button *browseButton;
@@ -51,18 +50,17 @@ public:
     KrFloatSlider *bumpSizeSlider = nullptr;  // bump map form
     // Made at the first browse and kept, with the folder the user left it in.
     std::unique_ptr<kit::FilePanel> filePanel;
-    int32_t mode = 0;
-    int32_t mapType = 0;
-    int32_t interpolate = 0;
     bool bumpMap;
 
 private:
     void ShowFilePanel();
     void FileChosen(kit::Message *message);
-    // The path the model holds now; null without a current texture.
-    const char *StoredPath() const;
-    // After the user gave a path: a beep when the model would not take it.
-    void CheckPathTaken();
+    // The step for a path the user gave; a beep when the model would not
+    // take it.
+    void PathGiven(const char *path);
+    // A menu's value: a step on the field of the form's part.
+    void SetMapField(const char *name, FieldAt<int32_t> pigmentField, FieldAt<int32_t> normalField,
+                     int32_t value);
 
     KrTexImageMapFilter filter_;  // the panel's; the destructor closes the panel first
 };

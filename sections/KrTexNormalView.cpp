@@ -1,6 +1,6 @@
 #include "sections/KrTexNormalView.h"
 
-#include "app/KrTexApp.h"
+#include "edit/CompoundEdit.h"
 #include "kit/Menu.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
@@ -20,7 +20,8 @@ const NormalType kMenuOrder[] = {
 
 }  // namespace
 
-KrTexNormalView::KrTexNormalView(kit::Rect frame) : KrTexSectionView(frame, "Normal")
+KrTexNormalView::KrTexNormalView(kit::Rect frame, EditSession *session)
+    : KrTexSectionView(frame, "Normal", session)
 {
     CreateBox();
 }
@@ -44,17 +45,16 @@ void KrTexNormalView::CreateBox()
     typeMenu = CreateTypeBox(CreatePopup(), &common);
 
     auto pattern = [this, &common](NormalType kind) {
-        auto *view = new KrTexNormalPatternView(common, kind);
+        auto *view = new KrTexNormalPatternView(common, kind, Session());
         RegisterTypeView(kind, view);
         return view;
     };
     agateView = pattern(NORMAL_AGATE);
-    bumpMapView = new KrTexImageMapView(common, true);
+    bumpMapView = new KrTexImageMapView(common, true, Session());
     RegisterTypeView(NORMAL_BUMP_MAP, bumpMapView);
     bumpsView = pattern(NORMAL_BUMPS);
-    // Shown, not stored: a texture may already be current while the main
-    // window builds its editors, and its normal must stay as it is.
-    KrTexSectionView::ChangeTypeView(NORMAL_BUMPS);
+    // Shown until a texture is selected.
+    ChangeTypeView(NORMAL_BUMPS);
     crackleView = pattern(NORMAL_CRACKLE);
     dentsView = pattern(NORMAL_DENTS);
     graniteView = pattern(NORMAL_GRANITE);
@@ -70,24 +70,34 @@ void KrTexNormalView::CreateBox()
 
 void KrTexNormalView::AttachedToWindow()
 {
-    KrTexSectionView::AttachedToWindow();
     typeMenu->Menu()->SetTargetForItems(this);
-    UpdateFromModel();
+    KrTexSectionView::AttachedToWindow();
 }
 
 void KrTexNormalView::UpdateFromModel()
 {
-    if (app == nullptr || app->currentTexture == nullptr)
+    const Texture *texture = Current();
+    if (texture == nullptr)
         return;
-    ChangeTypeView(app->currentTexture->normal->type);
+    const int32_t kind = texture->normal->type;
+    typeMenu->Menu()->MarkItemWith("type", kind);
+    ChangeTypeView(kind);
 }
 
-int32_t KrTexNormalView::ChangeTypeView(int32_t kind)
+void KrTexNormalView::KindChosen(int32_t kind)
 {
-    if (app != nullptr && app->currentTexture != nullptr) {
-        app->currentTexture->normal->type = NormalType(kind);
-        typeMenu->Menu()->MarkItemWith("type", kind);
+    Texture *texture = Current();
+    if (texture == nullptr) {
+        ChangeTypeView(kind);
+        return;
     }
-    KrTexSectionView::ChangeTypeView(kind);
-    return 0;
+    if (kind < 0 || kind >= kNormalTypeCount)
+        return;
+    auto step = std::make_unique<CompoundEdit>("Normal kind");
+    step->Add(std::make_unique<SetFieldEdit<NormalType>>("Normal kind", texture, &InNormal<&Normal::type>,
+                                                         NormalType(kind)));
+    if (kind == NORMAL_BUMP_MAP && texture->normal->value == 0.0f)
+        step->Add(std::make_unique<SetFieldEdit<float>>("Normal kind", texture, &InNormal<&Normal::value>, 1.0f));
+    Apply(std::move(step));
+    UpdateFromModel();
 }

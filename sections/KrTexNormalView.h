@@ -2,8 +2,8 @@
 // The section editor titled "Normal": a box whose label is the pop-up menu of
 // the normal kinds, and inside it the parameter panel of the chosen kind (a
 // pattern panel, the bump map form of the image map panel, or nothing for
-// "None"). Choosing a kind stores it into the current texture's normal at
-// once; the normal keeps the values of every kind, so switching loses none.
+// "None"). Choosing a kind is a step ("Normal kind"); the normal keeps the
+// values of every kind, so switching loses none.
 
 #include <cstdint>
 
@@ -18,16 +18,18 @@ class PopUpMenu;
 
 class KrTexNormalView : public KrTexSectionView {
 public:
-    explicit KrTexNormalView(kit::Rect frame);
+    KrTexNormalView(kit::Rect frame, EditSession *session);
     ~KrTexNormalView() override;
 
     void AttachedToWindow() override;
-    // With a current texture: stores the kind into its normal and marks the
-    // kind's item (none for a kind without one); then shows the kind's panel.
-    int32_t ChangeTypeView(int32_t kind) override;
+    // The step to the kind (when there is a current texture), shown. A bump
+    // map chosen for a normal that is off (value 0) is switched on in the
+    // same step: it is chosen to be seen, and its form has no value row.
+    void KindChosen(int32_t kind) override;
 
-    // Shows the stored kind; nothing without a current texture.
-    void UpdateFromModel();
+    // Shows the stored kind, its item marked (none for a kind without one),
+    // and its panel; nothing without a current texture.
+    void UpdateFromModel() override;
 
     kit::MenuField *typeMenu = nullptr;
     KrTexNormalPatternView *agateView = nullptr;

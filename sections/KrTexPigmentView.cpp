@@ -1,6 +1,5 @@
 #include "sections/KrTexPigmentView.h"
 
-#include "app/KrTexApp.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
@@ -28,9 +27,10 @@ const int32_t kMenuOrder[] = {
 
 }  // namespace
 
-KrTexPigmentView::KrTexPigmentView(kit::Rect frame) : KrTexSectionView(frame, "Pigment")
+KrTexPigmentView::KrTexPigmentView(kit::Rect frame, EditSession *session, KrTexColorMapWin *colorMapEditor)
+    : KrTexSectionView(frame, "Pigment", session)
 {
-    CreateBox();
+    CreateBox(colorMapEditor);
 }
 
 KrTexPigmentView::~KrTexPigmentView() = default;
@@ -51,63 +51,67 @@ kit::PopUpMenu *KrTexPigmentView::CreatePopup()
     return menu;
 }
 
-void KrTexPigmentView::CreateBox()
+void KrTexPigmentView::CreateBox(KrTexColorMapWin *colorMapEditor)
 {
+    EditSession *session = Session();
     kit::Rect frame;
     typeMenu = CreateTypeBox(CreatePopup(), &frame);
     auto add = [this](PigmentType kind, auto *view) {
         RegisterTypeView(kind, view);
         return view;
     };
-    colorView = add(PIGMENT_COLOR, new KrTexColorVectorView(frame, KrTexColorVectorView::kPigmentColor));
-    // Shown until a texture is selected. The base's switch, so that building
-    // the editor never writes a kind into a texture that happens to be current.
-    KrTexSectionView::ChangeTypeView(PIGMENT_COLOR);
-    imageMapView = add(PIGMENT_IMAGE_MAP, new KrTexImageMapView(frame, false));
-    agateView = add(PIGMENT_AGATE, new KrTexColorMappedView(frame, PIGMENT_AGATE, "agate"));
-    bozoView = add(PIGMENT_BOZO, new KrTexColorMappedView(frame, PIGMENT_BOZO, "bozo"));
-    checkerView = add(PIGMENT_CHECKER, new KrTexMultiColorVectorView(frame, PIGMENT_CHECKER));
-    crackleView = add(PIGMENT_CRACKLE, new KrTexColorMappedView(frame, PIGMENT_CRACKLE, "crackle"));
-    cylindricalView = add(PIGMENT_CYLINDRICAL, new KrTexColorMappedView(frame, PIGMENT_CYLINDRICAL, "cylindrical"));
-    dentsView = add(PIGMENT_DENTS, new KrTexColorMappedView(frame, PIGMENT_DENTS, "dents"));
-    graniteView = add(PIGMENT_GRANITE, new KrTexColorMappedView(frame, PIGMENT_GRANITE, "granite"));
-    gradientView = add(PIGMENT_GRADIENT, new KrTexGradientVectorView(frame));
-    hexagonView = add(PIGMENT_HEXAGON, new KrTexMultiColorVectorView(frame, PIGMENT_HEXAGON));
-    leopardView = add(PIGMENT_LEOPARD, new KrTexColorMappedView(frame, PIGMENT_LEOPARD, "leopard"));
-    mandelView = add(PIGMENT_MANDEL, new KrTexMandelVectorView(frame));
-    marbleView = add(PIGMENT_MARBLE, new KrTexColorMappedView(frame, PIGMENT_MARBLE, "marble"));
-    onionView = add(PIGMENT_ONION, new KrTexColorMappedView(frame, PIGMENT_ONION, "onion"));
-    quiltedView = add(PIGMENT_QUILTED, new KrTexQuiltedVectorView(frame));
-    ripplesView = add(PIGMENT_RIPPLES, new KrTexColorMappedView(frame, PIGMENT_RIPPLES, "ripples"));
-    radialView = add(PIGMENT_RADIAL, new KrTexColorMappedView(frame, PIGMENT_RADIAL, "radial"));
-    sphericalView = add(PIGMENT_SPHERICAL, new KrTexColorMappedView(frame, PIGMENT_SPHERICAL, "spherical"));
-    spiral1View = add(PIGMENT_SPIRAL1, new KrTexSpiralVectorView(frame, PIGMENT_SPIRAL1, "spiral1"));
-    spiral2View = add(PIGMENT_SPIRAL2, new KrTexSpiralVectorView(frame, PIGMENT_SPIRAL2, "spiral2"));
-    wavesView = add(PIGMENT_WAVES, new KrTexColorMappedView(frame, PIGMENT_WAVES, "waves"));
-    woodView = add(PIGMENT_WOOD, new KrTexColorMappedView(frame, PIGMENT_WOOD, "wood"));
-    wrinklesView = add(PIGMENT_WRINKLES, new KrTexColorMappedView(frame, PIGMENT_WRINKLES, "wrinkles"));
+    colorView = add(PIGMENT_COLOR, new KrTexColorVectorView(frame, KrTexColorVectorView::kPigmentColor, session));
+    // Shown until a texture is selected.
+    ChangeTypeView(PIGMENT_COLOR);
+    imageMapView = add(PIGMENT_IMAGE_MAP, new KrTexImageMapView(frame, false, session));
+    agateView = add(PIGMENT_AGATE, new KrTexColorMappedView(frame, PIGMENT_AGATE, "agate", session, colorMapEditor));
+    bozoView = add(PIGMENT_BOZO, new KrTexColorMappedView(frame, PIGMENT_BOZO, "bozo", session, colorMapEditor));
+    checkerView = add(PIGMENT_CHECKER, new KrTexMultiColorVectorView(frame, PIGMENT_CHECKER, session));
+    crackleView = add(PIGMENT_CRACKLE, new KrTexColorMappedView(frame, PIGMENT_CRACKLE, "crackle", session, colorMapEditor));
+    cylindricalView = add(PIGMENT_CYLINDRICAL, new KrTexColorMappedView(frame, PIGMENT_CYLINDRICAL, "cylindrical", session, colorMapEditor));
+    dentsView = add(PIGMENT_DENTS, new KrTexColorMappedView(frame, PIGMENT_DENTS, "dents", session, colorMapEditor));
+    graniteView = add(PIGMENT_GRANITE, new KrTexColorMappedView(frame, PIGMENT_GRANITE, "granite", session, colorMapEditor));
+    gradientView = add(PIGMENT_GRADIENT, new KrTexGradientVectorView(frame, session, colorMapEditor));
+    hexagonView = add(PIGMENT_HEXAGON, new KrTexMultiColorVectorView(frame, PIGMENT_HEXAGON, session));
+    leopardView = add(PIGMENT_LEOPARD, new KrTexColorMappedView(frame, PIGMENT_LEOPARD, "leopard", session, colorMapEditor));
+    mandelView = add(PIGMENT_MANDEL, new KrTexMandelVectorView(frame, session, colorMapEditor));
+    marbleView = add(PIGMENT_MARBLE, new KrTexColorMappedView(frame, PIGMENT_MARBLE, "marble", session, colorMapEditor));
+    onionView = add(PIGMENT_ONION, new KrTexColorMappedView(frame, PIGMENT_ONION, "onion", session, colorMapEditor));
+    quiltedView = add(PIGMENT_QUILTED, new KrTexQuiltedVectorView(frame, session, colorMapEditor));
+    ripplesView = add(PIGMENT_RIPPLES, new KrTexColorMappedView(frame, PIGMENT_RIPPLES, "ripples", session, colorMapEditor));
+    radialView = add(PIGMENT_RADIAL, new KrTexColorMappedView(frame, PIGMENT_RADIAL, "radial", session, colorMapEditor));
+    sphericalView = add(PIGMENT_SPHERICAL, new KrTexColorMappedView(frame, PIGMENT_SPHERICAL, "spherical", session, colorMapEditor));
+    spiral1View = add(PIGMENT_SPIRAL1, new KrTexSpiralVectorView(frame, PIGMENT_SPIRAL1, "spiral1", session, colorMapEditor));
+    spiral2View = add(PIGMENT_SPIRAL2, new KrTexSpiralVectorView(frame, PIGMENT_SPIRAL2, "spiral2", session, colorMapEditor));
+    wavesView = add(PIGMENT_WAVES, new KrTexColorMappedView(frame, PIGMENT_WAVES, "waves", session, colorMapEditor));
+    woodView = add(PIGMENT_WOOD, new KrTexColorMappedView(frame, PIGMENT_WOOD, "wood", session, colorMapEditor));
+    wrinklesView = add(PIGMENT_WRINKLES, new KrTexColorMappedView(frame, PIGMENT_WRINKLES, "wrinkles", session, colorMapEditor));
 }
 
 void KrTexPigmentView::AttachedToWindow()
 {
-    KrTexSectionView::AttachedToWindow();
     typeMenu->Menu()->SetTargetForItems(this);
-    UpdateFromModel();
+    KrTexSectionView::AttachedToWindow();
 }
 
 void KrTexPigmentView::UpdateFromModel()
 {
-    if (app == nullptr || app->currentTexture == nullptr)
+    const Texture *texture = Current();
+    if (texture == nullptr)
         return;
-    ChangeTypeView(app->currentTexture->pigment->type);
+    const int32_t kind = texture->pigment->type;
+    typeMenu->Menu()->MarkItemWith("type", kind);
+    ChangeTypeView(kind);
 }
 
-int32_t KrTexPigmentView::ChangeTypeView(int32_t kind)
+void KrTexPigmentView::KindChosen(int32_t kind)
 {
-    if (app != nullptr && app->currentTexture != nullptr) {
-        app->currentTexture->pigment->type = PigmentType(kind);
-        typeMenu->Menu()->MarkItemWith("type", kind);
+    if (Current() == nullptr) {
+        ChangeTypeView(kind);
+        return;
     }
-    KrTexSectionView::ChangeTypeView(kind);
-    return 0;
+    if (kind < 0 || kind >= kPigmentTypeCount)
+        return;
+    Set("Pigment kind", &InPigment<&Pigment::type>, PigmentType(kind));
+    UpdateFromModel();
 }

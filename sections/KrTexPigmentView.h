@@ -1,8 +1,8 @@
 #pragma once
 // The "Pigment" section: a box labelled with a pop-up of the 24 pigment
-// kinds, showing the panel of the kind chosen. Choosing a kind stores it in
-// the current pigment at once; the pigment keeps every kind's parameters, so
-// switching back and forth loses nothing.
+// kinds, showing the panel of the kind chosen. Choosing a kind is a step
+// ("Pigment kind"); the pigment keeps every kind's parameters, so switching
+// back and forth loses nothing.
 
 #include <cstdint>
 
@@ -12,6 +12,7 @@ namespace kit {
 class MenuField;
 class PopUpMenu;
 }  // namespace kit
+class KrTexColorMapWin;
 class KrTexColorMappedView;
 class KrTexColorVectorView;
 class KrTexGradientVectorView;
@@ -23,20 +24,20 @@ class KrTexSpiralVectorView;
 
 class KrTexPigmentView : public KrTexSectionView {
 public:
-    explicit KrTexPigmentView(kit::Rect frame);
+    // The color-mapped panels open `colorMapEditor` (null: none).
+    KrTexPigmentView(kit::Rect frame, EditSession *session, KrTexColorMapWin *colorMapEditor);
     ~KrTexPigmentView() override;
 
-    // MSG_TYPE_SELECTED reaches ChangeTypeView through the base.
     void AttachedToWindow() override;
-    // Stores the kind in the current pigment (when there is one), marks its
-    // menu item (none for a kind outside 0..23) and shows its panel. 0.
-    int32_t ChangeTypeView(int32_t kind) override;
+    // The step to the kind (when there is a current texture), shown.
+    void KindChosen(int32_t kind) override;
 
     // The kind menu, "Color" marked.
     kit::PopUpMenu *CreatePopup();
-    void CreateBox();
-    // Shows the kind stored in the current pigment; nothing without one.
-    void UpdateFromModel();
+    void CreateBox(KrTexColorMapWin *colorMapEditor);
+    // Shows the kind stored in the current pigment, its menu item marked
+    // (none for a kind outside 0..23) and its panel; nothing without one.
+    void UpdateFromModel() override;
 
     KrTexColorVectorView *colorView;
     KrTexImageMapView *imageMapView;

@@ -18,12 +18,30 @@ const kit::RgbColor kTitleText{255, 255, 255, 255};
 
 }  // namespace
 
-KrTexSectionView::KrTexSectionView(kit::Rect frame, const char *name)
+KrTexSectionView::KrTexSectionView(kit::Rect frame, const char *name, EditSession *session)
     : kit::Box(frame, name, kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump,
-               kit::kPlainBorder)
+               kit::kPlainBorder),
+      SessionClient(session)
 {
     CreateTitle(name);
 }
+
+void KrTexSectionView::AttachedToWindow()
+{
+    kit::Box::AttachedToWindow();
+    Watch(true);
+    UpdateFromModel();
+}
+
+void KrTexSectionView::DetachedFromWindow()
+{
+    Watch(false);
+    kit::Box::DetachedFromWindow();
+}
+
+void KrTexSectionView::UpdateFromModel() {}
+
+void KrTexSectionView::KindChosen(int32_t kind) { ChangeTypeView(kind); }
 
 KrTexSectionView::~KrTexSectionView()
 {
@@ -116,7 +134,7 @@ void KrTexSectionView::MessageReceived(kit::Message *message)
         int32_t type = 0;
         if (message->FindInt32("type", &type) != kit::kOk)
             type = 0;
-        ChangeTypeView(type);
+        KindChosen(type);
         return;
     }
     kit::Box::MessageReceived(message);

@@ -9,6 +9,7 @@
 
 #include "kit/Box.h"
 #include "kit/Colors.h"
+#include "ui/SessionClient.h"
 
 class KrFloatSlider;
 class KrTexVectorView;
@@ -21,14 +22,21 @@ enum : uint32_t {
     MSG_TYPE_SELECTED = 0x1929,  // int32 "type": the kind chosen from the section's menu
 };
 
-class KrTexSectionView : public kit::Box {
+class KrTexSectionView : public kit::Box, public SessionClient {
 public:
     static constexpr int32_t kTypeViewCount = 32;
 
-    KrTexSectionView(kit::Rect frame, const char *name);
+    KrTexSectionView(kit::Rect frame, const char *name, EditSession *session);
     ~KrTexSectionView() override;
 
     void MessageReceived(kit::Message *message) override;
+    void AttachedToWindow() override;
+    void DetachedFromWindow() override;
+    // Shows the current texture; display only. The base shows nothing.
+    virtual void UpdateFromModel();
+    // A kind chosen from the section's menu (MSG_TYPE_SELECTED): the base
+    // shows its type view; the sections that store a kind make it a step.
+    virtual void KindChosen(int32_t kind);
 
     // Range 0 to 1, arrow-key step 0.005, label width 45, the bar colour.
     // The caller adds it and sets its value and target.
@@ -38,9 +46,9 @@ public:
     // editors and the secondary windows: `bounds` inset by 6, 25 high.
     static kit::View *NewTitleBand(kit::Rect bounds, const char *text);
     // Shows the type view registered at `index` in typeBox (the box stays
-    // empty when there is none). 0; -1 without typeBox or outside 0..31.
-    // Asking for the index already shown changes nothing.
-    virtual int32_t ChangeTypeView(int32_t index);
+    // empty when there is none); display only. 0; -1 without typeBox or
+    // outside 0..31. Asking for the index already shown changes nothing.
+    int32_t ChangeTypeView(int32_t index);
 
     // 0, replacing an earlier entry; -1 outside 0..31.
     int32_t RegisterTypeView(int32_t index, KrTexVectorView *view);
@@ -55,4 +63,7 @@ public:
     kit::View *typeBox = nullptr;
     int32_t currentType = -1;
     KrTexVectorView *typeViews[kTypeViewCount] = {};
+
+private:
+    void ShowModel() override { UpdateFromModel(); }
 };

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/KrTexApp.h"
+#include "edit/CompoundEdit.h"
 #include "kit/Fonts.h"
 #include "kit/Images.h"
 #include "kit/PictureButton.h"
@@ -57,8 +57,8 @@ QPixmap Picture(const char *name)
 
 }  // namespace
 
-KrTexVectorXYZView::KrTexVectorXYZView(kit::Rect frame, const char *name, VectorType type)
-    : KrTexSectionView(frame, name), vectorType(type)
+KrTexVectorXYZView::KrTexVectorXYZView(kit::Rect frame, const char *name, VectorType type, EditSession *session)
+    : KrTexSectionView(frame, name, session), vectorType(type)
 {
     CreateWidget_();
 }
@@ -113,13 +113,11 @@ void KrTexVectorXYZView::CreateLockButton()
 
 void KrTexVectorXYZView::AttachedToWindow()
 {
-    KrTexSectionView::AttachedToWindow();
     if (lockButton == nullptr)
         CreateLockButton();
-
     for (kit::Control *control : std::initializer_list<kit::Control *>{xField, yField, zField, lockButton})
         control->SetTarget(this);
-    UpdateFromModel();
+    KrTexSectionView::AttachedToWindow();
 
     if (IsLocked()) {
         const std::string x = xField->Text();
@@ -200,26 +198,50 @@ void KrTexVectorXYZView::SetLocked(bool locked)
     }
 }
 
+namespace {
+
+template <VectorXYZ Texture::*Vector>
+KrTexVectorXYZView::Components TextureVector(const char *name)
+{
+    return {name, &InTexture<Vector>, &InTextureValue<Vector, &VectorXYZ::x>,
+            &InTextureValue<Vector, &VectorXYZ::y>, &InTextureValue<Vector, &VectorXYZ::z>};
+}
+
+template <auto Part, auto Vector>
+KrTexVectorXYZView::Components PartVector(const char *name)
+{
+    return {name, &InPart<Part, Vector>, &InPartValue<Part, Vector, &VectorXYZ::x>,
+            &InPartValue<Part, Vector, &VectorXYZ::y>, &InPartValue<Part, Vector, &VectorXYZ::z>};
+}
+
+}  // namespace
+
+KrTexVectorXYZView::Components KrTexVectorXYZView::ComponentsOf(VectorType type)
+{
+    switch (type) {
+    case VECTOR_TEXTURE_ROTATE: return TextureVector<&Texture::rotate>("Rotate");
+    case VECTOR_TEXTURE_SCALE: return TextureVector<&Texture::scale>("Scale");
+    case VECTOR_TEXTURE_TRANSLATE: return TextureVector<&Texture::translate>("Translate");
+    case VECTOR_PIGMENT_ROTATE: return PartVector<&Texture::pigment, &Pigment::rotate>("Rotate");
+    case VECTOR_PIGMENT_SCALE: return PartVector<&Texture::pigment, &Pigment::scale>("Scale");
+    case VECTOR_PIGMENT_TRANSLATE: return PartVector<&Texture::pigment, &Pigment::translate>("Translate");
+    case VECTOR_NORMAL_ROTATE: return PartVector<&Texture::normal, &Normal::rotate>("Rotate");
+    case VECTOR_NORMAL_SCALE: return PartVector<&Texture::normal, &Normal::scale>("Scale");
+    case VECTOR_NORMAL_TRANSLATE: return PartVector<&Texture::normal, &Normal::translate>("Translate");
+    case VECTOR_FINISH_ROTATE: return PartVector<&Texture::finish, &Finish::rotate>("Rotate");
+    case VECTOR_FINISH_SCALE: return PartVector<&Texture::finish, &Finish::scale>("Scale");
+    case VECTOR_FINISH_TRANSLATE: return PartVector<&Texture::finish, &Finish::translate>("Translate");
+    default: return {nullptr, nullptr, nullptr, nullptr, nullptr};
+    }
+}
+
 VectorXYZ *KrTexVectorXYZView::EditedVector() const
 {
-    Texture *texture = app != nullptr ? app->currentTexture : nullptr;
-    if (texture == nullptr)
+    Texture *texture = Current();
+    const Components components = ComponentsOf(vectorType);
+    if (texture == nullptr || components.vector == nullptr)
         return nullptr;
-    switch (vectorType) {
-    case VECTOR_TEXTURE_ROTATE: return &texture->rotate;
-    case VECTOR_TEXTURE_SCALE: return &texture->scale;
-    case VECTOR_TEXTURE_TRANSLATE: return &texture->translate;
-    case VECTOR_PIGMENT_ROTATE: return &texture->pigment->rotate;
-    case VECTOR_PIGMENT_SCALE: return &texture->pigment->scale;
-    case VECTOR_PIGMENT_TRANSLATE: return &texture->pigment->translate;
-    case VECTOR_NORMAL_ROTATE: return &texture->normal->rotate;
-    case VECTOR_NORMAL_SCALE: return &texture->normal->scale;
-    case VECTOR_NORMAL_TRANSLATE: return &texture->normal->translate;
-    case VECTOR_FINISH_ROTATE: return &texture->finish->rotate;
-    case VECTOR_FINISH_SCALE: return &texture->finish->scale;
-    case VECTOR_FINISH_TRANSLATE: return &texture->finish->translate;
-    default: return nullptr;
-    }
+    return components.vector(*texture);
 }
 
 void KrTexVectorXYZView::UpdateFromModel()
@@ -234,10 +256,14 @@ void KrTexVectorXYZView::UpdateFromModel()
 
 void KrTexVectorXYZView::UpdateModel()
 {
-    VectorXYZ *vector = EditedVector();
-    if (vector == nullptr)
+    Texture *texture = Current();
+    const Components components = ComponentsOf(vectorType);
+    if (texture == nullptr || components.x == nullptr)
         return;
-    vector->x = ReadComponent(xField->Text());
-    vector->y = ReadComponent(yField->Text());
-    vector->z = ReadComponent(zField->Text());
+    const char *name = components.name;
+    auto step = std::make_unique<CompoundEdit>(name);
+    step->Add(std::make_unique<SetFieldEdit<float>>(name, texture, components.x, ReadComponent(xField->Text())));
+    step->Add(std::make_unique<SetFieldEdit<float>>(name, texture, components.y, ReadComponent(yField->Text())));
+    step->Add(std::make_unique<SetFieldEdit<float>>(name, texture, components.z, ReadComponent(zField->Text())));
+    Apply(std::move(step));
 }

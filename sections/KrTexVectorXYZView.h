@@ -3,7 +3,8 @@
 // texture or of its pigment, normal or finish: X, Y and Z fields and a
 // padlock that ties Y and Z to X. vectorType says which of the twelve vectors
 // it edits; the main window sets it before every showing. A confirmed
-// component is written into the model at once.
+// component is a step of the edit session (with the lock closed, all three
+// components change in one step).
 
 #include <cstdint>
 
@@ -23,20 +24,29 @@ enum : uint32_t {
 
 class KrTexVectorXYZView : public KrTexSectionView {
 public:
-    KrTexVectorXYZView(kit::Rect frame, const char *name, VectorType type);
+    KrTexVectorXYZView(kit::Rect frame, const char *name, VectorType type, EditSession *session);
     ~KrTexVectorXYZView() override;
 
     void MessageReceived(kit::Message *message) override;
     void AttachedToWindow() override;
     void FrameResized(float width, float height) override;
     // Both do nothing without a current texture or when vectorType selects
-    // no vector; the fields then keep their texts.
-    virtual void UpdateFromModel();
-    virtual void UpdateModel();
+    // no vector; the fields then keep their texts. UpdateModel makes the
+    // fields' values one step.
+    void UpdateFromModel() override;
+    void UpdateModel();
 
     // The vector vectorType selects in the current texture; null when there
     // is none.
     VectorXYZ *EditedVector() const;
+    // Where that vector and its components live in any texture, and the
+    // name of its steps; all null for VECTOR_UNDEF.
+    struct Components {
+        const char *name;
+        FieldAt<VectorXYZ> vector;
+        FieldAt<float> x, y, z;
+    };
+    static Components ComponentsOf(VectorType type);
     bool IsLocked() const;
     // The line under the fields saying that finish vectors change nothing in
     // the preview; shown only while a finish vector is edited.

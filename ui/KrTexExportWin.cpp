@@ -5,6 +5,7 @@
 
 #include "app/KrTexApp.h"
 #include "app/KrTexMessages.h"
+#include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
@@ -145,7 +146,7 @@ void KrTexExportWin::Export()
 
 void KrTexExportWin::StartExport()
 {
-    if (app->currentTexture == nullptr) {
+    if (app->Session()->Current() == nullptr) {
         exportPending_ = false;
         return;
     }
@@ -160,7 +161,7 @@ void KrTexExportWin::StartExport()
     KrTexSceneOptions options;
     options.width = invoker->Width();
     options.height = invoker->Height();
-    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, app->currentTexture)) {
+    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, app->Session()->Current())) {
         kit::Beep();
         return;
     }

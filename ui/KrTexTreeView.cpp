@@ -162,11 +162,48 @@ KrListItem *KrTexTreeView::AddTexture(Texture *texture, const char *parent)
     return row;
 }
 
-KrListItem *KrTexTreeView::AddTexture(const char *name, const char *parent)
+void KrTexTreeView::RemoveTexture(const Texture *texture)
 {
-    if (parent != nullptr || listView == nullptr)
+    if (KrListItem *row = RowOf(texture)) {
+        listView->RemoveItem(row);
+        delete row;
+    }
+}
+
+void KrTexTreeView::ShowName(const Texture *texture)
+{
+    if (KrListItem *row = RowOf(texture)) {
+        row->SetName(texture->name);
+        listView->Invalidate();
+    }
+}
+
+void KrTexTreeView::SelectTexture(const Texture *texture)
+{
+    KrListItem *row = RowOf(texture);
+    if (row == nullptr)
+        return;
+    // A part's row of the texture may be the one selected.
+    for (auto *selected = static_cast<KrListItem *>(listView->ItemAt(listView->CurrentSelection()));
+         selected != nullptr; selected = static_cast<KrListItem *>(listView->Superitem(selected)))
+        if (selected == row)
+            return;
+    listView->Expand(rootItem);
+    SelectRow(row);
+    listView->ScrollToSelection();
+}
+
+KrListItem *KrTexTreeView::RowOf(const Texture *texture) const
+{
+    if (texture == nullptr || rootItem == nullptr)
         return nullptr;
-    return AddTexture(app->AddTexture(name), nullptr);
+    const int32_t count = listView->CountItemsUnder(rootItem, true);
+    for (int32_t i = 0; i < count; ++i) {
+        auto *row = static_cast<KrListItem *>(listView->ItemUnderAt(rootItem, true, i));
+        if (row->object == texture)
+            return row;
+    }
+    return nullptr;
 }
 
 KrListItem *KrTexTreeView::AddTextureRows(Texture *texture, bool expanded)

@@ -40,8 +40,15 @@ public:
     // row (reported to the main window). Textures live under the root only:
     // a non-null parent adds nothing and returns null.
     KrListItem *AddTexture(Texture *texture, const char *parent);
-    // The same for a new texture of that name, added to the library first.
-    KrListItem *AddTexture(const char *name, const char *parent);
+    // Takes the texture's rows away (nothing when it has none).
+    void RemoveTexture(const Texture *texture);
+    // The row shows the texture's name again; it keeps its place (rows are
+    // sorted only when a texture is added).
+    void ShowName(const Texture *texture);
+    // Selects the texture's row unless a row of that texture is selected.
+    void SelectTexture(const Texture *texture);
+    // The texture's row; null when it has none.
+    KrListItem *RowOf(const Texture *texture) const;
 
     KrOutlineListView *listView = nullptr;
     KrListItem *rootItem = nullptr;

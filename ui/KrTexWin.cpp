@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
@@ -72,7 +73,8 @@ kit::Rect TextViewFrame(kit::Rect bounds, float top, float column = kMinColumn,
 
 }  // namespace
 
-KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentWindow, 0)
+KrTexWin::KrTexWin(kit::Rect frame, EditSession *session)
+    : kit::Window(frame, kTitle, kit::kDocumentWindow, 0), session_(session)
 {
     SetSizeLimits(kMinWidth, 1600, kMinHeight, 1200);
 
@@ -95,10 +97,13 @@ KrTexWin::KrTexWin(kit::Rect frame) : kit::Window(frame, kTitle, kit::kDocumentW
     // Said once the window is up, over the empty tree it explains.
     if (!app->Library().ListingError().empty())
         PostMessage(MSG_LIBRARY_UNREADABLE);
+    session_->AddObserver(this);
+    UpdateUndoItems();
 }
 
 KrTexWin::~KrTexWin()
 {
+    session_->RemoveObserver(this);
     if (app != nullptr) {
         // No completion notice may reach this window once it is gone.
         if (app->povInvoker != nullptr && app->povInvoker->Target() == this) {
@@ -143,6 +148,12 @@ void KrTexWin::CreateMenuBar()
     menuBar->AddItem(file);
 
     auto *edit = new kit::Menu("Edit");
+    undoItem = new kit::MenuItem("Undo", NewMessage(MSG_UNDO), 'Z');
+    edit->AddItem(undoItem);
+    redoItem = new kit::MenuItem("Redo", NewMessage(MSG_REDO), 'Z', kit::kShiftKey);
+    redoItem->AddShortcut('Y');
+    edit->AddItem(redoItem);
+    edit->AddSeparatorItem();
     edit->AddItem(new kit::MenuItem("Rename...", NewMessage(MSG_RENAME_TEXTURE)));
     edit->AddItem(new kit::MenuItem("Delete", NewMessage(MSG_DELETE_TEXTURE)));
     edit->AddSeparatorItem();
@@ -271,13 +282,13 @@ void KrTexWin::CreateSectionView()
     backView->AddChild(sectionBackView);
 
     const kit::Rect area = sectionBackView->Bounds();
-    finishView = new KrTexFinishView(area);
-    rotateView = new KrTexVectorXYZView(area, "Rotate", VECTOR_TEXTURE_ROTATE);
-    scaleView = new KrTexVectorXYZView(area, "Scale", VECTOR_TEXTURE_SCALE);
-    translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE);
+    finishView = new KrTexFinishView(area, session_);
+    rotateView = new KrTexVectorXYZView(area, "Rotate", VECTOR_TEXTURE_ROTATE, session_);
+    scaleView = new KrTexVectorXYZView(area, "Scale", VECTOR_TEXTURE_SCALE, session_);
+    translateView = new KrTexVectorXYZView(area, "Translate", VECTOR_TEXTURE_TRANSLATE, session_);
 
-    normalView = new KrTexNormalView(sectionBackView->Bounds());
-    pigmentView = new KrTexPigmentView(area);
+    normalView = new KrTexNormalView(sectionBackView->Bounds(), session_);
+    pigmentView = new KrTexPigmentView(area, session_, app->colorMapWindow);
 }
 
 void KrTexWin::MessageReceived(kit::Message *message)
@@ -288,10 +299,16 @@ void KrTexWin::MessageReceived(kit::Message *message)
         break;
     case MSG_TEXTURE_CREATED: {
         std::string name;
-        message->FindString("name", &name);
-        treeView->AddTexture(name.c_str(), nullptr);
+        if (message->FindString("name", &name) == kit::kOk)
+            session_->AddNewTexture(name.c_str());
         break;
     }
+    case MSG_UNDO:
+        session_->Undo();
+        break;
+    case MSG_REDO:
+        session_->Redo();
+        break;
     case MSG_RENDER:
         RenderPreview();
         break;
@@ -437,22 +454,13 @@ void KrTexWin::TreeSelectionChanged(kit::Message *message)
                                                                                        : nullptr;
     if (textureRow != nullptr) {
         // A texture not read yet is read now.
-        app->currentTexture = treeView->TextureOfRow(textureRow);
-        if (app->currentTexture == nullptr) {
+        Texture *texture = treeView->TextureOfRow(textureRow);
+        session_->Select(texture);
+        if (texture == nullptr) {
             // Its file could not be read: nothing to show or edit.
-            SetTitle(kTitle);
-            textView->SetText("");
             HideSectionView();
             return;
         }
-    }
-
-    if (app->currentTexture != nullptr) {
-        // The editors change the current texture in place and do not mark
-        // their edits yet: a texture that was current may have changed.
-        app->Library().MarkChanged(app->currentTexture);
-        const std::string title = std::string(kTitle) + " : " + app->currentTexture->name;
-        SetTitle(title.c_str());
     }
 
     HideSectionView();
@@ -500,10 +508,48 @@ void KrTexWin::HideSectionView()
     shownSectionView = nullptr;
 }
 
+void KrTexWin::SessionChanged(const EditChange &change)
+{
+    if (change.what & Edit::kRemoved)
+        treeView->RemoveTexture(change.texture);
+    if (change.what & Edit::kAdded)
+        treeView->AddTexture(change.texture, nullptr);  // selects its row
+    if (change.what & Edit::kName)
+        treeView->ShowName(change.texture);
+    if (change.what & Edit::kCurrent) {
+        Texture *current = session_->Current();
+        if (current == nullptr)
+            HideSectionView();
+        else if (!(change.what & Edit::kAdded))
+            treeView->SelectTexture(current);
+    }
+    UpdateTitle();
+    UpdateTextView();
+    UpdateUndoItems();
+}
+
+void KrTexWin::UpdateTitle()
+{
+    const Texture *texture = session_->Current();
+    SetTitle(texture != nullptr ? (std::string(kTitle) + " : " + texture->name).c_str() : kTitle);
+}
+
+void KrTexWin::UpdateUndoItems()
+{
+    const char *undo = session_->UndoName();
+    const char *redo = session_->RedoName();
+    undoItem->SetLabel(undo != nullptr ? (std::string("Undo ") + undo).c_str() : "Undo");
+    undoItem->SetEnabled(undo != nullptr);
+    redoItem->SetLabel(redo != nullptr ? (std::string("Redo ") + redo).c_str() : "Redo");
+    redoItem->SetEnabled(redo != nullptr);
+}
+
 void KrTexWin::UpdateTextView()
 {
-    Texture *texture = app->currentTexture;
+    Texture *texture = session_->Current();
     textView->SetText("");
+    if (texture == nullptr)
+        return;
     textView->Insert("#declare ");
     textView->Insert(texture->name);
     textView->Insert(" = \n");
@@ -570,7 +616,7 @@ void KrTexWin::FitSizeSettled()
         return;
     renderer->SetWidth(width);
     renderer->SetHeight(height);
-    if (app->currentTexture != nullptr)
+    if (session_->Current() != nullptr)
         RenderPreview();
 }
 
@@ -650,45 +696,25 @@ void KrTexWin::ShowExportWindow()
     exportWin->Show();
 }
 
-KrListItem *KrTexWin::CurrentTextureRow() const
-{
-    KrListItem *root = treeView->rootItem;
-    if (app->currentTexture == nullptr || root == nullptr)
-        return nullptr;
-    kit::OutlineListView *list = treeView->listView;
-    const int32_t count = list->CountItemsUnder(root, true);
-    for (int32_t i = 0; i < count; ++i) {
-        auto *row = static_cast<KrListItem *>(list->ItemUnderAt(root, true, i));
-        if (row->object == app->currentTexture)
-            return row;
-    }
-    return nullptr;
-}
+KrListItem *KrTexWin::CurrentTextureRow() const { return treeView->RowOf(session_->Current()); }
 
 void KrTexWin::RenameTexture()
 {
-    if (app->currentTexture == nullptr)
+    if (session_->Current() == nullptr)
         return;
     if (nameWin == nullptr) {
         nameWin = new KrTexNameWin(this);
         PlaceDialog(nameWin);
     }
-    nameWin->SetOldName(app->currentTexture->name);
+    nameWin->SetOldName(session_->Current()->name);
     nameWin->Show();
 }
 
 void KrTexWin::TextureRenamed(kit::Message *message)
 {
     std::string newName;
-    if (app->currentTexture == nullptr || message->FindString("newname", &newName) != kit::kOk)
-        return;
-    app->currentTexture->SetName(newName.c_str());
-    app->Library().MarkChanged(app->currentTexture);
-    // The row keeps its place: rows are sorted only when a texture is added.
-    if (KrListItem *row = CurrentTextureRow()) {
-        row->SetName(app->currentTexture->name);
-        treeView->listView->Invalidate();
-    }
+    if (message->FindString("newname", &newName) == kit::kOk)
+        session_->RenameTexture(session_->Current(), newName.c_str());
 }
 
 void KrTexWin::DeleteTexture()
@@ -696,24 +722,11 @@ void KrTexWin::DeleteTexture()
     kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
                      nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
-    if (alert.Go() != 1)
+    if (alert.Go() != 1 || session_->Current() == nullptr)
         return;
-    Texture *texture = app->currentTexture;
-    if (texture == nullptr)
-        return;
-    if (KrListItem *row = CurrentTextureRow()) {
-        treeView->listView->RemoveItem(row);
-        delete row;
-    }
-    app->RemoveTexture(texture);
-    delete texture;
-
-    // Nothing may go on showing, editing or rendering a texture that is no
-    // longer in the library.
-    app->currentTexture = nullptr;
-    SetTitle(kTitle);
-    textView->SetText("");
-    HideSectionView();
+    // Nothing goes on showing, editing or rendering it: the session has no
+    // current texture afterwards, which its observers are told.
+    session_->DeleteTexture(session_->Current());
 }
 
 void KrTexWin::ShowExportPanel(uint32_t command)
@@ -741,8 +754,8 @@ void KrTexWin::ExportText(kit::Message *message)
     const std::string path = directory.Path() + "/" + name;
 
     bool written = true;
-    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && app->currentTexture != nullptr)
-        written = app->currentTexture->ExportToTextFile(path.c_str(), "w") == 0;
+    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && session_->Current() != nullptr)
+        written = session_->Current()->ExportToTextFile(path.c_str(), "w") == 0;
     else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT)) {
         treeView->ReadAllTextures();
         written = app->ExportTexturesToTextFile(path.c_str());
@@ -762,7 +775,7 @@ void KrTexWin::RenderPreview()
     options.walls = wallsItem->IsMarked();
     options.floor = floorItem->IsMarked();
     options.sky = skyItem->IsMarked();
-    if (app->currentTexture == nullptr)
+    if (session_->Current() == nullptr)
         return;
     // One include file and one image for every render: a request during a
     // run waits for its end, and only the latest one is kept.
@@ -776,7 +789,7 @@ void KrTexWin::RenderPreview()
     PovInvoker *renderer = app->povInvoker;
     options.width = renderer->Width();
     options.height = renderer->Height();
-    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, app->currentTexture)) {
+    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, session_->Current())) {
         kit::Beep();
         return;
     }

@@ -3,7 +3,9 @@
 // part in the middle, the preview at the top right and the current texture as
 // POV-Ray text below it. Its handler is the program's switchboard: menu
 // commands, tree selections, dialog results and the renderer's completion
-// notice all arrive here.
+// notice all arrive here. It is made with the edit session, hands it to
+// every editor, and observes it: the title, the text panel, the tree and the
+// Undo and Redo items always show what the session holds.
 
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "edit/EditObserver.h"
 #include "kit/Window.h"
 #include "model/VectorXYZ.h"
 
@@ -29,6 +32,8 @@ class KrTexNameWin;
 class KrTexRenderView;
 class KrTexTreeView;
 class KrTexVectorXYZView;
+class EditSession;
+class Texture;
 
 // Commands of the menus, handled by this window. The tree's and the dialogs'
 // messages are declared with them (ui/KrOutlineListView.h, ui/KrNewTextWin.h,
@@ -56,24 +61,29 @@ enum : uint32_t {
     // Posted by the window to itself when the library folder could not be
     // listed: tells the user why the library looks empty.
     MSG_LIBRARY_UNREADABLE = 0x8023,
+    MSG_UNDO = 0x8024,
+    MSG_REDO = 0x8025,
 };
 
-class KrTexWin : public kit::Window {
+class KrTexWin : public kit::Window, public EditObserver {
 public:
     static constexpr const char *kTitle = "Kelvane";
 
     // Builds the window and all its views (the tree loads the library); does
-    // not show it.
-    explicit KrTexWin(kit::Rect frame);
+    // not show it. The session outlives the window.
+    KrTexWin(kit::Rect frame, EditSession *session);
     ~KrTexWin() override;
 
     void MessageReceived(kit::Message *message) override;
+    void SessionChanged(const EditChange &change) override;
     // Saves the library and stores the frame and the render options in the
     // settings, then asks the application to quit. False when the library
     // could not be saved and the user chose to stay.
     bool QuitRequested() override;
 
     void TreeSelectionChanged(kit::Message *message);
+    // The current texture's text ("#declare Name = texture {...}"); empty
+    // without one.
     void UpdateTextView();
     // Writes the include file and starts the preview render of the current
     // texture; while a render runs, the request waits for its end.
@@ -123,6 +133,9 @@ public:
     kit::MenuItem *floorItem = nullptr;
     kit::MenuItem *skyItem = nullptr;
     kit::MenuItem *antiAliasItem = nullptr;
+    // "Undo <step>" and "Redo <step>", disabled when there is none.
+    kit::MenuItem *undoItem = nullptr;
+    kit::MenuItem *redoItem = nullptr;
     std::unique_ptr<kit::FilePanel> exportPanel;
 
 protected:
@@ -159,8 +172,11 @@ private:
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
     void RenderDone();
+    void UpdateTitle();
+    void UpdateUndoItems();
     void ReportUnreadableLibrary();
 
+    EditSession *session_;
     // "Custom..." takes the radio mark when chosen; it goes back to the size
     // item that had it.
     kit::MenuItem *customSizeItem_ = nullptr;

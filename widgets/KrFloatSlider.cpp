@@ -98,7 +98,7 @@ void KrFloatSlider::SliderMoved()
     position = p;
     ShowText(FormatValue(SliderToFloat(position)));
     SetOutOfRange(false);
-    Invoke();
+    Report();
 }
 
 void KrFloatSlider::NumberEntered()
@@ -114,7 +114,7 @@ void KrFloatSlider::NumberEntered()
     position = p;
     MoveSliderTo(p);
     SetOutOfRange(false);
-    Invoke();
+    Report();
 }
 
 float KrFloatSlider::SliderToFloat(int32_t p) const

@@ -47,7 +47,7 @@ void KrIntSlider::SliderMoved()
     value = v;
     ShowText(std::to_string(value));
     SetOutOfRange(false);
-    Invoke();
+    Report();
 }
 
 void KrIntSlider::NumberEntered()
@@ -64,5 +64,5 @@ void KrIntSlider::NumberEntered()
     value = int32_t(v);
     MoveSliderTo(value);
     SetOutOfRange(false);
-    Invoke();
+    Report();
 }

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <algorithm>
 
+#include "edit/EditSession.h"
 #include "widgets/KrFloatSlider.h"
 
 // The number field must hold three decimals of the widest values the editors
@@ -43,13 +44,23 @@ KrSliderRow::KrSliderRow(kit::Rect frame, const char *name, int32_t divider, int
     // Both are posted, like any message, and handled in MessageReceived. The
     // field reports only text the user has edited: Enter on untouched text,
     // or tabbing through the field, is no new number.
-    QObject::connect(slider_, &QSlider::valueChanged, this,
-                     [this] { kit::PostMessage(this, KRFS_INVOKE_SLIDER); });
+    // The stroke is taken when Qt reports, not when the posted message is
+    // handled: by then the thumb may have been released.
+    QObject::connect(slider_, &QSlider::sliderPressed, this, [this] { stroke_ = EditSession::NewStroke(); });
+    QObject::connect(slider_, &QSlider::valueChanged, this, [this] {
+        if (!slider_->isSliderDown())
+            stroke_ = EditSession::NewStroke();
+        kit::Message moved(KRFS_INVOKE_SLIDER);
+        moved.AddInt32("stroke", int32_t(stroke_));
+        kit::PostMessage(this, moved);
+    });
     QObject::connect(numberField_, &QLineEdit::editingFinished, this, [this] {
         if (!numberField_->isModified())
             return;
         numberField_->setModified(false);
-        kit::PostMessage(this, KRFS_TEXT_ENTERED);
+        kit::Message entered(KRFS_TEXT_ENTERED);
+        entered.AddInt32("stroke", int32_t(EditSession::NewStroke()));
+        kit::PostMessage(this, entered);
     });
 
     ResizeTo(frame.Width(), float(numberField_->sizeHint().height() - 1));
@@ -84,11 +95,16 @@ void KrSliderRow::SetDivider(float divider)
 
 void KrSliderRow::MessageReceived(kit::Message *message)
 {
+    int32_t stroke = 0;
     switch (message->what) {
     case KRFS_INVOKE_SLIDER:
+        if (message->FindInt32("stroke", &stroke) == kit::kOk)
+            reportStroke_ = uint32_t(stroke);
         SliderMoved();
         break;
     case KRFS_TEXT_ENTERED:
+        if (message->FindInt32("stroke", &stroke) == kit::kOk)
+            reportStroke_ = uint32_t(stroke);
         NumberEntered();
         break;
     default:
@@ -116,6 +132,16 @@ void KrSliderRow::MoveSliderTo(int position)
 int KrSliderRow::SliderPosition() const
 {
     return slider_->value();
+}
+
+void KrSliderRow::Report()
+{
+    if (GetMessage() == nullptr)
+        return;
+    kit::Message report(*GetMessage());
+    report.AddInt32("stroke", int32_t(reportStroke_));
+    report.AddPointer("source", this);
+    Invoke(report);
 }
 
 void KrSliderRow::SetOutOfRange(bool outOfRange)

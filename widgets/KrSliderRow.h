@@ -35,6 +35,12 @@ public:
 
     bool IsOutOfRange() const { return outOfRange_; }
 
+    // Every change the row reports carries a stroke number ("stroke", int32)
+    // and the row ("source", pointer): one stroke from pressing the thumb to
+    // releasing it, a new one for every typed number and every key step, so
+    // that the edit session makes one undoable step of each.
+    uint32_t Stroke() const { return reportStroke_; }
+
     void MessageReceived(kit::Message *message) override;
     void FrameResized(float width, float height) override;
 
@@ -59,6 +65,8 @@ protected:
     void MoveSliderTo(int position);
     int SliderPosition() const;
     void SetOutOfRange(bool outOfRange);
+    // Sends the user's change to the target, with the stroke it belongs to.
+    void Report();
 
     // Enter in the number field confirms the number and nothing else: it
     // must not go on to press the window's default button.
@@ -72,4 +80,6 @@ private:
     QLineEdit *numberField_;
     float divider_;
     bool outOfRange_ = false;
+    uint32_t stroke_ = 0;        // of the thumb's press
+    uint32_t reportStroke_ = 0;  // of the change being reported
 };

@@ -6,7 +6,7 @@
 #include "model/ColorMap.h"
 #include "model/Texture.h"
 
-ColorMapEdit::ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint64_t stroke)
+ColorMapEdit::ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint32_t stroke)
     : Edit(name), texture_(texture), before_(StopsOf(*texture->pigment->colorMap)), after_(StopsOf(map)),
       stroke_(stroke)
 {

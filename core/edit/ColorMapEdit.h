@@ -16,7 +16,7 @@ class ColorMapEdit : public Edit {
 public:
     // The map before is read from `texture` now. Steps with the same
     // non-zero stroke are merged (a drag of a color slider in the editor).
-    ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint64_t stroke = 0);
+    ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint32_t stroke = 0);
 
     Texture *Target() const override { return texture_; }
     void Redo(EditSession &session) override;
@@ -35,5 +35,5 @@ private:
     Texture *texture_;
     std::vector<Stop> before_;
     std::vector<Stop> after_;
-    uint64_t stroke_;
+    uint32_t stroke_;
 };

@@ -145,10 +145,13 @@ bool EditSession::Redo()
     return true;
 }
 
-uint64_t EditSession::NewStroke()
+uint32_t EditSession::NewStroke()
 {
-    static std::atomic<uint64_t> last{0};
-    return ++last;
+    static std::atomic<uint32_t> last{0};
+    uint32_t stroke = ++last;
+    if (stroke == 0)  // after four billion strokes
+        stroke = ++last;
+    return stroke;
 }
 
 void EditSession::InsertTexture(Texture *texture, size_t index)

@@ -44,7 +44,7 @@ public:
     // The usual step: one field of the current texture. False without a
     // current texture or when the value is the one held.
     template <class T>
-    bool Set(const char *name, FieldAt<T> field, T value, uint64_t stroke = 0)
+    bool Set(const char *name, FieldAt<T> field, T value, uint32_t stroke = 0)
     {
         if (current_ == nullptr)
             return false;
@@ -71,7 +71,7 @@ public:
 
     // A new number for a gesture whose edits are to be one step (a drag
     // from press to release); never 0.
-    static uint64_t NewStroke();
+    static uint32_t NewStroke();
 
     // For LibraryEdit: puts a texture into the library at `index` (or at
     // the end), and takes one out, returning where it was.

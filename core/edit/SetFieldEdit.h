@@ -28,7 +28,7 @@ template <class T>
 class SetFieldEdit : public Edit {
 public:
     // The value before is read from `texture` now; `stroke` 0 never merges.
-    SetFieldEdit(const char *name, Texture *texture, FieldAt<T> field, T value, uint64_t stroke = 0)
+    SetFieldEdit(const char *name, Texture *texture, FieldAt<T> field, T value, uint32_t stroke = 0)
         : Edit(name), texture_(texture), field_(field), before_(*field(*texture)), after_(std::move(value)),
           stroke_(stroke)
     {
@@ -58,5 +58,5 @@ private:
     FieldAt<T> field_;
     T before_;
     T after_;
-    uint64_t stroke_;
+    uint32_t stroke_;
 };

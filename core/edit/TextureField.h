@@ -12,22 +12,30 @@
 template <class T>
 using FieldAt = T *(*)(Texture &);
 
+// A field of a part (`Part`: &Texture::pigment, &Texture::normal or
+// &Texture::finish).
+template <auto Part, auto Member>
+auto *InPart(Texture &texture)
+{
+    return &((*(texture.*Part)).*Member);
+}
+
 template <auto Member>
 auto *InPigment(Texture &texture)
 {
-    return &(*texture.pigment.*Member);
+    return InPart<&Texture::pigment, Member>(texture);
 }
 
 template <auto Member>
 auto *InNormal(Texture &texture)
 {
-    return &(*texture.normal.*Member);
+    return InPart<&Texture::normal, Member>(texture);
 }
 
 template <auto Member>
 auto *InFinish(Texture &texture)
 {
-    return &(*texture.finish.*Member);
+    return InPart<&Texture::finish, Member>(texture);
 }
 
 template <auto Member>
@@ -36,15 +44,17 @@ auto *InTexture(Texture &texture)
     return &(texture.*Member);
 }
 
-// A component (&VectorXYZ::x, y or z) of one of a part's transforms.
-template <auto Part, auto Vector, auto Component>
-float *InPartVector(Texture &texture)
+// A float inside a value of a part: a transform's component
+// (&Pigment::rotate, &VectorXYZ::x) or a color's channel (&Pigment::color1,
+// &Color::red).
+template <auto Part, auto Member, auto Component>
+float *InPartValue(Texture &texture)
 {
-    return &((*(texture.*Part)).*Vector.*Component);
+    return &(((*(texture.*Part)).*Member).*Component);
 }
 
-template <auto Vector, auto Component>
-float *InTextureVector(Texture &texture)
+template <auto Member, auto Component>
+float *InTextureValue(Texture &texture)
 {
-    return &(texture.*Vector.*Component);
+    return &((texture.*Member).*Component);
 }

@@ -1,11 +1,14 @@
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "library/TextureLibrary.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
@@ -78,10 +81,9 @@ TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)
         Texture *gold = application->AddTexture("Gold");
         gold->finish->metallic = 1.0f;
         Texture *gone = application->AddTexture("Gone");
-        EXPECT_TRUE(application->RemoveTexture(gone));
-        EXPECT_FALSE(application->RemoveTexture(gone));
-        EXPECT_FALSE(application->RemoveTexture(nullptr));
-        delete gone;
+        EXPECT_TRUE(application->Session()->DeleteTexture(gone));
+        EXPECT_FALSE(application->Session()->DeleteTexture(gone));
+        EXPECT_FALSE(application->Session()->DeleteTexture(nullptr));
         std::string error;
         EXPECT_TRUE(application->SaveTextures(&error)) << error;
     }
@@ -90,6 +92,44 @@ TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)
     ASSERT_EQ(application->textures.size(), 1u);
     EXPECT_STREQ(application->textures[0]->name, "Gold");
     EXPECT_EQ(application->textures[0]->finish->metallic, 1.0f);
+}
+
+TEST_F(AppTest, EditsAreSavedOnceTheySettleWithoutWaitingForQuit)
+{
+    const std::string directory = programs.File("Kelvane");
+    auto application = Start(directory);
+    EditSession *session = application->Session();
+    Texture *stone = session->AddNewTexture("Stone");
+    const uint32_t drag = EditSession::NewStroke();
+    for (float value : {0.2f, 0.4f, 0.6f})
+        session->Set("Turbulence", &InPigment<&Pigment::turbulence>, value, drag);
+    ASSERT_TRUE(application->SavePending());
+
+    // What another process would find on disk once the edits have settled.
+    auto onDisk = [&directory] {
+        std::vector<Texture *> found;
+        TextureLibrary(directory + "/textures").Load(&found);
+        std::string names;
+        for (Texture *texture : found) {
+            names += std::string(texture->name) + "=" + std::to_string(texture->pigment->turbulence) + " ";
+            delete texture;
+        }
+        return names;
+    };
+    EXPECT_EQ(onDisk(), "");
+    QTRY_VERIFY_WITH_TIMEOUT(!application->SavePending(), 5 * KrTexApp::kSaveDelayMs);
+    EXPECT_EQ(onDisk(), "Stone=0.600000 ");
+
+    // Undoing the new texture is an edit too: its file goes.
+    session->Undo();
+    session->Undo();
+    ASSERT_EQ(session->Current(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!application->SavePending(), 5 * KrTexApp::kSaveDelayMs);
+    EXPECT_EQ(onDisk(), "");
+    session->Redo();
+    EXPECT_EQ(session->Current(), stone);
+    QTRY_VERIFY_WITH_TIMEOUT(!application->SavePending(), 5 * KrTexApp::kSaveDelayMs);
+    EXPECT_EQ(onDisk(), "Stone=0.000000 ");
 }
 
 TEST_F(AppTest, ExportsTheLibraryAsOneIncludeText)

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        marble = Host(new KrTexColorMappedView(kit::Rect(0, 0, 273, 398), PIGMENT_MARBLE, "marble"));
+        marble = Host(new KrTexColorMappedView(kit::Rect(0, 0, 273, 398), PIGMENT_MARBLE, "marble", app->Session(), app->colorMapWindow));
     }
 
     // Gives the pigment `map` and opens the editor from the marble view.
@@ -73,7 +73,6 @@ TEST_F(ColorMapWinTest, MadeHiddenAtStartWithoutCloseBox)
     EXPECT_TRUE(editor->Flags() & kit::kNotClosable);
     EXPECT_EQ(editor->Frame().left, 400);
     EXPECT_EQ(editor->Frame().top, 200);
-    EXPECT_EQ(editor->Target(), nullptr);
     EXPECT_EQ(editor->DefaultButton(), editor->okButton);
     for (int i = 0; i < KrTexColorMapWin::kCellCount; i++)
         EXPECT_EQ(Cell(i)->GetPos(), float(i / 19.0));
@@ -89,10 +88,9 @@ TEST_F(ColorMapWinTest, MadeHiddenAtStartWithoutCloseBox)
     EXPECT_LE(editor->colorEditor->transmitSlider->Frame().bottom, editor->colorEditor->Bounds().bottom);
 }
 
-TEST_F(ColorMapWinTest, EmptyMapOpensWithBlackEndsAndConfirmsThem)
+TEST_F(ColorMapWinTest, EmptyMapOpensWithBlackEndsAndIsLeftAloneUntilEdited)
 {
     OpenOn(ColorMap());
-    EXPECT_EQ(editor->Target(), marble);
     EXPECT_EQ(Used(), "x..................x");
     EXPECT_TRUE(SameColor(Cell(0)->GetPovColor(), kBlack));
     EXPECT_TRUE(SameColor(Cell(19)->GetPovColor(), kBlack));
@@ -100,14 +98,11 @@ TEST_F(ColorMapWinTest, EmptyMapOpensWithBlackEndsAndConfirmsThem)
     EXPECT_EQ(Cell(0)->Value(), kit::kControlOn);
     EXPECT_TRUE(StripMatchesCells());
 
+    // Opening and closing is no edit.
     Press(editor->okButton);
     EXPECT_TRUE(editor->IsHidden());
-    const ColorMap *map = pigment()->colorMap.get();
-    ASSERT_EQ(map->cells.size(), 2u);
-    EXPECT_EQ(map->cells[0].pos, 0.0f);
-    EXPECT_EQ(map->cells[1].pos, 1.0f);
-    EXPECT_TRUE(SameColor(map->cells[1].color, kBlack));
-    EXPECT_EQ(pigment()->type, PIGMENT_MARBLE);
+    EXPECT_TRUE(pigment()->colorMap->cells.empty());
+    EXPECT_FALSE(app->Session()->CanUndo());
 }
 
 TEST_F(ColorMapWinTest, StopsGoToTheNearestCellHalvesDown)
@@ -117,9 +112,11 @@ TEST_F(ColorMapWinTest, StopsGoToTheNearestCellHalvesDown)
     EXPECT_TRUE(SameColor(Cell(9)->GetPovColor(), kGreen));
     EXPECT_TRUE(SameColor(Cell(19)->GetPovColor(), kBlue));
     EXPECT_TRUE(SameColor(editor->colorEditor->GetPovColor(), kRed));
-    Press(editor->okButton);
+    // The first edit writes the stops at their cells' positions.
+    Type(editor->colorEditor->redSlider, "0.9");
     ASSERT_EQ(pigment()->colorMap->cells.size(), 3u);
     EXPECT_EQ(pigment()->colorMap->cells[1].pos, float(9 / 19.0));
+    Press(editor->okButton);
 
     struct Case {
         float pos;
@@ -286,7 +283,7 @@ TEST_F(ColorMapWinTest, ClearAsksFirst)
     EXPECT_EQ(editor->currentCell, Cell(9));
 }
 
-TEST_F(ColorMapWinTest, EditingIsLiveButCancelLeavesPigmentAndView)
+TEST_F(ColorMapWinTest, CancelPutsBackTheMapItWasOpenedOn)
 {
     const ColorMap original = MakeMap({{kRed, 0}, {kBlue, 1}});
     OpenOn(original);
@@ -314,57 +311,51 @@ TEST_F(ColorMapWinTest, EditingIsLiveButCancelLeavesPigmentAndView)
         EXPECT_TRUE(editor->IsHidden());
         ASSERT_EQ(pigment()->colorMap->cells.size(), 2u);
         EXPECT_TRUE(SameColor(pigment()->colorMap->cells[1].color, kBlue));
-        ASSERT_EQ(marble->colorMap->cells.size(), 2u);
-        EXPECT_TRUE(SameColor(marble->colorMap->cells[1].color, kBlue));
+        EXPECT_EQ(marble->gradientView->Stops().size(), 2u);
         EXPECT_EQ(marble->gradientView->Stops().back().color, (kit::RgbColor{0, 0, 255, 255}));
     }
 }
 
-TEST_F(ColorMapWinTest, OkReplacesTheMapOfItsViewOnly)
+TEST_F(ColorMapWinTest, EachOperationIsAStepOnTheCurrentTexture)
 {
     const ColorMap original = MakeMap({{kRed, 0}, {kBlue, 1}});
-    pigment()->SetColorMap(&original);
-    KrTexColorMappedView *wood = Host(new KrTexColorMappedView(kit::Rect(0, 0, 273, 398), PIGMENT_WOOD, "wood"));
+    KrTexColorMappedView *wood = Host(new KrTexColorMappedView(kit::Rect(0, 0, 273, 398), PIGMENT_WOOD, "wood",
+                                                               app->Session(), app->colorMapWindow));
     OpenOn(original);
+    EditSession *session = app->Session();
     Click(Cell(0));
     Press(editor->swapButton);
     Click(Cell(10));
-    Press(editor->okButton);
+    EXPECT_STREQ(session->UndoName(), "Swap colors");
 
+    // The model and every view of it follow before "Ok".
     const ColorMap *map = pigment()->colorMap.get();
     ASSERT_EQ(map->cells.size(), 2u);
     EXPECT_EQ(map->cells[0].pos, float(10 / 19.0));
     EXPECT_TRUE(SameColor(map->cells[0].color, kRed));
-    EXPECT_EQ(pigment()->type, PIGMENT_MARBLE);
-    ASSERT_EQ(marble->colorMap->cells.size(), 2u);
-    EXPECT_EQ(marble->colorMap->cells[0].pos, float(10 / 19.0));
     EXPECT_EQ(marble->gradientView->Stops()[0].pos, float(10 / 19.0));
-    ASSERT_EQ(wood->colorMap->cells.size(), 2u);
-    EXPECT_EQ(wood->colorMap->cells[0].pos, 0.0f);
+    EXPECT_EQ(wood->gradientView->Stops()[0].pos, float(10 / 19.0));
+    Press(editor->invertButton);
+    EXPECT_STREQ(session->UndoName(), "Invert gradient");
 
-    // A map edited for another texture, or for a pattern the pigment no
-    // longer shows, is not taken.
-    const ColorMap before = *pigment()->colorMap;
-    Click(marble->gradientView);
+    // Undone from the menu, the editor shows the map again (loading puts a
+    // black stop in an end cell the map leaves empty, as it always has).
+    session->Undo();
+    EXPECT_EQ(Used(), "x.........x........x");
+    session->Undo();
+    EXPECT_EQ(Used(), "x..................x");
+    EXPECT_EQ(pigment()->colorMap->cells[0].pos, 0.0f);
+    EXPECT_TRUE(StripMatchesCells());
+
+    // Another texture selected: the editor edits that one.
     Texture *other = app->AddTexture("Other");
-    app->currentTexture = other;
-    Press(editor->okButton);
-    EXPECT_EQ(other->pigment->type, PIGMENT_COLOR);
-    EXPECT_TRUE(other->pigment->colorMap->cells.empty());
-    app->currentTexture = texture;
-    Click(marble->gradientView);
-    hosts[0]->RemoveChild(marble);
-    Press(editor->okButton);
-    hosts[0]->AddChild(marble);
-    ASSERT_EQ(pigment()->colorMap->cells.size(), before.cells.size());
-    EXPECT_EQ(pigment()->colorMap->cells[0].pos, before.cells[0].pos);
-
-    // Without a target, "Ok" only hides.
-    editor->SetTarget(nullptr);
-    editor->Show();
+    session->Select(other);
+    EXPECT_EQ(Used(), "x..................x");
+    Click(Cell(5), Qt::RightButton);
+    EXPECT_EQ(other->pigment->colorMap->cells.size(), 3u);
+    EXPECT_EQ(pigment()->colorMap->cells.size(), 2u);
     Press(editor->okButton);
     EXPECT_TRUE(editor->IsHidden());
-    EXPECT_EQ(pigment()->colorMap->cells[0].pos, float(10 / 19.0));
 }
 
 }  // namespace

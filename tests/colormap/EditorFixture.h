@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "colormap/KrTexColorCell.h"
 #include "colormap/KrTexColorMapWin.h"
 #include "kit/Alert.h"
@@ -39,7 +40,7 @@ protected:
         std::filesystem::create_directories(directory);
         application = std::make_unique<KrTexApp>(directory);
         texture = application->AddTexture("Stone");
-        app->currentTexture = texture;
+        app->Session()->Select(texture);
         editor = app->colorMapWindow;
     }
 

@@ -19,7 +19,7 @@ class ColorVectorViewTest : public EditorsTest {
 protected:
     KrTexColorVectorView *ShowPanel(KrTexColorVectorView::Role role)
     {
-        return Show(new KrTexColorVectorView(kit::Rect(6, 37, 284, 300), role));
+        return Show(new KrTexColorVectorView(kit::Rect(6, 37, 284, 300), role, app->Session()));
     }
 
     static kit::RgbColor Swatch(KrTexColorVectorView *panel) { return panel->colorPreview->GetColor(); }
@@ -46,7 +46,7 @@ TEST_F(ColorVectorViewTest, TransmitClearsTheSwatchOnlyAfterASliderChange)
     EXPECT_EQ(Swatch(panel).alpha, 0);  // the larger of filter and transmit
 }
 
-TEST_F(ColorVectorViewTest, ThePigmentPanelWritesKindAndColor)
+TEST_F(ColorVectorViewTest, ThePigmentPanelWritesTheColorNotTheKind)
 {
     pigment().type = PIGMENT_MARBLE;
     pigment().color2 = Color(0.1f, 0.2f, 0.3f);
@@ -56,7 +56,7 @@ TEST_F(ColorVectorViewTest, ThePigmentPanelWritesKindAndColor)
 
     Type(panel->greenSlider, "0.6");
     Type(panel->filterSlider, "0.3");
-    EXPECT_EQ(pigment().type, PIGMENT_COLOR);
+    EXPECT_EQ(pigment().type, PIGMENT_MARBLE);  // the kind menu's to change
     const Color &c = pigment().color1;
     EXPECT_EQ(c.red, 0.0f);
     EXPECT_EQ(c.green, 0.6f);
@@ -85,7 +85,7 @@ TEST_F(ColorVectorViewTest, TheEmbeddedEditorOnlyTellsItsOwner)
     EXPECT_EQ(pigment().color1.blue, 0.9f);
 
     // Without a texture it still reports, and the swatch follows.
-    app->currentTexture = nullptr;
+    app->Session()->Select(nullptr);
     owner.codes.clear();
     Type(panel->redSlider, "1");
     EXPECT_EQ(owner.codes, std::vector<uint32_t>{MSG_COLOR_CHANGED});
@@ -95,7 +95,7 @@ TEST_F(ColorVectorViewTest, TheEmbeddedEditorOnlyTellsItsOwner)
 TEST_F(ColorVectorViewTest, WithoutATextureThePigmentPanelStoresNothing)
 {
     KrTexColorVectorView *panel = ShowPanel(KrTexColorVectorView::kPigmentColor);
-    app->currentTexture = nullptr;
+    app->Session()->Select(nullptr);
     Type(panel->redSlider, "0.5");
     EXPECT_EQ(Swatch(panel).red, 127);
     EXPECT_EQ(pigment().color1.red, 0.0f);
@@ -108,9 +108,9 @@ TEST_F(ColorVectorViewTest, ComponentsOutsideZeroToOneSurviveOtherChanges)
     KrTexColorVectorView *panel = ShowPanel(KrTexColorVectorView::kPigmentColor);
     Type(panel->redSlider, "0.4");  // left on the slider from before
 
-    Texture other("Other");
+    Texture &other = *app->AddTexture("Other");
     other.pigment->color1 = Color(1.5f, 0.5f, -0.25f);
-    app->currentTexture = &other;
+    app->Session()->Select(&other);
     Reattach(panel);
     EXPECT_EQ(Text(panel->redSlider), "1.500");
 
@@ -123,7 +123,7 @@ TEST_F(ColorVectorViewTest, ComponentsOutsideZeroToOneSurviveOtherChanges)
     Type(panel->redSlider, "0.1");
     EXPECT_EQ(c.red, 0.1f);
 
-    auto *embedded = Show(new KrTexColorVectorView(kit::Rect(0, 0, 200, 200), KrTexColorVectorView::kEmbeddedEditor));
+    auto *embedded = Show(new KrTexColorVectorView(kit::Rect(0, 0, 200, 200), KrTexColorVectorView::kEmbeddedEditor, app->Session()));
     embedded->SetPovColor(Color(2.0f, 0.5f, 0.5f));
     Type(embedded->greenSlider, "0.25");
     EXPECT_EQ(embedded->GetPovColor().red, 2.0f);

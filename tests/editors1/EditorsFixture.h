@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "kit/Alert.h"
 #include "kit/Handler.h"
 #include "kit/TextControl.h"
@@ -39,8 +40,8 @@ protected:
         kit::Alert::SetResponder([](const kit::Alert &) { return 0; });
         std::filesystem::create_directories(programs.File("Kelvane"));
         application = std::make_unique<KrTexApp>(programs.File("Kelvane"));
-        texture = std::make_unique<Texture>("Edited");
-        app->currentTexture = texture.get();
+        texture = application->AddTexture("Edited");
+        Select(texture);
         window = std::make_unique<kit::Window>(kit::Rect(50, 50, 50 + kDefaultArea.right, 50 + kDefaultArea.bottom),
                                                "Editors", kit::kTitledWindow);
     }
@@ -48,11 +49,13 @@ protected:
     void TearDown() override
     {
         window.reset();
-        if (app != nullptr)
-            app->currentTexture = nullptr;
         application.reset();
         kit::Alert::SetResponder(nullptr);
     }
+
+    // Makes `texture` (one of the library's) current; null: none.
+    static void Select(Texture *texture) { app->Session()->Select(texture); }
+    static EditSession *Session() { return app->Session(); }
 
     // Adds `view` to the window (attaching it) and shows the window.
     template <class V>
@@ -100,7 +103,7 @@ protected:
     testing_support::TempDir settings;
     testing_support::TempDir programs;
     std::unique_ptr<KrTexApp> application;
-    std::unique_ptr<Texture> texture;
+    Texture *texture = nullptr;  // the library's
     std::unique_ptr<kit::Window> window;
 };
 

@@ -55,7 +55,7 @@ TEST_F(EditorsInTheProgramTest, PhongMovedInTheFinishEditorShowsInTheRender)
     const int32_t gold = Row("Gold");
     Expand(gold);
     Click(gold);
-    Texture *texture = app->currentTexture;
+    Texture *texture = app->Session()->Current();
     ASSERT_NE(texture, nullptr);
     Render();
     ASSERT_TRUE(alerts.empty()) << alerts[0].text;
@@ -91,7 +91,7 @@ TEST_F(EditorsInTheProgramTest, TransformRowsEditTheVectorOfTheirParent)
     const int32_t pigment = Row("Pigment", gold);
     Expand(pigment);
     Click(Row("Scale", pigment));
-    Texture *texture = app->currentTexture;
+    Texture *texture = app->Session()->Current();
     ASSERT_NE(texture, nullptr);
     auto *editor = dynamic_cast<KrTexVectorXYZView *>(window->shownSectionView);
     ASSERT_NE(editor, nullptr);

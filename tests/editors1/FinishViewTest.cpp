@@ -14,7 +14,7 @@ class FinishViewTest : public EditorsTest {
 protected:
     KrTexFinishView *ShowEditor(kit::Rect frame = editors_support::kDefaultArea)
     {
-        return Show(new KrTexFinishView(frame));
+        return Show(new KrTexFinishView(frame, app->Session()));
     }
 
     Finish &finish() { return *texture->finish; }
@@ -61,7 +61,7 @@ TEST_F(FinishViewTest, LoadsTheFinishAndDefaultsRestoreANewFinish)
     EXPECT_EQ(Text(editor->roughnessSlider), "0.050");
 }
 
-TEST_F(FinishViewTest, ASliderChangeWritesAllTenQuantised)
+TEST_F(FinishViewTest, ASliderChangeWritesItsOwnFieldOnly)
 {
     SetOdd(&finish());
     finish().ambient = 0.1234f;
@@ -72,7 +72,7 @@ TEST_F(FinishViewTest, ASliderChangeWritesAllTenQuantised)
     const std::array<float, 10> stored = Values(finish());
     SetOdd(&finish());
     std::array<float, 10> odd = Values(finish());
-    odd[0] = 0.123f;
+    odd[0] = 0.1234f;  // shown as 0.123, never written back
     odd[3] = 0.8f;
     EXPECT_EQ(stored, odd);
     EXPECT_EQ(Text(editor->phongSlider), "0.8");  // as typed
@@ -119,9 +119,8 @@ TEST_F(FinishViewTest, WithoutATextureTheSlidersMoveButNothingIsStored)
 {
     SetOdd(&finish());
     KrTexFinishView *editor = ShowEditor();
-    app->currentTexture = nullptr;
+    app->Session()->Select(nullptr);
     Click(editor->defaultsButton->PushButton());
-    EXPECT_EQ(Text(editor->diffuseSlider), "0.600");
     Drag(editor->crandSlider, 30);
     EXPECT_GT(editor->crandSlider->GetValue(), 0.0f);
 
@@ -138,10 +137,10 @@ TEST_F(FinishViewTest, ValuesOutsideTheRangesSurviveOtherChanges)
     KrTexFinishView *editor = ShowEditor();
     Type(editor->reflectionSlider, "0.4");  // another texture's position
 
-    Texture other("Other");
+    Texture &other = *app->AddTexture("Other");
     other.finish->reflection = 1.5f;
     other.finish->phongSize = 400.0f;
-    app->currentTexture = &other;
+    app->Session()->Select(&other);
     Reattach(editor);
     EXPECT_EQ(Text(editor->reflectionSlider), "1.500");
     EXPECT_EQ(Text(editor->phongSizeSlider), "400.000");

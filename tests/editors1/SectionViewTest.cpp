@@ -14,7 +14,7 @@ namespace {
 
 class CountingTypeView : public KrTexVectorView {
 public:
-    explicit CountingTypeView(const char *name) : KrTexVectorView(kit::Rect(6, 37, 100, 100), name) {}
+    explicit CountingTypeView(const char *name) : KrTexVectorView(kit::Rect(6, 37, 100, 100), name, app->Session()) {}
     void AttachedToWindow() override
     {
         KrTexVectorView::AttachedToWindow();
@@ -26,15 +26,15 @@ public:
 // A section that switches type views, like the pigment and normal editors.
 class SwitchingSection : public KrTexSectionView {
 public:
-    explicit SwitchingSection(kit::Rect frame) : KrTexSectionView(frame, "Pigment")
+    explicit SwitchingSection(kit::Rect frame) : KrTexSectionView(frame, "Pigment", app->Session())
     {
         typeBox = new kit::View(kit::Rect(6, 40, frame.Width() - 6, frame.Height() - 6), "type box", kit::kFollowAll);
         AddChild(typeBox);
     }
-    int32_t ChangeTypeView(int32_t index) override
+    void KindChosen(int32_t kind) override
     {
-        requested.push_back(index);
-        return KrTexSectionView::ChangeTypeView(index);
+        requested.push_back(kind);
+        KrTexSectionView::KindChosen(kind);
     }
     std::vector<int32_t> requested;
 };
@@ -123,7 +123,7 @@ TEST_F(SectionViewTest, KindMenuMessageGoesThroughTheSectionsOverride)
 
 TEST_F(SectionViewTest, SectionsWithoutTypeBoxIgnoreKindMessages)
 {
-    auto *finish = Show(new KrTexFinishView(editors_support::kDefaultArea));
+    auto *finish = Show(new KrTexFinishView(editors_support::kDefaultArea, app->Session()));
     const int children = finish->CountChildren();
     const int32_t three = 3;
     Select(finish, &three);

@@ -13,7 +13,7 @@ class VectorXYZViewTest : public EditorsTest {
 protected:
     KrTexVectorXYZView *ShowEditor(VectorType type, kit::Rect frame = editors_support::kDefaultArea)
     {
-        return Show(new KrTexVectorXYZView(frame, "Scale", type));
+        return Show(new KrTexVectorXYZView(frame, "Scale", type, app->Session()));
     }
 
     // Shows `type` again, as the main window does for another row.
@@ -116,14 +116,14 @@ TEST_F(VectorXYZViewTest, EachVectorTypeEditsItsOwnVector)
     KrTexVectorXYZView *editor = ShowEditor(VECTOR_UNDEF);
     for (VectorType type : types) {
         SCOPED_TRACE(int(type));
-        Texture fresh("Fresh");
-        app->currentTexture = &fresh;
+        Texture &fresh = *app->AddTexture("Fresh");
+        app->Session()->Select(&fresh);
         ShowVector(editor, type);
         Type(editor->zField, "7");
         VectorXYZ *edited = editor->EditedVector();
         ASSERT_NE(edited, nullptr);
         int changed = 0;
-        Texture untouched("Untouched");
+        Texture &untouched = *app->AddTexture("Untouched");
         const VectorXYZ *now[] = {&fresh.rotate,           &fresh.scale,           &fresh.translate,
                                   &fresh.pigment->rotate,  &fresh.pigment->scale,  &fresh.pigment->translate,
                                   &fresh.normal->rotate,   &fresh.normal->scale,   &fresh.normal->translate,
@@ -143,7 +143,7 @@ TEST_F(VectorXYZViewTest, EachVectorTypeEditsItsOwnVector)
         }
         EXPECT_EQ(changed, 1);
     }
-    app->currentTexture = texture.get();
+    app->Session()->Select(texture);
 }
 
 TEST_F(VectorXYZViewTest, NothingIsStoredWithoutAVectorOrATexture)
@@ -155,7 +155,7 @@ TEST_F(VectorXYZViewTest, NothingIsStoredWithoutAVectorOrATexture)
     ExpectVector(texture->rotate, 0, 0, 0);
     ExpectVector(texture->scale, 1, 1, 1);
 
-    app->currentTexture = nullptr;
+    app->Session()->Select(nullptr);
     ShowVector(editor, VECTOR_TEXTURE_SCALE);
     EXPECT_EQ(Text(editor->xField), "4");
     ClickLock(editor);

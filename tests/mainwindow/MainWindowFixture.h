@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/KrTexApp.h"
+#include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Handler.h"
@@ -142,7 +143,7 @@ protected:
         kit::Message created(MSG_TEXTURE_CREATED);
         created.AddString("name", name);
         Post(created);
-        return app->currentTexture;
+        return app->Session()->Current();
     }
 
     TempDir settings;

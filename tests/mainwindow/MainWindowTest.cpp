@@ -72,7 +72,7 @@ void ForgetCurrentTexture(KrTexWin *window)
 {
     List(window)->DeselectAll();
     kit::DrainMessages();
-    app->currentTexture = nullptr;
+    app->Session()->Select(nullptr);
 }
 
 int32_t RowIndex(KrTexWin *window, const char *label)
@@ -128,7 +128,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     EXPECT_EQ(Labels(Submenu(window, "File")), (Items{"New texture...", "", "> Export ", "", "About...", "", "Quit"}));
     EXPECT_EQ(Labels(Submenu(window, "Export ")), (Items{"Current texture as text...", "Current texture as image...",
                                                          "", "Current library as text..."}));
-    EXPECT_EQ(Labels(Submenu(window, "Edit")), (Items{"Rename...", "Delete", "", "Preferences..."}));
+    EXPECT_EQ(Labels(Submenu(window, "Edit")),
+              (Items{"Undo", "Redo", "", "Rename...", "Delete", "", "Preferences..."}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
@@ -149,6 +150,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Current library as text...", 0, MSG_EXPORT_LIBRARY_TEXT, nullptr},
         {"About...", 0, kit::kAboutRequested, app},
         {"Quit", 'Q', kit::kQuitRequested, window},
+        {"Undo", 'Z', MSG_UNDO, nullptr},
+        {"Redo", 'Z', MSG_REDO, nullptr},
         {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
         {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
         {"Render", 'R', MSG_RENDER, nullptr},
@@ -328,33 +331,33 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     WriteLibrary({"Gold", "Wood"});
     Start();
     // Loading selects the last texture loaded.
-    ASSERT_NE(app->currentTexture, nullptr);
+    ASSERT_NE(app->Session()->Current(), nullptr);
     Texture *gold = nullptr, *wood = nullptr;
     for (Texture *texture : app->textures)
         (std::string(texture->name) == "Gold" ? gold : wood) = texture;
 
     ClickRow(window, "Gold");
-    EXPECT_EQ(app->currentTexture, gold);
+    EXPECT_EQ(app->Session()->Current(), gold);
     EXPECT_STREQ(window->Title(), "Kelvane : Gold");
     EXPECT_EQ(window->shownSectionView, nullptr);
 
     ClickRow(window, "Texture Library");
-    EXPECT_EQ(app->currentTexture, gold);
+    EXPECT_EQ(app->Session()->Current(), gold);
     EXPECT_STREQ(window->Title(), "Kelvane : Gold");
 
     // A part row and a part's transform row make their texture current.
     List()->Expand(List()->ItemAt(RowIndex(window, "Wood")));
     ClickRow(window, "Pigment", RowIndex(window, "Wood"));
-    EXPECT_EQ(app->currentTexture, wood);
+    EXPECT_EQ(app->Session()->Current(), wood);
     EXPECT_STREQ(window->Title(), "Kelvane : Wood");
     ClickRow(window, "Gold");
     const int32_t woodRow = RowIndex(window, "Wood");
     List()->Expand(List()->ItemAt(woodRow + 3));  // "Finish"
     ClickRow(window, "Scale", woodRow + 3);
-    EXPECT_EQ(app->currentTexture, wood);
+    EXPECT_EQ(app->Session()->Current(), wood);
 
-    // Selections leave the text view alone.
-    EXPECT_STREQ(window->textView->Text(), "");
+    // The text view shows the texture selected.
+    EXPECT_EQ(std::string(window->textView->Text()).rfind("#declare Wood = \n", 0), 0u);
 
     // An index naming no row, or a list that is not the tree's, changes nothing.
     ClickRow(window, "Gold");
@@ -367,7 +370,7 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     foreign.AddPointer("source", &other);
     foreign.AddInt32("index", RowIndex(window, "Wood"));
     Post(foreign);
-    EXPECT_EQ(app->currentTexture, gold);
+    EXPECT_EQ(app->Session()->Current(), gold);
 }
 
 TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
@@ -407,17 +410,17 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     }
 
     // The root row takes the editor away and shows none.
-    Texture *current = app->currentTexture;
+    Texture *current = app->Session()->Current();
     ClickRow(window, "Texture Library");
     EXPECT_EQ(window->shownSectionView, nullptr);
     EXPECT_EQ(window->sectionBackView->CountChildren(), 0);
-    EXPECT_EQ(app->currentTexture, current);
+    EXPECT_EQ(app->Session()->Current(), current);
 
     // The same editor for another texture's row is shown again.
     ClickRow(window, "Finish", wood);
     list->Expand(list->ItemAt(RowIndex(window, "Gold")));
     ClickRow(window, "Finish", RowIndex(window, "Gold"));
-    EXPECT_STREQ(app->currentTexture->name, "Gold");
+    EXPECT_STREQ(app->Session()->Current()->name, "Gold");
     EXPECT_EQ(window->shownSectionView, window->finishView);
     EXPECT_EQ(window->sectionBackView->CountChildren(), 1);
     ClickRow(window, "Gold");
@@ -457,7 +460,7 @@ TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
     QTest::keyClick(dialog->nameControl->LineEdit(), Qt::Key_Return);
     kit::DrainMessages();
     ASSERT_EQ(app->textures.size(), 1u);
-    EXPECT_EQ(app->currentTexture, app->textures[0]);
+    EXPECT_EQ(app->Session()->Current(), app->textures[0]);
     EXPECT_STREQ(window->Title(), "Kelvane : Marble_2");
     EXPECT_EQ(List()->FullListCountItems(), 1 + 16);
 
@@ -483,15 +486,14 @@ TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
     dialog->okButton->Invoke();
     kit::DrainMessages();
 
-    EXPECT_STREQ(app->currentTexture->name, "Zeta");
+    EXPECT_STREQ(app->Session()->Current()->name, "Zeta");
     EXPECT_EQ(RowIndex(window, "Zeta"), place);
     EXPECT_EQ(RowIndex(window, "Alpha"), -1);
-    // The title follows at the next selection.
-    EXPECT_STREQ(window->Title(), "Kelvane : Alpha");
+    EXPECT_STREQ(window->Title(), "Kelvane : Zeta");
 
     // Without "newname" nothing changes.
     Post(kit::Message(MSG_TEXTURE_RENAMED));
-    EXPECT_STREQ(app->currentTexture->name, "Zeta");
+    EXPECT_STREQ(app->Session()->Current()->name, "Zeta");
 }
 
 TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
@@ -521,7 +523,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     EXPECT_STREQ(app->textures[0]->name, "Wood");
     EXPECT_EQ(List()->FullListCountItems(), 1 + 1);
     EXPECT_EQ(RowIndex(window, "Gold"), -1);
-    EXPECT_EQ(app->currentTexture, nullptr);
+    EXPECT_EQ(app->Session()->Current(), nullptr);
     EXPECT_STREQ(window->Title(), "Kelvane");
     EXPECT_STREQ(window->textView->Text(), "");
 
@@ -644,7 +646,7 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     EXPECT_EQ(std::string(app->prefs->GetExportDir()), exports.File("sub"));
 
     ClickRow(window, "Gold");
-    ASSERT_NE(app->currentTexture, nullptr);
+    ASSERT_NE(app->Session()->Current(), nullptr);
     Choose("Current texture as text...");
     ASSERT_TRUE(window->exportPanel->AcceptPath("gold.inc"));
     kit::DrainMessages();
@@ -704,14 +706,13 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
         kit::DrainMessages();
 
         ClickRow(window, "Beta");
-        EXPECT_NE(app->currentTexture, nullptr);
-        if (app->currentTexture != nullptr)
-            app->currentTexture->finish->ambient = 0.55f;
+        EXPECT_NE(app->Session()->Current(), nullptr);
+        app->Session()->Set("Ambient", &InFinish<&Finish::ambient>, 0.55f);
         ClickRow(window, "Gamma");
         answer = 1;
         Choose("Delete");
         ClickRow(window, "Broken");
-        EXPECT_EQ(app->currentTexture, nullptr);
+        EXPECT_EQ(app->Session()->Current(), nullptr);
 
         Choose("Current library as text...");
         EXPECT_TRUE(window->exportPanel->AcceptPath("library.inc"));

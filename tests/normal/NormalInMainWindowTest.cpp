@@ -34,7 +34,7 @@ protected:
         kit::OutlineListView *list = window->treeView->listView;
         for (int32_t i = 0; i < list->CountItems(); ++i) {
             auto *row = static_cast<KrListItem *>(list->ItemAt(i));
-            if (row->kind == ITEM_TEXTURE && row->object == app->currentTexture)
+            if (row->kind == ITEM_TEXTURE && row->object == app->Session()->Current())
                 list->Expand(row);
         }
         for (int32_t i = 0; i < list->CountItems(); ++i) {
@@ -68,7 +68,7 @@ TEST_F(NormalInMainWindowTest, BumpsWithARaisedValueChangeTheRenderedImage)
 {
     WriteLibrary({"Plain"});
     Start();
-    ASSERT_NE(app->currentTexture, nullptr);
+    ASSERT_NE(app->Session()->Current(), nullptr);
     SelectNormalRow();
     auto *editor = dynamic_cast<KrTexNormalView *>(window->shownSectionView);
     ASSERT_NE(editor, nullptr);
@@ -84,8 +84,8 @@ TEST_F(NormalInMainWindowTest, BumpsWithARaisedValueChangeTheRenderedImage)
     QTest::keyClicks(value, "0.9");
     QTest::keyClick(value, Qt::Key_Return);
     kit::DrainMessages();
-    EXPECT_EQ(app->currentTexture->normal->type, NORMAL_BUMPS);
-    EXPECT_EQ(app->currentTexture->normal->value, 0.9f);
+    EXPECT_EQ(app->Session()->Current()->normal->type, NORMAL_BUMPS);
+    EXPECT_EQ(app->Session()->Current()->normal->value, 0.9f);
 
     QImage bumpy;
     ASSERT_NO_FATAL_FAILURE(Render(&bumpy));

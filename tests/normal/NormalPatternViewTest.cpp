@@ -13,7 +13,7 @@ class NormalPatternViewTest : public EditorsTest {
 protected:
     KrTexNormalPatternView *ShowView(NormalType kind, kit::Rect frame = kit::Rect(6, 26, 278, 428))
     {
-        return Show(new KrTexNormalPatternView(frame, kind));
+        return Show(new KrTexNormalPatternView(frame, kind, app->Session()));
     }
 
     Normal &normal() { return *texture->normal; }
@@ -57,16 +57,16 @@ TEST_F(NormalPatternViewTest, ShowsTheNormalAndDefaultsSwitchItOff)
     Click(view->defaultsButton->PushButton());
     const Normal fresh;
     EXPECT_EQ(Values(normal()), Values(fresh));
-    EXPECT_EQ(normal().type, NORMAL_WAVES);
+    EXPECT_EQ(normal().type, NORMAL_DENTS);  // the kind menu's, not the panel's
     EXPECT_EQ(normal().imagePath, "x");  // not one of this panel's fields
     EXPECT_EQ(Text(view->octavesSlider), "6.000");
     // With value 0 the texture has no normal block until "Value" is raised.
     EXPECT_EQ(std::string(texture->Text(0)).find("normal"), std::string::npos);
 }
 
-TEST_F(NormalPatternViewTest, ValueTypedOnBumpsStoresTheKindAndEveryValue)
+TEST_F(NormalPatternViewTest, ValueTypedOnBumpsStoresTheValueAndNothingElse)
 {
-    SetOdd(&normal(), NORMAL_NONE);
+    SetOdd(&normal(), NORMAL_BUMPS);
     KrTexNormalPatternView *view = ShowView(NORMAL_BUMPS);
     Type(view->valueSlider, "0.4");
     EXPECT_EQ(normal().type, NORMAL_BUMPS);
@@ -106,12 +106,12 @@ TEST_F(NormalPatternViewTest, ReattachingReloadsAndNoTextureLeavesTheModelAlone)
     Reattach(view);
     EXPECT_EQ(Text(view->phaseSlider), "0.200");
 
-    app->currentTexture = nullptr;
+    app->Session()->Select(nullptr);
     Type(view->phaseSlider, "0.5");
     Click(view->defaultsButton->PushButton());
     Reattach(view);
     EXPECT_EQ(normal().phase, 0.2f);
-    EXPECT_EQ(Text(view->phaseSlider), "0.000");
+    EXPECT_EQ(Text(view->phaseSlider), "0.5");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 class NormalViewTest : public EditorsTest {
 protected:
-    KrTexNormalView *ShowEditor() { return Show(new KrTexNormalView(editors_support::kDefaultArea)); }
+    KrTexNormalView *ShowEditor() { return Show(new KrTexNormalView(editors_support::kDefaultArea, app->Session())); }
 
     // The parameter panel the box shows; null when it is empty.
     static KrTexVectorView *Shown(const KrTexNormalView *editor)
@@ -55,7 +55,7 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
 {
     // Built while a texture is current, as the main window may be.
     normal().type = NORMAL_WOOD;
-    KrTexNormalView editor(editors_support::kDefaultArea);
+    KrTexNormalView editor(editors_support::kDefaultArea, app->Session());
     EXPECT_EQ(normal().type, NORMAL_WOOD);
     EXPECT_EQ(Shown(&editor), editor.bumpsView);
     EXPECT_EQ(editor.typeMenu->Menu()->FindMarked(), nullptr);
@@ -136,23 +136,23 @@ TEST_F(NormalViewTest, BumpMapShowsTheBumpMapFormAndStoresItsKind)
     EXPECT_EQ(editor->bumpMapView->filterSlider, nullptr);
 
     // Its own change writes the bump map into the normal, and keeps the kind.
-    editor->bumpMapView->pathField->SetText("/maps/bumps.png");  // without a file no map is written
+    Type(editor->bumpMapView->pathField, "/maps/bumps.png");  // without a file no map is written
     Type(editor->bumpMapView->bumpSizeSlider, "2.55");
     EXPECT_EQ(normal().type, NORMAL_BUMP_MAP);
     EXPECT_FLOAT_EQ(normal().bumpSize, 2.55f);
     // A new texture's normal is off (value 0); editing the bump map turns it
     // on, or the map would never reach the scene.
     EXPECT_EQ(normal().value, 1.0f);
-    EXPECT_NE(std::string(app->currentTexture->Text(0)).find("bump_map {"), std::string::npos);
+    EXPECT_NE(std::string(app->Session()->Current()->Text(0)).find("bump_map {"), std::string::npos);
 }
 
 TEST_F(NormalViewTest, EachSelectionShowsTheStoredKind)
 {
     KrTexNormalView *editor = ShowEditor();
-    Texture other("Other");
+    Texture &other = *app->AddTexture("Other");
     other.normal->type = NORMAL_MARBLE;
     other.normal->value = 0.7f;
-    app->currentTexture = &other;
+    app->Session()->Select(&other);
     Reattach(editor);
     EXPECT_EQ(Shown(editor), editor->marbleView);
     EXPECT_EQ(FieldText(editor), "Marble");
@@ -166,7 +166,7 @@ TEST_F(NormalViewTest, EachSelectionShowsTheStoredKind)
     EXPECT_EQ(FieldText(editor), "type");
 
     // Without a texture a choice swaps the panel and stores nothing.
-    app->currentTexture = nullptr;
+    app->Session()->Select(nullptr);
     Choose(editor, "Wrinkles");
     EXPECT_EQ(Shown(editor), editor->wrinklesView);
     EXPECT_EQ(other.normal->type, NormalType(20));

@@ -54,13 +54,13 @@ TEST_F(ColorMappedViewTest, DefaultsOfEachView)
         float control0, control1;
     };
     const Case cases[] = {
-        {"marble", [] { return new KrTexColorMappedView(kFrame, PIGMENT_MARBLE, "marble"); }, PIGMENT_MARBLE, 100,
+        {"marble", [] { return new KrTexColorMappedView(kFrame, PIGMENT_MARBLE, "marble", app->Session(), app->colorMapWindow); }, PIGMENT_MARBLE, 100,
          9, 0.3f, 0.2f},
-        {"mandel", [] { return new KrTexMandelVectorView(kFrame); }, PIGMENT_MANDEL, 25, 9, 0.3f, 0.2f},
-        {"spiral2", [] { return new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL2, "spiral2"); }, PIGMENT_SPIRAL2,
+        {"mandel", [] { return new KrTexMandelVectorView(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_MANDEL, 25, 9, 0.3f, 0.2f},
+        {"spiral2", [] { return new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL2, "spiral2", app->Session(), app->colorMapWindow); }, PIGMENT_SPIRAL2,
          100, 4, 0.3f, 0.2f},
-        {"quilted", [] { return new KrTexQuiltedVectorView(kFrame); }, PIGMENT_QUILTED, 100, 9, 1, 1},
-        {"gradient", [] { return new KrTexGradientVectorView(kFrame); }, PIGMENT_GRADIENT, 100, 9, 0.3f, 0.2f},
+        {"quilted", [] { return new KrTexQuiltedVectorView(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_QUILTED, 100, 9, 1, 1},
+        {"gradient", [] { return new KrTexGradientVectorView(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_GRADIENT, 100, 9, 0.3f, 0.2f},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +71,7 @@ TEST_F(ColorMappedViewTest, DefaultsOfEachView)
         Press(view->defaultsButton);
 
         const Pigment *p = pigment();
-        EXPECT_EQ(p->type, c.type);
+        EXPECT_STREQ(app->Session()->UndoName(), "Defaults");
         EXPECT_EQ(p->turbulence, 0.0f);
         EXPECT_EQ(p->octaves, 6.0f);
         EXPECT_EQ(p->omega, 0.5f);
@@ -86,11 +86,12 @@ TEST_F(ColorMappedViewTest, DefaultsOfEachView)
     }
 }
 
-TEST_F(ColorMappedViewTest, SlidersWriteEveryValueAndTheKind)
+TEST_F(ColorMappedViewTest, SlidersWriteTheirOwnFieldsOnly)
 {
-    KrTexColorMappedView *view = Host(new KrTexColorMappedView(kFrame, PIGMENT_WOOD, "wood"));
+    KrTexColorMappedView *view = Host(new KrTexColorMappedView(kFrame, PIGMENT_WOOD, "wood", app->Session(), app->colorMapWindow));
     Type(view->frequencySlider, "12.5");
-    EXPECT_EQ(pigment()->type, PIGMENT_WOOD);
+    // The kind is the kind menu's: a panel shown never writes it.
+    EXPECT_EQ(pigment()->type, PIGMENT_COLOR);
     EXPECT_EQ(pigment()->frequency, 12.5f);
     // The untouched rows give back the model's own values, not their nearest
     // positions: on a track of 1 to 10, octaves 6 would come back as 6.004.
@@ -115,7 +116,7 @@ TEST_F(ColorMappedViewTest, SlidersWriteEveryValueAndTheKind)
     EXPECT_EQ(pigment()->frequency, 40.0f);
 
     // Without a texture nothing is written, nor read.
-    app->currentTexture = nullptr;
+    app->Session()->Select(nullptr);
     Type(view->phaseSlider, "0.5");
     view->UpdateFromModel();
     EXPECT_EQ(pigment()->phase, 0.0f);
@@ -125,7 +126,7 @@ TEST_F(ColorMappedViewTest, SlidersWriteEveryValueAndTheKind)
 TEST_F(ColorMappedViewTest, DirectionMenu)
 {
     pigment()->direction = 'y';
-    KrTexGradientVectorView *view = Host(new KrTexGradientVectorView(kFrame));
+    KrTexGradientVectorView *view = Host(new KrTexGradientVectorView(kFrame, app->Session(), app->colorMapWindow));
     kit::Menu *menu = view->directionMenu->Menu();
     ASSERT_EQ(menu->CountItems(), 3);
     EXPECT_STREQ(menu->FindMarked()->Label(), "Y");
@@ -135,44 +136,41 @@ TEST_F(ColorMappedViewTest, DirectionMenu)
     menu->FindItem("Z")->Action()->trigger();
     kit::DrainMessages();
     EXPECT_EQ(pigment()->direction, 'z');
-    EXPECT_EQ(pigment()->type, PIGMENT_GRADIENT);
+    EXPECT_STREQ(app->Session()->UndoName(), "Direction");
     // Every later write keeps it.
     Type(view->omegaSlider, "0.75");
     EXPECT_EQ(pigment()->direction, 'z');
 }
 
-TEST_F(ColorMappedViewTest, ExtraControlsOfQuiltedAndMandel)
+TEST_F(ColorMappedViewTest, ExtraControlsOfQuiltedMandelAndSpiral)
 {
     pigment()->mandelIterations = 2000;  // more than the row takes
-    KrTexMandelVectorView *mandel = Host(new KrTexMandelVectorView(kFrame));
+    KrTexMandelVectorView *mandel = Host(new KrTexMandelVectorView(kFrame, app->Session(), app->colorMapWindow));
     Type(mandel->phaseSlider, "0.5");
     EXPECT_EQ(pigment()->mandelIterations, 2000);
     Type(mandel->iterationsSlider, "500");  // beyond the track, which ends at 256
     EXPECT_EQ(pigment()->mandelIterations, 500);
-    EXPECT_EQ(pigment()->type, PIGMENT_MANDEL);
     Type(mandel->iterationsSlider, "1001");
     EXPECT_EQ(pigment()->mandelIterations, 500);
     EXPECT_EQ(mandel->iterationsSlider->NumberField()->text().toStdString(), "500");
 
-    KrTexQuiltedVectorView *quilted = Host(new KrTexQuiltedVectorView(kFrame));
+    KrTexQuiltedVectorView *quilted = Host(new KrTexQuiltedVectorView(kFrame, app->Session(), app->colorMapWindow));
     Type(quilted->control0Slider, "0.5");
     EXPECT_EQ(pigment()->control0, 0.5f);
     EXPECT_EQ(pigment()->control1, 1.0f);
-    EXPECT_EQ(pigment()->type, PIGMENT_QUILTED);
     // The other kinds' values stay as they were.
     EXPECT_EQ(pigment()->mandelIterations, 500);
 
-    KrTexSpiralVectorView *spiral = Host(new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL1, "spiral1"));
+    KrTexSpiralVectorView *spiral = Host(new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL1, "spiral1", app->Session(), app->colorMapWindow));
     Type(spiral->armsSlider, "12");
     EXPECT_EQ(pigment()->numberOfArms, 12);
-    EXPECT_EQ(pigment()->type, PIGMENT_SPIRAL1);
 }
 
 TEST_F(ColorMappedViewTest, StripShowsTheMapWithFilterOrTransmitAsAlpha)
 {
     const ColorMap map = MakeMap({{Color(1, 0.5f, 0, 0.2f, 0.6f), 0}, {Color(0, 0, 1, 0.7f, 0.1f), 1}});
     pigment()->SetColorMap(&map);
-    KrTexColorMappedView *view = Host(new KrTexColorMappedView(kFrame, PIGMENT_BOZO, "bozo"));
+    KrTexColorMappedView *view = Host(new KrTexColorMappedView(kFrame, PIGMENT_BOZO, "bozo", app->Session(), app->colorMapWindow));
     const std::vector<GradientColorCell> &stops = view->gradientView->Stops();
     ASSERT_EQ(stops.size(), 2u);
     EXPECT_EQ(stops[0].color, (kit::RgbColor{255, 127, 0, 102}));  // 255 - 153
@@ -180,37 +178,30 @@ TEST_F(ColorMappedViewTest, StripShowsTheMapWithFilterOrTransmitAsAlpha)
     EXPECT_EQ(stops[1].pos, 1.0f);
 }
 
-TEST_F(ColorMappedViewTest, EachStripOpensTheEditorOnItsView)
+TEST_F(ColorMappedViewTest, TheStripOpensTheEditorOnTheCurrentTextureAndFollowsItsSteps)
 {
     const ColorMap map = MakeMap({{Color(1, 0, 0), 0}, {Color(0, 0, 1), 1}});
     pigment()->SetColorMap(&map);
-    KrTexColorMappedView *marble = Host(new KrTexColorMappedView(kFrame, PIGMENT_MARBLE, "marble"));
-    KrTexSpiralVectorView *spiral = Host(new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL1, "spiral1"));
+    KrTexColorMappedView *marble = Host(new KrTexColorMappedView(kFrame, PIGMENT_MARBLE, "marble", app->Session(), app->colorMapWindow));
+    KrTexSpiralVectorView *spiral = Host(new KrTexSpiralVectorView(kFrame, PIGMENT_SPIRAL1, "spiral1", app->Session(), app->colorMapWindow));
 
     Click(marble->gradientView);
     EXPECT_FALSE(editor->IsHidden());
-    EXPECT_EQ(editor->Target(), marble);
     Press(editor->invertButton);
     EXPECT_TRUE(SameColor(Cell(0)->GetPovColor(), Color(0, 0, 1)));
-
-    // The open editor is retargeted and loaded again from the pigment.
-    Click(spiral->gradientView);
-    EXPECT_FALSE(editor->IsHidden());
-    EXPECT_EQ(editor->Target(), spiral);
-    EXPECT_TRUE(SameColor(Cell(0)->GetPovColor(), Color(1, 0, 0)));
-    Press(editor->invertButton);
-    Press(editor->okButton);
-    EXPECT_TRUE(SameColor(spiral->colorMap->cells[0].color, Color(0, 0, 1)));
-    EXPECT_TRUE(SameColor(marble->colorMap->cells[0].color, Color(1, 0, 0)));
     EXPECT_TRUE(SameColor(pigment()->colorMap->cells[0].color, Color(0, 0, 1)));
-    EXPECT_EQ(pigment()->type, PIGMENT_SPIRAL1);
+    for (KrTexColorMappedView *view : {marble, static_cast<KrTexColorMappedView *>(spiral)})
+        EXPECT_EQ(view->gradientView->Stops()[0].color, (kit::RgbColor{0, 0, 255, 255}));
 
-    // Without a texture the strip still opens the editor, on what it held.
-    app->currentTexture = nullptr;
-    Click(marble->gradientView);
-    EXPECT_FALSE(editor->IsHidden());
-    EXPECT_EQ(editor->Target(), marble);
+    // Opened again from another strip, it loads the same map.
+    Click(spiral->gradientView);
     EXPECT_TRUE(SameColor(Cell(0)->GetPovColor(), Color(0, 0, 1)));
+    Press(editor->okButton);
+
+    // Without a texture the strip opens nothing.
+    app->Session()->Select(nullptr);
+    Click(marble->gradientView);
+    EXPECT_TRUE(editor->IsHidden());
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void SaveImage(const std::string &path, const char *format)
 
 class ImageMapViewTest : public EditorsTest {
 protected:
-    KrTexImageMapView *ShowPigmentForm() { return Show(new KrTexImageMapView(kDefaultArea, false)); }
+    KrTexImageMapView *ShowPigmentForm() { return Show(new KrTexImageMapView(kDefaultArea, false, app->Session())); }
 
     static void Choose(kit::MenuField *field, const char *label)
     {
@@ -87,8 +87,8 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
     kit::DrainMessages();  // panel to the application, the application to the view
     EXPECT_FALSE(view->filePanel->IsShowing());
     EXPECT_EQ(Text(view->pathField), brick);
-    EXPECT_EQ(pigment()->type, PIGMENT_IMAGE_MAP);
-    EXPECT_EQ(pigment()->imagePath, brick.c_str());
+    EXPECT_STREQ(app->Session()->UndoName(), "Image file");
+    EXPECT_EQ(pigment()->imagePath, brick);
     EXPECT_EQ(std::string(app->prefs->GetImageMapDir()), RealPath(maps.File("tiles")));
 
     // The panel is kept: shown again, it stays where the user left it.
@@ -100,10 +100,11 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
 
     // The next run of the program opens a new view's panel in that folder.
     window.reset();
-    app->currentTexture = nullptr;
     application.reset();
     application = std::make_unique<KrTexApp>(programs.File("Kelvane"));
-    app->currentTexture = texture.get();
+    texture = app->AddTexture("Edited");
+    texture->pigment->SetImagePath(brick.c_str());
+    Select(texture);
     window = std::make_unique<kit::Window>(kDefaultArea.OffsetByCopy(50, 50), "Editors", kit::kTitledWindow);
     KrTexImageMapView *next = ShowPigmentForm();
     EXPECT_EQ(Text(next->pathField), brick);
@@ -128,8 +129,10 @@ TEST_F(ImageMapViewTest, RefsWithoutAUsableEntryChangeNothing)
     }
 }
 
-TEST_F(ImageMapViewTest, EachMenuStoresItsValueAndMakesThePigmentAnImageMap)
+TEST_F(ImageMapViewTest, EachMenuStoresItsValue)
 {
+    pigment()->type = PIGMENT_IMAGE_MAP;
+    pigment()->SetImagePath("/maps/wall.png");  // without a file no map is written
     KrTexImageMapView *view = ShowPigmentForm();
     struct Case {
         kit::MenuField *field;
@@ -144,18 +147,15 @@ TEST_F(ImageMapViewTest, EachMenuStoresItsValueAndMakesThePigmentAnImageMap)
         {view->modeMenu, "once", &pigment()->mode, 1, " once "},
         {view->interpolateMenu, "4", &pigment()->interpolate, 4, "interpolate 4"},
     };
-    view->pathField->SetText("/maps/wall.png");  // without a file no map is written
     for (const Case &c : cases) {
-        pigment()->type = PIGMENT_COLOR;
         Choose(c.field, c.label);
         EXPECT_EQ(*c.stored, c.value) << c.label;
-        EXPECT_EQ(pigment()->type, PIGMENT_IMAGE_MAP) << c.label;
         EXPECT_EQ(Marked(c.field), c.label);
         EXPECT_NE(std::string(pigment()->Text(0)).find(c.text), std::string::npos) << pigment()->Text(0);
     }
 }
 
-TEST_F(ImageMapViewTest, FilterStoresEveryImageMapFieldAtOnce)
+TEST_F(ImageMapViewTest, AChangeWritesItsOwnFieldOnly)
 {
     pigment()->SetImagePath("/maps/wall.png");
     pigment()->mode = 1;
@@ -169,24 +169,18 @@ TEST_F(ImageMapViewTest, FilterStoresEveryImageMapFieldAtOnce)
     EXPECT_EQ(Marked(view->interpolateMenu), "4");
     EXPECT_EQ(Text(view->transmitSlider), "0.300");
 
-    // Whatever the model holds now, a change writes what the view shows.
-    pigment()->SetImagePath("");
-    pigment()->mode = 0;
-    pigment()->mapType = 0;
-    pigment()->interpolate = 0;
-    pigment()->mapTransmit = 0.9f;
     Type(view->filterSlider, "0.5");
-    EXPECT_EQ(pigment()->type, PIGMENT_IMAGE_MAP);
     EXPECT_EQ(pigment()->mapFilter, 0.5f);
     EXPECT_EQ(pigment()->mapTransmit, 0.3f);
     EXPECT_EQ(pigment()->imagePath, "/maps/wall.png");
     EXPECT_EQ(pigment()->mode, 1);
     EXPECT_EQ(pigment()->mapType, 2);
     EXPECT_EQ(pigment()->interpolate, 4);
+    EXPECT_EQ(pigment()->type, PIGMENT_COLOR);
     EXPECT_EQ(texture->normal->type, NORMAL_NONE);
 }
 
-TEST_F(ImageMapViewTest, StoredValuesWithoutAnItemMarkNothingAndAreWrittenBack)
+TEST_F(ImageMapViewTest, StoredValuesWithoutAnItemMarkNothingAndStay)
 {
     pigment()->mapType = 3;
     pigment()->interpolate = 3;
@@ -201,7 +195,9 @@ TEST_F(ImageMapViewTest, StoredValuesWithoutAnItemMarkNothingAndAreWrittenBack)
     EXPECT_EQ(pigment()->mapTransmit, 0.25f);
     EXPECT_EQ(pigment()->mapType, 3);
     EXPECT_EQ(pigment()->interpolate, 3);
-    EXPECT_EQ(pigment()->mode, 1) << "any mode other than 0 maps the image once";
+    EXPECT_EQ(pigment()->mode, 7);
+    Choose(view->modeMenu, "once");
+    EXPECT_EQ(pigment()->mode, 1);
 
     // A filter the slider cannot show stays in the model.
     pigment()->mapFilter = 1.5f;
@@ -216,7 +212,6 @@ TEST_F(ImageMapViewTest, PathTypedAndConfirmedWithEnterIsStored)
     KrTexImageMapView *view = ShowPigmentForm();
     Type(view->pathField, "/maps/stone wall.jpg");
     EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
-    EXPECT_EQ(pigment()->type, PIGMENT_IMAGE_MAP);
 
     // POV-Ray cannot be given a path that ends in a backslash: the model
     // keeps the last good one, and the user hears it.
@@ -229,7 +224,7 @@ TEST_F(ImageMapViewTest, PathTypedAndConfirmedWithEnterIsStored)
 
 TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
 {
-    auto *view = Show(new KrTexImageMapView(kDefaultArea, true));
+    auto *view = Show(new KrTexImageMapView(kDefaultArea, true, app->Session()));
     EXPECT_EQ(view->filterSlider, nullptr);
     EXPECT_EQ(view->transmitSlider, nullptr);
     ASSERT_NE(view->bumpSizeSlider, nullptr);
@@ -241,11 +236,10 @@ TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
     EXPECT_EQ(view->bumpSizeSlider->GetValue(), shown);
     EXPECT_EQ(texture->normal->type, NORMAL_NONE) << "a refused number sends nothing";
 
-    // A change elsewhere writes the bump size back as it was, not as the
-    // nearest slider position.
+    // A change elsewhere leaves the bump size as it was, not the nearest
+    // slider position.
     Choose(view->mapTypeMenu, "2 - cylindrical");
     Normal *normal = texture->normal.get();
-    EXPECT_EQ(normal->type, NORMAL_BUMP_MAP);
     EXPECT_EQ(normal->mapType, 2);
     EXPECT_EQ(normal->bumpSize, 0.5f);
 

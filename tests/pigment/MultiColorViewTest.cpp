@@ -38,7 +38,7 @@ protected:
     Pigment *pigment() const { return texture->pigment.get(); }
 };
 
-TEST_F(MultiColorViewTest, EditingACellWritesTheKindAndEveryColorOfThePattern)
+TEST_F(MultiColorViewTest, EditingACellWritesThatCellsColor)
 {
     struct Case {
         PigmentType kind;
@@ -51,17 +51,13 @@ TEST_F(MultiColorViewTest, EditingACellWritesTheKindAndEveryColorOfThePattern)
         pigment()->color1 = kFirst;
         pigment()->color2 = kSecond;
         pigment()->color3 = kThird;
-        auto *view = Show(new KrTexMultiColorVectorView(kDefaultArea, c.kind));
+        auto *view = Show(new KrTexMultiColorVectorView(kDefaultArea, c.kind, app->Session()));
         ASSERT_EQ(view->CountCells(), c.cells);
         EXPECT_EQ(view->colorCells[2] != nullptr, c.cells == 3);
         EXPECT_TRUE(SameColor(view->colorCells[0]->GetPovColor(), kFirst));
         EXPECT_TRUE(SameColor(view->colorCells[1]->GetPovColor(), kSecond));
         EXPECT_EQ(Text(view->colorEditor->redSlider), "0.100") << "the editor shows cell 0";
 
-        // Colors the view does not show any more must come back from its cells.
-        pigment()->color1 = Color(0, 0, 0);
-        pigment()->color2 = Color(0, 0, 0);
-        pigment()->color3 = Color(0, 0, 0);
         KrTexColorCell *cell = view->colorCells[c.edited];
         ClickCell(cell);
         EXPECT_EQ(view->currentCell, cell);
@@ -72,7 +68,7 @@ TEST_F(MultiColorViewTest, EditingACellWritesTheKindAndEveryColorOfThePattern)
         EXPECT_TRUE(SameColor(view->colorEditor->GetPovColor(), before)) << view->colorEditor->GetPovColor();
 
         Type(view->colorEditor->redSlider, "1");
-        EXPECT_EQ(pigment()->type, c.kind) << "never the plain color kind";
+        EXPECT_EQ(pigment()->type, PIGMENT_COLOR) << "the kind is the kind menu's";
         Color edited = before;
         edited.red = 1;
         EXPECT_TRUE(SameColor(cell->GetPovColor(), edited)) << cell->GetPovColor();
@@ -82,7 +78,7 @@ TEST_F(MultiColorViewTest, EditingACellWritesTheKindAndEveryColorOfThePattern)
             EXPECT_TRUE(SameColor(pigment()->color3, edited)) << pigment()->color3;
         } else {
             EXPECT_TRUE(SameColor(pigment()->color2, edited)) << pigment()->color2;
-            EXPECT_TRUE(SameColor(pigment()->color3, Color(0, 0, 0))) << "checker leaves color3 alone";
+            EXPECT_TRUE(SameColor(pigment()->color3, kThird)) << "checker leaves color3 alone";
         }
         window->RemoveChild(view);
         delete view;
@@ -91,14 +87,14 @@ TEST_F(MultiColorViewTest, EditingACellWritesTheKindAndEveryColorOfThePattern)
 
 TEST_F(MultiColorViewTest, ShownAgainForAnotherTextureItReloadsAndSelectsTheFirstCell)
 {
-    auto *view = Show(new KrTexMultiColorVectorView(kDefaultArea, PIGMENT_CHECKER));
+    auto *view = Show(new KrTexMultiColorVectorView(kDefaultArea, PIGMENT_CHECKER, app->Session()));
     ClickCell(view->colorCells[1]);
     ASSERT_EQ(view->currentCell, view->colorCells[1]);
 
-    Texture other("Other");
+    Texture &other = *app->AddTexture("Other");
     other.pigment->color1 = Color(1, 0, 0);
     other.pigment->color2 = Color(0, 1, 0);
-    app->currentTexture = &other;
+    app->Session()->Select(&other);
     Reattach(view);
     EXPECT_EQ(view->currentCell, view->colorCells[0]);
     EXPECT_EQ(view->colorCells[0]->Value(), kit::kControlOn);
@@ -107,13 +103,13 @@ TEST_F(MultiColorViewTest, ShownAgainForAnotherTextureItReloadsAndSelectsTheFirs
     EXPECT_TRUE(SameColor(view->colorCells[1]->GetPovColor(), Color(0, 1, 0)));
     EXPECT_EQ(Text(view->colorEditor->redSlider), "1.000");
     EXPECT_EQ(Text(view->colorEditor->greenSlider), "0.000");
-    app->currentTexture = texture.get();
+    app->Session()->Select(texture);
 }
 
 TEST_F(MultiColorViewTest, WithoutATextureEditingChangesOnlyTheCells)
 {
-    app->currentTexture = nullptr;
-    auto *view = Show(new KrTexMultiColorVectorView(kDefaultArea, PIGMENT_HEXAGON));
+    app->Session()->Select(nullptr);
+    auto *view = Show(new KrTexMultiColorVectorView(kDefaultArea, PIGMENT_HEXAGON, app->Session()));
     Type(view->colorEditor->blueSlider, "0.5");
     EXPECT_EQ(view->colorCells[0]->GetPovColor().blue, 0.5f);
     EXPECT_EQ(pigment()->type, PIGMENT_COLOR);

@@ -106,7 +106,7 @@ TEST_F(PigmentInTheProgramTest, EachSelectionShowsThePanelOfTheStoredKind)
         KrTexPigmentView *editor = OpenPigment(c.texture);
         ASSERT_NE(editor, nullptr) << c.texture;
         EXPECT_EQ(editor, window->pigmentView);
-        EXPECT_EQ(app->currentTexture->pigment->type, c.kind);
+        EXPECT_EQ(app->Session()->Current()->pigment->type, c.kind);
         EXPECT_STREQ(editor->typeMenu->MenuItem()->Label(), c.fieldLabel) << c.texture;
         EXPECT_EQ(editor->currentType, int32_t(c.kind));
         std::vector<kit::View *> shown;
@@ -139,7 +139,7 @@ TEST_F(PigmentInTheProgramTest, SwitchingKindsStoresTheKindAndKeepsEveryParamete
     StartShown();
     KrTexPigmentView *editor = OpenPigment("Sky");
     ASSERT_NE(editor, nullptr);
-    Pigment *pigment = app->currentTexture->pigment.get();
+    Pigment *pigment = app->Session()->Current()->pigment.get();
 
     ChooseKind(editor, "Checker");
     EXPECT_EQ(pigment->type, PIGMENT_CHECKER);
@@ -182,7 +182,7 @@ TEST_F(PigmentInTheProgramTest, EveryImageTypePovRayReadsRendersAsAnImageMap)
         const std::string path = images.File(std::string("orange.") + extension);
         ASSERT_TRUE(WriteTinyImage(path, QColor(255, 128, 0))) << path;
         Type(editor->imageMapView->pathField->LineEdit(), path.c_str());
-        ASSERT_EQ(app->currentTexture->pigment->imagePath, path.c_str());
+        ASSERT_EQ(app->Session()->Current()->pigment->imagePath, path);
         Render();
         ASSERT_TRUE(alerts.empty()) << extension << ": " << alerts[0].text;
         const QImage mapped = Preview();
@@ -211,7 +211,7 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
     StartShown();
     KrTexPigmentView *editor = OpenPigment("Test");
     ASSERT_NE(editor, nullptr);
-    Pigment *pigment = app->currentTexture->pigment.get();
+    Pigment *pigment = app->Session()->Current()->pigment.get();
     Render();
     ASSERT_TRUE(alerts.empty()) << alerts[0].text;
     QImage previous = Preview();

@@ -286,10 +286,11 @@ readonly cmap_ok_x=60 cmap_ok_y=302
 # 138, 135) with 70-pixel labels, "Export" button (7, 165, 147, 190).
 readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 export_x=77 export_y=177
 
-# The File menu's title is the bar's first; its items, by the keyboard:
+# The File menu's title is the bar's first, the Edit menu's the second
+# (its middle at x = 52 in our font); the File menu's items, by the keyboard:
 # Down to "New texture...", Down to "Export ", Right opens the submenu on
 # "Current texture as text...", Down to "Current texture as image...".
-readonly file_menu_x=20 file_menu_y=9
+readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
 open_export_item() {
     click "$main" "$file_menu_x" "$file_menu_y"
     xdo key Down Down Right
@@ -354,6 +355,9 @@ click "$main" "$strip_x" "$strip_y"
 await_window '^Color maps editor$' "the color map editor"
 cmap=$found
 shot color-map-editor
+# Each edit in the editor is a step on the texture: the pigment's strip
+# follows while the editor is open.
+snap "$main" "$strip_region" strip-before || fail "no screenshot of the strip"
 # A new texture's map is empty: the editor shows black in cells 0 and 19, and
 # cell 0 is current. Dragging red, green and blue to their ends makes it white.
 after_change "$cmap" "$(cell_region 0)" "cell 0 to turn red" drag "$cmap" "$thumb_at_zero_x" "$red_y" "$slider_end_x"
@@ -369,8 +373,9 @@ edit_number "$cmap" "$color_field_x" "$red_y" 0.2 "$(cell_region 19)" "cell 19 t
 edit_number "$cmap" "$color_field_x" "$green_y" 0.1 "$(cell_region 19)" "cell 19 to take green 0.1"
 edit_number "$cmap" "$color_field_x" "$blue_y" 0.05 "$(cell_region 19)" "cell 19 to take blue 0.05"
 shot color-map-edited
-after_change "$main" "$strip_region" "the pigment's strip to show the new map" click "$cmap" "$cmap_ok_x" "$cmap_ok_y"
-window_gone '^Color maps editor$' || fail "the color map editor stayed open after Ok"
+click "$cmap" "$cmap_ok_x" "$cmap_ok_y"
+wait_until 15 "the color map editor to close" window_gone '^Color maps editor$'
+wait_until 15 "the pigment's strip to show the new map" region_changed "$main" "$strip_region" strip-before
 edit_number "$main" "$panel_field_x" "$turbulence_y" 0.6 "$turbulence_slider" "turbulence 0.6 to move its slider"
 shot pigment-done
 
@@ -474,6 +479,53 @@ awk -v e="$rmse" 'BEGIN { exit !(e != "" && e + 0 < 0.02) }' ||
     fail "the preview after the restart differs from the first one (RMSE '$rmse')"
 
 log "quit again"
+quit_program
+
+# --- third run: undo and redo by the keyboard, and work that outlives a kill ----
+
+log "third start: new texture, undo and redo it by the keyboard"
+start_program run3
+wait_until 15 "the main window to show $texture in its title" window_shown "^Kelvane : $texture\$"
+readonly scratch=Undo_Me
+click "$main" "$tree_empty_x" "$tree_empty_y"
+focus "$main"
+xdo key ctrl+n
+await_window '^New texture\.\.\.$' "the new-texture dialog"
+focus "$found"
+xdo type --delay 15 "$scratch"
+xdo key Return
+wait_until 15 "the title to show the new texture $scratch" window_shown "^Kelvane : $scratch\$"
+focus "$main"
+xdo key ctrl+z
+wait_until 15 "Ctrl+Z to take the new texture away (title Kelvane)" window_shown '^Kelvane$'
+# The Edit menu names the step that Redo would bring back.
+# An open menu's title is highlighted in the bar.
+title_bar=$(pixel "$main" "$edit_menu_x" 2)
+bar_is() { [[ $(pixel "$main" "$edit_menu_x" 2) == "$1" ]]; }
+click "$main" "$edit_menu_x" "$file_menu_y"
+wait_until 15 "the Edit menu to open" eval '! bar_is "$title_bar"'
+shot edit-menu-after-undo
+xdo key Escape
+wait_until 15 "the Edit menu to close" bar_is "$title_bar"
+focus "$main"
+xdo key ctrl+shift+z
+wait_until 15 "Ctrl+Shift+Z to bring $scratch back" window_shown "^Kelvane : $scratch\$"
+xdo key ctrl+z
+wait_until 15 "Ctrl+Z to take $scratch away again" window_shown '^Kelvane$'
+xdo key ctrl+y
+wait_until 15 "Ctrl+Y to bring $scratch back again" window_shown "^Kelvane : $scratch\$"
+shot redone
+
+log "the new texture is saved once the edits settle; then the program is killed"
+saved() { [[ -f $library_dir/$scratch.kvn ]]; }
+wait_until 15 "$scratch.kvn to be saved without quitting" saved
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=
+start_program run4
+wait_until 15 "the library after the kill to hold $scratch" window_shown "^Kelvane : ($texture|$scratch)\$"
+library=$(cd "$library_dir" && printf '%s ' *)
+[[ $library == "$texture.kvn $scratch.kvn " ]] || fail "the library after the kill holds '$library'"
 quit_program
 
 log "passed in $((EPOCHSECONDS - started)) s"

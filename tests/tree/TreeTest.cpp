@@ -36,7 +36,7 @@ namespace {
 // of acting on it.
 class RecordingMainWindow : public KrTexWin {
 public:
-    RecordingMainWindow() : KrTexWin(kit::Rect(100, 100, 799, 599)) {}
+    RecordingMainWindow() : KrTexWin(kit::Rect(100, 100, 799, 599), app->Session()) {}
     void MessageReceived(kit::Message *message) override { received.push_back(*message); }
     std::vector<uint32_t> Whats() const
     {
@@ -184,7 +184,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     Start({"gamma_ray", "beta", "Alpha"});
     window->received.clear();
 
-    KrListItem *row = tree->AddTexture("Delta", nullptr);
+    KrListItem *row = tree->AddTexture(app->AddTexture("Delta"), nullptr);
     kit::DrainMessages();
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(app->textures.size(), 4u);
@@ -200,7 +200,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     // Under a closed root the new row is still shown and selected.
     list->Collapse(tree->rootItem);
     window->received.clear();
-    row = tree->AddTexture("Aaa", nullptr);
+    row = tree->AddTexture(app->AddTexture("Aaa"), nullptr);
     kit::DrainMessages();
     EXPECT_TRUE(tree->rootItem->IsExpanded());
     EXPECT_EQ(list->CurrentSelection(), 1);
@@ -209,7 +209,6 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
 
     // Textures live under the root only.
     window->received.clear();
-    EXPECT_EQ(tree->AddTexture("Elsewhere", "Alpha"), nullptr);
     EXPECT_EQ(tree->AddTexture(app->textures[0], "Alpha"), nullptr);
     kit::DrainMessages();
     EXPECT_EQ(app->textures.size(), 5u);

@@ -19,6 +19,17 @@ QString ActionText(const std::string &label)
     return QString::fromStdString(label).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+QKeySequence KeySequence(char shortcut, uint32_t modifiers)
+{
+    Qt::KeyboardModifiers keys = Qt::ControlModifier;
+    if (modifiers & kShiftKey)
+        keys |= Qt::ShiftModifier;
+    if (modifiers & kOptionKey)
+        keys |= Qt::AltModifier;
+    const auto key = static_cast<Qt::Key>(std::toupper(static_cast<unsigned char>(shortcut)));
+    return QKeySequence(QKeyCombination(keys, key));
+}
+
 }  // namespace
 
 MenuItem::MenuItem(const char *label, kit::Message *message, char shortcut, uint32_t modifiers)
@@ -27,15 +38,8 @@ MenuItem::MenuItem(const char *label, kit::Message *message, char shortcut, uint
 {
     action_ = ownAction_.get();
     SetLabel(label);
-    if (shortcut != 0) {
-        Qt::KeyboardModifiers keys = Qt::ControlModifier;
-        if (modifiers & kShiftKey)
-            keys |= Qt::ShiftModifier;
-        if (modifiers & kOptionKey)
-            keys |= Qt::AltModifier;
-        const auto key = static_cast<Qt::Key>(std::toupper(static_cast<unsigned char>(shortcut)));
-        action_->setShortcut(QKeySequence(QKeyCombination(keys, key)));
-    }
+    if (shortcut != 0)
+        action_->setShortcut(KeySequence(shortcut, modifiers));
     QObject::connect(action_, &QAction::triggered, action_, [this] { Chosen(); });
 }
 
@@ -61,6 +65,13 @@ void MenuItem::SetLabel(const char *label)
     // trailing "..." from it.
     action_->setText(ActionText(label_));
     action_->setIconText(ActionText(label_));
+}
+
+void MenuItem::AddShortcut(char shortcut, uint32_t modifiers)
+{
+    QList<QKeySequence> keys = action_->shortcuts();
+    keys.append(KeySequence(shortcut, modifiers));
+    action_->setShortcuts(keys);
 }
 
 char MenuItem::Shortcut(uint32_t *modifiers) const

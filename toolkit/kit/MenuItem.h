@@ -35,7 +35,10 @@ public:
     kit::Message *Message() const { return GetMessage(); }
     kit::Menu *Submenu() const { return submenu_.get(); }
     kit::Menu *Supermenu() const { return supermenu_; }
+    // The first shortcut, the one the menu shows.
     char Shortcut(uint32_t *modifiers = nullptr) const;
+    // Another key that chooses the item too (Ctrl+Y beside Ctrl+Shift+Z).
+    void AddShortcut(char shortcut, uint32_t modifiers = 0);
 
     // In a radio-mode menu marking an item unmarks the others.
     void SetMarked(bool marked);

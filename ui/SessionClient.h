@@ -1,0 +1,49 @@
+#pragma once
+// What every editor is: a client of the edit session it was handed. It reads
+// the current texture from the session, changes it only by applying steps,
+// and while it is shown it is told of the session's changes and shows the
+// model again after every one it did not make itself (an undo, a redo,
+// another texture selected).
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "edit/EditObserver.h"
+#include "edit/EditSession.h"
+
+class SessionClient : public EditObserver {
+public:
+    explicit SessionClient(EditSession *session) : session_(session) {}
+    ~SessionClient() override;
+    SessionClient(const SessionClient &) = delete;
+    SessionClient &operator=(const SessionClient &) = delete;
+
+    EditSession *Session() const { return session_; }
+    // Null without a session or a current texture.
+    Texture *Current() const { return session_ != nullptr ? session_->Current() : nullptr; }
+
+    void SessionChanged(const EditChange &change) override;
+
+protected:
+    // The views call it as they are attached and detached.
+    void Watch(bool watching);
+    // Shows the current texture; display only, never an edit.
+    virtual void ShowModel() = 0;
+
+    // Steps of this editor, on the current texture; false when nothing
+    // changed (or there is no current texture).
+    bool Apply(std::unique_ptr<Edit> edit);
+    template <class T>
+    bool Set(const char *name, FieldAt<T> field, T value, uint32_t stroke = 0)
+    {
+        if (Current() == nullptr)
+            return false;
+        return Apply(std::make_unique<SetFieldEdit<T>>(name, Current(), field, std::move(value), stroke));
+    }
+
+private:
+    EditSession *session_;
+    bool watching_ = false;
+    bool applying_ = false;
+};

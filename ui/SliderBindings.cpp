@@ -1,0 +1,80 @@
+#include "ui/SliderBindings.h"
+
+#include "edit/CompoundEdit.h"
+#include "edit/SetFieldEdit.h"
+#include "kit/Message.h"
+#include "widgets/KrFloatSlider.h"
+#include "widgets/KrIntSlider.h"
+
+SliderBindings::SliderBindings() = default;
+
+SliderBindings::~SliderBindings() = default;
+
+void SliderBindings::Bind(KrFloatSlider *slider, const SliderBinding &binding)
+{
+    rows_.push_back(Bound{slider, &binding});
+}
+
+void SliderBindings::Bind(KrIntSlider *slider, const SliderBinding &binding)
+{
+    rows_.push_back(Bound{slider, &binding});
+}
+
+void SliderBindings::SetTarget(kit::Handler *target)
+{
+    for (Bound &bound : rows_)
+        bound.row->SetTarget(target);
+}
+
+void SliderBindings::Show(Texture &texture)
+{
+    for (Bound &bound : rows_) {
+        if (bound.binding->count != nullptr) {
+            static_cast<KrIntSlider *>(bound.row)->SetValue(*bound.binding->count(texture));
+            continue;
+        }
+        auto *slider = static_cast<KrFloatSlider *>(bound.row);
+        const float value = *bound.binding->field(texture);
+        slider->SetValue(value);
+        bound.shown = value;
+        // Out of range the row stays where it was: nothing to remember there.
+        bound.shownPosition = slider->IsOutOfRange() ? -1 : slider->Position();
+    }
+}
+
+std::unique_ptr<Edit> SliderBindings::EditFor(const kit::Message &message, Texture *texture)
+{
+    void *source = nullptr;
+    int32_t stroke = 0;
+    if (texture == nullptr || message.FindPointer("source", &source) != kit::kOk)
+        return nullptr;
+    message.FindInt32("stroke", &stroke);
+    for (Bound &bound : rows_) {
+        if (static_cast<void *>(bound.row) != source)
+            continue;
+        if (bound.row->IsOutOfRange())
+            return nullptr;
+        const SliderBinding &binding = *bound.binding;
+        if (binding.count != nullptr)
+            return std::make_unique<SetFieldEdit<int32_t>>(binding.label, texture, binding.count,
+                                                           static_cast<KrIntSlider *>(bound.row)->GetValue(),
+                                                           uint32_t(stroke));
+        auto *slider = static_cast<KrFloatSlider *>(bound.row);
+        const float value = slider->Position() == bound.shownPosition ? bound.shown : slider->GetValue();
+        return std::make_unique<SetFieldEdit<float>>(binding.label, texture, binding.field, value, uint32_t(stroke));
+    }
+    return nullptr;
+}
+
+void SliderBindings::AddDefaults(CompoundEdit *defaults, Texture *texture) const
+{
+    for (const Bound &bound : rows_) {
+        const SliderBinding &binding = *bound.binding;
+        if (binding.count != nullptr)
+            defaults->Add(std::make_unique<SetFieldEdit<int32_t>>(binding.label, texture, binding.count,
+                                                                  int32_t(binding.initial)));
+        else
+            defaults->Add(std::make_unique<SetFieldEdit<float>>(binding.label, texture, binding.field,
+                                                                binding.initial));
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The table every editor with slider rows is made from: each row's label,
+// range and default bound to the model field it edits. The editors build
+// their rows from it, show the model through it, turn a row's change into
+// the session step for that field, and put the defaults back in one step.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "edit/TextureField.h"
+
+class CompoundEdit;
+class Edit;
+class KrFloatSlider;
+class KrIntSlider;
+class KrSliderRow;
+namespace kit {
+class Handler;
+class Message;
+}  // namespace kit
+
+// One float row of an editor's table: its label, the track's range and the
+// value a new texture has, which "Defaults" puts back.
+struct SliderRow {
+    const char *label;
+    float min;
+    float max;
+    float initial;
+};
+
+// A row and its field: `field` for a float row, `count` for a whole-number
+// row (whose track spans min to max).
+struct SliderBinding : SliderRow {
+    FieldAt<float> field = nullptr;
+    FieldAt<int32_t> count = nullptr;
+};
+
+class SliderBindings {
+public:
+    SliderBindings();
+    ~SliderBindings();
+
+    // The binding must outlive the row (the tables are static).
+    void Bind(KrFloatSlider *slider, const SliderBinding &binding);
+    void Bind(KrIntSlider *slider, const SliderBinding &binding);
+    void SetTarget(kit::Handler *target);
+
+    // Display only: every row shows its field of `texture`.
+    void Show(Texture &texture);
+    // The step for a KRFS_VALUE_CHANGED of one of the rows, named by its
+    // label; null when the message comes from no bound row or the row holds
+    // no value of its own (out of range).
+    std::unique_ptr<Edit> EditFor(const kit::Message &message, Texture *texture);
+    // Every row's field back to its default, as parts of `defaults`.
+    void AddDefaults(CompoundEdit *defaults, Texture *texture) const;
+
+private:
+    struct Bound {
+        KrSliderRow *row;
+        const SliderBinding *binding;
+        // A float row shows the exact value it was given; as long as the
+        // user leaves the thumb there, that value is what the row holds,
+        // not the nearest of its thousand positions (octaves 6 would come
+        // back as 6.004).
+        float shown = 0;
+        int32_t shownPosition = -1;
+    };
+
+    std::vector<Bound> rows_;
+};
