@@ -5,7 +5,8 @@
 
 namespace {
 
-const SliderBinding kIterationsRow{{"Iterations", 10, 256, 25}, nullptr, &InPigment<&Pigment::mandelIterations>};
+const SliderBinding kIterationsRow{{"Iterations", 10, Pigment::kMaxMandelIterations, 25}, nullptr,
+                                   &InPigment<&Pigment::mandelIterations>};
 
 }  // namespace
 

@@ -22,11 +22,24 @@ void ColorMap::AddColor(Color color, float pos)
 
 std::string ColorMap::Text(signed char indent) const
 {
+    std::vector<const ColorMapCell *> written;
+    written.reserve(cells.size());
+    for (const ColorMapCell &cell : cells)
+        if (std::isfinite(cell.pos))
+            written.push_back(&cell);
+    // POV-Ray refuses an empty map.
+    if (written.empty())
+        return "";
+    // ... and one longer than it can hold: a longer map is thinned evenly,
+    // keeping its first and last cell.
+    const size_t count = std::min(written.size(), kMaxWrittenCells);
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
     std::string text = prefix + "color_map {\n";
-    for (const ColorMapCell &cell : cells)
-        text += cell.Text(static_cast<signed char>(level + 1));
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = count == 1 ? 0 : (i * (written.size() - 1) + (count - 1) / 2) / (count - 1);
+        text += written[at]->Text(static_cast<signed char>(level + 1));
+    }
     text += prefix + "}\n";
     return text;
 }

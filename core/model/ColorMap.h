@@ -26,7 +26,12 @@ public:
     // already at `pos`), or at the end. Never merges cells.
     void AddColor(Color color, float pos);
 
-    // "color_map {", one line per cell, "}".
+    // The most cells POV-Ray takes in one map.
+    static constexpr size_t kMaxWrittenCells = 256;
+
+    // "color_map {", one line per cell, "}"; the cells whose position is no
+    // finite number are left out, and a map of more than kMaxWrittenCells is
+    // thinned evenly to that many. Empty when no cell is left.
     std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;

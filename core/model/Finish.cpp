@@ -4,6 +4,9 @@
 
 namespace {
 const float kPovPhongSize = 40.0f;  // what POV-Ray takes when phong_size is left out
+// POV-Ray renders a roughness of 0, with a warning, as a highlight spread
+// over the whole surface; a roughness this large renders the same, quietly.
+const float kLikeZeroRoughness = 1000000.0f;
 }
 
 std::string Finish::Text(signed char indent) const
@@ -20,7 +23,7 @@ std::string Finish::Text(signed char indent) const
         PovText::AppendLine(&text, prefix, "phong_size", phongSize);
     if (specular != 0.0f)
         PovText::AppendLine(&text, prefix, "specular", specular);
-    PovText::AppendLine(&text, prefix, "roughness", roughness);
+    PovText::AppendLine(&text, prefix, "roughness", roughness == 0.0f ? kLikeZeroRoughness : roughness);
     if (metallic != 0.0f)
         PovText::AppendLine(&text, prefix, "metallic", metallic);
     if (reflection != 0.0f)

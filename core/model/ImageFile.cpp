@@ -71,8 +71,11 @@ void ImageFile::AppendMapStart(std::string *out, const std::string &prefix, cons
     if (*type != '\0')
         *out += std::string(type) + " ";
     *out += literal;
-    PovText::Append(out, " %s map_type %d ", mode != 0 ? "once" : "", mapType);
-    if (interpolate > 0)
+    // Other map types and interpolations are parse errors: POV-Ray's own
+    // defaults (a flat map, none) stand in for them.
+    const bool knownType = mapType == 0 || mapType == 1 || mapType == 2 || mapType == 5;
+    PovText::Append(out, " %s map_type %d ", mode != 0 ? "once" : "", knownType ? mapType : 0);
+    if (interpolate == 2 || interpolate == 4)
         PovText::Append(out, "interpolate %d", interpolate);
     *out += " ";
 }

@@ -1,5 +1,7 @@
 #include "model/Normal.h"
 
+#include <cmath>
+
 #include "model/PatternValues.h"
 #include "model/PovText.h"
 
@@ -27,7 +29,9 @@ std::string Normal::Text(signed char indent) const
     std::string text;
     // A bump map without a file would be an empty "normal { }", which
     // POV-Ray refuses.
-    if (type == NORMAL_NONE || value == 0.0f || (type == NORMAL_BUMP_MAP && !ImageFile::IsWritable(imagePath)))
+    // So would a kind POV-Ray has no word for, or an amount it cannot read.
+    if (type == NORMAL_NONE || type < 0 || type >= kNormalTypeCount || value == 0.0f || !std::isfinite(value) ||
+        (type == NORMAL_BUMP_MAP && !ImageFile::IsWritable(imagePath)))
         return text;
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
@@ -35,10 +39,10 @@ std::string Normal::Text(signed char indent) const
     text = prefix + "normal {\n";
     if (type == NORMAL_BUMP_MAP) {
         ImageFile::AppendMapStart(&text, prefix, "bump_map", imagePath.c_str(), mode, mapType, interpolate);
-        if (bumpSize != kPovBumpSize)
+        if (bumpSize != kPovBumpSize && std::isfinite(bumpSize))
             text += "bump_size " + PovText::Number(bumpSize) + " ";
         text += "}\n";
-    } else if (type >= 0 && type < kNormalTypeCount) {
+    } else {
         PovText::AppendLine(&text, prefix, normalTypeStrings[type], value);
         PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);

@@ -61,7 +61,8 @@ public:
     bool SetImagePath(const char *path);
 
     // The "normal { ... }" block after `indent` TABs; empty when the kind is
-    // NORMAL_NONE, the value is 0.0 or a bump map has no file.
+    // NORMAL_NONE or no kind at all, the value is 0.0 or no finite number, or
+    // a bump map has no file.
     std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;

@@ -1,5 +1,7 @@
 #include "model/Pigment.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "kit/KrDebug.h"
@@ -66,14 +68,16 @@ std::string Pigment::Text(signed char indent) const
         AppendColorMapBlock(&text, prefix, level);
         break;
     case PIGMENT_MANDEL:
-        PovText::Append(&text, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type], mandelIterations);
+        // More iterations than the editor offers could keep a render going for hours.
+        PovText::Append(&text, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type],
+                        std::min(mandelIterations, kMaxMandelIterations));
         AppendColorMapBlock(&text, prefix, level);
         break;
     case PIGMENT_QUILTED:
         PovText::Append(&text, "%s\t%s ", prefix.c_str(), pigmentTypeStrings[type]);
-        if (control0 != 1.0f)
+        if (control0 != 1.0f && std::isfinite(control0))
             text += "control0 " + PovText::Number(control0) + " ";
-        if (control1 != 1.0f)
+        if (control1 != 1.0f && std::isfinite(control1))
             text += "control1 " + PovText::Number(control1) + " ";
         text += "\n";
         AppendColorMapBlock(&text, prefix, level);
@@ -88,7 +92,10 @@ std::string Pigment::Text(signed char indent) const
             PovText::Append(&text, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
             AppendColorMapBlock(&text, prefix, level);
         } else {
-            text += prefix + "\n";
+            // A kind POV-Ray has no word for: the plain color, since an
+            // empty pigment makes it warn.
+            text += color1.Text(inner);
+            text += "\n";
         }
         break;
     }
@@ -102,9 +109,8 @@ std::string Pigment::Text(signed char indent) const
 void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const
 {
     PovText::AppendTurbulence(out, prefix, turbulence);
-    // POV-Ray refuses an empty color_map; without one it uses its own.
-    if (!colorMap->cells.empty())
-        *out += colorMap->Text(static_cast<signed char>(level + 1));
+    // Without a color_map (none is written for an empty one) POV-Ray uses its own.
+    *out += colorMap->Text(static_cast<signed char>(level + 1));
     PovText::AppendPatternValues(out, prefix, octaves, omega, lambda, frequency, phase);
 }
 
@@ -116,9 +122,9 @@ void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const
         return;
     }
     ImageFile::AppendMapStart(out, prefix, "image_map", imagePath.c_str(), mode, mapType, interpolate);
-    if (mapFilter != 0.0f)
+    if (mapFilter != 0.0f && std::isfinite(mapFilter))
         *out += "filter all " + PovText::Number(mapFilter) + " ";
-    if (mapTransmit != 0.0f)
+    if (mapTransmit != 0.0f && std::isfinite(mapTransmit))
         *out += "transmit all " + PovText::Number(mapTransmit) + " ";
     *out += "}\n";
 }

@@ -67,6 +67,8 @@ public:
     int32_t interpolate = 0;  // 0 or less: none
     float mapFilter = 0.0f;
     float mapTransmit = 0.0f;
+    // The most iterations the editor offers, and the most ever written.
+    static constexpr int32_t kMaxMandelIterations = 256;
     int32_t mandelIterations = 25;
     int32_t numberOfArms = 4;
     float control0 = 1.0f;

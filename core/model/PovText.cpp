@@ -1,6 +1,7 @@
 #include "model/PovText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <system_error>
@@ -18,6 +19,10 @@ std::string PovText::Tabs(int indent) { return std::string(size_t(Level(indent))
 
 std::string PovText::Number(float value)
 {
+    // POV-Ray has no words for NaN or the infinities; callers leave such
+    // values out, and what gets here anyway is written as 0.
+    if (!std::isfinite(value))
+        return "0.000";
     char buffer[64];
     const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     if (fixed.ec == std::errc()) {
@@ -68,6 +73,8 @@ void PovText::Append(std::string *out, const char *format, ...)
 
 void PovText::AppendLine(std::string *out, const std::string &prefix, const char *keyword, float value)
 {
+    if (!std::isfinite(value))
+        return;
     *out += prefix + "\t" + keyword + " " + Number(value) + "\n";
 }
 

@@ -17,7 +17,8 @@ public:
     // One number as POV-Ray reads it: three decimals when they read back as
     // the same float, otherwise the shortest text that does (0.0004 stays
     // 0.0004 instead of becoming 0.000, a scale POV-Ray would refuse).
-    // Independent of the C locale.
+    // Independent of the C locale. NaN and the infinities, which POV-Ray
+    // cannot read, are written as 0.000.
     static std::string Number(float value);
     // "<a, b, c>" and so on: Number of each, separated by ", ".
     static std::string Vector(const float *values, int count);
@@ -25,7 +26,8 @@ public:
     // printf-style append to `out`; the text is written whole, whatever its length.
     static void Append(std::string *out, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
-    // "<prefix>\t<keyword> <value>\n", the line of one parameter.
+    // "<prefix>\t<keyword> <value>\n", the line of one parameter; nothing
+    // for a value that is no finite number, so POV-Ray takes its own.
     static void AppendLine(std::string *out, const std::string &prefix, const char *keyword, float value);
 
     // The pattern parameters pigments and normals share, each line left out

@@ -1,5 +1,7 @@
 #include "model/VectorXYZ.h"
 
+#include <cmath>
+
 #include "model/PovText.h"
 
 VectorXYZ::VectorXYZ(VectorType type, float x, float y, float z) : type(type), x(x), y(y), z(z) {}
@@ -17,11 +19,17 @@ std::string VectorXYZ::Text(signed char indent) const
     } else if (type >= VECTOR_TEXTURE_TRANSLATE && type <= VECTOR_FINISH_TRANSLATE) {
         keyword = "translate";
     }
-    if (keyword != nullptr && (x != neutral || y != neutral || z != neutral)) {
-        text = PovText::Tabs(indent);
-        const float values[3] = {x, y, z};
-        text += std::string(keyword) + " " + PovText::Vector(values, 3) + "\n";
-    }
+    // A vector POV-Ray could not read changes nothing.
+    if (keyword == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return text;
+    float values[3] = {x, y, z};
+    // POV-Ray scales by 1 where it is told 0, with a warning: say 1.
+    if (neutral == 1.0f)
+        for (float &value : values)
+            if (value == 0.0f)
+                value = 1.0f;
+    if (values[0] != neutral || values[1] != neutral || values[2] != neutral)
+        text = PovText::Tabs(indent) + keyword + " " + PovText::Vector(values, 3) + "\n";
     return text;
 }
 

@@ -37,7 +37,8 @@ public:
     VectorXYZ(VectorType type, float x, float y, float z);
 
     // "rotate <x, y, z>\n" and so on after `indent` TABs; empty when the
-    // vector changes nothing or has no kind.
+    // vector changes nothing, has no kind or holds NaN or an infinity. A
+    // scale of 0 along an axis is written as 1, which POV-Ray uses instead.
     std::string Text(signed char indent) const;
 
     // The archive holds x, y and z; the type belongs to the owner.

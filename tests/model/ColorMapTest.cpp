@@ -55,7 +55,7 @@ TEST(ColorMap, CloneIsIndependentAndKeepsTheOrder)
 TEST(ColorMap, Text)
 {
     ColorMap empty;
-    EXPECT_EQ(empty.Text(0), "color_map {\n}\n");
+    EXPECT_EQ(empty.Text(0), "");  // POV-Ray refuses an empty map
 
     ColorMap map;
     map.AddColor(Color(), 0.0f);

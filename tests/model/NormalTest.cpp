@@ -83,7 +83,7 @@ TEST(NormalText, PatternKinds)
     Normal outside;
     outside.type = NormalType(14);
     outside.value = 1.0f;
-    EXPECT_EQ(outside.Text(0), "normal {\n}\n");
+    EXPECT_EQ(outside.Text(0), "");  // "normal { }" is a parse error
 }
 
 TEST(NormalText, BumpMapLine)

@@ -68,8 +68,9 @@ TEST(PigmentText, KindsWithTheirOwnLines)
          std::string("\tpigment {\n\t\tquilted control0 0.800 control1 1.200 \n") + kPatternedBlock + "\t}\n"},
         {PIGMENT_SPIRAL1, std::string("\tpigment {\n\t\tspiral1 5\n") + kPatternedBlock + "\t}\n"},
         {PIGMENT_SPIRAL2, std::string("\tpigment {\n\t\tspiral2 5\n") + kPatternedBlock + "\t}\n"},
-        {PigmentType(24), "\tpigment {\n\t\n\t}\n"},
-        {PigmentType(-1), "\tpigment {\n\t\n\t}\n"},
+        // No such kind: the plain color, as an empty pigment makes POV-Ray warn.
+        {PigmentType(24), "\tpigment {\n\t\tcolor rgb <1.000, 0.000, 0.000>\n\t}\n"},
+        {PigmentType(-1), "\tpigment {\n\t\tcolor rgb <1.000, 0.000, 0.000>\n\t}\n"},
     };
     for (const Case &c : cases) {
         Pigment p = Patterned(c.type);

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,6 +230,109 @@ TEST(Render, PovRayReadsEveryKind)
         EXPECT_EQ(r.status, 0) << r.label << "\n" << r.declaration << report;
         EXPECT_EQ(report.find("Parse Error"), std::string::npos) << r.label << "\n" << report;
     }
+}
+
+// Values a file can hold but POV-Ray cannot take: each texture must still
+// give text it reads without an error or a warning, and the stored values
+// stay as they were.
+TEST(Render, OddStoredValuesGiveTextPovRayTakesQuietly)
+{
+    TempDir dir;
+    const std::string tile = dir.File("tile.bmp");
+    ASSERT_TRUE(WriteFile(tile, TinyBmp()));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    struct Case {
+        std::string label;
+        std::function<void(Texture &)> make;
+    };
+    const std::vector<Case> cases = {
+        {"no numbers", [&](Texture &t) {
+             t.pigment->type = PIGMENT_MARBLE;
+             t.pigment->turbulence = inf;
+             t.pigment->octaves = nan;
+             t.pigment->color1.red = nan;
+             t.pigment->colorMap->AddColor(Color(inf, 0, nan), 0.2f);
+             t.pigment->colorMap->AddColor(Color(1, 1, 1), nan);
+             t.normal->type = NORMAL_BUMPS;
+             t.normal->value = 0.5f;
+             t.normal->phase = -inf;
+             t.finish->ambient = nan;
+             t.finish->phong = inf;
+             t.finish->roughness = nan;
+             t.rotate = VectorXYZ(VECTOR_TEXTURE_ROTATE, nan, 1, 2);
+             t.scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 2, inf, 2);
+         }},
+        {"no amount", [&](Texture &t) {
+             t.normal->type = NORMAL_WAVES;
+             t.normal->value = nan;
+         }},
+        {"only cells without a place", [&](Texture &t) {
+             t.pigment->type = PIGMENT_BOZO;
+             t.pigment->colorMap->AddColor(Color(1, 0, 0), nan);
+         }},
+        {"quilted and image map values", [&](Texture &t) {
+             t.pigment->type = PIGMENT_QUILTED;
+             t.pigment->control0 = nan;
+             t.pigment->control1 = inf;
+             t.normal->type = NORMAL_BUMP_MAP;
+             t.normal->value = 1.0f;
+             ASSERT_TRUE(t.normal->SetImagePath(tile.c_str()));
+             t.normal->mapType = 3;
+             t.normal->interpolate = 3;
+             t.normal->bumpSize = nan;
+         }},
+        {"image map types", [&](Texture &t) {
+             t.pigment->type = PIGMENT_IMAGE_MAP;
+             ASSERT_TRUE(t.pigment->SetImagePath(tile.c_str()));
+             t.pigment->mapType = 7;
+             t.pigment->interpolate = 1;
+             t.pigment->mapFilter = nan;
+             t.pigment->mapTransmit = -inf;
+         }},
+        {"kinds out of range", [](Texture &t) {
+             t.pigment->type = PigmentType(kPigmentTypeCount);
+             t.normal->type = NormalType(-3);
+             t.normal->value = 1.0f;
+         }},
+        {"zero roughness and scales", [](Texture &t) {
+             t.finish->specular = 0.8f;
+             t.finish->roughness = 0.0f;
+             t.scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 0, 2, 0);
+             t.pigment->type = PIGMENT_CHECKER;
+             t.pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 0, 0, 0);
+         }},
+        {"a map too long", [](Texture &t) {
+             t.pigment->type = PIGMENT_GRADIENT;
+             for (int i = 0; i < 1000; ++i)
+                 t.pigment->colorMap->AddColor(Color(float(i % 2), 0, 0), float(i / 2) / 500.0f);
+         }},
+        {"endless mandel", [](Texture &t) {
+             t.pigment->type = PIGMENT_MANDEL;
+             t.pigment->mandelIterations = INT32_MAX;
+         }},
+    };
+    std::vector<Render> renders;
+    for (const Case &c : cases) {
+        Texture texture;
+        c.make(texture);
+        const kit::Message stored = texture.Flatten();
+        const std::string text = texture.Text(0);
+        EXPECT_EQ(texture.Flatten(), stored) << c.label;
+        for (const char *word : {"nan", "inf"})
+            EXPECT_EQ(text.find(word), std::string::npos) << c.label << "\n" << text;
+        renders.push_back({c.label, "#declare KVN =\n" + text, -1, ""});
+    }
+    RenderAll(dir, &renders);
+    for (const Render &r : renders) {
+        const size_t parsing = r.log.rfind("[Parsing...]");
+        const std::string report = parsing == std::string::npos ? r.log : r.log.substr(parsing);
+        EXPECT_EQ(r.status, 0) << r.label << "\n" << r.declaration << report;
+        EXPECT_EQ(report.find("Parse Error"), std::string::npos) << r.label << "\n" << report;
+        EXPECT_EQ(report.find("Warning"), std::string::npos) << r.label << "\n" << r.declaration << report;
+    }
+    EXPECT_NE(renders.back().declaration.find("mandel 256\n"), std::string::npos);
 }
 
 }  // namespace

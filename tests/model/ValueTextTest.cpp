@@ -75,7 +75,8 @@ TEST(VectorText, NeutralVectorsAndUnknownKindsWriteNothing)
     } cases[] = {
         {VECTOR_TEXTURE_SCALE, 1, 1, 1, 0, ""},
         {VECTOR_TEXTURE_SCALE, 2, 1, 1, 0, "scale <2.000, 1.000, 1.000>\n"},
-        {VECTOR_FINISH_SCALE, 1, 1, 0, 0, "scale <1.000, 1.000, 0.000>\n"},
+        {VECTOR_FINISH_SCALE, 1, 1, 0, 0, ""},  // POV-Ray would take the 0 as 1
+        {VECTOR_PIGMENT_SCALE, 0, 2, 0, 0, "scale <1.000, 2.000, 1.000>\n"},
         {VECTOR_TEXTURE_ROTATE, 0, 45, 0, 1, "\trotate <0.000, 45.000, 0.000>\n"},
         {VECTOR_NORMAL_ROTATE, 0, 0, 0, 1, ""},
         {VECTOR_PIGMENT_ROTATE, 1, 1, 1, 0, "rotate <1.000, 1.000, 1.000>\n"},
