@@ -45,11 +45,21 @@ KrTexApp::KrTexApp(const std::string &programDirectory, const std::string &share
       session_(std::make_unique<EditSession>(&textures))
 {
     app = this;
+    // Listing a large library folder takes as long as making the window:
+    // both go on side by side.
+    opening_ = std::thread([this] { library_.Open(); });
     session_->AddObserver(this);
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
     StartUp();
+}
+
+TextureLibrary &KrTexApp::Library()
+{
+    if (opening_.joinable())
+        opening_.join();
+    return library_;
 }
 
 void KrTexApp::StartUp()
@@ -105,6 +115,7 @@ KrTexApp::~KrTexApp()
     delete aboutWindow.data();
     delete colorMapWindow;
     reader_.reset();
+    Library();  // the listing is over
     // The steps own the textures that are out of the library.
     session_->RemoveObserver(this);
     session_.reset();
@@ -171,66 +182,83 @@ void KrTexApp::SessionChanged(const EditChange &change)
     if (change.texture == nullptr || (change.what & (Edit::kContent | Edit::kName | Edit::kAdded | Edit::kRemoved)) == 0)
         return;
     if (change.what & Edit::kRemoved)
-        library_.Forget(change.texture);  // its file goes at the next save
+        Library().Forget(change.texture);  // its file goes at the next save
     else
-        library_.MarkChanged(change.texture);
+        Library().MarkChanged(change.texture);
     saveTimer_.start();
 }
 
 void KrTexApp::LoadTextures()
 {
-    library_.Load(&textures);
+    readingStarted_ = true;
+    Library().Load(&textures);
     reader_.reset();
 }
 
 const std::vector<std::string> &KrTexApp::OpenLibrary()
 {
-    library_.Open();
-    const std::vector<std::string> &files = library_.ListedFiles();
-    if (files.size() < readInBackgroundFrom) {
-        library_.Load(&textures);
-    } else if (reader_ == nullptr) {
-        std::vector<std::string> unread;
-        for (const std::string &file : files)
-            if (library_.IsUnread(file))
-                unread.push_back(file);
-        reader_ = std::make_unique<LibraryReader>(library_, std::move(unread));
-    }
-    return files;
+    return Library().ListedFiles();
 }
 
-Texture *KrTexApp::TextureOfFile(const std::string &file)
+bool KrTexApp::ReadsInBackground()
 {
-    if (!library_.IsUnread(file))
-        return library_.TextureOf(file);
-    Texture *texture = library_.Adopt(file, library_.Read(file));
+    return Library().ListedFiles().size() >= readInBackgroundFrom;
+}
+
+void KrTexApp::StartReading()
+{
+    if (readingStarted_)
+        return;
+    readingStarted_ = true;
+    TextureLibrary &library = Library();
+    const std::vector<std::string> &files = library.ListedFiles();
+    if (files.size() < readInBackgroundFrom) {
+        library.Load(&textures);
+        return;
+    }
+    std::vector<size_t> unread;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (library.IsUnread(files[i]))
+            unread.push_back(i);
+    reader_ = std::make_unique<LibraryReader>(library, std::move(unread));
+}
+
+Texture *KrTexApp::TextureOfFile(size_t index)
+{
+    TextureLibrary &library = Library();
+    const std::string &file = library.ListedFiles().at(index);
+    if (!library.IsUnread(file))
+        return library.TextureOf(file);
+    Texture *texture = library.Adopt(file, library.Read(file));
     if (texture != nullptr)
         textures.push_back(texture);
     return texture;
 }
 
-std::vector<std::pair<std::string, Texture *>> KrTexApp::TakeReadTextures(bool wait)
+std::vector<std::pair<size_t, Texture *>> KrTexApp::TakeReadTextures(bool wait)
 {
-    std::vector<std::pair<std::string, Texture *>> taken;
+    std::vector<std::pair<size_t, Texture *>> taken;
     if (reader_ == nullptr)
         return taken;
+    TextureLibrary &library = Library();
+    const std::vector<std::string> &files = library.ListedFiles();
     for (LibraryReader::Result &result : reader_->Take(wait)) {
+        const std::string &file = files[result.index];
         // A file read on demand meanwhile keeps the texture it gave.
-        if (library_.IsUnread(result.file)) {
-            if (Texture *texture = library_.Adopt(result.file, std::move(result.read)))
+        if (library.IsUnread(file)) {
+            if (Texture *texture = library.Adopt(file, std::move(result.read)))
                 textures.push_back(texture);
         }
-        taken.emplace_back(result.file, library_.TextureOf(result.file));
+        taken.emplace_back(result.index, library.TextureOf(file));
     }
     if (reader_->Done()) {
         reader_.reset();
         // In the order a whole read gives, for the library include and
-        // whoever goes through the library: the folder's, then the textures
+        // whoever goes through the library: the listing's, then the textures
         // made since.
         std::unordered_map<const Texture *, size_t> place;
-        const std::vector<std::string> &files = library_.ListedFiles();
         for (size_t i = 0; i < files.size(); ++i)
-            if (const Texture *texture = library_.TextureOf(files[i]))
+            if (const Texture *texture = library.TextureOf(files[i]))
                 place.emplace(texture, i);
         auto placeOf = [&](const Texture *texture) {
             auto found = place.find(texture);
@@ -245,7 +273,7 @@ std::vector<std::pair<std::string, Texture *>> KrTexApp::TakeReadTextures(bool w
 bool KrTexApp::SaveTextures(std::string *errorText)
 {
     saveTimer_.stop();
-    return library_.Save(textures, errorText);
+    return Library().Save(textures, errorText);
 }
 
 void KrTexApp::SaveSettledEdits()
@@ -259,7 +287,8 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 {
     if (path == nullptr)
         return false;
-    // Textures still being read belong in it too.
+    // Textures still to be read belong in it too.
+    StartReading();
     TakeReadTextures(true);
     std::vector<LibraryInclude::Renamed> renamed;
     const bool written = LibraryInclude::Write(path, textures, kRelease, &renamed);

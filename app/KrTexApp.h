@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,22 +80,27 @@ public:
 
     // The library on disk. The session's steps mark the textures they change
     // there (Library().MarkChanged(texture)), so that the next save writes them.
-    TextureLibrary &Library() { return library_; }
+    // Waits for the listing of the folder, started with the application.
+    TextureLibrary &Library();
     // Reads every library file into `textures`, before it returns.
     void LoadTextures();
-    // Lists the library folder (once) and starts reading it: a library of
-    // fewer than readInBackgroundFrom files is read right away into
-    // `textures`, a larger one in the background (ReadingTextures()). The
-    // files listed, in the folder's order.
+    // The library folder's files, listed once (TextureLibrary::ListedFiles);
+    // nothing is read.
     const std::vector<std::string> &OpenLibrary();
+    // Whether StartReading() reads in the background: the library has
+    // readInBackgroundFrom files or more.
+    bool ReadsInBackground();
+    // Reads the listed files, once: a small library right away into
+    // `textures`, a larger one in the background (ReadingTextures()).
+    void StartReading();
     bool ReadingTextures() const { return reader_ != nullptr; }
-    // The texture of a listed file, read now when the background has not got
-    // to it yet; null when it cannot be read.
-    Texture *TextureOfFile(const std::string &file);
-    // The files read in the background since the last call, with their
-    // textures, now in `textures` (null for a file that cannot be read);
-    // with `wait`, all of the rest.
-    std::vector<std::pair<std::string, Texture *>> TakeReadTextures(bool wait);
+    // The texture of the listed file at `index`, read now when the
+    // background has not got to it yet; null when it cannot be read.
+    Texture *TextureOfFile(size_t index);
+    // The files (places in the listing) read in the background since the
+    // last call, with their textures, now in `textures` (null for a file
+    // that cannot be read); with `wait`, all of the rest.
+    std::vector<std::pair<size_t, Texture *>> TakeReadTextures(bool wait);
     // Rewrites textures/. False when something could not be saved; then
     // *errorText says what (for the user).
     bool SaveTextures(std::string *errorText = nullptr);
@@ -139,6 +145,8 @@ private:
     void SaveSettledEdits();
 
     TextureLibrary library_;
+    std::thread opening_;  // lists the library folder
+    bool readingStarted_ = false;
     // While the library is read in the background.
     std::unique_ptr<LibraryReader> reader_;
     std::unique_ptr<EditSession> session_;

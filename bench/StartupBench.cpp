@@ -1,7 +1,7 @@
-// Start-up to a shown, responsive main window with libraries of 100, 1,000
-// and 10,000 textures, and the time from "Render" to the preview shown next
-// to a bare POV-Ray run of the same scene with the same command line. Run on
-// the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// The time from "Render" to the preview shown next to a bare POV-Ray run of
+// the same scene with the same command line (start-up is measured by
+// LibraryScaleBench). Run on the offscreen platform unless QT_QPA_PLATFORM
+// says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -104,31 +104,6 @@ void UseOwnSettings(const std::string &directory)
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
 }
 
-void BM_StartUpToShownWindow(benchmark::State &state)
-{
-    const int count = int(state.range(0));
-    QuietOutput quiet;
-    const std::string directory = ProgramDirectory("startup", count);
-    UseOwnSettings(directory);
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        auto application = std::make_unique<KrTexApp>(directory);
-        application->OpenMainWindow();
-        KrTexWin *window = application->mainWindow;
-        // Shown, painted and with the loading's selection handled: the window
-        // answers the user from here on.
-        if (!WaitUntilExposed(window))
-            state.SkipWithError("the window was not shown");
-        kit::DrainMessages();
-        QApplication::processEvents();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (int(application->textures.size()) != count || application->Session()->Current() == nullptr)
-            state.SkipWithError("the library was not loaded");
-        application.reset();
-    }
-    std::filesystem::remove_all(directory);
-}
-
 // "Render" until the new image is shown.
 void BM_PreviewRender(benchmark::State &state)
 {
@@ -203,7 +178,6 @@ void BM_BarePovRay(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_StartUpToShownWindow)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewRender)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_BarePovRay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
 

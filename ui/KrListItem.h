@@ -48,6 +48,9 @@ public:
     void *object = nullptr;
     // A texture row whose file could not be read: drawn greyed, with a note.
     bool unreadable = false;
+    // A texture row whose file is not read yet: the file's place in the
+    // library listing; -1 otherwise.
+    int32_t unreadFile = -1;
     const QImage *icon = nullptr;
 };
 

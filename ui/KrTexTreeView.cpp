@@ -69,23 +69,26 @@ void KrTexTreeView::AttachedToWindow()
     // Every file has its row at once, named after the file until its texture
     // is read; an unreadable one is marked. Sorting and selecting after each
     // row would cost a pass over the whole list per row: the rows are all
-    // added closed and sorted once.
-    std::vector<KrListItem *> rows;
-    for (const std::string &file : app->OpenLibrary()) {
+    // added closed and sorted once. A large library is read in the
+    // background from the first turn of the read timer, so that the reading
+    // does not compete with making the window.
+    const std::vector<std::string> &files = app->OpenLibrary();
+    rowOfFile_.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
         KrListItem *row =
-            AddRow(TextureLibrary::NameOfFile(file).c_str(), ITEM_TEXTURE, iconTexture.get(), false, rootItem);
+            AddRow(TextureLibrary::NameOfFile(files[i]).c_str(), ITEM_TEXTURE, iconTexture.get(), false, rootItem);
         row->SetSubitemsLater(true);
-        unreadFileOf_.emplace(row, file);
-        unreadRowOf_.emplace(file, row);
-        rows.push_back(row);
+        row->unreadFile = int32_t(i);
+        rowOfFile_.push_back(row);
     }
-    if (app->ReadingTextures()) {
+    SortTextures();
+    const std::vector<KrListItem *> rows = rowOfFile_;
+    if (app->ReadsInBackground()) {
         QObject::connect(&readTimer_, &QTimer::timeout, [this] { TakeReadTextures(false); });
         readTimer_.start(kReadPollMs);
     } else {
         TakeReadTextures(false);
     }
-    SortTextures();
     // The last texture of the folder is selected, as when each was added.
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (TextureOfRow(*row) != nullptr) {
@@ -99,9 +102,10 @@ Texture *KrTexTreeView::TextureOfRow(KrListItem *row)
 {
     if (row == nullptr || row->kind != ITEM_TEXTURE)
         return nullptr;
-    auto unread = unreadFileOf_.find(row);
-    if (unread != unreadFileOf_.end())
-        Attach(row, app->TextureOfFile(unread->second));
+    if (row->unreadFile >= 0) {
+        Attach(row, app->TextureOfFile(size_t(row->unreadFile)));
+        listView->Invalidate();
+    }
     return static_cast<Texture *>(row->object);
 }
 
@@ -109,32 +113,35 @@ void KrTexTreeView::ReadAllTextures() { TakeReadTextures(true); }
 
 void KrTexTreeView::TakeReadTextures(bool wait)
 {
-    for (const auto &[file, texture] : app->TakeReadTextures(wait)) {
-        auto row = unreadRowOf_.find(file);
-        if (row != unreadRowOf_.end())
-            Attach(row->second, texture);
-    }
-    if (app->ReadingTextures())
+    app->StartReading();
+    const std::vector<std::pair<size_t, Texture *>> taken = app->TakeReadTextures(wait);
+    for (const auto &[file, texture] : taken)
+        if (KrListItem *row = rowOfFile_[file])
+            Attach(row, texture);
+    if (!app->ReadingTextures()) {
+        readTimer_.stop();
+        // Rows the reader did not answer for (all of them when the library
+        // was read whole at the start) take their texture now.
+        for (KrListItem *row : rowOfFile_)
+            if (row != nullptr)
+                Attach(row, app->TextureOfFile(size_t(row->unreadFile)));
+        std::vector<KrListItem *>().swap(rowOfFile_);
+        if (sortWhenRead_) {
+            sortWhenRead_ = false;
+            SortTextures();
+        }
+    } else if (taken.empty()) {
         return;
-    readTimer_.stop();
-    // Rows the reader did not answer for (all of them when the library was
-    // read whole at the start) take their texture now.
-    while (!unreadRowOf_.empty())
-        TextureOfRow(unreadRowOf_.begin()->second);
-    if (sortWhenRead_) {
-        sortWhenRead_ = false;
-        SortTextures();
     }
     listView->Invalidate();
 }
 
 void KrTexTreeView::Attach(KrListItem *row, Texture *texture)
 {
-    auto file = unreadFileOf_.find(row);
-    if (file == unreadFileOf_.end())
+    if (row->unreadFile < 0)
         return;
-    unreadRowOf_.erase(file->second);
-    unreadFileOf_.erase(file);
+    rowOfFile_[size_t(row->unreadFile)] = nullptr;
+    row->unreadFile = -1;
     if (texture == nullptr) {
         // Its file stays as it is; the row says why it shows nothing.
         row->unreadable = true;
@@ -146,7 +153,6 @@ void KrTexTreeView::Attach(KrListItem *row, Texture *texture)
             sortWhenRead_ = true;
         }
     }
-    listView->Invalidate();
 }
 
 KrListItem *KrTexTreeView::AddTexture(Texture *texture, const char *parent)

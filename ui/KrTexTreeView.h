@@ -11,8 +11,7 @@
 #include <QImage>
 #include <QTimer>
 #include <memory>
-#include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "kit/Box.h"
 
@@ -70,15 +69,16 @@ private:
     void AddPartRows(KrListItem *row);
     // Takes the textures read in the background (all of them with `wait`).
     void TakeReadTextures(bool wait);
-    // A row of a file that was unread gets its texture, or its mark.
+    // A row of a file that was unread gets its texture, or its mark; the
+    // caller redraws the list.
     void Attach(KrListItem *row, Texture *texture);
     KrListItem *AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded, KrListItem *parent);
     void SortTextures();
     void SelectRow(KrListItem *row);
 
-    // The rows of files not read yet, both ways.
-    std::unordered_map<const KrListItem *, std::string> unreadFileOf_;
-    std::unordered_map<std::string, KrListItem *> unreadRowOf_;
+    // The row of each listed file (by its place in the listing) while the
+    // file is not read; null once it is. Emptied when all is read.
+    std::vector<KrListItem *> rowOfFile_;
     // Asks for what the background read while it reads.
     QTimer readTimer_;
     // A row took a name other than its file's: sorted again when all is read.

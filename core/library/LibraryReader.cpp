@@ -15,10 +15,10 @@ size_t ReaderCount()
 
 }  // namespace
 
-LibraryReader::LibraryReader(const TextureLibrary &library, std::vector<std::string> files)
-    : library_(library), files_(std::move(files))
+LibraryReader::LibraryReader(const TextureLibrary &library, std::vector<size_t> indices)
+    : library_(library), indices_(std::move(indices))
 {
-    const size_t count = std::min(ReaderCount(), std::max<size_t>(files_.size(), 1));
+    const size_t count = std::min(ReaderCount(), std::max<size_t>(indices_.size(), 1));
     for (size_t i = 0; i < count; ++i)
         threads_.emplace_back([this] { Run(); });
 }
@@ -39,14 +39,15 @@ void LibraryReader::Run()
         size_t index;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_ || next_ == files_.size())
+            if (stopping_ || next_ == indices_.size())
                 return;
-            index = next_++;
+            index = indices_[next_++];
         }
-        Result result{files_[index], library_.Read(files_[index])};
+        // The listing does not change once made, so it is read unlocked.
+        Result result{index, library_.Read(library_.ListedFiles()[index])};
         std::lock_guard<std::mutex> lock(mutex_);
         results_.push_back(std::move(result));
-        if (++finished_ == files_.size())
+        if (++finished_ == indices_.size())
             allRead_.notify_all();
     }
 }
@@ -55,7 +56,7 @@ std::vector<LibraryReader::Result> LibraryReader::Take(bool wait)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     if (wait)
-        allRead_.wait(lock, [this] { return finished_ == files_.size(); });
+        allRead_.wait(lock, [this] { return finished_ == indices_.size(); });
     std::vector<Result> taken;
     taken.swap(results_);
     taken_ += taken.size();
@@ -65,5 +66,5 @@ std::vector<LibraryReader::Result> LibraryReader::Take(bool wait)
 bool LibraryReader::Done() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return taken_ == files_.size();
+    return taken_ == indices_.size();
 }

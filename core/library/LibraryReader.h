@@ -7,7 +7,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,15 +14,16 @@
 
 class LibraryReader {
 public:
-    // Starts reading `files` of `library`, which must outlive the reader.
-    LibraryReader(const TextureLibrary &library, std::vector<std::string> files);
+    // Starts reading the listed files of `library` at `indices` (places in
+    // ListedFiles()); the library must outlive the reader.
+    LibraryReader(const TextureLibrary &library, std::vector<size_t> indices);
     // Stops after the files being read and waits for the threads.
     ~LibraryReader();
     LibraryReader(const LibraryReader &) = delete;
     LibraryReader &operator=(const LibraryReader &) = delete;
 
     struct Result {
-        std::string file;
+        size_t index;  // of the file in ListedFiles()
         TextureLibrary::ReadResult read;
     };
     // What was read since the last call; with `wait`, everything that is
@@ -36,7 +36,7 @@ private:
     void Run();
 
     const TextureLibrary &library_;
-    const std::vector<std::string> files_;
+    const std::vector<size_t> indices_;
     mutable std::mutex mutex_;
     std::condition_variable allRead_;
     size_t next_ = 0;      // the next file a thread takes on

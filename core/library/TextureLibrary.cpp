@@ -435,13 +435,26 @@ void TextureLibrary::Open()
                   listingError_.c_str());
         return;
     }
+    // Listed in the order the names are shown in: a large library's tree is
+    // then built in order, with nothing to sort.
+    std::vector<std::pair<std::string, std::string>> shown;
+    shown.reserve(names.size());
     for (std::string &name : names) {
         if (IsTemporaryName(name)) {
             RemoveTemporary(directory_ + "/" + name);
         } else if (IsLibraryFileName(name)) {
-            files_[name];
-            listed_.push_back(std::move(name));
+            std::string key = NameOfFile(name);
+            for (char &c : key)
+                c = char(tolower((unsigned char)c));
+            shown.emplace_back(std::move(key), std::move(name));
         }
+    }
+    std::sort(shown.begin(), shown.end());
+    files_.reserve(shown.size());
+    listed_.reserve(shown.size());
+    for (auto &[key, file] : shown) {
+        files_[file];
+        listed_.push_back(std::move(file));
     }
 }
 

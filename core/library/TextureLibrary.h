@@ -39,7 +39,9 @@ public:
     // later calls do nothing. A missing folder lists nothing. A folder that
     // cannot be listed is reported as a warning and by ListingError().
     void Open();
-    // The library files Open() found, in the folder's order.
+    // The library files Open() found, in the order of the names their
+    // textures are shown under before they are read (NameOfFile), ignoring
+    // case.
     const std::vector<std::string> &ListedFiles() const { return listed_; }
     // Empty when the folder was listed (or does not exist); otherwise why the
     // library shows no texture, for the user. Save() writes nothing then.

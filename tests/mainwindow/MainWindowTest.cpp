@@ -702,7 +702,7 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
         application->readInBackgroundFrom = background ? 0 : 1000;
         application->OpenMainWindow();
         window = application->mainWindow;
-        EXPECT_EQ(app->ReadingTextures(), background);
+        EXPECT_EQ(app->ReadsInBackground(), background);
         kit::DrainMessages();
 
         ClickRow(window, "Beta");

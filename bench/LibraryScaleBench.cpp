@@ -1,0 +1,297 @@
+// How the program scales with the size of the library: for libraries of 1,
+// 1,000, 10,000 and 100,000 textures, the time to a window that answers a
+// key, the time until every texture is read, the peak resident size, a save
+// after one edit, and a quit with nothing left to save. Each is measured in
+// fresh processes (this program started again for one run, as a user starts
+// the real one) and, for the start-up, also in a warm loop inside one
+// process. The report gives every figure as a ratio to the 1-texture one of
+// the same run.
+//
+//   bench_LibraryScaleBench [largest size, default 100000] [fresh runs, default 3] [--keep]
+//
+// --keep leaves the generated program directories (/tmp/kelvane-scale-<n>) in
+// place, for profiling one start: bench_LibraryScaleBench --child <directory>
+// <n> 0 1.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/KrTexApp.h"
+#include "kit/Handler.h"
+#include "kit/KrDebug.h"
+#include "library/TextureLibrary.h"
+#include "model/Texture.h"
+#include "ui/KrTexWin.h"
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// Marble with a three-stop color map, bumps and phong, as a user's textures.
+void WriteLibrary(const std::string &folder, int count)
+{
+    std::vector<Texture *> textures;
+    for (int i = 0; i < count; ++i) {
+        auto *texture = new Texture(("Texture" + std::to_string(i)).c_str());
+        texture->pigment->type = PIGMENT_MARBLE;
+        texture->pigment->colorMap->AddColor(Color(1, 0.5f, 0.25f, 0, 0), 0.0f);
+        texture->pigment->colorMap->AddColor(Color(0.2f, 0.1f, 0.05f, 0, 0.3f), 0.5f);
+        texture->pigment->colorMap->AddColor(Color(0, 0, 0, 0, 0), 1.0f);
+        texture->pigment->turbulence = 0.5f + float(i) * 1e-5f;
+        texture->normal->type = NORMAL_BUMPS;
+        texture->normal->value = 0.4f;
+        texture->finish->phong = 0.8f;
+        textures.push_back(texture);
+    }
+    TextureLibrary(folder).Save(textures, nullptr);
+    for (Texture *texture : textures)
+        delete texture;
+}
+
+// A program directory with the staged scenes and `count` textures.
+std::string ProgramDirectory(const std::string &self, int count)
+{
+    const std::string directory =
+        (std::filesystem::temp_directory_path() / ("kelvane-scale-" + std::to_string(count))).string();
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory + "/settings");
+    std::filesystem::copy(std::filesystem::path(self).parent_path().string() + "/../preview-scenes",
+                          directory + "/preview-scenes", std::filesystem::copy_options::recursive);
+    WriteLibrary(directory + "/textures", count);
+    sync();
+    return directory;
+}
+
+// Handles events until the window is on screen, then until a key pressed in
+// it has been delivered: from there on the window answers the user.
+class KeyWatch : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down)
+            answered = true;
+        return false;
+    }
+    bool answered = false;
+};
+
+bool WaitUntilAnswering(QWidget *window)
+{
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
+    while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
+        if (Clock::now() > limit)
+            return false;
+        QApplication::processEvents();
+    }
+    KeyWatch watch;
+    qApp->installEventFilter(&watch);
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    while (!watch.answered && Clock::now() < limit)
+        QApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+    return watch.answered;
+}
+
+struct Figures {
+    double responsive = 0;  // ms to a window that answers a key
+    double allRead = 0;     // ms until every texture is read
+    double save = 0;        // ms of a save after one edit
+    double quit = 0;        // ms from the quit to the application gone
+    double peakMiB = 0;     // peak resident size of the process
+};
+
+// One start of the program in this process: up to a responsive window, every
+// texture read, one edit saved, quit. False when something did not happen.
+// Times are counted from `start`.
+bool RunOnce(const std::string &directory, int count, bool all, Clock::time_point start, Figures *figures)
+{
+    auto application = std::make_unique<KrTexApp>(directory);
+    application->OpenMainWindow();
+    KrTexWin *window = application->mainWindow;
+    if (!WaitUntilAnswering(window))
+        return false;
+    figures->responsive = MsSince(start);
+    while (application->ReadingTextures())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    figures->allRead = MsSince(start);
+    if (int(application->textures.size()) != count)
+        return false;
+    if (all) {
+        Texture *edited = application->textures[application->textures.size() / 2];
+        edited->finish->phong = 0.25f;
+        application->Library().MarkChanged(edited);
+        const Clock::time_point save = Clock::now();
+        if (!application->SaveTextures())
+            return false;
+        figures->save = MsSince(save);
+        const Clock::time_point quit = Clock::now();
+        if (!window->QuitRequested())
+            return false;
+        kit::DrainMessages();
+        application.reset();
+        figures->quit = MsSince(quit);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        figures->peakMiB = double(usage.ru_maxrss) / 1024.0;
+    }
+    return true;
+}
+
+// The child's side of a fresh run: one RunOnce counted from when the parent
+// started it (the steady clock is the system's, the same in both), the
+// figures on `fd`.
+int RunChild(const std::string &directory, int count, Clock::time_point start, int fd)
+{
+    Figures figures;
+    const bool ran = RunOnce(directory, count, true, start, &figures);
+    dprintf(fd, "%d %f %f %f %f %f\n", ran ? 1 : 0, figures.responsive, figures.allRead, figures.save,
+            figures.quit, figures.peakMiB);
+    return ran ? 0 : 1;
+}
+
+// A fresh process for one run.
+bool RunFresh(const std::string &self, const std::string &directory, int count, Figures *figures)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return false;
+    const Clock::time_point start = Clock::now();
+    const std::string countText = std::to_string(count), fdText = std::to_string(pipeFds[1]),
+                      startText = std::to_string(start.time_since_epoch().count());
+    std::vector<char *> argv = {const_cast<char *>(self.c_str()),      const_cast<char *>("--child"),
+                                const_cast<char *>(directory.c_str()), const_cast<char *>(countText.c_str()),
+                                const_cast<char *>(startText.c_str()), const_cast<char *>(fdText.c_str()),
+                                nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return false;
+    }
+    close(pipeFds[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int ran = 0;
+    return sscanf(report.c_str(), "%d %lf %lf %lf %lf %lf", &ran, &figures->responsive, &figures->allRead,
+                  &figures->save, &figures->quit, &figures->peakMiB) == 6 &&
+           ran == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    KrDebugInit(-1, -1);
+    if (argc == 6 && std::string(argv[1]) == "--child") {
+        const Clock::time_point start{Clock::duration(strtoll(argv[4], nullptr, 10))};
+        setenv("XDG_CONFIG_HOME", (std::string(argv[2]) + "/settings").c_str(), 1);
+        QApplication application(argc, argv);
+        setlocale(LC_NUMERIC, "C");
+        return RunChild(argv[2], atoi(argv[3]), start, atoi(argv[5]));
+    }
+    const int largest = argc > 1 ? atoi(argv[1]) : 100000;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    const bool keep = argc > 3 && std::string(argv[3]) == "--keep";
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    setlocale(LC_NUMERIC, "C");
+
+    struct Row {
+        int count;
+        Figures fresh, warm;
+    };
+    std::vector<Row> rows;
+    for (int count = 1; count <= largest; count = count == 1 ? 1000 : count * 10) {
+        const std::string directory = ProgramDirectory(self, count);
+        Row row{count, {}, {}};
+        std::vector<double> responsive, allRead, save, quit, peak;
+        for (int run = 0; run < runs; ++run) {
+            Figures figures;
+            if (!RunFresh(self, directory, count, &figures)) {
+                fprintf(stderr, "a fresh run with %d textures failed\n", count);
+                return 1;
+            }
+            responsive.push_back(figures.responsive);
+            allRead.push_back(figures.allRead);
+            save.push_back(figures.save);
+            quit.push_back(figures.quit);
+            peak.push_back(figures.peakMiB);
+        }
+        row.fresh = {Median(responsive), Median(allRead), Median(save), Median(quit), Median(peak)};
+
+        // The warm loop: one process, the application made again each time.
+        {
+            setenv("XDG_CONFIG_HOME", (directory + "/settings").c_str(), 1);
+            responsive.clear();
+            allRead.clear();
+            for (int run = 0; run < runs + 2; ++run) {
+                Figures figures;
+                if (!RunOnce(directory, count, false, Clock::now(), &figures)) {
+                    fprintf(stderr, "a warm run with %d textures failed\n", count);
+                    return 1;
+                }
+                if (run > 0) {  // the first pays for Qt's caches
+                    responsive.push_back(figures.responsive);
+                    allRead.push_back(figures.allRead);
+                }
+            }
+            row.warm.responsive = Median(responsive);
+            row.warm.allRead = Median(allRead);
+        }
+        rows.push_back(row);
+        if (!keep)
+            std::filesystem::remove_all(directory);
+        fprintf(stderr, "%d textures done\n", count);
+    }
+
+    const Row &one = rows.front();
+    auto cell = [](double value, double base, const char *unit) {
+        char text[64];
+        snprintf(text, sizeof text, "%.1f %s (%.2fx)", value, unit, base > 0 ? value / base : 0.0);
+        return std::string(text);
+    };
+    printf("| textures | responsive, fresh | responsive, warm | all read, fresh | peak resident | save after one edit "
+           "| quit |\n|---|---|---|---|---|---|---|\n");
+    for (const Row &row : rows)
+        printf("| %d | %s | %s | %s | %s | %s | %s |\n", row.count,
+               cell(row.fresh.responsive, one.fresh.responsive, "ms").c_str(),
+               cell(row.warm.responsive, one.warm.responsive, "ms").c_str(),
+               cell(row.fresh.allRead, one.fresh.allRead, "ms").c_str(),
+               cell(row.fresh.peakMiB, one.fresh.peakMiB, "MiB").c_str(),
+               cell(row.fresh.save, one.fresh.save, "ms").c_str(), cell(row.fresh.quit, one.fresh.quit, "ms").c_str());
+    return 0;
+}
