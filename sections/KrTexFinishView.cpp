@@ -20,7 +20,7 @@ const SliderBinding kRows[] = {
     {{"Phong", 0, 1, 0}, &InFinish<&Finish::phong>},
     {{"Phong size", 1, 250, 40}, &InFinish<&Finish::phongSize>},
     {{"Specular", 0, 1, 0}, &InFinish<&Finish::specular>},
-    {{"Roughness", 0, 1, 0.05f}, &InFinish<&Finish::roughness>},
+    {{"Roughness", 0.001f, 1, 0.05f}, &InFinish<&Finish::roughness>},
     {{"Metallic", 0, 1, 0}, &InFinish<&Finish::metallic>},
     {{"Reflection", 0, 1, 0}, &InFinish<&Finish::reflection>},
     {{"Crand", 0, 1, 0}, &InFinish<&Finish::crand>},

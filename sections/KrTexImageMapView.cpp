@@ -187,9 +187,12 @@ void KrTexImageMapView::PathGiven(const char *path)
         return;
     auto edit = std::make_unique<ImagePathEdit>(Current(), bumpMap ? ImagePathEdit::kNormal : ImagePathEdit::kPigment,
                                                 path);
-    // The model refuses a path it cannot hand to POV-Ray; the text stays in
-    // the field for the user to mend.
+    // The model refuses a path it cannot hand to POV-Ray. The field goes
+    // back to the file still used, so that it never shows a path as taken
+    // that is not.
     if (!edit->Accepted()) {
+        const Texture *texture = Current();
+        pathField->SetText((bumpMap ? texture->normal->imagePath : texture->pigment->imagePath).c_str());
         kit::Beep();
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "edit/CompoundEdit.h"
+#include "kit/Desktop.h"
 #include "kit/Fonts.h"
 #include "kit/Images.h"
 #include "kit/PictureButton.h"
@@ -40,6 +41,8 @@ float ReadComponent(const char *text)
     const float value = KrFloatSlider::ReadValue(text);
     return std::isfinite(value) ? value : 0.0f;
 }
+
+bool IsScale(VectorType type) { return type >= VECTOR_TEXTURE_SCALE && type <= VECTOR_FINISH_SCALE; }
 
 bool IsFinishVector(VectorType type)
 {
@@ -153,8 +156,18 @@ void KrTexVectorXYZView::MessageReceived(kit::Message *message)
         kit::TextControl *field = FieldNamed(source);
         if (field == nullptr)
             break;
-        if (ReadComponent(field->Text()) == 0)
+        if (ReadComponent(field->Text()) == 0) {
+            // POV-Ray takes a scale of 0 as 1 and warns: the field refuses
+            // it and shows the stored component again.
+            const VectorXYZ *vector = EditedVector();
+            if (IsScale(vectorType) && vector != nullptr) {
+                const float stored = field == xField ? vector->x : field == yField ? vector->y : vector->z;
+                field->SetText(KrFloatSlider::FormatValue(stored).c_str());
+                kit::Beep();
+                break;
+            }
             field->SetText("0.0");
+        }
         if (IsLocked()) {
             yField->SetText(xField->Text());
             zField->SetText(xField->Text());

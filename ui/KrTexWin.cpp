@@ -37,6 +37,7 @@
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexNameWin.h"
 #include "ui/KrTexTreeView.h"
+#include "ui/TextureSwatches.h"
 
 namespace {
 
@@ -516,6 +517,8 @@ void KrTexWin::SessionChanged(const EditChange &change)
         treeView->AddTexture(change.texture, nullptr);  // selects its row
     if (change.what & Edit::kName)
         treeView->ShowName(change.texture);
+    if ((change.what & Edit::kContent) && change.texture != nullptr)
+        treeView->swatches->TextureChanged(change.texture);
     if (change.what & Edit::kCurrent) {
         Texture *current = session_->Current();
         if (current == nullptr)

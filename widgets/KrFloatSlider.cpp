@@ -53,6 +53,7 @@ void KrFloatSlider::SetRange(float newMin, float newMax)
 {
     min = newMin;
     span = newMax - newMin;
+    value = SliderToFloat(position);
 }
 
 void KrFloatSlider::SetKeyIncrementValue(float step)
@@ -72,6 +73,7 @@ void KrFloatSlider::SetValue(float v)
         return;
     }
     position = p;
+    value = v;
     MoveSliderTo(p);
     SetOutOfRange(false);
 }
@@ -83,7 +85,7 @@ void KrFloatSlider::SetValue(int32_t v)
 
 float KrFloatSlider::GetValue() const
 {
-    return SliderToFloat(position);
+    return value;
 }
 
 void KrFloatSlider::SliderMoved()
@@ -96,7 +98,8 @@ void KrFloatSlider::SliderMoved()
     if (p == position && !IsOutOfRange())
         return;
     position = p;
-    ShowText(FormatValue(SliderToFloat(position)));
+    value = SliderToFloat(position);
+    ShowText(FormatValue(value));
     SetOutOfRange(false);
     Report();
 }
@@ -106,12 +109,17 @@ void KrFloatSlider::NumberEntered()
     const float v = ReadValue(FieldText());
     const int32_t p = FloatToSlider(v);
     if (p < 0 || p > kPositions) {
-        ShowText(FormatValue(IsOutOfRange() ? heldValue : SliderToFloat(position)));
+        ShowText(FormatValue(IsOutOfRange() ? heldValue : value));
         return;
     }
-    if (p == position && !IsOutOfRange())
+    // The number is kept as typed, not as the nearest slider position: 40
+    // stays 40 on a slider whose steps fall between. Only what lies a
+    // fraction of a step beyond an end is brought onto it.
+    const float typed = std::min(std::max(v, min), float(double(min) + span));
+    if (typed == value && !IsOutOfRange())
         return;
     position = p;
+    value = typed;
     MoveSliderTo(p);
     SetOutOfRange(false);
     Report();

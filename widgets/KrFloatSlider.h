@@ -1,7 +1,7 @@
 #pragma once
 // A real number in a range, shown as label, slider and number field in one
-// row. The value is not stored: it is the slider position (0 to 1000) mapped
-// onto the range, so the resolution is a thousandth of the range. A user
+// row. The slider has 1000 positions over the range: a drag gives the value
+// of a position, a number typed or set is kept exactly as it is. A user
 // change sends KRFS_VALUE_CHANGED to the target, which reads GetValue().
 // SetValue never sends anything.
 
@@ -60,6 +60,7 @@ private:
 
     float min = 0;
     int32_t position = 0;
+    float value = 0;      // what GetValue gives while in range
     float span = 1000;
     float heldValue = 0;  // the value shown while out of range
 };

@@ -95,6 +95,26 @@ TEST_F(FinishViewTest, PhongSizeTakesOneTo250)
     EXPECT_EQ(finish().phongSize, 250.0f);
 }
 
+TEST_F(FinishViewTest, TypedValuesAreStoredAsTypedAndRoughnessNeverZero)
+{
+    KrTexFinishView *editor = ShowEditor();
+    Type(editor->phongSizeSlider, "60");
+    Type(editor->phongSizeSlider, "40");
+    EXPECT_EQ(finish().phongSize, 40.0f);
+    // POV-Ray's own 40 needs no line at all.
+    EXPECT_EQ(finish().Text(0).find("phong_size"), std::string::npos) << finish().Text(0);
+
+    // POV-Ray warns about a roughness of 0 and renders something else, so
+    // the field does not offer it: the slider's end is the least roughness.
+    const float stored = finish().roughness;
+    Type(editor->roughnessSlider, "0");
+    EXPECT_EQ(finish().roughness, stored);
+    editor->roughnessSlider->Slider()->setValue(0);
+    kit::DrainMessages();
+    EXPECT_GT(finish().roughness, 0.0f);
+    EXPECT_EQ(Text(editor->roughnessSlider), "0.001");
+}
+
 TEST_F(FinishViewTest, ArrowKeysStepByTheRowsIncrement)
 {
     KrTexFinishView *editor = ShowEditor();

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "EditorsFixture.h"
+#include "kit/Desktop.h"
 #include "kit/PictureButton.h"
 
 using editors_support::EditorsTest;
@@ -105,6 +106,27 @@ TEST_F(VectorXYZViewTest, ConfirmedTextIsKeptOrReadAsZero)
     Type(editor->yField, "0.5");
     ShowVector(editor, VECTOR_TEXTURE_TRANSLATE);
     EXPECT_EQ(Text(editor->yField), "0.500");
+}
+
+TEST_F(VectorXYZViewTest, AScaleRefusesZero)
+{
+    texture->pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 2, 3, 4);
+    KrTexVectorXYZView *editor = ShowEditor(VECTOR_PIGMENT_SCALE);
+    for (const char *typed : {"0", "abc", "-0", "nan"}) {
+        SCOPED_TRACE(typed);
+        const int beeps = kit::BeepCount();
+        Type(editor->yField, typed);
+        EXPECT_EQ(Text(editor->yField), "3.000");
+        EXPECT_EQ(kit::BeepCount(), beeps + 1);
+        ExpectVector(texture->pigment->scale, 2, 3, 4);
+    }
+    // With the padlock closed, a 0 in X is refused for all three.
+    ClickLock(editor);
+    Type(editor->xField, "0");
+    EXPECT_EQ(Texts(editor), "2.000 2.000 2.000");
+    ExpectVector(texture->pigment->scale, 2, 2, 2);
+    Type(editor->xField, "0.25");
+    ExpectVector(texture->pigment->scale, 0.25f, 0.25f, 0.25f);
 }
 
 TEST_F(VectorXYZViewTest, EachVectorTypeEditsItsOwnVector)

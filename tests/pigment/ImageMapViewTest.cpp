@@ -214,11 +214,11 @@ TEST_F(ImageMapViewTest, PathTypedAndConfirmedWithEnterIsStored)
     EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
 
     // POV-Ray cannot be given a path that ends in a backslash: the model
-    // keeps the last good one, and the user hears it.
+    // keeps the last good one, the field shows it again, and the user hears it.
     const int beeps = kit::BeepCount();
     Type(view->pathField, "/maps/odd\\");
     EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
-    EXPECT_EQ(Text(view->pathField), "/maps/odd\\");
+    EXPECT_EQ(Text(view->pathField), "/maps/stone wall.jpg");
     EXPECT_EQ(kit::BeepCount(), beeps + 1);
 }
 

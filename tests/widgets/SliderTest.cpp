@@ -67,11 +67,11 @@ TEST_F(SliderTest, FloatSetValueMapsOntoThousandPositions)
         {0, 1, 0.2f, 200, "0.200", 0.2f},
         {0, 1, 0.6f, 600, "0.600", 0.6f},
         {0, 1, 0.7f, 700, "0.700", 0.7f},
-        {0, 1, 0.1234f, 123, "0.123", 0.123f},
+        {0, 1, 0.1234f, 123, "0.123", 0.1234f},  // the value is kept, not the position's
         {0, 1, 1.0f, 1000, "1.000", 1.0f},
-        {0, 1, 1.0004f, 1000, "1.000", 1.0f},
-        {0, 1, -0.0004f, 0, "-0.000", 0.0f},
-        {0, 1, 0.0005f, 1, "0.001", 0.001f},  // a half goes up
+        {0, 1, 1.0004f, 1000, "1.000", 1.0004f},
+        {0, 1, -0.0004f, 0, "-0.000", -0.0004f},
+        {0, 1, 0.0005f, 1, "0.001", 0.0005f},  // a half goes up
         {0, 10, 1.0f, 100, "1.000", 1.0f},
         {1, 250, 250.0f, 1000, "250.000", 250.0f},
         {-1, 1, 0.0f, 500, "0.000", 0.0f},
@@ -121,7 +121,9 @@ TEST_F(SliderTest, FloatTypedNumbers)
     const TypedCase cases[] = {
         {"0.25", true, "0.25", 0.25f},        // kept as typed
         {"  0.75xyz", true, "  0.75xyz", 0.75f},  // read like strtod
-        {"0.5004", false, "0.5004", 0.5f},    // the current position: nothing
+        {"0.5004", true, "0.5004", 0.5004f},  // on the current position, still another value
+        {"0.5", false, "0.5", 0.5f},          // the value itself: nothing
+        {"1.0004", true, "1.0004", 1.0f},     // a fraction of a step beyond: the end
         {"5", false, "0.500", 0.5f},          // out of range: restored
         {"-0.2", false, "0.500", 0.5f},
         {"1e999", false, "0.500", 0.5f},
@@ -145,6 +147,28 @@ TEST_F(SliderTest, FloatTypedNumbers)
     Type(floatSlider, "zero");
     EXPECT_TRUE(recorder.codes.empty());
     EXPECT_EQ(Text(floatSlider), "zero");
+}
+
+TEST_F(SliderTest, TypedNumbersBetweenPositionsAreKeptAsTyped)
+{
+    // Ranges whose thousand steps miss whole numbers: a typed number used to
+    // become the nearest step (40 on 1..250 read 40.093).
+    const struct {
+        float min, max;
+        const char *typed;
+        float value;
+    } cases[] = {{1, 250, "40", 40.0f}, {0, 10, "3", 3.0f}, {0.001f, 1, "0.05", 0.05f}, {0, 7, "2", 2.0f}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        floatSlider->SetRange(c.min, c.max);
+        floatSlider->SetValue(c.max);
+        Type(floatSlider, c.typed);
+        EXPECT_EQ(floatSlider->GetValue(), c.value);
+        // A drag afterwards gives the values of positions again.
+        floatSlider->Slider()->setValue(floatSlider->Position() + 1);
+        kit::DrainMessages();
+        EXPECT_FLOAT_EQ(floatSlider->GetValue(), c.min + (floatSlider->Position()) * (c.max - c.min) / 1000);
+    }
 }
 
 TEST_F(SliderTest, EnterOnUntouchedTextSendsNothing)
