@@ -74,18 +74,3 @@ std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std:
     text += copy.Text(0);
     return text;
 }
-
-bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options, Texture *texture)
-{
-    // Written beside the scenes, where no link is made: an image path that
-    // needs one names a missing file, which POV-Ray reports (given as it
-    // was, it could not have read it either).
-    std::vector<ImageLink> links;
-    const std::string text = IncludeText(options, texture, &links);
-    FILE *file = fopen(path.c_str(), "w+");
-    if (file == nullptr)
-        return false;
-    // A full disk shows only here; a cut file would fail in POV-Ray instead.
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    return fclose(file) == 0 && written;
-}

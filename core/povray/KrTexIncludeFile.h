@@ -1,6 +1,7 @@
 #pragma once
 // "krtex.inc", the include file every preview and export scene reads: the
-// scene options and the texture to render, declared as KVN_TEXTURE.
+// scene options and the texture to render, declared as KVN_TEXTURE. Each
+// render gets its own, in its private folder.
 
 #include <string>
 #include <utility>
@@ -28,7 +29,3 @@ std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std:
 
 // Whether POV-Ray 3.7 cannot be given `path` as it is.
 bool NeedsImageLink(const std::string &path);
-
-// Creates or empties `path` and writes the options and `texture`'s text.
-// False, with the file possibly incomplete, when it cannot be written.
-bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options, Texture *texture);

@@ -413,6 +413,7 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
             close(watch);
         if (spawnError != 0) {
             outcome.error = failed + strerror(spawnError);
+            KrError("%s", outcome.error.c_str());
         } else {
             outcome.status = RenderJob::kStopped;
         }

@@ -18,6 +18,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrNewTextWin.h"
@@ -130,7 +131,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
               (Items{"Undo", "Redo", "", "Rename...", "Delete", "", "Preferences..."}));
-    EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "", "> Scene", "Walls", "Floor", "Sky", "",
+    EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
               (Items{"32x32", "64x64", "96x96", "128x128", "160x160", "192x192", "256x256", "384x384", "512x512", "",
@@ -254,7 +255,7 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     EXPECT_EQ(app->povInvoker->Width(), width);
     EXPECT_EQ(app->povInvoker->Height(), height);
     EXPECT_TRUE(window->renderView->rendering);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 30000);
     kit::DrainMessages();
     ASSERT_NE(window->renderView->bitmap, nullptr);
     EXPECT_EQ(window->renderView->bitmap->size(), QSize(width, height));
@@ -529,12 +530,11 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
 
     // "Render" then has nothing to render; the library on disk loses the
     // texture at quit.
-    QTRY_VERIFY_WITH_TIMEOUT(!app->povInvoker->IsRunning(), 30000);
-    kit::DrainMessages();
-    const std::string include = ReadFile(program.File("preview-scenes/krtex.inc"));
+    EXPECT_FALSE(window->preview->IsBusy());
+    const int32_t runs = window->preview->RunsStarted();
     ChooseRender();
     EXPECT_FALSE(window->renderView->rendering);
-    EXPECT_EQ(ReadFile(program.File("preview-scenes/krtex.inc")), include);
+    EXPECT_EQ(window->preview->RunsStarted(), runs);
     Choose("Quit");
     DrainAll();
     EXPECT_FALSE(std::filesystem::exists(program.File("textures/Gold.kvn")));
