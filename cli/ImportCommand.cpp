@@ -17,9 +17,11 @@ int ImportCommand::Run(CommandContext &context) const
     // A library folder that does not exist yet is made by the save.
     TextureLibrary library(context.LibraryDirectory());
     std::vector<std::unique_ptr<Texture>> textures;
+    // A library file that cannot be read keeps its file through the save.
+    int unreadable = 0;
     struct stat info;
-    if (stat(context.LibraryDirectory().c_str(), &info) == 0 && !context.LoadLibrary(&textures, &library))
-        return kExitFailed;  // saving beside unreadable files could hide them
+    if (stat(context.LibraryDirectory().c_str(), &info) == 0 && !context.LoadLibrary(&textures, &unreadable, &library))
+        return kExitFailed;
 
     std::set<std::string> taken;
     for (const auto &texture : textures)
@@ -37,7 +39,7 @@ int ImportCommand::Run(CommandContext &context) const
         ++(entry.importedAs.empty() ? skipped : imported);
     }
     printf("%d imported, %d skipped\n", imported, skipped);
-    bool failed = false;
+    bool failed = unreadable > 0;
     for (const std::string &error : errors) {
         if (!error.empty()) {
             context.Fail(error);
