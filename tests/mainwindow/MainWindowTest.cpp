@@ -543,6 +543,61 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
 
 // A library folder that cannot be listed (here a file in its place, which
 // root cannot list either) is explained at the start and never written.
+// Undo of a rename and of a delete, through the Edit menu: the tree, the
+// title and the text follow, the texture comes back as it was, and the next
+// save puts the library on disk as it was.
+TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
+{
+    WriteLibrary({"Gold", "Wood"});
+    Start();
+    auto undo = [this] {
+        window->undoItem->Action()->trigger();
+        kit::DrainMessages();
+    };
+    auto files = [this] {
+        std::string names;
+        for (const char *name : {"Brass", "Gold", "Wood"})
+            if (std::filesystem::exists(program.File(std::string("textures/") + name + ".kvn")))
+                names += std::string(name) + " ";
+        return names;
+    };
+    EXPECT_FALSE(window->undoItem->IsEnabled());
+    ClickRow(window, "Gold");
+    Texture *gold = app->Session()->Current();
+    ASSERT_NE(gold, nullptr);
+    app->Session()->Set("Phong", &InFinish<&Finish::phong>, 0.35f);
+    const std::string bytes = gold->Flatten().Flatten();
+
+    ASSERT_TRUE(app->Session()->RenameTexture(gold, "Brass"));
+    kit::DrainMessages();
+    EXPECT_STREQ(window->undoItem->Label(), "Undo Rename");
+    ASSERT_TRUE(app->SaveTextures());
+    EXPECT_EQ(files(), "Brass Wood ");
+    undo();
+    EXPECT_STREQ(gold->name, "Gold");
+    EXPECT_GE(RowIndex(window, "Gold"), 0);
+    EXPECT_EQ(RowIndex(window, "Brass"), -1);
+    EXPECT_STREQ(window->Title(), "Kelvane : Gold");
+    ASSERT_TRUE(app->SaveTextures());
+    EXPECT_EQ(files(), "Gold Wood ");
+
+    answer = 1;
+    Choose("Delete");
+    EXPECT_STREQ(window->undoItem->Label(), "Undo Delete texture");
+    EXPECT_EQ(RowIndex(window, "Gold"), -1);
+    ASSERT_TRUE(app->SaveTextures());
+    EXPECT_EQ(files(), "Wood ");
+    undo();
+    ASSERT_EQ(app->Session()->Current(), gold);
+    EXPECT_EQ(gold->Flatten().Flatten(), bytes);
+    EXPECT_GE(RowIndex(window, "Gold"), 0);
+    EXPECT_STREQ(window->Title(), "Kelvane : Gold");
+    EXPECT_NE(std::string(window->textView->Text()).find("phong 0.350"), std::string::npos);
+    ASSERT_TRUE(app->SaveTextures());
+    EXPECT_EQ(files(), "Gold Wood ");
+    EXPECT_EQ(ReadFile(program.File("textures/Gold.kvn")), bytes);
+}
+
 TEST_F(MainWindowTest, AnUnreadableLibraryFolderIsExplainedAndLeftAlone)
 {
     ASSERT_TRUE(testing_support::WriteFile(program.File("textures"), "not a folder"));
@@ -702,6 +757,10 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
         application->readInBackgroundFrom = background ? 0 : 1000;
         application->OpenMainWindow();
         window = application->mainWindow;
+        // In the background the rows come with a turn of the read timer once
+        // the listing is over.
+        while (!window->treeView->ShowsLibrary())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         EXPECT_EQ(app->ReadsInBackground(), background);
         kit::DrainMessages();
 
