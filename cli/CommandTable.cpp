@@ -4,12 +4,15 @@
 
 #include "cli/Command.h"
 #include "cli/ListCommand.h"
+#include "cli/ThumbnailsCommand.h"
 
 const std::vector<const Command *> &CommandTable::Commands()
 {
     static const ListCommand list;
+    static const ThumbnailsCommand thumbnails;
     static const std::vector<const Command *> commands = {
         &list,
+        &thumbnails,
     };
     return commands;
 }

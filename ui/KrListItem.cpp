@@ -3,12 +3,15 @@
 #include <QImage>
 #include <QPainter>
 #include <cinttypes>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
 #include "kit/KrDebug.h"
 #include "kit/Colors.h"
 #include "kit/View.h"
+#include "model/Texture.h"
+#include "ui/TextureSwatches.h"
 
 namespace {
 
@@ -56,35 +59,81 @@ void KrListItem::DrawItem(kit::View *owner, QPainter &painter, kit::Rect frame, 
 {
     const kit::RgbColor background =
         IsSelected() ? kit::MenuSelectionBackgroundColor() : owner->ViewColor();
+    const bool swatch = ShowsSwatch();
+    // The icon or swatch keeps the list's own background behind it.
+    const float pictureWidth = swatch ? float(swatches->Size()) : icon ? kIconSize : -1;
     if (IsSelected() || complete) {
         kit::Rect fill = frame;
-        // The icon keeps the list's own background behind it.
-        if (icon)
-            fill.left += kIconSize + 1;
+        fill.left += pictureWidth + 1;
         painter.fillRect(kit::ToQRect(fill), kit::ToQColor(background));
         owner->SetLowColor(background);
     }
-    painter.setPen(QColor(0, 0, 0));
 
     float textLeft = frame.left + 4;
-    if (icon) {
+    if (swatch) {
+        DrawSwatch(painter, frame);
+        textLeft = frame.left + pictureWidth + 6;
+    } else if (icon) {
         painter.drawImage(QPointF(frame.left, frame.bottom - 15), *icon);
         textLeft = frame.left + 24;
     }
     QString label = QString::fromUtf8(name);
+    painter.setPen(QColor(0, 0, 0));
     if (unreadable) {
         painter.setPen(QColor(128, 128, 128));
         label += QStringLiteral(" (unreadable)");
     }
-    painter.drawText(QPointF(textLeft, frame.bottom - 2), label);
+    // A taller row keeps its name in the middle.
+    const float baseline = swatch ? std::floor((frame.top + frame.bottom) / 2 + 5) : frame.bottom - 2;
+    painter.drawText(QPointF(textLeft, baseline), label);
     owner->SetLowColor(owner->ViewColor());
+}
+
+bool KrListItem::ShowsSwatch() const { return kind == ITEM_TEXTURE && swatches != nullptr; }
+
+void KrListItem::DrawSwatch(QPainter &painter, kit::Rect frame) const
+{
+    const int size = swatches->Size();
+    const QRect square(int(frame.left), int(frame.top) + 1, size, size);
+    // A texture not read yet, or unreadable, has no swatch.
+    static const TextureSwatches::Shown none;
+    const TextureSwatches::Shown &shown = object != nullptr ? swatches->For(static_cast<Texture *>(object)) : none;
+    if (!shown.image.isNull()) {
+        painter.drawImage(square, shown.image);
+    } else if (!shown.error.empty()) {
+        // Refused by POV-Ray: a red mark the tooltip explains.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(190, 30, 30), 2));
+        painter.setBrush(QColor(255, 226, 222));
+        painter.drawEllipse(QRectF(square).adjusted(2, 2, -2, -2));
+        QFont bold = painter.font();
+        bold.setBold(true);
+        bold.setPixelSize(size * 3 / 5);
+        painter.setFont(bold);
+        painter.drawText(square, Qt::AlignCenter, QStringLiteral("!"));
+        painter.restore();
+    } else if (icon) {
+        // Not rendered yet: the texture icon holds its place.
+        painter.drawImage(QPointF(square.center().x() - kIconSize / 2 + 1, square.center().y() - kIconSize / 2 + 1),
+                          *icon);
+    }
+}
+
+const std::string *KrListItem::SwatchError() const
+{
+    if (!ShowsSwatch() || object == nullptr)
+        return nullptr;
+    const TextureSwatches::Shown &shown = swatches->For(static_cast<Texture *>(object));
+    return shown.image.isNull() && !shown.error.empty() ? &shown.error : nullptr;
 }
 
 void KrListItem::Update(kit::View *owner, const QFont &font)
 {
     kit::ListItem::Update(owner, font);
-    if (Height() < kIconSize)
-        SetHeight(kIconSize);
+    const float picture = ShowsSwatch() ? float(swatches->Size() + 2) : kIconSize;
+    if (Height() < picture)
+        SetHeight(picture);
 }
 
 void KrListItem::Dump(FILE *stream, int indent) const

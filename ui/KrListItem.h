@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "kit/ListItem.h"
 
 class QImage;
+class TextureSwatches;
 
 enum : int32_t {
     ITEM_LIBRARY = 0,
@@ -29,7 +31,7 @@ public:
     ~KrListItem() override;
 
     void DrawItem(kit::View *owner, QPainter &painter, kit::Rect frame, bool complete) override;
-    // At least as high as an icon.
+    // At least as high as an icon, or as a swatch.
     void Update(kit::View *owner, const QFont &font) override;
 
     // Keeps at most kMaxNameLength bytes; -1 (and a warning) when it had to cut.
@@ -52,6 +54,20 @@ public:
     // library listing; -1 otherwise.
     int32_t unreadFile = -1;
     const QImage *icon = nullptr;
+    // For a texture row: where its swatch comes from (not owned); null
+    // shows the icon.
+    TextureSwatches *swatches = nullptr;
+
+    // True for a texture row that shows a swatch.
+    bool ShowsSwatch() const;
+    // POV-Ray's refusal of the texture a row shows the swatch of; null when
+    // there is none.
+    const std::string *SwatchError() const;
+
+private:
+    // The swatch at the row's left: the picture, the refusal mark, or the
+    // icon while it is being rendered.
+    void DrawSwatch(QPainter &painter, kit::Rect frame) const;
 };
 
 // Case-insensitive order of two rows' labels, as strcasecmp.

@@ -1,5 +1,8 @@
 #include "ui/KrOutlineListView.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "app/KrTexApp.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
@@ -77,4 +80,22 @@ void KrOutlineListView::CreatePopUpMenu(KrListItem *item)
     auto *remove = new kit::MenuItem("Delete", new kit::Message(MSG_DELETE_TEXTURE));
     remove->SetTarget(this);
     popUpMenu->AddItem(remove);
+}
+
+bool KrOutlineListView::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return kit::OutlineListView::event(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const int32_t index = IndexOf(kit::Point{float(help->pos().x()), float(help->pos().y())});
+    const auto *row = static_cast<const KrListItem *>(ItemAt(index));
+    const std::string *error = row != nullptr ? row->SwatchError() : nullptr;
+    if (error == nullptr) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), QString::fromStdString("POV-Ray cannot render this texture:\n" + *error),
+                       this);
+    return true;
 }

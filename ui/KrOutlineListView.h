@@ -35,4 +35,8 @@ public:
     void CreatePopUpMenu(KrListItem *item);
 
     std::unique_ptr<kit::PopUpMenu> popUpMenu;
+
+protected:
+    // A refused texture's row tells POV-Ray's message.
+    bool event(QEvent *event) override;
 };

@@ -10,6 +10,7 @@
 #include "model/Texture.h"
 #include "ui/KrListItem.h"
 #include "ui/KrOutlineListView.h"
+#include "ui/TextureSwatches.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void KrTexTreeView::AttachedToWindow()
     r.right -= kit::ScrollView::kScrollBarSize;
     r.InsetBy(6, 6);
     listView = new KrOutlineListView(r, "texture tree");
+    swatches = std::make_unique<TextureSwatches>(listView, SwatchCache());
     AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
                                  kit::kFancyBorder));
 
@@ -133,6 +135,11 @@ void KrTexTreeView::TakeReadTextures(bool wait)
     } else if (taken.empty()) {
         return;
     }
+    // The whole library is known now: the swatches it lacks are asked for.
+    if (!swatchesFilledIn_) {
+        swatchesFilledIn_ = true;
+        swatches->FillIn(app->textures);
+    }
     listView->Invalidate();
 }
 
@@ -174,6 +181,8 @@ void KrTexTreeView::RemoveTexture(const Texture *texture)
         listView->RemoveItem(row);
         delete row;
     }
+    // It may be freed later, with the step that took it out.
+    swatches->Forget(texture);
 }
 
 void KrTexTreeView::ShowName(const Texture *texture)
@@ -255,6 +264,9 @@ KrListItem *KrTexTreeView::AddRow(const char *label, int32_t kind, const QImage 
 {
     auto *row = new KrListItem(label, icon, expanded);
     row->kind = kind;
+    // A texture row measures itself with its swatch when it joins the list.
+    if (kind == ITEM_TEXTURE)
+        row->swatches = swatches.get();
     listView->AddUnder(row, parent);
     return row;
 }

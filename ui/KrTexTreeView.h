@@ -18,6 +18,7 @@
 class KrListItem;
 class KrOutlineListView;
 class Texture;
+class TextureSwatches;
 
 class KrTexTreeView : public kit::Box {
 public:
@@ -51,6 +52,8 @@ public:
 
     KrOutlineListView *listView = nullptr;
     KrListItem *rootItem = nullptr;
+    // The texture rows' swatches; made with the list.
+    std::unique_ptr<TextureSwatches> swatches;
     // Null where the program has no such picture.
     std::unique_ptr<QImage> iconTextureLib;
     std::unique_ptr<QImage> iconTexture;
@@ -83,4 +86,5 @@ private:
     QTimer readTimer_;
     // A row took a name other than its file's: sorted again when all is read.
     bool sortWhenRead_ = false;
+    bool swatchesFilledIn_ = false;
 };

@@ -61,6 +61,12 @@ SwatchCache::Entry SwatchCache::Find(const std::string &key) const
     return entry;
 }
 
+bool SwatchCache::Holds(const std::string &key) const
+{
+    return access(PathOf(key, kImageExtension).c_str(), F_OK) == 0 ||
+           access(PathOf(key, kErrorExtension).c_str(), F_OK) == 0;
+}
+
 bool SwatchCache::Store(const std::string &key, const QImage &image) const
 {
     QByteArray png;

@@ -29,6 +29,8 @@ public:
         std::string error;  // POV-Ray's message for a refused texture
     };
     Entry Find(const std::string &key) const;
+    // Whether a picture or a refusal is kept under `key`, without reading it.
+    bool Holds(const std::string &key) const;
 
     // False when the file could not be written (the swatch is then simply
     // rendered again another time).

@@ -50,6 +50,8 @@ TEST_F(CommandLineTest, BadInvocationsSayWhatIsWrongAndExitWithTheirStatus)
         {{"list", "extra"}, 2, "kelvane: wrong number of arguments; usage: kelvane [--library DIR] list"},
         {{"--bogus", "list"}, 2, "kelvane: Unknown option 'bogus'"},
         {{"list", "--size", "2x2"}, 2, "kelvane: list: Unknown option 'size'"},
+        {{"thumbnails", "--size", "2x2"}, 2, "kelvane: thumbnails: --size takes a whole number of pixels from 8 to 512"},
+        {{"thumbnails", "--size", "4"}, 2, "kelvane: thumbnails: --size takes a whole number of pixels from 8 to 512"},
         {{"list", "--library"}, 2, "kelvane: list: Missing value after '--library'"},
         {{"--library", home.File("missing"), "list"}, 1, "kelvane: no texture library at " + home.File("missing")},
         {{"--library", home.File("plain-file"), "list"}, 1, "kelvane: no texture library at " + home.File("plain-file")},
@@ -110,6 +112,44 @@ TEST_F(CommandLineTest, ListStillPrintsTheReadableTexturesButFailsOnADamagedFile
     EXPECT_EQ(run.err.find("kelvane: "), 0u);
     EXPECT_NE(run.err.find("Broken.kvn"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST_F(CommandLineTest, ThumbnailsFillsTheCacheOnceAndSaysWhatItDid)
+{
+    // Two textures that render and one whose image POV-Ray cannot open.
+    std::vector<Texture *> textures = {new Texture("Plain"), new Texture("Marble"), new Texture("Lost_Image")};
+    textures[1]->pigment->type = PIGMENT_MARBLE;
+    textures[2]->pigment->type = PIGMENT_IMAGE_MAP;
+    ASSERT_TRUE(textures[2]->pigment->SetImagePath(home.File("missing.png").c_str()));
+    std::string error;
+    std::filesystem::create_directories(home.File("lib"));
+    ASSERT_TRUE(TextureLibrary(home.File("lib")).Save(textures, &error)) << error;
+    for (Texture *texture : textures)
+        delete texture;
+    const std::string cache = home.File(".cache/kelvane/swatches");
+
+    const KelvaneRun first = kelvane.Run({"--library", home.File("lib"), "thumbnails", "--size", "24"});
+    EXPECT_EQ(first.exitStatus, 0) << first.err;
+    EXPECT_EQ(first.out.find("Rendered 2 swatches in "), 0u) << first.out;
+    EXPECT_NE(first.out.find(" s (1 refused by POV-Ray)\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.err.find("Rendering swatches: 3 of 3\n"), std::string::npos) << first.err;
+    int pictures = 0;
+    int refusals = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(cache)) {
+        pictures += entry.path().extension() == ".png";
+        refusals += entry.path().extension() == ".error";
+    }
+    EXPECT_EQ(pictures, 2);
+    EXPECT_EQ(refusals, 1);
+
+    // Nothing is missing the second time; another size is another swatch.
+    const KelvaneRun second = kelvane.Run({"--library", home.File("lib"), "thumbnails", "--size", "24"});
+    EXPECT_EQ(second.exitStatus, 0) << second.err;
+    EXPECT_EQ(second.out.find("Rendered 0 swatches in "), 0u) << second.out;
+    EXPECT_NE(second.out.find(" s (3 already in the cache)\n"), std::string::npos) << second.out;
+    EXPECT_EQ(second.err, "");
+    const KelvaneRun larger = kelvane.Run({"--library", home.File("lib"), "thumbnails"});
+    EXPECT_EQ(larger.out.find("Rendered 2 swatches in "), 0u) << larger.out;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(Directories, HomeFromEnvironmentElsePasswordEntry)
     }
 }
 
-TEST(Directories, SettingsDirectoryTakesOnlyAnAbsoluteXdgConfigHome)
+TEST(Directories, SettingsAndCacheDirectoriesTakeOnlyAnAbsoluteXdgVariable)
 {
     ScopedEnv home("HOME", "/home/kel");
     struct Case {
@@ -67,6 +67,12 @@ TEST(Directories, SettingsDirectoryTakesOnlyAnAbsoluteXdgConfigHome)
     for (const Case &c : cases) {
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
         EXPECT_EQ(kit::UserSettingsDirectory(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        // The cache follows the same rule with its own variable.
+        ScopedEnv cache("XDG_CACHE_HOME", c.xdg);
+        std::string expectedCache = c.expected;
+        if (expectedCache.rfind("/home/kel/", 0) == 0)
+            expectedCache = "/home/kel/.cache";
+        EXPECT_EQ(kit::UserCacheDirectory(), expectedCache) << (c.xdg ? c.xdg : "(unset)");
     }
     ScopedEnv rootHome("HOME", "/");
     ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);

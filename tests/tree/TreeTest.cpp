@@ -3,7 +3,9 @@
 // pop-up menu on a secondary click, and the rows' labels and drawing.
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/EditSession.h"
 #include "kit/KrDebug.h"
 #include "app/KrTexApp.h"
 #include "kit/Colors.h"
@@ -26,6 +29,7 @@
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexTreeView.h"
 #include "ui/KrTexWin.h"
+#include "ui/TextureSwatches.h"
 
 using testing_support::CapturedErrors;
 using testing_support::TempDir;
@@ -62,7 +66,11 @@ QPoint Middle(kit::Rect r) { return QPoint(int(r.left + r.right) / 2, int(r.top 
 // application started on it, with the tree in its main window.
 class TreeTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1); }
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
+        setenv("XDG_CACHE_HOME", settings.File("cache").c_str(), 1);
+    }
     void TearDown() override
     {
         window.reset();  // before the application, which would delete it
@@ -331,34 +339,159 @@ TEST_F(TreeTest, RowsDrawTheirIconLabelAndSelection)
     const QColor selection = kit::ToQColor(kit::MenuSelectionBackgroundColor());
     const QColor background = kit::ToQColor(list->ViewColor());
 
-    // The texture row: its icon at the row's left, bottom - 15, the label from
-    // 24 pixels in, the selection behind the label but not behind the icon.
+    // The texture row: a swatch square (the texture icon in its middle
+    // until the swatch is rendered), the label 6 pixels after it, the
+    // selection behind the label but not behind the swatch.
+    const int size = tree->swatches->Size();
     const kit::Rect textureRow = list->RowFrame(1);
+    EXPECT_EQ(textureRow.Height() + 1, size + 2);
+    const auto sameAsIcon = [&](const QImage &icon, int left, int top) {
+        int same = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                same += icon.pixelColor(x, y).alpha() == 255 &&
+                        image.pixelColor(left + x, top + y) == icon.pixelColor(x, y);
+        return same;
+    };
     const int left = int(list->ExpanderFrame(1).right) + 1;
-    const QImage &icon = *tree->iconTexture;
-    int sameAsIcon = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            sameAsIcon += icon.pixelColor(x, y).alpha() == 255 &&
-                          image.pixelColor(left + x, int(textureRow.bottom) - 15 + y) == icon.pixelColor(x, y);
-    EXPECT_GT(sameAsIcon, 100);
-    EXPECT_EQ(image.pixelColor(left + 20, int(textureRow.top) + 1), selection);
-    EXPECT_EQ(image.pixelColor(left + 16, int(textureRow.top) + 1), background);
+    EXPECT_GT(sameAsIcon(*tree->iconTexture, left + size / 2 - 8, int(textureRow.top) + 1 + size / 2 - 8), 100);
+    EXPECT_EQ(image.pixelColor(left + size + 4, int(textureRow.top) + 1), selection);
+    EXPECT_EQ(image.pixelColor(left + 1, int(textureRow.top) + 1), background);
 
-    // The label's first ink in each row: 24 pixels right of an icon, 4 without.
-    const auto firstInk = [&](int32_t index) {
+    // The label's first ink in each row: the root has no icon.
+    const auto firstInk = [&](int32_t index, int from) {
         const kit::Rect row = list->RowFrame(index);
         const int start = int(list->ExpanderFrame(index).right) + 1;
-        for (int x = start; x < image.width(); ++x)
+        for (int x = start + from; x < image.width(); ++x)
             for (int y = int(row.top); y <= int(row.bottom); ++y)
-                if (image.pixelColor(x, y).value() < 100 && (index != 1 || x >= start + 16))
+                if (image.pixelColor(x, y).value() < 100)
                     return x - start;
         return -1;
     };
-    EXPECT_GE(firstInk(1), 24);
-    EXPECT_LE(firstInk(1), 26);
-    EXPECT_GE(firstInk(0), 4);
-    EXPECT_LE(firstInk(0), 6);
+    EXPECT_GE(firstInk(0, 0), 4);
+    EXPECT_LE(firstInk(0, 0), 6);
+    EXPECT_GE(firstInk(1, size), size + 6);
+    EXPECT_LE(firstInk(1, size), size + 8);
+}
+
+namespace {
+
+// The swatch square of a visible texture row in a grab of the list.
+QRect SwatchSquare(const KrOutlineListView *list, int32_t index, int size)
+{
+    return QRect(int(list->ExpanderFrame(index).right) + 1, int(list->RowFrame(index).top) + 1, size, size);
+}
+
+// What the swatch at the middle of its square puts on the list's background.
+QColor Composited(const QImage &swatch, QColor background)
+{
+    const QColor c = swatch.pixelColor(swatch.width() / 2, swatch.height() / 2);
+    const auto mix = [&](int over, int under) { return (over * c.alpha() + under * (255 - c.alpha()) + 127) / 255; };
+    return QColor(mix(c.red(), background.red()), mix(c.green(), background.green()), mix(c.blue(), background.blue()));
+}
+
+}  // namespace
+
+TEST_F(TreeTest, RowsShowRenderedSwatchesAndARestartFindsThemInTheCache)
+{
+    Start({"Alpha", "Beta"});
+    auto *beta = static_cast<Texture *>(Row(2)->object);
+    beta->pigment->color1 = Color(0.9f, 0.2f, 0.1f);
+    window->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    SwatchRenderer &renderer = tree->swatches->Renderer();
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.FinishedCount() >= 2 && !renderer.Busy(), 60000);
+    kit::DrainMessages();
+
+    const int size = tree->swatches->Size();
+    const QImage shot = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int32_t index : {1, 2}) {
+        auto *texture = static_cast<Texture *>(Row(index)->object);
+        SCOPED_TRACE(texture->name);
+        const QImage swatch = tree->swatches->For(texture).image;
+        ASSERT_FALSE(swatch.isNull());
+        EXPECT_EQ(swatch.size(), QSize(size, size));
+        EXPECT_TRUE(renderer.Cache().Holds(renderer.Key(texture->Text(0))));
+        const QPoint middle = SwatchSquare(list, index, size).center() + QPoint(1, 1);
+        EXPECT_EQ(shot.pixelColor(middle), Composited(swatch, kit::ToQColor(list->ViewColor())));
+    }
+
+    // A new start finds them without rendering.
+    window.reset();
+    application.reset();
+    application = std::make_unique<KrTexApp>(program.Path());
+    window = std::make_unique<RecordingMainWindow>();
+    app->mainWindow = window.get();
+    tree = window->treeView;
+    list = tree->listView;
+    for (int32_t index : {1, 2})
+        EXPECT_FALSE(tree->swatches->For(static_cast<Texture *>(Row(index)->object)).image.isNull());
+    kit::DrainMessages();
+    EXPECT_EQ(tree->swatches->Renderer().RunCount(), 0);
+}
+
+TEST_F(TreeTest, AnEditedTextureGetsANewSwatchOnceItsEditsSettle)
+{
+    Start({"Alpha", "Beta"});
+    auto *alpha = static_cast<Texture *>(Row(1)->object);
+    TextureSwatches &swatches = *tree->swatches;
+    SwatchRenderer &renderer = swatches.Renderer();
+    swatches.For(alpha);
+    QTRY_VERIFY_WITH_TIMEOUT(!swatches.For(alpha).image.isNull(), 60000);
+    const QImage before = swatches.For(alpha).image;
+    const int runs = renderer.RunCount();
+
+    // While the edits go on the row keeps its swatch and nothing renders;
+    // the session tells the window of each.
+    EditSession &session = *app->Session();
+    session.Select(alpha);
+    const FieldAt<Color> color = &InPigment<&Pigment::color1>;
+    ASSERT_TRUE(session.Set("Color", color, Color(0.1f, 0.3f, 1.0f)));
+    EXPECT_EQ(swatches.For(alpha).image, before);
+    QTest::qWait(TextureSwatches::kSettleMs / 2);
+    ASSERT_TRUE(session.Set("Color", color, Color(0.1f, 0.9f, 0.2f)));
+    EXPECT_EQ(swatches.For(alpha).image, before);
+    EXPECT_EQ(renderer.RunCount(), runs);
+
+    // Then the list is drawn again and the new text is rendered, once.
+    QTRY_VERIFY_WITH_TIMEOUT(swatches.For(alpha).image != before, 60000);
+    EXPECT_EQ(renderer.RunCount(), runs + 1);
+    const QColor middle = swatches.For(alpha).image.pixelColor(16, 16);
+    EXPECT_GT(middle.green(), middle.red()) << "the last edit's colour";
+    EXPECT_TRUE(renderer.Cache().Holds(renderer.Key(alpha->Text(0))));
+
+    // A change nobody told of, found when the row is drawn, waits as well.
+    const QImage green = swatches.For(alpha).image;
+    alpha->pigment->color1 = Color(1.0f, 0.1f, 0.1f);
+    EXPECT_EQ(swatches.For(alpha).image, green);
+    EXPECT_EQ(renderer.RunCount(), runs + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(swatches.For(alpha).image != green, 60000);
+    const QColor red = swatches.For(alpha).image.pixelColor(16, 16);
+    EXPECT_GT(red.red(), red.green());
+}
+
+TEST_F(TreeTest, ARefusedTextureShowsAMarkAndTellsPovRaysMessageInItsTooltip)
+{
+    Start({"Alpha"});
+    auto *alpha = static_cast<Texture *>(Row(1)->object);
+    // As the renderer keeps a refusal, for the text the texture has now.
+    const SwatchCache &cache = tree->swatches->Renderer().Cache();
+    ASSERT_TRUE(cache.StoreError(tree->swatches->Renderer().Key(alpha->Text(0)), "Parse Error: No matching }"));
+    window->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QImage shot = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect square = SwatchSquare(list, 1, tree->swatches->Size());
+    int red = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    EXPECT_GT(red, 40) << "the refusal's red ring and mark";
+
+    QHelpEvent help(QEvent::ToolTip, square.center(), list->mapToGlobal(square.center()));
+    QCoreApplication::sendEvent(list, &help);
+    EXPECT_EQ(QToolTip::text(), "POV-Ray cannot render this texture:\nParse Error: No matching }");
 }
 
 }  // namespace

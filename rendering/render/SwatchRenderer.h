@@ -1,0 +1,115 @@
+#pragma once
+// Renders swatches in the background, many textures per POV-Ray run
+// (SwatchBatch), and keeps them in the disk cache (SwatchCache).
+//
+// Requests for rows on screen go first, the newest first, the others after
+// them in the order asked. At most a few runs go on at once; the GUI thread
+// only starts them and reads their results. A run POV-Ray refuses does not
+// spoil its batch: the texture its error names gets the refusal and the
+// others are rendered again without it; an error that names no texture
+// splits the batch in two until the culprit stands alone. A texture's
+// refusal is kept in the cache like a picture; a run that could not be made
+// at all (no POV-Ray, no work folder) is told but not kept.
+//
+// Each finished swatch is posted to the target as MSG_SWATCHES_READY with
+// string "key" once for each swatch of the run; Take() then hands it over.
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "kit/Handler.h"
+#include "render/SwatchBatch.h"
+#include "render/SwatchCache.h"
+
+class QProcess;
+class QTemporaryDir;
+
+enum : uint32_t {
+    // string "key", once per swatch ready
+    MSG_SWATCHES_READY = 0x1840,
+};
+
+class SwatchRenderer : public kit::Handler {
+public:
+    static constexpr int kDefaultSize = 32;
+    static constexpr int kBatchSize = 100;
+    // Runs side by side unless SetMaxRuns says otherwise: few enough to leave
+    // the machine to the user.
+    static constexpr int kMaxRuns = 2;
+
+    // `target` receives MSG_SWATCHES_READY; null posts nothing.
+    SwatchRenderer(SwatchCache cache, int size, kit::Handler *target);
+    // Ends the runs still going on; what they would have rendered is lost.
+    ~SwatchRenderer() override;
+
+    const SwatchCache &Cache() const { return cache_; }
+    int Size() const { return size_; }
+    // The cache key of a texture's text at this renderer's size.
+    std::string Key(const std::string &textureText) const { return SwatchCache::Key(textureText, size_); }
+
+    // "povray" on PATH by default; a path with a slash is used as it is.
+    void SetPovRayPath(const std::string &path) { povRayPath_ = path; }
+    void SetTarget(kit::Handler *target) { target_ = target; }
+    // At least 1; runs going on are not stopped.
+    void SetMaxRuns(int runs) { maxRuns_ = std::max(runs, 1); }
+    int MaxRuns() const { return maxRuns_; }
+
+    // Asks for the swatch of `textureText` under `key`. A key already asked
+    // for is not asked again, but an urgent request moves it ahead.
+    void Request(const std::string &key, const std::string &textureText, bool urgent);
+    // A finished swatch, handed over once: the picture, or the refusal in
+    // `error`; `found` false when there is none (any more).
+    SwatchCache::Entry Take(const std::string &key);
+
+    // True while requests wait or runs go on.
+    bool Busy() const { return !pending_.empty() || !retries_.empty() || !runs_.empty(); }
+    int RunsGoingOn() const { return int(runs_.size()); }
+    // Swatches finished so far, pictures and refusals, and POV-Ray runs made.
+    int FinishedCount() const { return finished_; }
+    int RunCount() const { return runCount_; }
+
+private:
+    struct Pending {
+        std::string text;
+        bool urgent = false;
+    };
+    struct Run;
+
+    void StartRuns();
+    // The next batch: urgent requests newest first, then the others.
+    std::vector<SwatchEntry> NextEntries();
+    void StartRun(std::vector<SwatchEntry> entries);
+    void RunEnded(uint64_t id);
+    // Queues entries of a failed run to be rendered together again, before
+    // any new batch.
+    void Retry(std::vector<SwatchEntry> entries);
+    void Finish(const SwatchEntry &entry, SwatchCache::Entry result, bool keep);
+    void Post(const std::vector<std::string> &keys);
+
+    SwatchCache cache_;
+    int size_;
+    kit::Handler *target_;
+    std::string povRayPath_ = "povray";
+    int maxRuns_ = kMaxRuns;
+
+    std::unordered_map<std::string, Pending> pending_;
+    std::deque<std::string> urgent_;      // newest at the back
+    std::deque<std::string> background_;  // oldest at the front
+    std::deque<std::vector<SwatchEntry>> retries_;
+    // Keys taken from the queues and not finished yet, so they are not
+    // asked for twice meanwhile.
+    std::unordered_set<std::string> inFlight_;
+    std::unordered_map<uint64_t, std::unique_ptr<Run>> runs_;
+    std::unordered_map<std::string, SwatchCache::Entry> ready_;
+    bool startScheduled_ = false;
+    uint64_t nextRunId_ = 1;
+    int finished_ = 0;
+    int runCount_ = 0;
+};
