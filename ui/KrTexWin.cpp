@@ -100,9 +100,6 @@ KrTexWin::KrTexWin(kit::Rect frame, EditSession *session)
     QObject::connect(&fitTimer_, &QTimer::timeout, this, [this] { FitSizeSettled(); });
     LayOutPreviewColumn();
     SetFitPreview(app->prefs->renderFit);
-    // Said once the window is up, over the empty tree it explains.
-    if (!app->Library().ListingError().empty())
-        PostMessage(MSG_LIBRARY_UNREADABLE);
     session_->AddObserver(this);
     livePreview_ = std::make_unique<LivePreview>(
         session_, [this] { RenderLive(); }, [this] { ClearPreview(); });

@@ -757,6 +757,10 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
         application->readInBackgroundFrom = background ? 0 : 1000;
         application->OpenMainWindow();
         window = application->mainWindow;
+        // In the background the rows come with a turn of the read timer once
+        // the listing is over.
+        while (!window->treeView->ShowsLibrary())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         EXPECT_EQ(app->ReadsInBackground(), background);
         kit::DrainMessages();
 
