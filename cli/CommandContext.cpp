@@ -1,5 +1,6 @@
 #include "cli/CommandContext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -29,7 +30,7 @@ const KrTexPrefs &CommandContext::Prefs()
     return *prefs_;
 }
 
-bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures)
+bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable)
 {
     struct stat info;
     if (stat(libraryDirectory_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -42,19 +43,22 @@ bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures
         Fail(library.ListingError());
         return false;
     }
-    // Each unreadable file is its own line; the others are still read.
-    bool allRead = true;
-    for (const std::string &file : library.ListedFiles()) {
+    // In the files' order, whatever order the folder lists them in, so that
+    // the same library gives the same output.
+    std::vector<std::string> files = library.ListedFiles();
+    std::sort(files.begin(), files.end());
+    *unreadable = 0;
+    for (const std::string &file : files) {
         TextureLibrary::ReadResult result = library.Read(file);
         if (result.texture == nullptr) {
             Fail(result.warning);
-            allRead = false;
+            ++*unreadable;
             continue;
         }
         if (Texture *texture = library.Adopt(file, std::move(result)))
             textures->emplace_back(texture);
     }
-    return allRead;
+    return true;
 }
 
 int CommandContext::Fail(const std::string &line)

@@ -3,15 +3,21 @@
 #include <cstring>
 
 #include "cli/Command.h"
+#include "cli/ExportCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/RenderCommand.h"
 #include "cli/ThumbnailsCommand.h"
 
 const std::vector<const Command *> &CommandTable::Commands()
 {
     static const ListCommand list;
+    static const ExportCommand exportLibrary;
+    static const RenderCommand render;
     static const ThumbnailsCommand thumbnails;
     static const std::vector<const Command *> commands = {
         &list,
+        &exportLibrary,
+        &render,
         &thumbnails,
     };
     return commands;
