@@ -10,6 +10,7 @@ KELVANE_PACKAGES=(
   povray povray-includes
   xvfb xauth xdotool imagemagick
   locales
+  desktop-file-utils appstream
 )
 
 missing=()
