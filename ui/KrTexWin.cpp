@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/KrTexApp.h"
+#include "colormap/KrTexColorMapWin.h"
 #include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
@@ -302,6 +303,11 @@ void KrTexWin::CreateSectionView()
 
     normalView = new KrTexNormalView(sectionBackView->Bounds(), session_);
     pigmentView = new KrTexPigmentView(area, session_, app->colorMapWindow);
+    // The color map editor is a window of its own whose operations are
+    // steps too: Undo and Redo answer their keys there as well.
+    if (app->colorMapWindow != nullptr)
+        for (kit::MenuItem *item : {undoItem, redoItem})
+            app->colorMapWindow->addAction(item->Action());
 }
 
 void KrTexWin::MessageReceived(kit::Message *message)
