@@ -303,9 +303,7 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
     TakeReadTextures(true);
     std::vector<LibraryInclude::Renamed> renamed;
     const bool written = LibraryInclude::Write(path, textures, kRelease, &renamed);
-    for (const LibraryInclude::Renamed &texture : renamed)
-        KrWarning("Two textures are named %s; in the exported library the later one is %s.", texture.name.c_str(),
-                  texture.declaredAs.c_str());
+    LibraryInclude::WarnRenamed(renamed);
     return written;
 }
 
