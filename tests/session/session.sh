@@ -294,8 +294,17 @@ readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 e
 # Down to "New texture...", Down to "Export ", Right opens the submenu on
 # "Current texture as text...", Down to "Current texture as image...".
 readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
+# An open menu's title is highlighted in the bar: keys sent before the menu
+# shows would go to the window beneath.
+menu_title_at() { [[ $(pixel "$main" "$1" 2) != "$2" ]]; }
+open_menu() {
+    local bar
+    bar=$(pixel "$main" "$1" 2)
+    click "$main" "$1" "$file_menu_y"
+    wait_until 15 "the menu at x = $1 to open" menu_title_at "$1" "$bar"
+}
 open_export_item() {
-    click "$main" "$file_menu_x" "$file_menu_y"
+    open_menu "$file_menu_x"
     xdo key Down Down Right
     (($1 == 2)) && xdo key Down
     xdo key Return
@@ -501,14 +510,11 @@ focus "$main"
 xdo key ctrl+z
 wait_until 15 "Ctrl+Z to take the new texture away (title Kelvane)" window_shown '^Kelvane$'
 # The Edit menu names the step that Redo would bring back.
-# An open menu's title is highlighted in the bar.
 title_bar=$(pixel "$main" "$edit_menu_x" 2)
-bar_is() { [[ $(pixel "$main" "$edit_menu_x" 2) == "$1" ]]; }
-click "$main" "$edit_menu_x" "$file_menu_y"
-wait_until 15 "the Edit menu to open" eval '! bar_is "$title_bar"'
+open_menu "$edit_menu_x"
 shot edit-menu-after-undo
 xdo key Escape
-wait_until 15 "the Edit menu to close" bar_is "$title_bar"
+wait_until 15 "the Edit menu to close" eval '! menu_title_at "$edit_menu_x" "$title_bar"'
 focus "$main"
 xdo key ctrl+shift+z
 wait_until 15 "Ctrl+Shift+Z to bring $scratch back" window_shown "^Kelvane : $scratch\$"
