@@ -297,11 +297,21 @@ readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
 # An open menu's title is highlighted in the bar: keys sent before the menu
 # shows would go to the window beneath.
 menu_title_at() { [[ $(pixel "$main" "$1" 2) != "$2" ]]; }
+# A click on a busy program can be lost: the menu is clicked again until it
+# opens.
 open_menu() {
-    local bar
+    local bar attempt deadline
     bar=$(pixel "$main" "$1" 2)
-    click "$main" "$1" "$file_menu_y"
-    wait_until 15 "the menu at x = $1 to open" menu_title_at "$1" "$bar"
+    for attempt in 1 2 3 4 5; do
+        click "$main" "$1" "$file_menu_y"
+        deadline=$(($(now_us) + 3000000))
+        while (($(now_us) < deadline)); do
+            # The title is lit before the pop-up has the keyboard.
+            menu_title_at "$1" "$bar" && { sleep 0.3; return 0; }
+            sleep 0.05
+        done
+    done
+    fail "the menu at x = $1 did not open"
 }
 open_export_item() {
     open_menu "$file_menu_x"
@@ -428,7 +438,11 @@ log "export as PNG, 160x120"
 open_export_item 2
 await_window '^Export\.\.\.$' "the export window"
 export_win=$found
+# Keys go to the window that has the keyboard: a click alone may reach a
+# window that is not active yet.
+focus "$export_win"
 click "$export_win" "$path_x" "$path_y"
+sleep 0.3  # the field takes the keyboard when the click has been handled
 xdo type --delay 10 "$out/$texture.png"
 click "$export_win" "$width_x" "$width_y"
 xdo type 160
