@@ -11,6 +11,7 @@ KELVANE_PACKAGES=(
   povray povray-includes
   xvfb xauth xdotool imagemagick
   locales
+  desktop-file-utils appstream
 )
 
 missing=()
