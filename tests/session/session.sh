@@ -419,6 +419,9 @@ log "export as PNG, 160x120"
 open_export_item 2
 await_window '^Export\.\.\.$' "the export window"
 export_win=$found
+# Keys go to the active window: typed before the export window has the
+# keyboard, the first characters of the path land in the main window.
+focus "$export_win"
 click "$export_win" "$path_x" "$path_y"
 xdo type --delay 10 "$out/$texture.png"
 click "$export_win" "$width_x" "$width_y"
