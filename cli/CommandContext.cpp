@@ -30,14 +30,18 @@ const KrTexPrefs &CommandContext::Prefs()
     return *prefs_;
 }
 
-bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable)
+bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable,
+                                 TextureLibrary *given)
 {
     struct stat info;
     if (stat(libraryDirectory_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         Fail("no texture library at " + libraryDirectory_);
         return false;
     }
-    TextureLibrary library(libraryDirectory_);
+    std::unique_ptr<TextureLibrary> own;
+    if (given == nullptr)
+        own = std::make_unique<TextureLibrary>(libraryDirectory_);
+    TextureLibrary &library = given != nullptr ? *given : *own;
     library.Open();
     if (!library.ListingError().empty()) {
         Fail(library.ListingError());

@@ -11,6 +11,7 @@
 
 class KrTexPrefs;
 class Texture;
+class TextureLibrary;
 
 class CommandContext {
 public:
@@ -34,7 +35,10 @@ public:
     // exist, is no folder or cannot be listed. A library file that cannot be
     // read is one Fail() line of its own and counted in *unreadable; the
     // others are still read.
-    bool LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable);
+    // A command that saves passes the `library` it saves with, so that it
+    // knows the files it read.
+    bool LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable,
+                     TextureLibrary *library = nullptr);
 
     // "kelvane: <line>" on standard error; returns kExitFailed.
     int Fail(const std::string &line);

@@ -4,6 +4,7 @@
 
 #include "cli/Command.h"
 #include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/ThumbnailsCommand.h"
@@ -14,11 +15,13 @@ const std::vector<const Command *> &CommandTable::Commands()
     static const ExportCommand exportLibrary;
     static const RenderCommand render;
     static const ThumbnailsCommand thumbnails;
+    static const ImportCommand import;
     static const std::vector<const Command *> commands = {
         &list,
         &exportLibrary,
         &render,
         &thumbnails,
+        &import,
     };
     return commands;
 }
