@@ -420,6 +420,8 @@ log "export as PNG, 160x120"
 open_export_item 2
 await_window '^Export\.\.\.$' "the export window"
 export_win=$found
+# The window takes the keyboard before anything is typed into it.
+focus "$export_win"
 click "$export_win" "$path_x" "$path_y"
 xdo type --delay 10 "$out/$texture.png"
 click "$export_win" "$width_x" "$width_y"
