@@ -14,7 +14,8 @@ if [ "${1:-}" = "--inside" ]; then
   # Runs on the virtual display: $2 is the picture folder, $3 the program's.
   out=$2
   program=$3
-  export XDG_CONFIG_HOME=$program/settings
+  # Settings, library and swatch cache of its own: the user's stay untouched.
+  export XDG_CONFIG_HOME=$program/settings XDG_DATA_HOME=$program/data XDG_CACHE_HOME=$program/cache
 
   "$program/kelvane" >"$program/kelvane.log" 2>&1 &
   pid=$!
