@@ -17,19 +17,13 @@
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
+#include "render/RenderJob.h"
+#include "render/WorkFolder.h"
 #include "ui/KrTexAboutWin.h"
 #include "ui/KrTexExportWin.h"
 #include "ui/KrTexWin.h"
 
 KrTexApp *app = nullptr;
-
-namespace {
-
-const char kBlankInPathWarning[] =
-    "Warning :\n\n The path to Kelvane contains one or more spaces. You won't be able to preview the textures as "
-    "POV-Ray don't support it.\n Remove spaces from directory names to fix this problem.\n";
-
-}  // namespace
 
 KrTexApp::KrTexApp(const std::string &programDirectory)
     : KrTexApp(programDirectory, programDirectory, programDirectory + "/textures")
@@ -64,13 +58,11 @@ TextureLibrary &KrTexApp::Library()
 
 void KrTexApp::StartUp()
 {
-    if (appDirectory.find(' ') != std::string::npos) {
-        kit::Alert alert("Error", kBlankInPathWarning, "Continue", nullptr, nullptr, kit::kWarningAlert);
-        alert.Go();
-    }
-
     prefs = new KrTexPrefs();
     prefs->Read();
+    // A killed run of the program leaves its work folder; ours is made by
+    // the first render.
+    WorkFolder::RemoveStale();
 
     // The renderer exists before any window that could start a render.
     povInvoker = new PovInvoker();
@@ -81,7 +73,6 @@ void KrTexApp::StartUp()
     povInvoker->SetAntiAlias(prefs->renderAntialias);
     povInvoker->SetQuality(prefs->renderQuality);
     povInvoker->SetOutputFormat(0);
-    povInvoker->SetOutputFilename(ScenePath("preview.png").c_str());
 
     // Made before the main window shows, whose views open it; it stays
     // hidden until then.
@@ -93,7 +84,6 @@ void KrTexApp::OpenMainWindow()
     if (mainWindow != nullptr)
         return;
     mainWindow = new KrTexWin(prefs->GetFrame(), session_.get());
-    povInvoker->SetTarget(mainWindow);
     mainWindow->Show();
 }
 
@@ -124,6 +114,10 @@ KrTexApp::~KrTexApp()
     prefs->Write();
     delete prefs;
     delete povInvoker;
+    // The windows' renders were stopped as they went; their folders go with
+    // them, then ours.
+    RenderJob::WaitForEndedJobs();
+    WorkFolder::Remove();
     if (app == this)
         app = nullptr;
 }
@@ -309,14 +303,3 @@ void KrTexApp::OpenHelpPage(const char *page)
 void KrTexApp::ShowHelp() { OpenHelpPage("KVNHelp.html"); }
 
 void KrTexApp::ShowTutorial() { OpenHelpPage("KVNTutorial.html"); }
-
-bool IncludeFileInUse()
-{
-    if (app == nullptr)
-        return false;
-    if (app->povInvoker != nullptr && app->povInvoker->IsRunning())
-        return true;
-    // The image export renders with a renderer of its own.
-    const KrTexExportWin *exporter = app->mainWindow != nullptr ? app->mainWindow->exportWin.data() : nullptr;
-    return exporter != nullptr && exporter->invoker->IsRunning();
-}

@@ -1,6 +1,6 @@
 #pragma once
 // The application object: starts the program, holds what every window
-// reaches through `app` (settings, the preview renderer, the library), owns
+// reaches through `app` (settings, the preview's render settings, the library), owns
 // the edit session the editors are handed, saves the library shortly after
 // each edit settles and at the end, and shuts down in order.
 
@@ -126,6 +126,8 @@ public:
     QPointer<KrTexAboutWin> aboutWindow;
     // The one color map editor, hidden until a color-mapped view opens it.
     KrTexColorMapWin *colorMapWindow = nullptr;
+    // The preview's POV-Ray settings; the main window's Preview renders
+    // with them.
     PovInvoker *povInvoker = nullptr;
     std::string appDirectory;
     std::string sharedDirectory;
@@ -154,7 +156,3 @@ private:
 };
 
 extern KrTexApp *app;
-
-// Whether a render that reads the include file is running (the preview's or
-// the image export's); the file must not be rewritten until it has ended.
-bool IncludeFileInUse();

@@ -24,6 +24,8 @@
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
+#include "render/RenderJob.h"
 #include "ui/KrTexRenderView.h"
 #include "ui/KrTexWin.h"
 
@@ -105,24 +107,40 @@ inline bool WaitUntilExposed(QWidget *window)
 }
 
 // The command line of the default preview in `directory`, with the image
-// written to `image`, after the include file a preview wrote.
+// written to `image`: the request the preview's render job was given, its
+// scene and include file put in `directory`/bare-run, as the job puts them in
+// its own folder.
 inline std::vector<std::string> PreviewCommandLine(const std::string &directory, const std::string &image)
 {
-    std::vector<std::string> arguments;
+    RenderRequest request;
     {
         auto application = std::make_unique<KrTexApp>(directory);
         application->OpenMainWindow();
         KrTexWin *window = application->mainWindow;
         kit::DrainMessages();
-        window->RenderPreview();
-        // The completion notice, posted from the renderer's thread, wakes it.
-        while (window->renderView->rendering)
+        while (window->preview->IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        arguments = app->povInvoker->LaunchArguments();
+        window->RenderPreview();
+        request = window->preview->Job()->Request();
+        while (window->preview->IsBusy())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    for (std::string &argument : arguments)
-        if (argument.rfind("+O", 0) == 0)
-            argument = "+O\"" + image + "\"";
+    const std::string folder = directory + "/bare-run";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(request.sceneFile, folder + "/scene.pov",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const auto &[name, text] : request.inputs) {
+        FILE *file = fopen((folder + "/" + name).c_str(), "w");
+        if (file != nullptr) {
+            fputs(text.c_str(), file);
+            fclose(file);
+        }
+    }
+    std::vector<std::string> arguments{request.povray, "+I\"" + folder + "/scene.pov\""};
+    arguments.insert(arguments.end(), request.options.begin(), request.options.end());
+    arguments.push_back("+L\"" + folder + "\"");
+    arguments.push_back("+L\"" + kit::ParentDirectory(request.sceneFile) + "\"");
+    arguments.push_back("+O\"" + image + "\"");
     return arguments;
 }
 

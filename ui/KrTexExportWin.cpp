@@ -15,11 +15,15 @@
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
+#include "kit/StatusBar.h"
+#include "kit/StringView.h"
 #include "kit/TextControl.h"
 #include "ui/KrTexImgSizeWin.h"
 #include "povray/KrTexIncludeFile.h"
 #include "ui/KrTexRenderError.h"
+#include "model/Texture.h"
 #include "render/PovInvoker.h"
+#include "render/RenderJob.h"
 #include "sections/KrTexSectionView.h"
 #include "ui/KrDialogWin.h"
 #include "ui/KrTexWin.h"
@@ -36,7 +40,7 @@ const FileFormat kFormats[] = {{".PNG", 0}, {".TGA", 1}, {".PPM", 3}};
 }  // namespace
 
 KrTexExportWin::KrTexExportWin()
-    : kit::Window(kit::Rect(100, 100, 400, 300), "Export...", kit::kFloatingWindow,
+    : kit::Window(kit::Rect(100, 100, 400, 345), "Export...", kit::kFloatingWindow,
                   kit::kNotResizable | kit::kNotMinimizable)
 {
     backView = new kit::View(Bounds(), "back view", kit::kFollowAll, 0);
@@ -74,13 +78,25 @@ KrTexExportWin::KrTexExportWin()
     heightControl = KrTexImgSizeWin::NewSizeField(typeFrame.OffsetByCopy(0, 52), "height ctrl", "Height:", 70);
     backView->AddChild(heightControl);
 
+    const kit::Rect height = heightControl->Frame();
+    statusView = new kit::StringView(kit::Rect(8, height.bottom + 12, bounds.Width() - 8, height.bottom + 28),
+                                     "status", "", kit::kFollowLeftRight | kit::kFollowTop);
+    backView->AddChild(statusView);
+    const kit::Rect status = statusView->Frame();
+    progressBar = new kit::StatusBar(kit::Rect(8, status.bottom + 4, bounds.Width() - 8, status.bottom + 22),
+                                     "progress");
+    backView->AddChild(progressBar);
+    progressBar->Hide();
+
     KrDialogWin::AddButtonRow(backView, "Export", &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
     invoker->SetFilename(app->ScenePath(kScene).c_str());
     invoker->SetAntiAlias(0.3f);
     invoker->SetQuality(9);
-    invoker->SetTarget(this);
+    // POV-Ray's own window shows the image as it renders, where there is a
+    // display.
+    invoker->SetDisplay(true);
 }
 
 KrTexExportWin::~KrTexExportWin() = default;
@@ -104,7 +120,7 @@ void KrTexExportWin::MessageReceived(kit::Message *message)
         Export();
         break;
     case MSG_CANCEL:
-        Hide();
+        Cancel();
         break;
     case MSG_BROWSE:
         Browse();
@@ -112,8 +128,11 @@ void KrTexExportWin::MessageReceived(kit::Message *message)
     case kit::kRefsReceived:
         PathChosen(message);
         break;
-    case MSG_RENDER_DONE:
-        ExportDone();
+    case MSG_RENDER_JOB_PROGRESS:
+        ExportProgress(message);
+        break;
+    case MSG_RENDER_JOB_DONE:
+        ExportDone(message);
         break;
     default:
         kit::Window::MessageReceived(message);
@@ -122,12 +141,27 @@ void KrTexExportWin::MessageReceived(kit::Message *message)
 
 void KrTexExportWin::Export()
 {
+    if (job_ != nullptr)
+        return;
     int32_t width = 0;
     int32_t height = 0;
+    std::string problem;
     const std::string path = pathControl->Text();
-    if (!KrTexImgSizeWin::ReadSize(widthControl, heightControl, &width, &height) || path.empty())
+    if (!KrTexImgSizeWin::ReadSize(widthControl, heightControl, &width, &height, &problem)) {
+        SetStatus(problem);
+        kit::Beep();
         return;
-    Hide();
+    }
+    if (path.empty()) {
+        SetStatus("Choose the file to export to.");
+        kit::Beep();
+        return;
+    }
+    if (app->Session()->Current() == nullptr) {
+        SetStatus("Select the texture to export.");
+        kit::Beep();
+        return;
+    }
 
     long outputFormat = 0;
     if (const kit::MenuItem *marked = typeField->Menu()->FindMarked()) {
@@ -135,51 +169,88 @@ void KrTexExportWin::Export()
             if (std::string(marked->Label()) == format.label)
                 outputFormat = format.outputFormat;
     }
-    // The renderer copies its settings when a run starts, so changing them
-    // during an export only affects the next one.
     invoker->SetOutputFilename(path.c_str());
     invoker->SetWidth(width);
     invoker->SetHeight(height);
     invoker->SetOutputFormat(outputFormat);
-    StartExport();
-}
-
-void KrTexExportWin::StartExport()
-{
-    if (app->Session()->Current() == nullptr) {
-        exportPending_ = false;
-        return;
-    }
-    if (IncludeFileInUse()) {
-        exportPending_ = true;
-        return;
-    }
-    exportPending_ = false;
 
     // The scene frames the texture by the image's shape: it gets the size
     // being rendered. Walls, floor and sky belong to the preview only.
     KrTexSceneOptions options;
-    options.width = invoker->Width();
-    options.height = invoker->Height();
-    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, app->Session()->Current())) {
-        kit::Beep();
-        return;
-    }
-    invoker->SetDisplay(true);
-    // No completion notice comes for a run that did not start.
-    if (invoker->Start() != 0)
-        kit::Beep();
+    options.width = width;
+    options.height = height;
+    RenderRequest request = invoker->Request();
+    std::vector<ImageLink> links;
+    request.inputs = {{"krtex.inc", IncludeText(options, app->Session()->Current(), &links)}};
+    request.links = std::move(links);
+    request.reportProgress = true;
+
+    job_ = std::make_unique<RenderJob>(nextJobId_++, std::move(request), this);
+    progressBar->Reset();
+    progressBar->Show();
+    okButton->SetEnabled(false);
+    SetStatus("Rendering " + std::string(app->Session()->Current()->name) + "...");
+    job_->Start();
 }
 
-void KrTexExportWin::ExportDone()
+void KrTexExportWin::Cancel()
 {
-    // A failure: beep, alert, beep; a success: one beep.
-    if (invoker->exitStatus != 0)
-        ReportRenderError(invoker.get());
-    kit::Beep();
-    if (app->mainWindow != nullptr)
-        app->mainWindow->StartWaitingRenders();
+    if (job_ == nullptr) {
+        Hide();
+        return;
+    }
+    // Its end comes as a message, within a moment.
+    job_->Stop();
+    SetStatus("Cancelling...");
 }
+
+void KrTexExportWin::ExportProgress(kit::Message *message)
+{
+    int32_t id = 0;
+    int32_t done = 0;
+    int32_t total = 0;
+    message->FindInt32("id", &id);
+    if (job_ == nullptr || id != job_->Id())
+        return;
+    message->FindInt32("done", &done);
+    message->FindInt32("total", &total);
+    progressBar->SetMaxValue(float(total));
+    progressBar->SetTo(float(done));
+}
+
+void KrTexExportWin::ExportDone(kit::Message *message)
+{
+    int32_t id = 0;
+    int32_t status = RenderJob::kFailed;
+    int32_t exitStatus = -1;
+    std::string error;
+    message->FindInt32("id", &id);
+    if (job_ == nullptr || id != job_->Id())
+        return;
+    message->FindInt32("status", &status);
+    message->FindInt32("exit", &exitStatus);
+    message->FindString("error", &error);
+    job_.reset();
+    okButton->SetEnabled(true);
+    progressBar->Hide();
+
+    switch (status) {
+    case RenderJob::kRendered:
+        SetStatus("");
+        kit::Beep();
+        Hide();
+        break;
+    case RenderJob::kStopped:
+        SetStatus("Export cancelled; no file was written.");
+        break;
+    default:
+        SetStatus("Export failed; no file was written.");
+        ReportRenderError(error, exitStatus);
+        break;
+    }
+}
+
+void KrTexExportWin::SetStatus(const std::string &text) { statusView->SetText(text.c_str()); }
 
 void KrTexExportWin::Browse()
 {

@@ -1,5 +1,6 @@
 #include "ui/KrTexImgSizeWin.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -11,13 +12,21 @@
 
 namespace {
 
-// Text that is not a number reads as 0, and so does a number that is no
-// size: below 0 or too large.
+// A size in pixels, or 0 for text that is none: not a whole number (letters,
+// a fraction), below 1 or above kMaxImageSize.
 int32_t ReadNumber(const kit::TextControl *field)
 {
+    const char *text = field->Text();
+    while (isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    if (!isdigit(static_cast<unsigned char>(*text)))
+        return 0;
     errno = 0;
-    const long value = strtol(field->Text(), nullptr, 10);
-    if (errno != 0 || value > std::numeric_limits<int32_t>::max() || value < 0)
+    char *end = nullptr;
+    const long value = strtol(text, &end, 10);
+    while (isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    if (errno != 0 || *end != '\0' || value < 1 || value > KrTexImgSizeWin::kMaxImageSize)
         return 0;
     return int32_t(value);
 }
@@ -46,12 +55,16 @@ kit::TextControl *KrTexImgSizeWin::NewSizeField(kit::Rect frame, const char *nam
 }
 
 bool KrTexImgSizeWin::ReadSize(const kit::TextControl *widthField, const kit::TextControl *heightField,
-                               int32_t *width, int32_t *height)
+                               int32_t *width, int32_t *height, std::string *problem)
 {
     const int32_t w = ReadNumber(widthField);
     const int32_t h = ReadNumber(heightField);
-    if (w == 0 || h == 0)
+    if (w == 0 || h == 0) {
+        if (problem != nullptr)
+            *problem = std::string(w == 0 ? "The width" : "The height") + " must be a whole number of pixels from 1 to " +
+                       std::to_string(kMaxImageSize) + ".";
         return false;
+    }
     *width = w;
     *height = h;
     return true;

@@ -4,6 +4,7 @@
 // Size submenu does.
 
 #include <cstdint>
+#include <string>
 
 #include "ui/KrDialogWin.h"
 
@@ -18,11 +19,15 @@ public:
 
     void MessageReceived(kit::Message *message) override;
 
-    // Both fields read as base-10 numbers, as the image export reads them
-    // too. False, with *width and *height untouched, unless both are sizes
-    // in pixels (above 0).
+    // The largest width or height the fields take: POV-Ray keeps the whole
+    // image in memory.
+    static constexpr long kMaxImageSize = 32768;
+    // Both fields read as whole base-10 numbers, as the image export reads
+    // them too. False, with *width and *height untouched and *problem (when
+    // given) saying which one is wrong, unless both are sizes from 1 to
+    // kMaxImageSize pixels.
     static bool ReadSize(const kit::TextControl *widthField, const kit::TextControl *heightField, int32_t *width,
-                         int32_t *height);
+                         int32_t *height, std::string *problem = nullptr);
     // A field for a width or a height, its label right-aligned in `divider`
     // pixels; the image export has them too.
     static kit::TextControl *NewSizeField(kit::Rect frame, const char *name, const char *label, float divider);

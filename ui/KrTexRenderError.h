@@ -2,7 +2,10 @@
 // What the user is told when a render ends with an error: a beep and an
 // alert with POV-Ray's message (the preview and the image export alike).
 
-class PovInvoker;
+#include <cstdint>
+#include <string>
 
-// Call when `renderer`'s last run ended with a non-zero exitStatus.
-void ReportRenderError(PovInvoker *renderer);
+// `error` is the job's error text. Unless POV-Ray itself failed (its
+// `exitStatus` above 0), the text says what went wrong by itself: POV-Ray
+// could not run, or its image could not be put in place.
+void ReportRenderError(const std::string &error, int32_t exitStatus);

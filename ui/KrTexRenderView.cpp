@@ -29,6 +29,14 @@ void KrTexRenderView::DisplayPreviewBitmap(const char *path)
         return;
     QImage image = kit::LoadImage(path);
     bitmap = image.isNull() ? nullptr : std::make_unique<QImage>(std::move(image));
+    text_.clear();
+    Invalidate();
+}
+
+void KrTexRenderView::ShowText(const char *text)
+{
+    bitmap.reset();
+    text_ = text != nullptr ? text : "";
     Invalidate();
 }
 
@@ -75,8 +83,15 @@ void KrTexRenderView::Draw(QPainter &painter, kit::Rect)
         painter.drawText(QPointF(10, band.top + 20), QStringLiteral("Rendering..."));
         return;
     }
-    if (!bitmap)
+    if (!bitmap) {
+        if (!text_.empty()) {
+            painter.setFont(kit::BoldFont(0));
+            painter.setPen(kit::ToQColor(kFrameGrey).darker(160));
+            painter.drawText(kit::ToQRect(Bounds().InsetBy(kFrameWidth, kFrameWidth)),
+                             int(Qt::AlignCenter) | Qt::TextWordWrap, QString::fromStdString(text_));
+        }
         return;
+    }
     const QRect image = ImageFrame();
     // A pen of 6 centred 3 pixels outside the image: a frame 6 pixels wide
     // touching it.

@@ -1,10 +1,12 @@
 #pragma once
 // The preview in the main window's top-right corner: the last rendered image,
-// centred in a grey frame, or a "Rendering..." band while a render runs. An
-// image larger than the view is shown whole, scaled down to fit.
+// centred in a grey frame, or a "Rendering..." band while a render asked for
+// runs, or what went wrong when the last render failed. An image larger than
+// the view is shown whole, scaled down to fit.
 
 #include <QImage>
 #include <memory>
+#include <string>
 
 #include "kit/View.h"
 
@@ -16,6 +18,10 @@ public:
     // Replaces the image with the one read from `path` (none when it cannot
     // be read). Null changes nothing.
     void DisplayPreviewBitmap(const char *path);
+    // Drops the image, which belongs to another texture or another state of
+    // it, and shows `text` in its place ("" for none).
+    void ShowText(const char *text);
+    const std::string &Text() const { return text_; }
 
     void Draw(QPainter &painter, kit::Rect updateRect) override;
 
@@ -33,4 +39,7 @@ public:
     std::unique_ptr<QImage> bitmap;
     // True while a render runs; set by the main window.
     bool rendering = false;
+
+private:
+    std::string text_;
 };

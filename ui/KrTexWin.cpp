@@ -15,6 +15,7 @@
 #include "kit/Colors.h"
 #include "kit/Desktop.h"
 #include "kit/Directories.h"
+#include "kit/KrDebug.h"
 #include "kit/FilePanel.h"
 #include "kit/Menu.h"
 #include "kit/MenuBar.h"
@@ -28,6 +29,7 @@
 #include "ui/KrTexRenderError.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/RenderJob.h"
 #include "sections/KrTexFinishView.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "sections/KrTexNormalView.h"
@@ -37,6 +39,7 @@
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexNameWin.h"
 #include "ui/KrTexTreeView.h"
+#include "ui/LivePreview.h"
 #include "ui/TextureSwatches.h"
 
 namespace {
@@ -84,6 +87,7 @@ KrTexWin::KrTexWin(kit::Rect frame, EditSession *session)
     backView->SetViewColor(kBackColor);
     AddChild(backView);
 
+    preview = std::make_unique<Preview>([this](const Preview::Result &result) { PreviewEnded(result); });
     CreateMenuBar();
     CreateTreeView();
     CreateRenderView();
@@ -99,18 +103,18 @@ KrTexWin::KrTexWin(kit::Rect frame, EditSession *session)
     if (!app->Library().ListingError().empty())
         PostMessage(MSG_LIBRARY_UNREADABLE);
     session_->AddObserver(this);
+    livePreview_ = std::make_unique<LivePreview>(
+        session_, [this] { RenderLive(); }, [this] { ClearPreview(); });
     UpdateUndoItems();
 }
 
 KrTexWin::~KrTexWin()
 {
     session_->RemoveObserver(this);
+    // No preview may reach this window once it is gone.
+    livePreview_.reset();
+    preview.reset();
     if (app != nullptr) {
-        // No completion notice may reach this window once it is gone.
-        if (app->povInvoker != nullptr && app->povInvoker->Target() == this) {
-            app->povInvoker->Stop();
-            app->povInvoker->SetTarget(nullptr);
-        }
         if (app->mainWindow == this)
             app->mainWindow = nullptr;
     }
@@ -164,6 +168,9 @@ void KrTexWin::CreateMenuBar()
     KrTexPrefs *prefs = app->prefs;
     auto *render = new kit::Menu("Render");
     render->AddItem(new kit::MenuItem("Render", NewMessage(MSG_RENDER), 'R'));
+    livePreviewItem = new kit::MenuItem("Live preview", NewMessage(MSG_TOGGLE_LIVE_PREVIEW));
+    livePreviewItem->SetMarked(prefs->livePreview);
+    render->AddItem(livePreviewItem);
     render->AddSeparatorItem();
 
     auto *scenes = new kit::Menu("Scene");
@@ -345,17 +352,17 @@ void KrTexWin::MessageReceived(kit::Message *message)
     case MSG_SET_QUALITY: {
         int32_t quality = 0;
         message->FindInt32("quality", &quality);
-        app->povInvoker->SetQuality(quality);
+        SetQuality(quality);
         break;
     }
     case MSG_TOGGLE_WALLS:
-        ToggleMark(wallsItem);
+        ToggleSceneOption(wallsItem);
         break;
     case MSG_TOGGLE_FLOOR:
-        ToggleMark(floorItem);
+        ToggleSceneOption(floorItem);
         break;
     case MSG_TOGGLE_SKY:
-        ToggleMark(skyItem);
+        ToggleSceneOption(skyItem);
         break;
     case MSG_RENAME_TEXTURE:
         RenameTexture();
@@ -376,8 +383,8 @@ void KrTexWin::MessageReceived(kit::Message *message)
     case kit::kRefsReceived:
         ExportText(message);
         break;
-    case MSG_RENDER_DONE:
-        RenderDone();
+    case MSG_TOGGLE_LIVE_PREVIEW:
+        ToggleLivePreview();
         break;
     default:
         kit::Window::MessageReceived(message);
@@ -411,6 +418,7 @@ bool KrTexWin::QuitRequested()
     prefs->renderWalls = wallsItem->IsMarked();
     prefs->renderFloor = floorItem->IsMarked();
     prefs->renderSky = skyItem->IsMarked();
+    prefs->livePreview = LivePreviewOn();
 
     quitAccepted_ = true;
     kit::PostMessage(app, kit::kQuitRequested);
@@ -584,6 +592,7 @@ void KrTexWin::SetRenderSize(int32_t width, int32_t height)
     if (fitSizeItem_->IsMarked())
         fitSizeItem_->SetMarked(false);
     sizeMark_ = customSizeItem_->Supermenu()->FindMarked();
+    RenderLive();
 }
 
 void KrTexWin::SetFitPreview(bool fit)
@@ -598,6 +607,7 @@ void KrTexWin::SetFitPreview(bool fit)
     FitSize(&width, &height);
     app->povInvoker->SetWidth(width);
     app->povInvoker->SetHeight(height);
+    RenderLive();
 }
 
 void KrTexWin::FitSize(int32_t *width, int32_t *height) const
@@ -666,12 +676,32 @@ void KrTexWin::SetScene(const std::string &scene)
 {
     // Whatever the message says, the scene is a file of preview-scenes/.
     app->povInvoker->SetFilename(app->ScenePath(scene).c_str());
+    RenderLive();
+}
+
+void KrTexWin::SetQuality(int32_t quality)
+{
+    app->povInvoker->SetQuality(quality);
+    RenderLive();
+}
+
+void KrTexWin::ToggleSceneOption(kit::MenuItem *item)
+{
+    ToggleMark(item);
+    RenderLive();
+}
+
+void KrTexWin::ToggleLivePreview()
+{
+    ToggleMark(livePreviewItem);
+    RenderLive();
 }
 
 void KrTexWin::ToggleAntiAlias()
 {
     ToggleMark(antiAliasItem);
     app->povInvoker->SetAntiAlias(antiAliasItem->IsMarked() ? kAntiAliasOn : 0.0f);
+    RenderLive();
 }
 
 void KrTexWin::ToggleMark(kit::MenuItem *item) { item->SetMarked(!item->IsMarked()); }
@@ -772,37 +802,69 @@ void KrTexWin::ExportText(kit::Message *message)
     }
 }
 
-void KrTexWin::RenderPreview()
+bool KrTexWin::LivePreviewOn() const { return livePreviewItem->IsMarked(); }
+
+void KrTexWin::RenderLive()
 {
+    if (LivePreviewOn())
+        RequestPreview(false);
+}
+
+void KrTexWin::RequestPreview(bool onDemand)
+{
+    if (session_->Current() == nullptr)
+        return;
+    UpdateTextView();
+    PovInvoker *renderer = app->povInvoker;
     KrTexSceneOptions options;
     options.walls = wallsItem->IsMarked();
     options.floor = floorItem->IsMarked();
     options.sky = skyItem->IsMarked();
-    if (session_->Current() == nullptr)
-        return;
-    // One include file and one image for every render: a request during a
-    // run waits for its end, and only the latest one is kept.
-    if (IncludeFileInUse()) {
-        renderPending_ = true;
-        return;
-    }
-    renderPending_ = false;
-
-    UpdateTextView();
-    PovInvoker *renderer = app->povInvoker;
     options.width = renderer->Width();
     options.height = renderer->Height();
-    if (!WriteIncludeFile(app->ScenePath("krtex.inc"), options, session_->Current())) {
-        kit::Beep();
-        return;
-    }
-    renderView->rendering = true;
-    renderView->Invalidate();
-    if (renderer->Start() != 0) {
-        // No completion notice will come to take the band away.
-        renderView->rendering = false;
+
+    RenderRequest request = renderer->Request();
+    // The image is read from the job's folder as soon as POV-Ray has
+    // written it.
+    request.output.clear();
+    request.finishWhenImageWritten = true;
+    std::vector<ImageLink> links;
+    request.inputs = {{"krtex.inc", IncludeText(options, session_->Current(), &links)}};
+    request.links = std::move(links);
+    // A live render keeps the last image in view; a requested one shows the
+    // band until it ends.
+    if (onDemand) {
+        renderView->rendering = true;
         renderView->Invalidate();
-        kit::Beep();
+    }
+    preview->Render(std::move(request), onDemand);
+}
+
+void KrTexWin::ClearPreview()
+{
+    preview->Cancel();
+    renderView->rendering = false;
+    renderView->ShowText("");
+}
+
+void KrTexWin::PreviewEnded(const Preview::Result &result)
+{
+    renderView->rendering = false;
+    switch (result.status) {
+    case RenderJob::kRendered:
+        renderView->DisplayPreviewBitmap(result.image.c_str());
+        KrTrace("preview: image shown (run %d)", int(preview->RunsStarted()));
+        break;
+    case RenderJob::kFailed:
+        // Whatever the view showed belongs to another state of the texture.
+        renderView->ShowText("Render failed");
+        // A live render fails quietly; the user sees it in the preview.
+        if (result.onDemand)
+            ReportRenderError(result.error, result.exit);
+        break;
+    default:
+        renderView->Invalidate();
+        break;
     }
 }
 
@@ -814,30 +876,4 @@ void KrTexWin::ReportUnreadableLibrary()
                              "folder readable and start Kelvane again.";
     kit::Alert alert("Library not read", text.c_str(), "Ok", nullptr, nullptr, kit::kStopAlert);
     alert.Go();
-}
-
-void KrTexWin::RenderDone()
-{
-    PovInvoker *renderer = app->povInvoker;
-    if (renderer->exitStatus != 0)
-        ReportRenderError(renderer);
-    DisplayPreviewBitmap();
-    StartWaitingRenders();
-}
-
-void KrTexWin::StartWaitingRenders()
-{
-    // Whichever starts first makes the other wait again.
-    if (exportWin != nullptr && exportWin->ExportPending())
-        exportWin->StartExport();
-    if (renderPending_)
-        RenderPreview();
-}
-
-void KrTexWin::DisplayPreviewBitmap()
-{
-    const std::string path = app->ScenePath("preview.png");
-    renderView->rendering = false;
-    renderView->Invalidate();
-    renderView->DisplayPreviewBitmap(path.c_str());
 }

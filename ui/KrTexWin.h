@@ -16,6 +16,7 @@
 #include "edit/EditObserver.h"
 #include "kit/Window.h"
 #include "model/VectorXYZ.h"
+#include "render/Preview.h"
 
 namespace kit {
 class FilePanel;
@@ -33,6 +34,7 @@ class KrTexRenderView;
 class KrTexTreeView;
 class KrTexVectorXYZView;
 class EditSession;
+class LivePreview;
 class Texture;
 
 // Commands of the menus, handled by this window. The tree's and the dialogs'
@@ -63,6 +65,8 @@ enum : uint32_t {
     MSG_LIBRARY_UNREADABLE = 0x8023,
     MSG_UNDO = 0x8024,
     MSG_REDO = 0x8025,
+    // Render > "Live preview": the preview follows every edit by itself
+    MSG_TOGGLE_LIVE_PREVIEW = 0x8030,
 };
 
 class KrTexWin : public kit::Window, public EditObserver {
@@ -85,13 +89,13 @@ public:
     // The current texture's text ("#declare Name = texture {...}"); empty
     // without one.
     void UpdateTextView();
-    // Writes the include file and starts the preview render of the current
-    // texture; while a render runs, the request waits for its end.
-    void RenderPreview();
-    void DisplayPreviewBitmap();
-    // A render that reads the include file has ended (the preview's or the
-    // image export's): the requests that waited for it start, an export first.
-    void StartWaitingRenders();
+    // Renders the current texture in the preview (Render). The latest
+    // request wins: a run on an older state is stopped.
+    void RenderPreview() { RequestPreview(true); }
+    // After an edit or a change of what the preview shows: renders when Live
+    // preview is on.
+    void RenderLive();
+    bool LivePreviewOn() const;
 
     // The transform a transform row edits: `rowKind` ITEM_ROTATE, ITEM_SCALE
     // or ITEM_TRANSLATE under a row of `parentKind` (ITEM_TEXTURE for the
@@ -100,8 +104,6 @@ public:
     static VectorType TransformVectorType(int32_t rowKind, int32_t parentKind);
     // The tree row of the current texture; null when there is none.
     KrListItem *CurrentTextureRow() const;
-    // True while a render request waits for the running render to end.
-    bool RenderPending() const { return renderPending_; }
     // True while the preview's size follows the room the window gives it.
     bool FitsPreview() const { return fitPreview_; }
     // The image size that fills the preview area as it is now.
@@ -133,6 +135,9 @@ public:
     kit::MenuItem *floorItem = nullptr;
     kit::MenuItem *skyItem = nullptr;
     kit::MenuItem *antiAliasItem = nullptr;
+    kit::MenuItem *livePreviewItem = nullptr;
+    // The preview's renderer, one run at a time.
+    std::unique_ptr<Preview> preview;
     // "Undo <step>" and "Redo <step>", disabled when there is none.
     kit::MenuItem *undoItem = nullptr;
     kit::MenuItem *redoItem = nullptr;
@@ -161,8 +166,13 @@ private:
     void HideSectionView();
     void ShowNewTextureDialog();
     void SetRenderSize(int32_t width, int32_t height);
+    // The render settings; each renders the preview anew when it is live.
     void SetScene(const std::string &scene);
+    void SetQuality(int32_t quality);
     void ToggleAntiAlias();
+    // Walls, floor, sky.
+    void ToggleSceneOption(kit::MenuItem *item);
+    void ToggleLivePreview();
     void ToggleMark(kit::MenuItem *item);
     void ShowCustomSizeDialog();
     void ShowExportWindow();
@@ -171,12 +181,18 @@ private:
     void DeleteTexture();
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
-    void RenderDone();
+    // `onDemand`: asked for by the user, who is told of a failure.
+    void RequestPreview(bool onDemand);
+    void PreviewEnded(const Preview::Result &result);
+    // No texture is current: the preview stops and shows nothing.
+    void ClearPreview();
     void UpdateTitle();
     void UpdateUndoItems();
     void ReportUnreadableLibrary();
 
     EditSession *session_;
+    // Renders the preview after every edit of what it shows.
+    std::unique_ptr<LivePreview> livePreview_;
     // "Custom..." takes the radio mark when chosen; it goes back to the size
     // item that had it.
     kit::MenuItem *customSizeItem_ = nullptr;
@@ -184,6 +200,5 @@ private:
     kit::MenuItem *fitSizeItem_ = nullptr;
     bool fitPreview_ = false;
     QTimer fitTimer_;
-    bool renderPending_ = false;
     bool quitAccepted_ = false;
 };

@@ -1,21 +1,76 @@
 #include "povray/KrTexIncludeFile.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 #include "model/Texture.h"
 
-bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options, Texture *texture)
+namespace {
+
+// Absolute paths from about 204 characters on crash POV-Ray 3.7.
+constexpr size_t kLongPath = 200;
+
+// The link's name keeps the file's extension, which tells POV-Ray the type.
+std::string LinkName(const std::string &path, size_t number)
 {
-    FILE *file = fopen(path.c_str(), "w+");
-    if (file == nullptr)
-        return false;
-    fprintf(file,
-            "#declare WALL   = %ld;\n#declare FLOOR  = %ld;\n#declare SKY    = %ld;\n"
-            "#declare IMG_WIDTH  = %ld;\n#declare IMG_HEIGHT = %ld;\nbackground { color rgb <1,1,1> }\n\n",
-            options.walls ? 1L : 0L, options.floor ? 1L : 0L, options.sky ? 1L : 0L, options.width, options.height);
-    fputs("#declare KVN_TEXTURE = \n", file);
-    fputs(texture->Text(0).c_str(), file);
-    // A full disk shows only here; a cut file would fail in POV-Ray instead.
-    const bool written = !ferror(file);
-    return fclose(file) == 0 && written;
+    std::string name = "image-" + std::to_string(number);
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (!NeedsImageLink(extension) && extension.size() <= 8)
+        name += extension;
+    return name;
+}
+
+std::string Linked(const std::string &path, std::vector<ImageLink> *links)
+{
+    std::error_code error;
+    std::string target = std::filesystem::absolute(path, error).string();
+    if (error)
+        target = path;
+    for (const ImageLink &link : *links)
+        if (link.second == target)
+            return link.first;
+    links->emplace_back(LinkName(path, links->size() + 1), target);
+    return links->back().first;
+}
+
+}  // namespace
+
+bool NeedsImageLink(const std::string &path)
+{
+    if (path.size() >= kLongPath)
+        return true;
+    for (unsigned char c : path)
+        if (c >= 0x80)
+            return true;
+    return false;
+}
+
+std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std::vector<ImageLink> *links)
+{
+    char header[512];
+    snprintf(header, sizeof header,
+             "#declare WALL   = %ld;\n#declare FLOOR  = %ld;\n#declare SKY    = %ld;\n"
+             "#declare IMG_WIDTH  = %ld;\n#declare IMG_HEIGHT = %ld;\nbackground { color rgb <1,1,1> }\n\n",
+             options.walls ? 1L : 0L, options.floor ? 1L : 0L, options.sky ? 1L : 0L, options.width, options.height);
+    std::string text = header;
+    text += "#declare KVN_TEXTURE = \n";
+
+    const std::string pigmentImage = texture->pigment->imagePath;
+    const std::string normalImage = texture->normal->imagePath;
+    if (!NeedsImageLink(pigmentImage) && !NeedsImageLink(normalImage)) {
+        text += texture->Text(0);
+        return text;
+    }
+    // A copy names the links; a snapshot goes into a fresh texture.
+    Texture copy;
+    const kit::Message archive = texture->Flatten();
+    copy.Unflatten(&archive);
+    if (NeedsImageLink(pigmentImage))
+        copy.pigment->SetImagePath(Linked(pigmentImage, links).c_str());
+    if (NeedsImageLink(normalImage))
+        copy.normal->SetImagePath(Linked(normalImage, links).c_str());
+    text += copy.Text(0);
+    return text;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // "krtex.inc", the include file every preview and export scene reads: the
-// scene options and the texture to render, declared as KVN_TEXTURE. The
-// preview and the image export write it before each render.
+// scene options and the texture to render, declared as KVN_TEXTURE. Each
+// render gets its own, in its private folder.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class Texture;
 
@@ -15,6 +17,15 @@ struct KrTexSceneOptions {
     long height = 0;
 };
 
-// Creates or empties `path` and writes the options and `texture`'s text.
-// False, with the file possibly incomplete, when it cannot be written.
-bool WriteIncludeFile(const std::string &path, const KrTexSceneOptions &options, Texture *texture);
+// A name in the render's folder and the file it must point to.
+using ImageLink = std::pair<std::string, std::string>;
+
+// The include file's text: the options and `texture`'s text. POV-Ray 3.7
+// reads every non-ASCII character of a path as a blank and fails on long
+// absolute paths, so an image file with such a path is named by an ASCII
+// link instead ("image-1.png"), which is added to *links for the render's
+// folder; the texture itself is not changed.
+std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std::vector<ImageLink> *links);
+
+// Whether POV-Ray 3.7 cannot be given `path` as it is.
+bool NeedsImageLink(const std::string &path);

@@ -114,6 +114,7 @@ KrTexPrefs::KrTexPrefs()
       renderWalls(true),
       renderFloor(true),
       renderSky(false),
+      livePreview(true),
       exportDir(""),
       homepage(""),
       libraryDir("")
@@ -151,6 +152,7 @@ kit::status_t KrTexPrefs::Read()
     renderWalls = ReadBool(attributes, "renderwalls", true);
     renderFloor = ReadBool(attributes, "renderfloor", true);
     renderSky = ReadBool(attributes, "rendersky", false);
+    livePreview = ReadBool(attributes, "livepreview", true);
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "homepage", homepage, "");
     ReadString(attributes, "librarydir", libraryDir, "");
@@ -181,6 +183,7 @@ kit::status_t KrTexPrefs::Write()
     SetBool(attributes, "renderwalls", renderWalls);
     SetBool(attributes, "renderfloor", renderFloor);
     SetBool(attributes, "rendersky", renderSky);
+    SetBool(attributes, "livepreview", livePreview);
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "homepage", homepage);
     SetString(attributes, "librarydir", libraryDir);

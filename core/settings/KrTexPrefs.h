@@ -27,6 +27,8 @@ public:
     bool renderWalls;
     bool renderFloor;
     bool renderSky;
+    // The preview renders by itself after every edit (Render > Live preview).
+    bool livePreview;
     char exportDir[1024];
     // A URL; empty stands for the program's own help page.
     char homepage[1024];

@@ -25,6 +25,7 @@
 
 #include "kit/Directories.h"
 #include "kit/FileIO.h"
+#include "kit/KrDebug.h"
 #include "render/WorkFolder.h"
 
 extern char **environ;
@@ -350,9 +351,8 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
     const std::string imageName = kImageStem + request.imageExtension;
     std::vector<std::string> arguments = Arguments(request, imageName);
     for (size_t i = 0; i < arguments.size(); ++i)
-        printf("argv[%ld] = \"%s\"\n", long(i), arguments[i].c_str());
-    printf("argc = %ld\n", long(arguments.size()));
-    fflush(stdout);
+        KrTrace("argv[%ld] = \"%s\"", long(i), arguments[i].c_str());
+    KrTrace("argc = %ld", long(arguments.size()));
 
     // The image is complete when POV-Ray closes it, well before it exits.
     int watch = -1;
@@ -412,8 +412,8 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
         if (watch >= 0)
             close(watch);
         if (spawnError != 0) {
-            fputs("PovInvoker::ThreadMain() : load_image() error\n", stderr);
             outcome.error = failed + strerror(spawnError);
+            KrError("%s", outcome.error.c_str());
         } else {
             outcome.status = RenderJob::kStopped;
         }

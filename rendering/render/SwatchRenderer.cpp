@@ -198,7 +198,7 @@ void SwatchRenderer::RunEnded(uint64_t id)
             others.erase(others.begin() + culprit);
             Retry(others);
         } else if (entries.size() == 1) {
-            std::string report = PovInvoker::ConsoleErrorReport(console);
+            std::string report = RenderJob::ConsoleErrorReport(console);
             if (report.empty())
                 report = "POV-Ray could not render this texture";
             Finish(entries[0], SwatchCache::Entry{true, QImage(), report}, refused);

@@ -48,15 +48,10 @@ protected:
 
 }  // namespace
 
-TEST_F(AppTest, WarnsOnceWhenTheProgramPathHasABlank)
+// POV-Ray never sees the program's folder, so a blank in it is no matter.
+TEST_F(AppTest, AProgramPathWithABlankStartsWithoutAWarning)
 {
-    {
-        auto application = Start(programs.File("My Tools"));
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_NE(alerts[0].find("The path to Kelvane contains one or more spaces."), std::string::npos);
-    }
-    alerts.clear();
-    auto application = Start(programs.File("Tools"));
+    auto application = Start(programs.File("My Tools"));
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(app, application.get());
 }
@@ -70,7 +65,8 @@ TEST_F(AppTest, SetsUpThePreviewRendererFromTheSettings)
     EXPECT_EQ(app->povInvoker->Argument(3), std::string("+H96"));
     EXPECT_EQ(app->povInvoker->Argument(5), std::string("+A0.300000"));
     EXPECT_EQ(app->povInvoker->Argument(11), std::string("+FN"));
-    EXPECT_EQ(app->povInvoker->Argument(12), "+O" + scenes + "/preview.png");
+    // The preview's image stays in its render's folder.
+    EXPECT_EQ(app->povInvoker->Argument(12), nullptr);
 }
 
 TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)

@@ -14,6 +14,7 @@
 #include "support/SliderDrag.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
 #include "sections/KrTexFinishView.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "ui/KrListItem.h"
@@ -37,15 +38,9 @@ protected:
         kit::DrainMessages();
     }
 
-    void Render()
-    {
-        ChooseRender();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), kRenderTimeout);
-        kit::DrainMessages();
-    }
-
-    std::string Include() const { return ReadFile(program.File("preview-scenes/krtex.inc")); }
-    QImage Preview() const { return QImage(QString::fromStdString(program.File("preview-scenes/preview.png"))); }
+    void Render() { RenderAndWait(); }
+    std::string Include() const { return renderedInclude; }
+    QImage Preview() const { return PreviewImage(); }
 };
 
 TEST_F(EditorsInTheProgramTest, PhongMovedInTheFinishEditorShowsInTheRender)

@@ -13,9 +13,9 @@
 #include "ui/KrTexImgSizeWin.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
 
 using testing_support::MainWindowTest;
-using testing_support::ReadFile;
 
 namespace {
 
@@ -48,6 +48,7 @@ protected:
 TEST_F(CustomSizeTest, SetMakesTheNextPreviewThatSizeAndTheSizeMarkStays)
 {
     Start();
+    window->livePreviewItem->SetMarked(false);
     NewTexture("Wide");
 
     KrTexImgSizeWin *dialog = OpenDialog();
@@ -65,10 +66,9 @@ TEST_F(CustomSizeTest, SetMakesTheNextPreviewThatSizeAndTheSizeMarkStays)
     EXPECT_STREQ(MarkedSize(), "96x96");
 
     ChooseRender();
-    EXPECT_NE(ReadFile(program.File("preview-scenes/krtex.inc"))
-                  .find("#declare IMG_WIDTH  = 300;\n#declare IMG_HEIGHT = 200;\n"),
-              std::string::npos);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering, 60000);
+    const std::string include = window->preview->Job()->Request().inputs.at(0).second;
+    EXPECT_NE(include.find("#declare IMG_WIDTH  = 300;\n#declare IMG_HEIGHT = 200;\n"), std::string::npos);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 60000);
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
     ASSERT_NE(window->renderView->bitmap, nullptr);
     EXPECT_EQ(window->renderView->bitmap->size(), QSize(300, 200));
@@ -91,7 +91,7 @@ TEST_F(CustomSizeTest, ZeroNegativeOrLettersKeepTheDialogOpen)
     Start();
     KrTexImgSizeWin *dialog = OpenDialog();
     for (auto [width, height] : {std::pair{"0", "200"}, std::pair{"300", "abc"}, std::pair{"", ""},
-                                 std::pair{"-300", "200"}}) {
+                                 std::pair{"-300", "200"}, std::pair{"300x", "200"}}) {
         SCOPED_TRACE(std::string(width) + " x " + height);
         Set(width, height);
         EXPECT_FALSE(dialog->IsHidden());

@@ -1,12 +1,13 @@
 // "Current texture as image..." end to end with the real POV-Ray: the export
-// window, its renderer, the files it writes, its beeps and alert, and how an
-// export and a preview wait for each other.
+// window, its run and progress, Cancel, the files it writes or leaves alone,
+// its messages, beeps and alert, and an export beside a preview.
 
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "kit/Button.h"
@@ -15,12 +16,16 @@
 #include "kit/Menu.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
+#include "kit/StatusBar.h"
+#include "kit/StringView.h"
 #include "kit/TextControl.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "ui/KrTexExportWin.h"
 #include "povray/KrTexIncludeFile.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
+#include "render/RenderJob.h"
 
 using testing_support::MainWindowTest;
 using testing_support::ReadFile;
@@ -67,7 +72,25 @@ protected:
         kit::DrainMessages();
     }
 
-    std::string Include() const { return ReadFile(program.File("preview-scenes/krtex.inc")); }
+    // The include file the running export was given.
+    std::string Include() const
+    {
+        const RenderJob *job = window->exportWin->ExportJob();
+        if (job == nullptr)
+            return "<no export>";
+        for (const auto &[name, text] : job->Request().inputs)
+            if (name == "krtex.inc")
+                return text;
+        return "<no include file>";
+    }
+
+    static std::set<std::string> Listing(const std::string &folder)
+    {
+        std::set<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
 
     TempDir out;
 };
@@ -113,10 +136,13 @@ TEST_F(ExportTest, EachFormatIsWrittenAtTheTypedPathAndSize)
         Choose("Current texture as image...");
         ASSERT_FALSE(exporter->IsHidden());
         Export(path, "640", "480", c.format);
-        EXPECT_TRUE(exporter->IsHidden());
+        // The window shows the run's progress until it ends.
+        EXPECT_FALSE(exporter->IsHidden());
+        EXPECT_TRUE(exporter->IsExporting());
+        EXPECT_FALSE(exporter->progressBar->IsHidden());
+        EXPECT_FALSE(exporter->okButton->IsEnabled());
 
         PovInvoker *renderer = exporter->invoker.get();
-        EXPECT_TRUE(renderer->IsRunning());
         EXPECT_EQ(renderer->OutputFormat(), c.outputFormat);
         EXPECT_STREQ(renderer->Argument(PovInvoker::SLOT_FORMAT), c.option);
         EXPECT_EQ(renderer->Width(), 640);
@@ -131,6 +157,8 @@ TEST_F(ExportTest, EachFormatIsWrittenAtTheTypedPathAndSize)
         WaitForBeeps(beeps + 1);
         EXPECT_EQ(kit::BeepCount(), beeps + 1);
         EXPECT_TRUE(alerts.empty()) << alerts[0].text;
+        EXPECT_TRUE(exporter->IsHidden());
+        EXPECT_TRUE(exporter->okButton->IsEnabled());
         ASSERT_TRUE(std::filesystem::exists(path));
         EXPECT_FALSE(std::filesystem::exists(path + ".png"));
         const std::string bytes = ReadFile(path);
@@ -185,39 +213,46 @@ TEST_F(ExportTest, WindowIsMadeOncePlacedBesideTheMainWindowAndKeepsItsValues)
     EXPECT_STREQ(exporter->typeField->Menu()->FindMarked()->Label(), ".PPM");
 }
 
-TEST_F(ExportTest, SizeThatIsNoNumberOrAnEmptyPathDoesNothing)
+TEST_F(ExportTest, WhatCannotBeRenderedIsRefusedWithAMessage)
 {
     Start();
     NewTexture("Idle");
     KrTexExportWin *exporter = OpenExport();
     const std::string path = out.File("never.png");
+    const std::string widthWrong = "The width must be a whole number of pixels from 1 to 32768.";
+    const std::string heightWrong = "The height must be a whole number of pixels from 1 to 32768.";
     struct Case {
-        const char *width, *height, *path;
+        const char *width, *height;
+        std::string path, message;
     };
-    for (const Case &c : {Case{"abc", "480", path.c_str()}, Case{"640", "0", path.c_str()},
-                          Case{"", "480", path.c_str()}, Case{"-640", "480", path.c_str()},
-                          Case{"640", "480", ""}}) {
+    const Case cases[] = {
+        {"abc", "480", path, widthWrong},   {"640", "0", path, heightWrong},
+        {"", "480", path, widthWrong},      {"-640", "480", path, widthWrong},
+        {"64x", "480", path, widthWrong},   {"640", "4.5", path, heightWrong},
+        {"40000", "480", path, widthWrong}, {"640", "480", "", "Choose the file to export to."},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height + " at '" + c.path + "'");
+        const int beeps = kit::BeepCount();
         Export(c.path, c.width, c.height);
+        EXPECT_EQ(exporter->statusView->Text(), c.message);
+        EXPECT_EQ(kit::BeepCount(), beeps + 1);
         EXPECT_FALSE(exporter->IsHidden());
-        EXPECT_FALSE(exporter->invoker->IsRunning());
+        EXPECT_FALSE(exporter->IsExporting());
         EXPECT_EQ(exporter->invoker->Width(), 16);
     }
-    EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/krtex.inc")));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(ExportTest, WithoutACurrentTextureTheWindowHidesAndNothingRenders)
+TEST_F(ExportTest, WithoutACurrentTextureNothingRenders)
 {
     Start();
     KrTexExportWin *exporter = OpenExport();
-    const int beeps = kit::BeepCount();
     Export(out.File("none.png"), "64", "48");
-    EXPECT_TRUE(exporter->IsHidden());
-    EXPECT_FALSE(exporter->invoker->IsRunning());
-    EXPECT_FALSE(exporter->ExportPending());
-    EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/krtex.inc")));
-    EXPECT_EQ(kit::BeepCount(), beeps);
+    EXPECT_FALSE(exporter->IsHidden());
+    EXPECT_FALSE(exporter->IsExporting());
+    EXPECT_STREQ(exporter->statusView->Text(), "Select the texture to export.");
+    EXPECT_TRUE(Listing(out.Path()).empty());
 }
 
 TEST_F(ExportTest, FailedRenderLeavesTheFileAtThePathAndShowsPovRaysMessage)
@@ -232,51 +267,89 @@ TEST_F(ExportTest, FailedRenderLeavesTheFileAtThePathAndShowsPovRaysMessage)
     KrTexExportWin *exporter = OpenExport();
     const int beeps = kit::BeepCount();
     Export(path, "64", "48");
-    WaitForBeeps(beeps + 2);
-    EXPECT_EQ(kit::BeepCount(), beeps + 2);
-    EXPECT_EQ(exporter->invoker->exitStatus, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!exporter->IsExporting(), kRenderTimeout);
+    kit::DrainMessages();
+    EXPECT_EQ(kit::BeepCount(), beeps + 1);
     EXPECT_EQ(ReadFile(path), "an older picture");
+    EXPECT_EQ(Listing(out.Path()), std::set<std::string>{"existing.png"});
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "");
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"Ok"});
     const std::string lead = "POV-Ray returned an error with the following message :\n\n";
     ASSERT_EQ(alerts[0].text.rfind(lead, 0), 0u) << alerts[0].text;
-    EXPECT_EQ(alerts[0].text.substr(lead.size()), exporter->invoker->GetLastErrorMsg());
     EXPECT_NE(alerts[0].text.find("missing.png"), std::string::npos) << alerts[0].text;
+    EXPECT_EQ(alerts[0].text.find("Rendered"), std::string::npos) << alerts[0].text;
+    // The window stays for another try and says what happened.
+    EXPECT_FALSE(exporter->IsHidden());
+    EXPECT_STREQ(exporter->statusView->Text(), "Export failed; no file was written.");
+    EXPECT_TRUE(exporter->progressBar->IsHidden());
 }
 
-TEST_F(ExportTest, ExportAndPreviewWaitForEachOthersRun)
+// A large image renders for a while: the bar follows POV-Ray's pixels, and
+// Cancel stops the run without touching the path.
+TEST_F(ExportTest, CancelStopsTheRunAndLeavesTheOldFileAlone)
 {
     Start();
+    window->livePreviewItem->SetMarked(false);
+    NewTexture("Large");
+    KrTexExportWin *exporter = OpenExport();
+    for (bool oldFile : {true, false}) {
+        SCOPED_TRACE(oldFile ? "over an old file" : "a new file");
+        const std::string path = out.File("large.png");
+        if (oldFile) {
+            ASSERT_TRUE(WriteFile(path, "an older picture"));
+        }
+        Export(path, "4000", "3000");
+        ASSERT_TRUE(exporter->IsExporting());
+        EXPECT_FLOAT_EQ(exporter->progressBar->CurrentValue(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(exporter->progressBar->CurrentValue() > 0, kRenderTimeout);
+        EXPECT_FLOAT_EQ(exporter->progressBar->MaxValue(), 4000.0f * 3000.0f);
+        EXPECT_LT(exporter->progressBar->CurrentValue(), exporter->progressBar->MaxValue());
+
+        const int beeps = kit::BeepCount();
+        QTest::mouseClick(exporter->cancelButton->PushButton(), Qt::LeftButton);
+        kit::DrainMessages();
+        QTRY_VERIFY_WITH_TIMEOUT(!exporter->IsExporting(), 10000);
+        kit::DrainMessages();
+        EXPECT_FALSE(exporter->IsHidden());
+        EXPECT_STREQ(exporter->statusView->Text(), "Export cancelled; no file was written.");
+        EXPECT_TRUE(exporter->okButton->IsEnabled());
+        EXPECT_EQ(kit::BeepCount(), beeps);
+        EXPECT_TRUE(alerts.empty());
+        if (oldFile) {
+            EXPECT_EQ(ReadFile(path), "an older picture");
+            EXPECT_EQ(Listing(out.Path()), std::set<std::string>{"large.png"});
+            std::filesystem::remove(path);
+        } else {
+            EXPECT_TRUE(Listing(out.Path()).empty());
+        }
+    }
+    // Cancel with nothing running closes the window.
+    QTest::mouseClick(exporter->cancelButton->PushButton(), Qt::LeftButton);
+    kit::DrainMessages();
+    EXPECT_TRUE(exporter->IsHidden());
+}
+
+TEST_F(ExportTest, ExportAndPreviewRenderSideBySide)
+{
+    Start();
+    window->livePreviewItem->SetMarked(false);
     Texture *texture = NewTexture("Shared");
     ChooseRender();
-    ASSERT_TRUE(app->povInvoker->IsRunning());
-    const std::string preview = Include();
+    ASSERT_TRUE(window->preview->IsBusy());
 
-    // An export asked for during the preview waits for it.
     KrTexExportWin *exporter = OpenExport();
-    const std::string path = out.File("after-preview.png");
+    const std::string path = out.File("beside-preview.png");
     Export(path, "80", "40");
-    EXPECT_TRUE(exporter->IsHidden());
-    EXPECT_TRUE(exporter->ExportPending());
-    EXPECT_FALSE(exporter->invoker->IsRunning());
-    EXPECT_EQ(Include(), preview);
-
-    QTRY_VERIFY_WITH_TIMEOUT(exporter->invoker->IsRunning(), kRenderTimeout);
-    EXPECT_FALSE(exporter->ExportPending());
-    ASSERT_NE(window->renderView->bitmap, nullptr);
+    EXPECT_TRUE(exporter->IsExporting());
+    EXPECT_TRUE(window->preview->IsBusy());
     EXPECT_EQ(Include(), Header(80, 40) + texture->Text(0));
 
-    // A preview asked for during the export waits likewise.
-    ChooseRender();
-    EXPECT_TRUE(window->RenderPending());
-    EXPECT_FALSE(app->povInvoker->IsRunning());
-    EXPECT_EQ(Include(), Header(80, 40) + texture->Text(0));
-
-    QTRY_VERIFY_WITH_TIMEOUT(app->povInvoker->IsRunning(), kRenderTimeout);
-    EXPECT_FALSE(window->RenderPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!exporter->IsExporting() && !window->preview->IsBusy(), kRenderTimeout);
+    kit::DrainMessages();
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(80, 40));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering, kRenderTimeout);
+    ASSERT_NE(window->renderView->bitmap, nullptr);
+    EXPECT_EQ(window->renderView->bitmap->size(), QSize(96, 96));
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
 }
 

@@ -26,11 +26,14 @@
 #include "kit/MenuItem.h"
 #include "kit/OutlineListView.h"
 #include "model/Texture.h"
+#include "render/Preview.h"
+#include "render/RenderJob.h"
 #include "support/TestPaths.h"
 #include "ui/KrListItem.h"
 #include "ui/KrNewTextWin.h"
 #include "ui/KrOutlineListView.h"
 #include "ui/KrTexTreeView.h"
+#include "ui/KrTexRenderView.h"
 #include "ui/KrTexWin.h"
 
 namespace testing_support {
@@ -123,6 +126,25 @@ protected:
         kit::DrainMessages();
     }
 
+    // "Render" once the preview is idle (a live render may be going), until
+    // its image is shown; keeps the include file it was given.
+    void RenderAndWait()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!window->preview->IsBusy(), 60000);
+        kit::DrainMessages();
+        ChooseRender();
+        renderedInclude.clear();
+        if (const RenderJob *job = window->preview->Job())
+            for (const auto &[name, text] : job->Request().inputs)
+                if (name == "krtex.inc")
+                    renderedInclude = text;
+        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 60000);
+        kit::DrainMessages();
+    }
+
+    // The image the preview shows; null when none.
+    QImage PreviewImage() const { return window->renderView->bitmap ? *window->renderView->bitmap : QImage(); }
+
     // Delivers posted messages and then the windows deleted on quitting.
     static void DrainAll()
     {
@@ -152,6 +174,8 @@ protected:
     KrTexWin *window = nullptr;
     std::vector<SeenAlert> alerts;
     int32_t answer = 0;
+    // What the last RenderAndWait() rendered.
+    std::string renderedInclude;
 };
 
 }  // namespace testing_support

@@ -18,6 +18,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
 #include "sections/KrTexVectorXYZView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrNewTextWin.h"
@@ -130,7 +131,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
               (Items{"Undo", "Redo", "", "Rename...", "Delete", "", "Preferences..."}));
-    EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "", "> Scene", "Walls", "Floor", "Sky", "",
+    EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
               (Items{"32x32", "64x64", "96x96", "128x128", "160x160", "192x192", "256x256", "384x384", "512x512", "",
@@ -254,7 +255,7 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     EXPECT_EQ(app->povInvoker->Width(), width);
     EXPECT_EQ(app->povInvoker->Height(), height);
     EXPECT_TRUE(window->renderView->rendering);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 30000);
     kit::DrainMessages();
     ASSERT_NE(window->renderView->bitmap, nullptr);
     EXPECT_EQ(window->renderView->bitmap->size(), QSize(width, height));
@@ -529,12 +530,11 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
 
     // "Render" then has nothing to render; the library on disk loses the
     // texture at quit.
-    QTRY_VERIFY_WITH_TIMEOUT(!app->povInvoker->IsRunning(), 30000);
-    kit::DrainMessages();
-    const std::string include = ReadFile(program.File("preview-scenes/krtex.inc"));
+    EXPECT_FALSE(window->preview->IsBusy());
+    const int32_t runs = window->preview->RunsStarted();
     ChooseRender();
     EXPECT_FALSE(window->renderView->rendering);
-    EXPECT_EQ(ReadFile(program.File("preview-scenes/krtex.inc")), include);
+    EXPECT_EQ(window->preview->RunsStarted(), runs);
     Choose("Quit");
     DrainAll();
     EXPECT_FALSE(std::filesystem::exists(program.File("textures/Gold.kvn")));
@@ -543,6 +543,61 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
 
 // A library folder that cannot be listed (here a file in its place, which
 // root cannot list either) is explained at the start and never written.
+// Undo of a rename and of a delete, through the Edit menu: the tree, the
+// title and the text follow, the texture comes back as it was, and the next
+// save puts the library on disk as it was.
+TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
+{
+    WriteLibrary({"Gold", "Wood"});
+    Start();
+    auto undo = [this] {
+        window->undoItem->Action()->trigger();
+        kit::DrainMessages();
+    };
+    auto files = [this] {
+        std::string names;
+        for (const char *name : {"Brass", "Gold", "Wood"})
+            if (std::filesystem::exists(program.File(std::string("textures/") + name + ".kvn")))
+                names += std::string(name) + " ";
+        return names;
+    };
+    EXPECT_FALSE(window->undoItem->IsEnabled());
+    ClickRow(window, "Gold");
+    Texture *gold = app->Session()->Current();
+    ASSERT_NE(gold, nullptr);
+    app->Session()->Set("Phong", &InFinish<&Finish::phong>, 0.35f);
+    const std::string bytes = gold->Flatten().Flatten();
+
+    ASSERT_TRUE(app->Session()->RenameTexture(gold, "Brass"));
+    kit::DrainMessages();
+    EXPECT_STREQ(window->undoItem->Label(), "Undo Rename");
+    ASSERT_TRUE(app->SaveTextures());
+    EXPECT_EQ(files(), "Brass Wood ");
+    undo();
+    EXPECT_STREQ(gold->name, "Gold");
+    EXPECT_GE(RowIndex(window, "Gold"), 0);
+    EXPECT_EQ(RowIndex(window, "Brass"), -1);
+    EXPECT_STREQ(window->Title(), "Kelvane : Gold");
+    ASSERT_TRUE(app->SaveTextures());
+    EXPECT_EQ(files(), "Gold Wood ");
+
+    answer = 1;
+    Choose("Delete");
+    EXPECT_STREQ(window->undoItem->Label(), "Undo Delete texture");
+    EXPECT_EQ(RowIndex(window, "Gold"), -1);
+    ASSERT_TRUE(app->SaveTextures());
+    EXPECT_EQ(files(), "Wood ");
+    undo();
+    ASSERT_EQ(app->Session()->Current(), gold);
+    EXPECT_EQ(gold->Flatten().Flatten(), bytes);
+    EXPECT_GE(RowIndex(window, "Gold"), 0);
+    EXPECT_STREQ(window->Title(), "Kelvane : Gold");
+    EXPECT_NE(std::string(window->textView->Text()).find("phong 0.350"), std::string::npos);
+    ASSERT_TRUE(app->SaveTextures());
+    EXPECT_EQ(files(), "Gold Wood ");
+    EXPECT_EQ(ReadFile(program.File("textures/Gold.kvn")), bytes);
+}
+
 TEST_F(MainWindowTest, AnUnreadableLibraryFolderIsExplainedAndLeftAlone)
 {
     ASSERT_TRUE(testing_support::WriteFile(program.File("textures"), "not a folder"));

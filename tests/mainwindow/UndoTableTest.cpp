@@ -17,6 +17,7 @@
 #include "kit/TextControl.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "patterns/KrTexMultiColorVectorView.h"
+#include "support/SliderDrag.h"
 #include "sections/KrTexNormalView.h"
 #include "sections/KrTexPigmentView.h"
 #include "widgets/KrSliderRow.h"
@@ -84,7 +85,12 @@ protected:
         int32_t index = Row(row, from + 1);
         while (index >= 0 && List()->Superitem(List()->ItemAt(index)) != List()->ItemAt(from))
             index = Row(row, index + 1);
+        // Showing an editor is no edit.
+        const std::string before = Bytes(*texture);
+        const size_t steps = Session()->UndoCount();
         Click(index);
+        EXPECT_EQ(Bytes(*texture), before) << "showing the " << row << " editor wrote to the texture";
+        EXPECT_EQ(Session()->UndoCount(), steps);
         return window->shownSectionView;
     }
 
@@ -256,6 +262,65 @@ TEST_F(UndoTableTest, EveryControlOfEveryEditorIsOneStepUndoneAndRedoneBitForBit
         for (const char *part : {"Pigment", "Normal", "Finish"})
             CheckControls(ShowEditor(transform, part), std::string(part) + " " + transform, transform);
     }
+}
+
+// A drag from press to release is one step however many values it passes;
+// a typed value is one more; a new edit after an undo leaves nothing to redo.
+TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
+{
+    kit::View *editor = ShowEditor("Finish");
+    KrSliderRow *phong = nullptr;
+    for (KrSliderRow *row : ControlsOf<KrSliderRow>(editor))
+        if (row->LabelView()->text() == "Phong")
+            phong = row;
+    ASSERT_NE(phong, nullptr);
+    const float start = texture->finish->phong;
+
+    std::vector<float> passed;
+    struct Watcher : EditObserver {
+        std::vector<float> *passed;
+        Texture *texture;
+        void SessionChanged(const EditChange &) override { passed->push_back(texture->finish->phong); }
+    } watcher;
+    watcher.passed = &passed;
+    watcher.texture = texture;
+    Session()->AddObserver(&watcher);
+    // Each move is delivered before the next one, as when a user drags.
+    QSlider *slider = phong->Slider();
+    QPoint at = testing_support::ThumbCentre(slider);
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    for (int moved = 0; moved < 60; moved += 6) {
+        at.rx() += 6;
+        QTest::mouseMove(slider, at);
+        kit::DrainMessages();
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    kit::DrainMessages();
+    Session()->RemoveObserver(&watcher);
+    const float dragged = texture->finish->phong;
+    ASSERT_GT(passed.size(), 3u) << "the drag should report as it goes";
+    EXPECT_EQ(Session()->UndoCount(), 2u);  // the new texture, the drag
+    EXPECT_STREQ(window->undoItem->Label(), "Undo Phong");
+
+    QLineEdit *field = phong->NumberField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "0.75");
+    QTest::keyClick(field, Qt::Key_Return);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->finish->phong, 0.75f);
+    EXPECT_EQ(Session()->UndoCount(), 3u);
+
+    Undo();
+    EXPECT_EQ(texture->finish->phong, dragged);
+    Undo();
+    EXPECT_EQ(texture->finish->phong, start);
+    EXPECT_TRUE(window->redoItem->IsEnabled());
+    QTest::keyClick(phong->Slider(), Qt::Key_End);
+    kit::DrainMessages();
+    EXPECT_FALSE(window->redoItem->IsEnabled());
+    EXPECT_STREQ(window->redoItem->Label(), "Redo");
+    EXPECT_EQ(Session()->UndoCount(), 2u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "patterns/KrTexNormalPatternView.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
 #include "sections/KrTexNormalView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrOutlineListView.h"
@@ -55,9 +56,8 @@ protected:
     {
         QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
         kit::DrainMessages();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), kRenderTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), kRenderTimeout);
         kit::DrainMessages();
-        EXPECT_EQ(app->povInvoker->exitStatus, 0);
         EXPECT_TRUE(alerts.empty()) << alerts[0].text;
         ASSERT_NE(window->renderView->bitmap, nullptr);
         *image = *window->renderView->bitmap;

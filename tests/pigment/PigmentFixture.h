@@ -15,6 +15,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
 #include "sections/KrTexPigmentView.h"
 #include "ui/KrListItem.h"
 #include "ui/KrTexTreeView.h"
@@ -64,14 +65,8 @@ protected:
         kit::DrainMessages();
     }
 
-    void Render()
-    {
-        ChooseRender();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), 60000);
-        kit::DrainMessages();
-    }
-
-    QImage Preview() const { return QImage(QString::fromStdString(program.File("preview-scenes/preview.png"))); }
+    void Render() { RenderAndWait(); }
+    QImage Preview() const { return PreviewImage(); }
 };
 
 }  // namespace pigment_support

@@ -252,7 +252,7 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
 
         Render();
         ASSERT_TRUE(alerts.empty()) << label << ": " << alerts[0].text;
-        const std::string include = testing_support::ReadFile(program.File("preview-scenes/krtex.inc"));
+        const std::string include = renderedInclude;
         EXPECT_NE(include.find(std::string("\t") + pigmentTypeStrings[kind]), std::string::npos) << include;
         const QImage image = Preview();
         ASSERT_EQ(image.size(), previous.size()) << label;

@@ -1,19 +1,24 @@
-// "Render" end to end with the real POV-Ray: the include file, the run, the
-// completion notice and the image in the preview; and how the preview draws.
+// The preview end to end with the real POV-Ray: Render and Live preview, the
+// run in its own folder, the image in the preview, failures; and how the
+// preview draws.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <filesystem>
 
+#include "edit/EditSession.h"
+#include "edit/TextureField.h"
 #include "kit/Desktop.h"
 #include "kit/TextView.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "povray/KrTexIncludeFile.h"
-#include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
+#include "render/Preview.h"
+#include "render/RenderJob.h"
+#include "render/WorkFolder.h"
+#include "ui/KrTexRenderView.h"
 
 using testing_support::MainWindowTest;
-using testing_support::ReadFile;
 
 namespace {
 
@@ -25,12 +30,31 @@ const char kHeader96[] =
 
 class PreviewTest : public MainWindowTest {
 protected:
-    std::string Include() const { return ReadFile(program.File("preview-scenes/krtex.inc")); }
-
     void WaitForRender()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !app->povInvoker->IsRunning(), kRenderTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), kRenderTimeout);
         kit::DrainMessages();
+    }
+
+    // The include file the running render was given.
+    std::string Include() const
+    {
+        const RenderJob *job = window->preview->Job();
+        if (job == nullptr)
+            return "<no render>";
+        for (const auto &[name, text] : job->Request().inputs)
+            if (name == "krtex.inc")
+                return text;
+        return "<no include file>";
+    }
+
+    // Render folders in the work folder now.
+    static int JobFolders()
+    {
+        int count = 0;
+        for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(WorkFolder::Path()))
+            ++count;
+        return count;
     }
 };
 
@@ -38,11 +62,13 @@ QColor Pixel(const QImage &image, int x, int y) { return image.pixelColor(x, y);
 
 }  // namespace
 
-TEST_F(PreviewTest, RenderWritesTheIncludeFileRunsPovRayAndShowsTheImage)
+TEST_F(PreviewTest, RenderRunsPovRayInItsOwnFolderAndShowsTheImage)
 {
     Start();
+    window->livePreviewItem->SetMarked(false);
     Texture *texture = NewTexture("Plain_1");
     ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(window->preview->IsBusy());
     texture->finish->phong = 0.8f;
 
     QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
@@ -56,12 +82,16 @@ TEST_F(PreviewTest, RenderWritesTheIncludeFileRunsPovRayAndShowsTheImage)
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
     ASSERT_NE(window->renderView->bitmap, nullptr);
     EXPECT_EQ(window->renderView->bitmap->size(), QSize(96, 96));
-    EXPECT_TRUE(std::filesystem::exists(program.File("preview-scenes/preview.png")));
+    // Nothing is written beside the program, nothing is left behind.
+    EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/krtex.inc")));
+    EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/preview.png")));
+    EXPECT_EQ(JobFolders(), 0);
 }
 
 TEST_F(PreviewTest, HeaderCarriesTheMarksAndTheRendererSize)
 {
     Start();
+    window->livePreviewItem->SetMarked(false);
     Texture *texture = NewTexture("Options");
     Choose("Floor");  // off
     Choose("Sky");    // on
@@ -82,33 +112,18 @@ TEST_F(PreviewTest, NothingHappensWithoutACurrentTexture)
     window->textView->SetText("kept");
     ChooseRender();
     EXPECT_FALSE(window->renderView->rendering);
-    EXPECT_FALSE(app->povInvoker->IsRunning());
+    EXPECT_FALSE(window->preview->IsBusy());
     EXPECT_STREQ(window->textView->Text(), "kept");
-    EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/krtex.inc")));
 }
 
-TEST_F(PreviewTest, IncludeFileThatCannotBeWrittenBeepsAndRendersNothing)
+TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
 {
     Start();
-    NewTexture("Blocked");
-    std::filesystem::create_directory(program.File("preview-scenes/krtex.inc"));
-    const int beeps = kit::BeepCount();
-    ChooseRender();
-    EXPECT_EQ(kit::BeepCount(), beeps + 1);
-    EXPECT_FALSE(window->renderView->rendering);
-    EXPECT_FALSE(app->povInvoker->IsRunning());
-    // The text view was refreshed before the file was tried.
-    EXPECT_EQ(std::string(window->textView->Text()).rfind("#declare Blocked = \n", 0), 0u);
-}
-
-TEST_F(PreviewTest, PovRayErrorIsShownAndThePreviousImageStays)
-{
-    Start();
+    window->livePreviewItem->SetMarked(false);
     Texture *texture = NewTexture("Good");
     ChooseRender();
     WaitForRender();
     ASSERT_NE(window->renderView->bitmap, nullptr);
-    const QImage before = *window->renderView->bitmap;
 
     texture->pigment->type = PIGMENT_IMAGE_MAP;
     ASSERT_TRUE(texture->pigment->SetImagePath(program.File("missing.png").c_str()));
@@ -121,53 +136,114 @@ TEST_F(PreviewTest, PovRayErrorIsShownAndThePreviousImageStays)
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"Ok"});
     const std::string lead = "POV-Ray returned an error with the following message :\n\n";
     EXPECT_EQ(alerts[0].text.rfind(lead, 0), 0u) << alerts[0].text;
-    EXPECT_EQ(alerts[0].text.substr(lead.size()), app->povInvoker->GetLastErrorMsg());
     EXPECT_NE(alerts[0].text.find("missing.png"), std::string::npos) << alerts[0].text;
-    ASSERT_NE(window->renderView->bitmap, nullptr);
-    EXPECT_EQ(*window->renderView->bitmap, before);
+    EXPECT_EQ(alerts[0].text.find("Rendered"), std::string::npos) << alerts[0].text;
+    // The image of the texture before the edit is not passed off as this one.
+    EXPECT_EQ(window->renderView->bitmap, nullptr);
+    EXPECT_EQ(window->renderView->Text(), "Render failed");
+
+    // A live render that fails says so in the preview only.
+    window->livePreviewItem->SetMarked(true);
+    window->RenderLive();
+    WaitForRender();
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(window->renderView->Text(), "Render failed");
 }
 
 TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
 {
     Start();
+    window->livePreviewItem->SetMarked(false);
     NewTexture("Nowhere");
     app->povInvoker->SetPovRayPath(program.File("no-povray-here").c_str());
     ChooseRender();
     WaitForRender();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_TRUE(app->povInvoker->LaunchFailed());
-    EXPECT_EQ(alerts[0].text, app->povInvoker->GetLastErrorMsg());
-    EXPECT_NE(alerts[0].text.find("no-povray-here"), std::string::npos) << alerts[0].text;
+    EXPECT_EQ(alerts[0].text, "POV-Ray could not be started (" + program.File("no-povray-here") +
+                                  "): No such file or directory");
     EXPECT_FALSE(window->renderView->rendering);
     EXPECT_EQ(window->renderView->bitmap, nullptr);
 }
 
-TEST_F(PreviewTest, RequestDuringARenderRunsAfterItWithTheLatestEdit)
+// Edits come faster than POV-Ray renders: every stale run is stopped, never
+// two run at once, and the image shown at the end is the last edit's; an
+// undo renders too.
+TEST_F(PreviewTest, RapidEditsEndWithTheImageOfTheLastEdit)
 {
     Start();
-    Texture *texture = NewTexture("Busy");
-    ChooseRender();
-    ASSERT_TRUE(app->povInvoker->IsRunning());
-    ASSERT_TRUE(IncludeFileInUse());
-    const std::string first = Include();
-
-    texture->finish->ambient = 0.5f;
-    ChooseRender();
-    texture->finish->diffuse = 0.25f;
-    ChooseRender();
-    // The running render's file is left alone; one request waits.
-    EXPECT_TRUE(window->RenderPending());
-    EXPECT_EQ(Include(), first);
-
-    // The first run ends, the waiting one starts with the texture as it is now.
-    QTRY_VERIFY_WITH_TIMEOUT(Include() != first, kRenderTimeout);
-    EXPECT_FALSE(window->RenderPending());
-    EXPECT_EQ(Include(), std::string(kHeader96) + "#declare KVN_TEXTURE = \n" + texture->Text(0));
-    EXPECT_TRUE(window->renderView->rendering);
-    WaitForRender();
+    ASSERT_TRUE(window->LivePreviewOn());
+    ASSERT_NE(NewTexture("Rapid"), nullptr);
+    const Color colors[] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 0, 0}, {0, 0, 1}};
+    // Pauses before the next edit: none, within a run, past its image.
+    const int pauses[] = {0, 0, 150, 40, 0, 400, 0};
+    int most = 0;
+    QElapsedTimer wait;
+    EditSession *session = app->Session();
+    for (size_t i = 0; i < std::size(colors); ++i) {
+        // As the color editor makes them: the preview hears of them from the
+        // session.
+        ASSERT_TRUE(session->Set("Color", &InPigment<&Pigment::color1>, colors[i]));
+        wait.start();
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            most = std::max(most, JobFolders());
+        } while (wait.elapsed() < pauses[i]);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (window->preview->IsBusy() && timer.elapsed() < kRenderTimeout) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        most = std::max(most, JobFolders());
+    }
+    kit::DrainMessages();
+    EXPECT_LE(most, 1);
+    EXPECT_GE(window->preview->RunsStarted(), 2);
+    EXPECT_LT(window->preview->RunsStarted(), int32_t(std::size(colors)) + 1);
     EXPECT_TRUE(alerts.empty());
-    EXPECT_FALSE(window->RenderPending());
     ASSERT_NE(window->renderView->bitmap, nullptr);
+    // The middle of the scene shows the last color: blue.
+    const QColor middle = window->renderView->bitmap->pixelColor(48, 48);
+    EXPECT_GT(middle.blue(), 2 * middle.red()) << middle.name().toStdString();
+    EXPECT_GT(middle.blue(), 2 * middle.green()) << middle.name().toStdString();
+    EXPECT_EQ(JobFolders(), 0);
+
+    ASSERT_TRUE(session->Undo());
+    EXPECT_TRUE(window->preview->IsBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->preview->IsBusy(), kRenderTimeout);
+    kit::DrainMessages();
+    const QColor undone = window->renderView->bitmap->pixelColor(48, 48);
+    EXPECT_GT(undone.red(), 2 * undone.blue()) << undone.name().toStdString();
+}
+
+TEST_F(PreviewTest, LivePreviewFollowsTheSelectionAndTheSettings)
+{
+    Start();
+    ASSERT_TRUE(window->LivePreviewOn());
+    NewTexture("First");
+    WaitForRender();
+    const int32_t runs = window->preview->RunsStarted();
+    EXPECT_GE(runs, 1);
+    ASSERT_NE(window->renderView->bitmap, nullptr);
+
+    Choose("64x64");
+    EXPECT_TRUE(window->preview->IsBusy());
+    // A live render keeps the last image in view until the new one comes.
+    EXPECT_FALSE(window->renderView->rendering);
+    WaitForRender();
+    EXPECT_EQ(window->renderView->bitmap->size(), QSize(64, 64));
+
+    // Off: nothing renders by itself, Render still does; the choice is kept.
+    Choose("Live preview");
+    EXPECT_FALSE(window->LivePreviewOn());
+    const int32_t before = window->preview->RunsStarted();
+    Choose("96x96");
+    NewTexture("Second");
+    EXPECT_EQ(window->preview->RunsStarted(), before);
+    ChooseRender();
+    EXPECT_EQ(window->preview->RunsStarted(), before + 1);
+    WaitForRender();
+    window->QuitRequested();
+    EXPECT_FALSE(app->prefs->livePreview);
 }
 
 TEST_F(PreviewTest, ImageIsCentredInAGreyFrameAndTheBandCoversTheTop)
@@ -214,6 +290,17 @@ TEST_F(PreviewTest, ImageIsCentredInAGreyFrameAndTheBandCoversTheTop)
     EXPECT_EQ(view.bitmap, nullptr);
     view.DisplayPreviewBitmap(nullptr);
     EXPECT_EQ(view.bitmap, nullptr);
+
+    // A failure's text takes the image's place, and an image the text's.
+    view.bitmap = std::make_unique<QImage>(picture);
+    view.ShowText("Render failed");
+    EXPECT_EQ(view.bitmap, nullptr);
+    shot = view.grab().toImage();
+    int textPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            textPixels += Pixel(shot, x, y) != background;
+    EXPECT_GT(textPixels, 20);
 }
 
 TEST_F(PreviewTest, ImageLargerThanTheViewIsShownWholeScaledToFit)

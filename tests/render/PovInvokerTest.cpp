@@ -1,5 +1,6 @@
-// PovInvoker: its argument slots, the command line POV-Ray 3.7 gets, and
-// real runs of the installed povray on the shipped scenes.
+// PovInvoker: its argument slots, the request POV-Ray 3.7 is run with, and
+// real runs of those requests with the installed povray on the shipped
+// scenes.
 
 #include "render/PovInvoker.h"
 
@@ -18,24 +19,20 @@
 #include <unistd.h>
 
 #include "kit/Handler.h"
+#include "render/RenderJob.h"
+#include "render/WorkFolder.h"
+#include "support/MessageRecorder.h"
 #include "prefs/Scoped.h"
-#include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using testing_support::BinaryDir;
+using testing_support::MessageRecorder;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
 namespace {
-
-// Records what reaches it, on the GUI thread like a window would.
-class Recorder : public kit::Handler {
-public:
-    void MessageReceived(kit::Message *message) override { received.push_back(message->what); }
-    std::vector<uint32_t> received;
-};
 
 bool WaitFor(const std::function<bool()> &done, int milliseconds = 120000)
 {
@@ -57,15 +54,6 @@ std::set<std::string> Listing(const std::string &directory)
         names.insert(entry.path().filename().string());
     return names;
 }
-
-class ScopedCurrentDirectory {
-public:
-    explicit ScopedCurrentDirectory(const std::string &path) : old_(fs::current_path()) { fs::current_path(path); }
-    ~ScopedCurrentDirectory() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
 
 const char *const kMarble =
     "texture {\n"
@@ -98,12 +86,12 @@ std::string Include(int wall, int floor, int sky, long width, long height, const
 
 }  // namespace
 
-TEST(PovInvokerSlots, NewInvokerHasTheDefaultSlotsAndCannotStart)
+TEST(PovInvokerSlots, NewInvokerHasTheDefaultSlots)
 {
     PovInvoker invoker;
     const std::vector<std::pair<int, std::string>> filled = {
         {0, "povray"}, {2, "+W16"}, {3, "+H16"}, {4, "+Q9"}, {5, "+A0.300000"}, {6, "-P"}, {7, "-D"},
-        {8, "+B64"}, {9, "+GF" + invoker.WorkDirectory() + "/povrayfatal.txt"}, {11, "+FN"}};
+        {8, "+B64"}, {9, "+GFpovrayfatal.txt"}, {11, "+FN"}};
     std::set<int> filledSlots;
     for (const auto &[slot, text] : filled) {
         filledSlots.insert(slot);
@@ -120,13 +108,7 @@ TEST(PovInvokerSlots, NewInvokerHasTheDefaultSlotsAndCannotStart)
     EXPECT_EQ(invoker.Width(), 16);
     EXPECT_EQ(invoker.Height(), 16);
     EXPECT_FLOAT_EQ(invoker.AntiAlias(), 0.3f);
-
-    Recorder target;
-    invoker.SetTarget(&target);
-    EXPECT_EQ(invoker.Start(), -1);
-    EXPECT_FALSE(invoker.IsRunning());
-    kit::DrainMessages();
-    EXPECT_TRUE(target.received.empty());
+    EXPECT_EQ(invoker.Request().sceneFile, "");
 }
 
 TEST(PovInvokerSlots, SettersRebuildTheirSlotOrIgnoreOutOfRangeValues)
@@ -165,7 +147,6 @@ TEST(PovInvokerSlots, SettersRebuildTheirSlotOrIgnoreOutOfRangeValues)
         {"null program", [](PovInvoker &p) { p.SetPovRayPath(nullptr); }, 0, "povray"},
         {"output", [](PovInvoker &p) { p.SetOutputFilename("/home/u/out.png"); }, 12, "+O/home/u/out.png"},
         {"library", [](PovInvoker &p) { p.SetLibraryPath("/usr/lib"); }, 10, "+L/usr/lib"},
-        {"fatal file", [](PovInvoker &p) { p.SetFatalStreamFile("/x/fatal.txt"); }, 9, "+GF/x/fatal.txt"},
     };
     for (const Case &c : cases) {
         PovInvoker invoker;
@@ -201,77 +182,38 @@ TEST(PovInvokerSlots, SceneFileBringsInputAndLibrarySlots)
     EXPECT_STREQ(invoker.Argument(10), "+L.");
 }
 
-TEST(PovInvokerSlots, LaunchArgumentsAreWhatPovRay37Takes)
+TEST(PovInvokerSlots, RequestIsWhatPovRay37Takes)
 {
     PovInvoker invoker;
     invoker.SetFilename("/tmp/my scenes/Cube.pov");
     invoker.SetOutputFilename("/home/u/preview.png");
     invoker.SetDisplay(true);
     invoker.SetPause(true);
-    const std::string work = invoker.WorkDirectory();
     {
         ScopedEnv noDisplay("DISPLAY", nullptr);
-        const std::vector<std::string> expected = {
-            "povray", "+I\"/tmp/my scenes/Cube.pov\"", "+W16", "+H16", "+Q9", "+A0.300000", "-P", "-D",
-            "+GFpovrayfatal.txt", "+L\"/tmp/my scenes\"", "+FN", "+O\"" + work + "/render.png\""};
-        EXPECT_EQ(invoker.LaunchArguments(), expected);
+        const RenderRequest request = invoker.Request();
+        EXPECT_EQ(request.povray, "povray");
+        EXPECT_EQ(request.sceneFile, "/tmp/my scenes/Cube.pov");
+        EXPECT_EQ(request.output, "/home/u/preview.png");
+        // No buffer size, no fatal file, library or paths: the job names
+        // its own, relative to its folder.
+        const std::vector<std::string> options = {"+W16", "+H16", "+Q9", "+A0.300000", "-P", "-D", "+FN"};
+        EXPECT_EQ(request.options, options);
     }
     {
         ScopedEnv display("DISPLAY", ":0");
-        std::vector<std::string> arguments = invoker.LaunchArguments();
-        ASSERT_GE(arguments.size(), 8u);
-        EXPECT_EQ(arguments[6], "+P");
-        EXPECT_EQ(arguments[7], "+D");
+        std::vector<std::string> options = invoker.Request().options;
+        ASSERT_GE(options.size(), 6u);
+        EXPECT_EQ(options[4], "+P");
+        EXPECT_EQ(options[5], "+D");
         invoker.SetPause(false);
-        EXPECT_EQ(invoker.LaunchArguments()[6], "-P");
+        EXPECT_EQ(invoker.Request().options[4], "-P");
     }
-    const std::vector<std::pair<long, std::string>> images = {
-        {1, "/render.tga"}, {2, "/render.tga"}, {3, "/render.ppm"}, {0, "/render.png"}};
-    for (const auto &[format, image] : images) {
+    const std::vector<std::pair<long, std::string>> images = {{1, ".tga"}, {2, ".tga"}, {3, ".ppm"}, {0, ".png"}};
+    for (const auto &[format, extension] : images) {
         invoker.SetOutputFormat(format);
-        EXPECT_EQ(invoker.LaunchArguments().back(), "+O\"" + work + image + "\"") << format;
+        EXPECT_EQ(invoker.Request().imageExtension, extension) << format;
     }
-}
-
-TEST(PovInvokerFiles, WorkDirectoryIsPrivateAndGoesWithTheInvoker)
-{
-    TempDir runtime;
-    std::string work;
-    {
-        ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
-        PovInvoker invoker;
-        work = invoker.WorkDirectory();
-        ASSERT_FALSE(work.empty());
-        EXPECT_EQ(work.rfind(runtime.Path() + "/", 0), 0u) << work;
-        struct stat info;
-        ASSERT_EQ(stat(work.c_str(), &info), 0);
-        EXPECT_TRUE(S_ISDIR(info.st_mode));
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        EXPECT_EQ(info.st_uid, getuid());
-
-        PovInvoker other;
-        EXPECT_NE(other.WorkDirectory(), work);
-    }
-    EXPECT_FALSE(fs::exists(work));
-}
-
-TEST(PovInvokerFiles, LastErrorMessageIsTheFatalFileCappedAt2047)
-{
-    TempDir dir;
-    PovInvoker invoker;
-    EXPECT_STREQ(invoker.GetLastErrorMsg(), "");  // no run yet, no file
-
-    invoker.SetFatalStreamFile(dir.File("missing.txt").c_str());
-    EXPECT_STREQ(invoker.GetLastErrorMsg(), "");
-
-    ASSERT_TRUE(WriteFile(dir.File("short.txt"), "Parse Error: x\n"));
-    invoker.SetFatalStreamFile(dir.File("short.txt").c_str());
-    EXPECT_STREQ(invoker.GetLastErrorMsg(), "Parse Error: x\n");
-
-    ASSERT_TRUE(WriteFile(dir.File("long.txt"), std::string(3000, 'e')));
-    invoker.SetFatalStreamFile(dir.File("long.txt").c_str());
-    EXPECT_EQ(std::string(invoker.GetLastErrorMsg()), std::string(2047, 'e'));
-    EXPECT_EQ(ReadFile(dir.File("long.txt")).size(), 3000u);  // read, not consumed
 }
 
 // Console outputs as POV-Ray 3.7 writes them; its streams come from several
@@ -293,15 +235,18 @@ TEST(PovInvokerFiles, ConsoleErrorReportIsTheConsoleFromItsFirstErrorLine)
         {"wrapped first line",
          banner + header + "File 'k.inc' line 11: Possible Parse\n Error: Cannot find file 'missing.png'.\n" + closing,
          "File 'k.inc' line 11: Possible Parse\n Error: Cannot find file 'missing.png'.\n" + closing},
+        {"progress among the errors", banner + missing + "Rendered 10 of 100 pixels (10%)\n" + closing,
+         missing + closing},
         {"no error line", banner + "Render failed\n", banner + "Render failed\n"},
         {"empty", "", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PovInvoker::ConsoleErrorReport(c.console), c.report) << c.name;
+        EXPECT_EQ(RenderJob::ConsoleErrorReport(c.console), c.report) << c.name;
 }
 
-// Real runs: a copy of the shipped scenes in a directory whose name needs
-// quoting on POV-Ray's command line, and a separate output directory.
+// Real runs of the invoker's requests: a copy of the shipped scenes in a
+// folder whose name would need quoting on POV-Ray's command line, and a
+// separate output folder.
 class PovInvokerRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -313,32 +258,40 @@ protected:
         for (const auto &entry : fs::directory_iterator(BinaryDir() + "/preview-scenes"))
             if (entry.path().filename() != "krtex.inc" && entry.path().filename() != "preview.png")
                 fs::copy_file(entry.path(), scenes + "/" + entry.path().filename().string());
-        ASSERT_TRUE(WriteFile(scenes + "/krtex.inc", Include(1, 1, 1, 120, 90, kMarble)));
-        invoker.SetTarget(&target);
         invoker.SetAntiAlias(0.3f);
         invoker.SetQuality(9);
     }
 
-    // Starts a run and waits for its completion message.
-    void RunToCompletion()
+    // Runs the invoker's request and waits for its end.
+    kit::Message Run(long width = 120, long height = 90)
     {
+        RenderRequest request = invoker.Request();
+        request.inputs = {{"krtex.inc", Include(1, 1, 1, width, height, kMarble)}};
         target.received.clear();
-        ASSERT_EQ(invoker.Start(), 0);
-        ASSERT_TRUE(WaitFor([&] { return !target.received.empty(); })) << "no completion";
+        RenderJob job(1, request, &target);
+        job.Start();
+        EXPECT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; })) << "no end";
         kit::DrainMessages();
-        ASSERT_EQ(target.received, std::vector<uint32_t>{MSG_RENDER_DONE});
-        EXPECT_FALSE(invoker.IsRunning());
+        EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), 1);
+        return target.received.empty() ? kit::Message() : target.received.back();
     }
 
-    void ExpectWorkDirectoryClean()
+    static int32_t Status(const kit::Message &end)
     {
-        for (const std::string &name : Listing(invoker.WorkDirectory()))
-            EXPECT_TRUE(name == "povray.log" || name == "povrayfatal.txt") << "left in work directory: " << name;
+        int32_t status = -99;
+        end.FindInt32("status", &status);
+        return status;
+    }
+    static std::string Error(const kit::Message &end)
+    {
+        std::string error;
+        end.FindString("error", &error);
+        return error;
     }
 
     TempDir root;
     std::string scenes, output;
-    Recorder target;
+    MessageRecorder target;
     PovInvoker invoker;
 };
 
@@ -354,78 +307,20 @@ TEST_F(PovInvokerRun, EveryShippedSceneRendersAPngOfTheAskedSize)
         invoker.SetHeight(90);
         invoker.SetOutputFilename(image.c_str());
 
-        testing_support::CapturedTraces traces;
         testing::internal::CaptureStdout();
-        target.received.clear();
-        ASSERT_EQ(invoker.Start(), 0);
-        EXPECT_EQ(invoker.Start(), -1);  // one run at a time
-        // Settings made during a run belong to the next one.
-        invoker.SetWidth(50);
-        invoker.SetOutputFilename((output + "/elsewhere.png").c_str());
-        ASSERT_TRUE(WaitFor([&] { return !target.received.empty(); }));
-        const std::string printed = traces.Text();
+        const kit::Message end = Run();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        kit::DrainMessages();
-        EXPECT_EQ(target.received, std::vector<uint32_t>{MSG_RENDER_DONE});
-
-        EXPECT_EQ(invoker.exitStatus, 0) << invoker.GetLastRunLog();
-        EXPECT_FALSE(invoker.LaunchFailed());
-        EXPECT_STREQ(invoker.GetLastErrorMsg(), "");
+        ASSERT_EQ(Status(end), RenderJob::kRendered) << Error(end);
         QImage rendered(QString::fromStdString(image), "PNG");
         EXPECT_EQ(rendered.width(), 120);
         EXPECT_EQ(rendered.height(), 90);
         EXPECT_EQ(Listing(output), std::set<std::string>{std::string(scene) + ".png"});
         EXPECT_EQ(Listing(scenes), shipped);
-        ExpectWorkDirectoryClean();
-
-        // Our own argument list among the traces, POV-Ray's console in the log,
-        // nothing on standard output.
-        EXPECT_NE(printed.find("argv[0] = \"povray\"\n"), std::string::npos) << printed;
-        EXPECT_NE(printed.find("argv[2] = \"+W120\"\n"), std::string::npos) << printed;
-        EXPECT_NE(printed.find("argc = 12\n"), std::string::npos) << printed;
-        EXPECT_EQ(printed.find("Persistence of Vision"), std::string::npos) << printed;
-        EXPECT_NE(invoker.GetLastRunLog().find("Persistence of Vision"), std::string::npos);
-        EXPECT_EQ(invoker.ArgumentCount(), 12);
         fs::remove(image);
     }
 }
 
-TEST_F(PovInvokerRun, ParseErrorReportsPovRayTextAndKeepsTheOldImage)
-{
-    ASSERT_TRUE(WriteFile(scenes + "/Broken.pov",
-                          "#version 3.7;\n#include \"krtex.inc\"\ncamera { location -3*z look_at 0 }\n"
-                          "sphere { 0, 1 texture { KVN_TEXTURE } pigment { rgbq <1,0,0> } }\n"));
-    const std::string image = output + "/preview.png";
-    invoker.SetFilename((scenes + "/Broken.pov").c_str());
-    invoker.SetOutputFilename(image.c_str());
-
-    struct Case {
-        const char *name;
-        std::string fatalFile;  // "" keeps the default
-    };
-    for (const Case &c : {Case{"default fatal file", ""}, Case{"fatal file set", root.File("errors.txt")}}) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteFile(image, "the previous preview"));
-        if (!c.fatalFile.empty())
-            invoker.SetFatalStreamFile(c.fatalFile.c_str());
-        RunToCompletion();
-        EXPECT_NE(invoker.exitStatus, 0);
-        EXPECT_FALSE(invoker.LaunchFailed());
-        const std::string message = invoker.GetLastErrorMsg();
-        EXPECT_NE(message.find("Parse Error"), std::string::npos) << message;
-        EXPECT_NE(message.find("rgbq"), std::string::npos) << message;
-        if (!c.fatalFile.empty()) {
-            EXPECT_EQ(ReadFile(c.fatalFile), message);
-        }
-        EXPECT_EQ(ReadFile(image), "the previous preview");
-        EXPECT_EQ(Listing(output), std::set<std::string>{"preview.png"});
-        EXPECT_NE(invoker.GetLastRunLog().find("Fatal error in parser"), std::string::npos);
-    }
-}
-
-// 3.7 names a missing image only on its console; its fatal-error file is then
-// empty or holds just the closing "Fatal error ... Render failed" lines,
-// depending on timing. The message names the file either way.
+// 3.7 names a missing image only on its console; the error names it.
 TEST_F(PovInvokerRun, AMissingImageIsNamedInTheErrorMessage)
 {
     ASSERT_TRUE(WriteFile(scenes + "/Mapped.pov",
@@ -433,18 +328,13 @@ TEST_F(PovInvokerRun, AMissingImageIsNamedInTheErrorMessage)
                           "sphere { 0, 1 pigment { image_map { png \"" + root.File("missing map.png") + "\" } } }\n"));
     invoker.SetFilename((scenes + "/Mapped.pov").c_str());
     invoker.SetOutputFilename((output + "/preview.png").c_str());
-    RunToCompletion();
-    EXPECT_EQ(invoker.exitStatus, 1);
-    const std::string fatalFile = invoker.WorkDirectory() + "/povrayfatal.txt";
-    for (const char *fatalText : {"", "Fatal error in parser: Cannot open file.\nRender failed\n"}) {
-        SCOPED_TRACE(fatalText);
-        ASSERT_TRUE(WriteFile(fatalFile, fatalText));
-        const std::string message = invoker.GetLastErrorMsg();
-        EXPECT_NE(message.find("missing map.png"), std::string::npos) << message;
-    }
+    const kit::Message end = Run();
+    EXPECT_EQ(Status(end), RenderJob::kFailed);
+    EXPECT_NE(Error(end).find("missing map.png"), std::string::npos) << Error(end);
+    EXPECT_TRUE(Listing(output).empty());
 }
 
-TEST_F(PovInvokerRun, MissingPovRayIsReportedThroughTheCompletionMessage)
+TEST_F(PovInvokerRun, APovRayThatCannotRunIsNamedWithTheReason)
 {
     const std::string notExecutable = root.File("povray-copy");
     ASSERT_TRUE(WriteFile(notExecutable, "#!/bin/sh\n"));
@@ -464,44 +354,28 @@ TEST_F(PovInvokerRun, MissingPovRayIsReportedThroughTheCompletionMessage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.program);
         invoker.SetPovRayPath(c.program.c_str());
-        testing_support::CapturedErrors captured;
-        RunToCompletion();
-        const std::string errors = captured.Text();
-        EXPECT_NE(errors.find("PovInvoker::ThreadMain() : load_image() error\n"), std::string::npos) << errors;
-        EXPECT_EQ(invoker.exitStatus, -1);
-        EXPECT_TRUE(invoker.LaunchFailed());
-        EXPECT_EQ(std::string(invoker.GetLastErrorMsg()),
-                  "POV-Ray could not be started (" + c.program + "): " + c.reason);
+        const kit::Message end = Run();
+        EXPECT_EQ(Status(end), RenderJob::kFailed);
+        EXPECT_EQ(Error(end), "POV-Ray could not be started (" + c.program + "): " + c.reason);
         EXPECT_TRUE(Listing(output).empty());
     }
-
-    // The next good run clears the failure.
-    invoker.SetPovRayPath("povray");
-    RunToCompletion();
-    EXPECT_EQ(invoker.exitStatus, 0) << invoker.GetLastRunLog();
-    EXPECT_FALSE(invoker.LaunchFailed());
-    EXPECT_STREQ(invoker.GetLastErrorMsg(), "");
 }
 
-TEST_F(PovInvokerRun, PathsThatWouldInjectOptionsAreRefused)
+// POV-Ray 3.7 reparses its joined arguments; scene names like these would
+// add options of their own if they reached its command line.
+TEST_F(PovInvokerRun, SceneNamesNeverReachTheCommandLine)
 {
-    // POV-Ray 3.7 reparses its joined arguments: unquoted, these scene
-    // names would add an output option of their own, relative to the
-    // current directory.
-    ScopedCurrentDirectory inOutput(output);
     for (const std::string name : {"x\" +Oinjected.png \".pov", "x\n+Oinjected.png.pov"}) {
         SCOPED_TRACE(name);
         const std::string scene = root.Path() + "/" + name;
         ASSERT_TRUE(WriteFile(scene, ReadFile(scenes + "/Sphere.pov")));
+        ASSERT_TRUE(WriteFile(root.Path() + "/preview-stage.inc", ReadFile(scenes + "/preview-stage.inc")));
         invoker.SetFilename(scene.c_str());
         invoker.SetOutputFilename((output + "/preview.png").c_str());
-        RunToCompletion();
-        EXPECT_EQ(invoker.exitStatus, -1);
-        EXPECT_TRUE(invoker.LaunchFailed());
-        EXPECT_NE(std::string(invoker.GetLastErrorMsg()).find("double quote or a control character"),
-                  std::string::npos)
-            << invoker.GetLastErrorMsg();
-        EXPECT_TRUE(Listing(output).empty());
+        const kit::Message end = Run();
+        EXPECT_EQ(Status(end), RenderJob::kRendered) << Error(end);
+        EXPECT_EQ(Listing(output), std::set<std::string>{"preview.png"});
+        fs::remove(output + "/preview.png");
     }
 }
 
@@ -520,8 +394,8 @@ TEST_F(PovInvokerRun, OutputFormatsWriteTheirFileAtTheExactPath)
         const std::string image = output + "/image";
         invoker.SetOutputFormat(c.format);
         invoker.SetOutputFilename(image.c_str());
-        RunToCompletion();
-        ASSERT_EQ(invoker.exitStatus, 0) << invoker.GetLastRunLog();
+        const kit::Message end = Run(40, 30);
+        ASSERT_EQ(Status(end), RenderJob::kRendered) << Error(end);
         EXPECT_EQ(Listing(output), std::set<std::string>{"image"});
         const std::string bytes = ReadFile(image);
         ASSERT_GT(bytes.size(), 18u);
@@ -553,30 +427,27 @@ TEST_F(PovInvokerRun, ImageIsCopiedAcrossFileSystemsAndReplacesTheOldOne)
     struct stat shm, temp;
     if (stat("/dev/shm", &shm) != 0 || stat(output.c_str(), &temp) != 0 || shm.st_dev == temp.st_dev)
         GTEST_SKIP() << "no second file system to render across";
-    TempDir ignored;  // keeps the runtime directory name unique
+    TempDir ignored;  // keeps the runtime folder's name unique
     const std::string runtime = "/dev/shm/" + fs::path(ignored.Path()).filename().string();
     fs::create_directories(runtime);
-    {
-        ScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
-        PovInvoker remote;
-        ASSERT_EQ(remote.WorkDirectory().rfind(runtime, 0), 0u);
-        remote.SetTarget(&target);
-        remote.SetFilename((scenes + "/Sphere.pov").c_str());
-        remote.SetWidth(48);
-        remote.SetHeight(32);
-        const std::string image = output + "/preview.png";
-        ASSERT_TRUE(WriteFile(image, "the previous preview"));
-        remote.SetOutputFilename(image.c_str());
-        target.received.clear();
-        ASSERT_EQ(remote.Start(), 0);
-        ASSERT_TRUE(WaitFor([&] { return !target.received.empty(); }));
-        EXPECT_EQ(remote.exitStatus, 0) << remote.GetLastRunLog();
-        EXPECT_EQ(QImage(QString::fromStdString(image), "PNG").size(), QSize(48, 32));
-        EXPECT_EQ(Listing(output), std::set<std::string>{"preview.png"});
-        struct stat info;
-        ASSERT_EQ(stat(image.c_str(), &info), 0);
-        EXPECT_NE(info.st_mode & 0044, 0u) << "copied image kept the temporary file's private mode";
-    }
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
+    // The work folder is made anew under the runtime folder.
+    WorkFolder::Remove();
+    invoker.SetFilename((scenes + "/Sphere.pov").c_str());
+    invoker.SetWidth(48);
+    invoker.SetHeight(32);
+    const std::string image = output + "/preview.png";
+    ASSERT_TRUE(WriteFile(image, "the previous preview"));
+    invoker.SetOutputFilename(image.c_str());
+    const kit::Message end = Run(48, 32);
+    ASSERT_EQ(Status(end), RenderJob::kRendered) << Error(end);
+    EXPECT_EQ(QImage(QString::fromStdString(image), "PNG").size(), QSize(48, 32));
+    EXPECT_EQ(Listing(output), std::set<std::string>{"preview.png"});
+    struct stat info;
+    ASSERT_EQ(stat(image.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & 0044, 0u) << "copied image kept the temporary file's private mode";
+    EXPECT_EQ(WorkFolder::Path().rfind(runtime, 0), 0u);
+    WorkFolder::Remove();
     fs::remove_all(runtime);
 }
 
@@ -585,80 +456,7 @@ TEST_F(PovInvokerRun, ImageThatCannotBePlacedIsAFailure)
     invoker.SetFilename((scenes + "/Sphere.pov").c_str());
     const std::string image = root.Path() + "/no such directory/preview.png";
     invoker.SetOutputFilename(image.c_str());
-    RunToCompletion();
-    EXPECT_EQ(invoker.exitStatus, -1);
-    EXPECT_FALSE(invoker.LaunchFailed());
-    EXPECT_EQ(std::string(invoker.GetLastErrorMsg()),
-              "The image could not be written to " + image + ": No such file or directory");
-    ExpectWorkDirectoryClean();
-}
-
-// A scene that takes minutes at this size.
-class PovInvokerSlowRun : public PovInvokerRun {
-protected:
-    void SetUp() override
-    {
-        PovInvokerRun::SetUp();
-        ASSERT_TRUE(WriteFile(scenes + "/Slow.pov",
-                              "#version 3.7;\n#include \"krtex.inc\"\n#include \"preview-stage.inc\"\n"
-                              "#declare I = 0;\n#while (I < 40)\n"
-                              "  sphere { <mod(I, 8) - 3.5, div(I, 8) * 0.6 - 0.5, 1>, 0.35\n"
-                              "    texture { KVN_TEXTURE } finish { reflection 0.9 } }\n"
-                              "  #declare I = I + 1;\n#end\n"));
-        invoker.SetFilename((scenes + "/Slow.pov").c_str());
-        invoker.SetWidth(3000);
-        invoker.SetHeight(3000);
-        invoker.SetAntiAlias(0.01f);
-        invoker.SetOutputFilename((output + "/slow.png").c_str());
-    }
-
-    bool WaitUntilRendering()
-    {
-        return WaitFor([&] { return invoker.GetLastRunLog().find("[Rendering...]") != std::string::npos; }, 60000);
-    }
-};
-
-TEST_F(PovInvokerSlowRun, StopEndsTheRenderAndLeavesNothingBehind)
-{
-    for (bool waitForPovRay : {true, false}) {
-        SCOPED_TRACE(waitForPovRay ? "stopped while rendering" : "stopped at once");
-        target.received.clear();
-        ASSERT_EQ(invoker.Start(), 0);
-        if (waitForPovRay) {
-            ASSERT_TRUE(WaitUntilRendering()) << invoker.GetLastRunLog();
-        }
-        invoker.Stop();
-        EXPECT_FALSE(invoker.IsRunning());
-        kit::DrainMessages();
-        EXPECT_TRUE(target.received.empty());
-        EXPECT_TRUE(Listing(output).empty());
-        ExpectWorkDirectoryClean();
-    }
-    // The invoker is ready for the next run.
-    invoker.SetFilename((scenes + "/Sphere.pov").c_str());
-    invoker.SetWidth(32);
-    invoker.SetHeight(32);
-    RunToCompletion();
-    EXPECT_EQ(invoker.exitStatus, 0);
-    EXPECT_EQ(Listing(output), std::set<std::string>{"slow.png"});
-}
-
-TEST_F(PovInvokerSlowRun, DestroyingTheInvokerStopsItsRender)
-{
-    auto running = std::make_unique<PovInvoker>();
-    running->SetTarget(&target);
-    running->SetFilename((scenes + "/Slow.pov").c_str());
-    running->SetWidth(3000);
-    running->SetHeight(3000);
-    running->SetAntiAlias(0.01f);
-    running->SetOutputFilename((output + "/slow.png").c_str());
-    ASSERT_EQ(running->Start(), 0);
-    ASSERT_TRUE(WaitFor([&] { return running->GetLastRunLog().find("[Rendering...]") != std::string::npos; },
-                        60000));
-    const std::string work = running->WorkDirectory();
-    running.reset();
-    kit::DrainMessages();
-    EXPECT_TRUE(target.received.empty());
-    EXPECT_FALSE(fs::exists(work));
-    EXPECT_TRUE(Listing(output).empty());
+    const kit::Message end = Run();
+    EXPECT_EQ(Status(end), RenderJob::kFailed);
+    EXPECT_EQ(Error(end), "The image could not be written to " + image + ": No such file or directory");
 }
