@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kelvane and runs every test, installing what is missing first.
 # The tests run twice: in a normal build (build/) and in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+# (build-asan/); then each fuzz target runs for a short time (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -16,3 +17,4 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON
+bash scripts/fuzz.sh "${KELVANE_FUZZ_SECONDS:-30}"

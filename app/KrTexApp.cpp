@@ -41,7 +41,16 @@ KrTexApp::KrTexApp(const std::string &programDirectory, const std::string &share
     app = this;
     // Listing a large library folder takes as long as making the window:
     // both go on side by side.
-    opening_ = std::thread([this] { library_.Open(); });
+    opening_ = std::thread([this] {
+        library_.Open([this](size_t entries) {
+            std::lock_guard<std::mutex> lock(listingMutex_);
+            entriesListed_ = entries;
+            listingProgress_.notify_all();
+        });
+        std::lock_guard<std::mutex> lock(listingMutex_);
+        listed_ = true;
+        listingProgress_.notify_all();
+    });
     session_->AddObserver(this);
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
@@ -189,6 +198,14 @@ void KrTexApp::LoadTextures()
     reader_.reset();
 }
 
+bool KrTexApp::LibraryListed(bool wait)
+{
+    std::unique_lock<std::mutex> lock(listingMutex_);
+    if (wait)
+        listingProgress_.wait(lock, [this] { return listed_ || entriesListed_ >= readInBackgroundFrom; });
+    return listed_;
+}
+
 const std::vector<std::string> &KrTexApp::OpenLibrary()
 {
     return Library().ListedFiles();
@@ -286,9 +303,7 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
     TakeReadTextures(true);
     std::vector<LibraryInclude::Renamed> renamed;
     const bool written = LibraryInclude::Write(path, textures, kRelease, &renamed);
-    for (const LibraryInclude::Renamed &texture : renamed)
-        KrWarning("Two textures are named %s; in the exported library the later one is %s.", texture.name.c_str(),
-                  texture.declaredAs.c_str());
+    LibraryInclude::WarnRenamed(renamed);
     return written;
 }
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -84,8 +86,12 @@ public:
     TextureLibrary &Library();
     // Reads every library file into `textures`, before it returns.
     void LoadTextures();
-    // The library folder's files, listed once (TextureLibrary::ListedFiles);
-    // nothing is read.
+    // Whether the listing of the library folder is over. With `wait`, waits
+    // for it unless it has met readInBackgroundFrom entries: a folder that
+    // large is left to list while the window comes up.
+    bool LibraryListed(bool wait);
+    // The library folder's files, listed once (TextureLibrary::ListedFiles),
+    // after waiting for the listing; nothing is read.
     const std::vector<std::string> &OpenLibrary();
     // Whether StartReading() reads in the background: the library has
     // readInBackgroundFrom files or more.
@@ -135,8 +141,8 @@ public:
     std::string startNote;
     // The library, in no particular order; the application owns them.
     std::vector<Texture *> textures;
-    // Reading this many files takes long enough to keep the window from
-    // answering; fewer take a few milliseconds.
+    // Listing and reading this many files takes long enough to keep the
+    // window from answering; fewer take a few milliseconds.
     size_t readInBackgroundFrom = 512;
 
 private:
@@ -148,6 +154,10 @@ private:
 
     TextureLibrary library_;
     std::thread opening_;  // lists the library folder
+    std::mutex listingMutex_;
+    std::condition_variable listingProgress_;
+    size_t entriesListed_ = 0;  // so far
+    bool listed_ = false;
     bool readingStarted_ = false;
     // While the library is read in the background.
     std::unique_ptr<LibraryReader> reader_;

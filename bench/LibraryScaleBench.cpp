@@ -36,6 +36,7 @@
 #include "kit/KrDebug.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
+#include "ui/KrTexTreeView.h"
 #include "ui/KrTexWin.h"
 
 extern char **environ;
@@ -114,6 +115,7 @@ bool WaitUntilAnswering(QWidget *window)
 
 struct Figures {
     double responsive = 0;  // ms to a window that answers a key
+    double named = 0;       // ms until the tree shows every name
     double allRead = 0;     // ms until every texture is read
     double save = 0;        // ms of a save after one edit
     double quit = 0;        // ms from the quit to the application gone
@@ -131,6 +133,9 @@ bool RunOnce(const std::string &directory, int count, bool all, Clock::time_poin
     if (!WaitUntilAnswering(window))
         return false;
     figures->responsive = MsSince(start);
+    while (!window->treeView->ShowsLibrary())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    figures->named = MsSince(start);
     while (application->ReadingTextures())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->allRead = MsSince(start);
@@ -164,8 +169,8 @@ int RunChild(const std::string &directory, int count, Clock::time_point start, i
 {
     Figures figures;
     const bool ran = RunOnce(directory, count, true, start, &figures);
-    dprintf(fd, "%d %f %f %f %f %f\n", ran ? 1 : 0, figures.responsive, figures.allRead, figures.save,
-            figures.quit, figures.peakMiB);
+    dprintf(fd, "%d %f %f %f %f %f %f\n", ran ? 1 : 0, figures.responsive, figures.named, figures.allRead,
+            figures.save, figures.quit, figures.peakMiB);
     return ran ? 0 : 1;
 }
 
@@ -197,8 +202,8 @@ bool RunFresh(const std::string &self, const std::string &directory, int count, 
     int status = 0;
     waitpid(pid, &status, 0);
     int ran = 0;
-    return sscanf(report.c_str(), "%d %lf %lf %lf %lf %lf", &ran, &figures->responsive, &figures->allRead,
-                  &figures->save, &figures->quit, &figures->peakMiB) == 6 &&
+    return sscanf(report.c_str(), "%d %lf %lf %lf %lf %lf %lf", &ran, &figures->responsive, &figures->named,
+                  &figures->allRead, &figures->save, &figures->quit, &figures->peakMiB) == 7 &&
            ran == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -239,7 +244,7 @@ int main(int argc, char **argv)
     for (int count = 1; count <= largest; count = count == 1 ? 1000 : count * 10) {
         const std::string directory = ProgramDirectory(self, count);
         Row row{count, {}, {}};
-        std::vector<double> responsive, allRead, save, quit, peak;
+        std::vector<double> responsive, named, allRead, save, quit, peak;
         for (int run = 0; run < runs; ++run) {
             Figures figures;
             if (!RunFresh(self, directory, count, &figures)) {
@@ -247,18 +252,20 @@ int main(int argc, char **argv)
                 return 1;
             }
             responsive.push_back(figures.responsive);
+            named.push_back(figures.named);
             allRead.push_back(figures.allRead);
             save.push_back(figures.save);
             quit.push_back(figures.quit);
             peak.push_back(figures.peakMiB);
         }
-        row.fresh = {Median(responsive), Median(allRead), Median(save), Median(quit), Median(peak)};
+        row.fresh = {Median(responsive), Median(named), Median(allRead), Median(save), Median(quit), Median(peak)};
 
         // The warm loop: one process, the application made again each time.
         {
             setenv("XDG_CONFIG_HOME", (directory + "/settings").c_str(), 1);
             setenv("XDG_CACHE_HOME", (directory + "/cache").c_str(), 1);
             responsive.clear();
+            named.clear();
             allRead.clear();
             for (int run = 0; run < runs + 2; ++run) {
                 Figures figures;
@@ -268,10 +275,12 @@ int main(int argc, char **argv)
                 }
                 if (run > 0) {  // the first pays for Qt's caches
                     responsive.push_back(figures.responsive);
+                    named.push_back(figures.named);
                     allRead.push_back(figures.allRead);
                 }
             }
             row.warm.responsive = Median(responsive);
+            row.warm.named = Median(named);
             row.warm.allRead = Median(allRead);
         }
         rows.push_back(row);
@@ -286,12 +295,14 @@ int main(int argc, char **argv)
         snprintf(text, sizeof text, "%.1f %s (%.2fx)", value, unit, base > 0 ? value / base : 0.0);
         return std::string(text);
     };
-    printf("| textures | responsive, fresh | responsive, warm | all read, fresh | peak resident | save after one edit "
-           "| quit |\n|---|---|---|---|---|---|---|\n");
+    printf("| textures | responsive, fresh | responsive, warm | names shown, fresh | names shown, warm | all read, "
+           "fresh | peak resident | save after one edit | quit |\n|---|---|---|---|---|---|---|---|---|\n");
     for (const Row &row : rows)
-        printf("| %d | %s | %s | %s | %s | %s | %s |\n", row.count,
+        printf("| %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.count,
                cell(row.fresh.responsive, one.fresh.responsive, "ms").c_str(),
                cell(row.warm.responsive, one.warm.responsive, "ms").c_str(),
+               cell(row.fresh.named, one.fresh.named, "ms").c_str(),
+               cell(row.warm.named, one.warm.named, "ms").c_str(),
                cell(row.fresh.allRead, one.fresh.allRead, "ms").c_str(),
                cell(row.fresh.peakMiB, one.fresh.peakMiB, "MiB").c_str(),
                cell(row.fresh.save, one.fresh.save, "ms").c_str(), cell(row.fresh.quit, one.fresh.quit, "ms").c_str());

@@ -1,5 +1,6 @@
 #include "cli/CommandContext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -29,32 +30,39 @@ const KrTexPrefs &CommandContext::Prefs()
     return *prefs_;
 }
 
-bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures)
+bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable,
+                                 TextureLibrary *given)
 {
     struct stat info;
     if (stat(libraryDirectory_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         Fail("no texture library at " + libraryDirectory_);
         return false;
     }
-    TextureLibrary library(libraryDirectory_);
+    std::unique_ptr<TextureLibrary> own;
+    if (given == nullptr)
+        own = std::make_unique<TextureLibrary>(libraryDirectory_);
+    TextureLibrary &library = given != nullptr ? *given : *own;
     library.Open();
     if (!library.ListingError().empty()) {
         Fail(library.ListingError());
         return false;
     }
-    // Each unreadable file is its own line; the others are still read.
-    bool allRead = true;
-    for (const std::string &file : library.ListedFiles()) {
+    // In the files' order, whatever order the folder lists them in, so that
+    // the same library gives the same output.
+    std::vector<std::string> files = library.ListedFiles();
+    std::sort(files.begin(), files.end());
+    *unreadable = 0;
+    for (const std::string &file : files) {
         TextureLibrary::ReadResult result = library.Read(file);
         if (result.texture == nullptr) {
             Fail(result.warning);
-            allRead = false;
+            ++*unreadable;
             continue;
         }
         if (Texture *texture = library.Adopt(file, std::move(result)))
             textures->emplace_back(texture);
     }
-    return allRead;
+    return true;
 }
 
 int CommandContext::Fail(const std::string &line)

@@ -11,6 +11,7 @@
 
 class KrTexPrefs;
 class Texture;
+class TextureLibrary;
 
 class CommandContext {
 public:
@@ -29,10 +30,15 @@ public:
     // them.
     const KrTexPrefs &Prefs();
 
-    // Reads every texture of the library into *textures. False, after
-    // Fail(), when the folder does not exist or is no folder, or when a
-    // library file cannot be read (the textures that could are still given).
-    bool LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures);
+    // Reads every texture of the library into *textures, in the order of
+    // their files' names. False, after Fail(), when the folder does not
+    // exist, is no folder or cannot be listed. A library file that cannot be
+    // read is one Fail() line of its own and counted in *unreadable; the
+    // others are still read.
+    // A command that saves passes the `library` it saves with, so that it
+    // knows the files it read.
+    bool LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable,
+                     TextureLibrary *library = nullptr);
 
     // "kelvane: <line>" on standard error; returns kExitFailed.
     int Fail(const std::string &line);

@@ -9,7 +9,9 @@
 int ListCommand::Run(CommandContext &context) const
 {
     std::vector<std::unique_ptr<Texture>> textures;
-    const bool allRead = context.LoadLibrary(&textures);
+    int unreadable = 0;
+    if (!context.LoadLibrary(&textures, &unreadable))
+        return kExitFailed;
     std::vector<std::string> names;
     for (const std::unique_ptr<Texture> &texture : textures)
         names.push_back(texture->name);
@@ -18,5 +20,5 @@ int ListCommand::Run(CommandContext &context) const
         printf("%s\n", name.c_str());
     if (fflush(stdout) != 0)
         return context.Fail("cannot write the list to standard output");
-    return allRead ? kExitOk : kExitFailed;
+    return unreadable == 0 ? kExitOk : kExitFailed;
 }

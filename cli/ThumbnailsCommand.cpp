@@ -33,8 +33,8 @@ int ThumbnailsCommand::Run(CommandContext &context) const
     }
 
     std::vector<std::unique_ptr<Texture>> textures;
-    const bool allRead = context.LoadLibrary(&textures);
-    if (!allRead && textures.empty())
+    int unreadable = 0;
+    if (!context.LoadLibrary(&textures, &unreadable))
         return kExitFailed;
     std::vector<std::string> texts;
     texts.reserve(textures.size());
@@ -73,5 +73,5 @@ int ThumbnailsCommand::Run(CommandContext &context) const
         return context.Fail("cannot write to standard output");
     if (report.failed > 0)
         return context.Fail(Plural(report.failed, "swatch was", "swatches were") + " not rendered: " + report.failure);
-    return allRead ? kExitOk : kExitFailed;
+    return unreadable == 0 ? kExitOk : kExitFailed;
 }

@@ -5,11 +5,13 @@ set -euo pipefail
 
 KELVANE_PACKAGES=(
   cmake g++ ninja-build pkg-config
+  clang libclang-rt-14-dev
   qt6-base-dev
   libgtest-dev libbenchmark-dev
   povray povray-includes
   xvfb xauth xdotool imagemagick
   locales
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -94,9 +94,9 @@ KrTexExportWin::KrTexExportWin()
     invoker->SetFilename(app->ScenePath(kScene).c_str());
     invoker->SetAntiAlias(0.3f);
     invoker->SetQuality(9);
-    // POV-Ray's own window shows the image as it renders, where there is a
-    // display.
-    invoker->SetDisplay(true);
+    // The window's progress bar follows the run: POV-Ray's own display
+    // window, as large as the image, would cover the screen and Cancel.
+    invoker->SetDisplay(false);
 }
 
 KrTexExportWin::~KrTexExportWin() = default;

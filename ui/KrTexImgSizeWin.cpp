@@ -61,8 +61,8 @@ bool KrTexImgSizeWin::ReadSize(const kit::TextControl *widthField, const kit::Te
     const int32_t h = ReadNumber(heightField);
     if (w == 0 || h == 0) {
         if (problem != nullptr)
-            *problem = std::string(w == 0 ? "The width" : "The height") + " must be a whole number of pixels from 1 to " +
-                       std::to_string(kMaxImageSize) + ".";
+            *problem = std::string(w == 0 ? "The width" : "The height") + " must be 1 to " +
+                       std::to_string(kMaxImageSize) + " pixels.";
         return false;
     }
     *width = w;

@@ -10,6 +10,7 @@
 #include "model/Texture.h"
 #include "ui/KrListItem.h"
 #include "ui/KrOutlineListView.h"
+#include "ui/KrTexWin.h"
 #include "ui/TextureSwatches.h"
 
 namespace {
@@ -68,12 +69,25 @@ void KrTexTreeView::AttachedToWindow()
 
     listView->SetSubitemMaker([this](kit::ListItem *row) { AddPartRows(static_cast<KrListItem *>(row)); });
 
-    // Every file has its row at once, named after the file until its texture
-    // is read; an unreadable one is marked. Sorting and selecting after each
-    // row would cost a pass over the whole list per row: the rows are all
-    // added closed and sorted once. A large library is read in the
-    // background from the first turn of the read timer, so that the reading
-    // does not compete with making the window.
+    // A large library folder is listed, then read, in the background; the
+    // read timer takes what is done at each turn, so that neither competes
+    // with making the window.
+    QObject::connect(&readTimer_, &QTimer::timeout, [this] { TakeReadTextures(false); });
+    if (app->LibraryListed(true))
+        ShowLibrary();
+    if (!showsLibrary_ || app->ReadsInBackground())
+        readTimer_.start(kReadPollMs);
+}
+
+void KrTexTreeView::ShowLibrary()
+{
+    if (showsLibrary_)
+        return;
+    showsLibrary_ = true;
+    // Every file has its row, named after the file until its texture is
+    // read; an unreadable one is marked. The listing comes in the order the
+    // names are shown in, so the rows are added closed and in order, and
+    // the sort only places textures made before the listing was over.
     const std::vector<std::string> &files = app->OpenLibrary();
     rowOfFile_.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
@@ -84,14 +98,17 @@ void KrTexTreeView::AttachedToWindow()
         rowOfFile_.push_back(row);
     }
     SortTextures();
+    // Said once the window is up, over the empty tree it explains.
+    if (!app->Library().ListingError().empty())
+        kit::PostMessage(Window(), MSG_LIBRARY_UNREADABLE);
     const std::vector<KrListItem *> rows = rowOfFile_;
-    if (app->ReadsInBackground()) {
-        QObject::connect(&readTimer_, &QTimer::timeout, [this] { TakeReadTextures(false); });
-        readTimer_.start(kReadPollMs);
-    } else {
+    // A small library is read whole now.
+    if (!app->ReadsInBackground())
         TakeReadTextures(false);
-    }
-    // The last texture of the folder is selected, as when each was added.
+    // The last texture of the listing is selected, as when each was added,
+    // unless the user has chosen one meanwhile.
+    if (listView->CurrentSelection() >= 0)
+        return;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (TextureOfRow(*row) != nullptr) {
             SelectRow(*row);
@@ -115,6 +132,11 @@ void KrTexTreeView::ReadAllTextures() { TakeReadTextures(true); }
 
 void KrTexTreeView::TakeReadTextures(bool wait)
 {
+    if (!showsLibrary_) {
+        if (!wait && !app->LibraryListed(false))
+            return;
+        ShowLibrary();
+    }
     app->StartReading();
     const std::vector<std::pair<size_t, Texture *>> taken = app->TakeReadTextures(wait);
     for (const auto &[file, texture] : taken)
@@ -132,13 +154,13 @@ void KrTexTreeView::TakeReadTextures(bool wait)
             sortWhenRead_ = false;
             SortTextures();
         }
+        // The whole library is known now: the swatches it lacks are asked for.
+        if (!swatchesFilledIn_) {
+            swatchesFilledIn_ = true;
+            swatches->FillIn(app->textures);
+        }
     } else if (taken.empty()) {
         return;
-    }
-    // The whole library is known now: the swatches it lacks are asked for.
-    if (!swatchesFilledIn_) {
-        swatchesFilledIn_ = true;
-        swatches->FillIn(app->textures);
     }
     listView->Invalidate();
 }

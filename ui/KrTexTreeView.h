@@ -25,8 +25,11 @@ public:
     explicit KrTexTreeView(kit::Rect frame);
     ~KrTexTreeView() override;
 
-    // Builds the list and the rows of every library file, once.
+    // Builds the list and, once the library folder is listed, the rows of
+    // every library file.
     void AttachedToWindow() override;
+    // True once the rows of the library files are there.
+    bool ShowsLibrary() const { return showsLibrary_; }
 
     // The texture of a texture row, read now when it is still unread; null
     // for any other row and for a texture that cannot be read (its row is
@@ -68,6 +71,8 @@ private:
     void LoadIconsBitmaps_();
     // The texture row and its sub-rows, appended under the root.
     KrListItem *AddTextureRows(Texture *texture, bool expanded);
+    // Adds the rows of the listed files and selects the last, once.
+    void ShowLibrary();
     // The part rows under a texture row, made when it first opens.
     void AddPartRows(KrListItem *row);
     // Takes the textures read in the background (all of them with `wait`).
@@ -84,6 +89,7 @@ private:
     std::vector<KrListItem *> rowOfFile_;
     // Asks for what the background read while it reads.
     QTimer readTimer_;
+    bool showsLibrary_ = false;
     // A row took a name other than its file's: sorted again when all is read.
     bool sortWhenRead_ = false;
     bool swatchesFilledIn_ = false;

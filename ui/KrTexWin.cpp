@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include "app/KrTexApp.h"
+#include "colormap/KrTexColorMapWin.h"
 #include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
@@ -23,6 +26,9 @@
 #include "kit/ScrollView.h"
 #include "kit/TextView.h"
 #include "model/Texture.h"
+#include "scene/IncludeFolders.h"
+#include "scene/TextureImport.h"
+#include "ui/ImportReportWin.h"
 #include "ui/KrTexExportWin.h"
 #include "ui/KrTexImgSizeWin.h"
 #include "povray/KrTexIncludeFile.h"
@@ -99,10 +105,8 @@ KrTexWin::KrTexWin(kit::Rect frame, EditSession *session)
     QObject::connect(&fitTimer_, &QTimer::timeout, this, [this] { FitSizeSettled(); });
     LayOutPreviewColumn();
     SetFitPreview(app->prefs->renderFit);
-    // Said once the window is up, over the empty tree it explains.
-    if (!app->Library().ListingError().empty())
-        PostMessage(MSG_LIBRARY_UNREADABLE);
     session_->AddObserver(this);
+    AcceptFileDrops(MSG_IMPORT_FILES);
     livePreview_ = std::make_unique<LivePreview>(
         session_, [this] { RenderLive(); }, [this] { ClearPreview(); });
     UpdateUndoItems();
@@ -127,6 +131,7 @@ KrTexWin::~KrTexWin()
     delete nameWin.data();
     delete imgSizeWin.data();
     delete exportWin.data();
+    delete importReportWin.data();
 }
 
 void KrTexWin::CreateMenuBar()
@@ -135,6 +140,7 @@ void KrTexWin::CreateMenuBar()
 
     auto *file = new kit::Menu("File");
     file->AddItem(new kit::MenuItem("New texture...", NewMessage(MSG_NEW_TEXTURE), 'N'));
+    file->AddItem(new kit::MenuItem("Import...", NewMessage(MSG_IMPORT), 'I'));
     file->AddSeparatorItem();
     auto *exportMenu = new kit::Menu("Export ");
     exportMenu->AddItem(new kit::MenuItem("Current texture as text...", NewMessage(MSG_EXPORT_TEXTURE_TEXT)));
@@ -297,6 +303,11 @@ void KrTexWin::CreateSectionView()
 
     normalView = new KrTexNormalView(sectionBackView->Bounds(), session_);
     pigmentView = new KrTexPigmentView(area, session_, app->colorMapWindow);
+    // The color map editor is a window of its own whose operations are
+    // steps too: Undo and Redo answer their keys there as well.
+    if (app->colorMapWindow != nullptr)
+        for (kit::MenuItem *item : {undoItem, redoItem})
+            app->colorMapWindow->addAction(item->Action());
 }
 
 void KrTexWin::MessageReceived(kit::Message *message)
@@ -304,6 +315,12 @@ void KrTexWin::MessageReceived(kit::Message *message)
     switch (message->what) {
     case MSG_NEW_TEXTURE:
         ShowNewTextureDialog();
+        break;
+    case MSG_IMPORT:
+        ShowImportPanel();
+        break;
+    case MSG_IMPORT_FILES:
+        ImportFiles(message);
         break;
     case MSG_TEXTURE_CREATED: {
         std::string name;
@@ -800,6 +817,59 @@ void KrTexWin::ExportText(kit::Message *message)
         kit::Alert alert("Export failed", text.c_str(), "Ok", nullptr, nullptr, kit::kWarningAlert);
         alert.Go();
     }
+}
+
+void KrTexWin::ShowImportPanel()
+{
+    if (!importPanel) {
+        // The standard include files are what there is to import at first.
+        const char *home = getenv("HOME");
+        const std::string folder = IncludeFolders::Find(home != nullptr ? home : "").front();
+        importPanel = std::make_unique<kit::FilePanel>(kit::kOpenPanel, this, folder.c_str(), false, true,
+                                                       new kit::Message(MSG_IMPORT_FILES), &importFilter_);
+        importPanel->SetTitle("Import POV-Ray files");
+    }
+    importPanel->SetTarget(this);
+    importPanel->Show();
+}
+
+void KrTexWin::ImportFiles(kit::Message *message)
+{
+    std::vector<std::string> files;
+    kit::FileRef ref;
+    for (int32_t i = 0; message->FindRef("refs", i, &ref) == kit::kOk; ++i)
+        files.push_back(ref.Path());
+    if (files.empty())
+        return;
+    treeView->ReadAllTextures();  // every name is known before new ones are chosen
+    std::set<std::string> taken;
+    for (const Texture *texture : session_->Library())
+        taken.insert(texture->name);
+    const char *home = getenv("HOME");
+    TextureImport import(IncludeFolders::Find(home != nullptr ? home : ""), taken);
+    const std::vector<std::string> errors = import.ReadFiles(files);
+
+    std::string lines;
+    for (const std::string &error : errors)
+        if (!error.empty())
+            lines += error + " (nothing of this file is imported)\n";
+    int imported = 0, skipped = 0;
+    for (const TextureImport::Entry &entry : import.Entries()) {
+        lines += TextureImport::Line(entry) + "\n";
+        ++(entry.importedAs.empty() ? skipped : imported);
+    }
+    session_->ImportTextures(import.TakeTextures());
+
+    std::string summary = std::to_string(imported) + (imported == 1 ? " texture" : " textures") + " imported, " +
+                          std::to_string(skipped) + " skipped";
+    const size_t failed = errors.size() - size_t(std::count(errors.begin(), errors.end(), std::string()));
+    if (failed > 0)
+        summary += ", " + std::to_string(failed) + (failed == 1 ? " file" : " files") + " with errors";
+    if (!importReportWin) {
+        importReportWin = new ImportReportWin();
+        PlaceDialog(importReportWin);
+    }
+    importReportWin->ShowReport(summary, lines);
 }
 
 bool KrTexWin::LivePreviewOn() const { return livePreviewItem->IsMarked(); }

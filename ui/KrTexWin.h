@@ -16,6 +16,7 @@
 #include "edit/EditObserver.h"
 #include "kit/Window.h"
 #include "model/VectorXYZ.h"
+#include "ui/PovFileFilter.h"
 #include "render/Preview.h"
 
 namespace kit {
@@ -28,6 +29,7 @@ class View;
 class KrListItem;
 class KrNewTextWin;
 class KrTexExportWin;
+class ImportReportWin;
 class KrTexImgSizeWin;
 class KrTexNameWin;
 class KrTexRenderView;
@@ -65,6 +67,11 @@ enum : uint32_t {
     MSG_LIBRARY_UNREADABLE = 0x8023,
     MSG_UNDO = 0x8024,
     MSG_REDO = 0x8025,
+    // File > Import...: the panel that chooses POV-Ray files
+    MSG_IMPORT = 0x8026,
+    // refs "refs": POV-Ray files to import, chosen in the panel or dropped
+    // on the window
+    MSG_IMPORT_FILES = 0x8027,
     // Render > "Live preview": the preview follows every edit by itself
     MSG_TOGGLE_LIVE_PREVIEW = 0x8030,
 };
@@ -142,6 +149,9 @@ public:
     kit::MenuItem *undoItem = nullptr;
     kit::MenuItem *redoItem = nullptr;
     std::unique_ptr<kit::FilePanel> exportPanel;
+    PovFileFilter importFilter_;
+    std::unique_ptr<kit::FilePanel> importPanel;
+    QPointer<ImportReportWin> importReportWin;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -181,6 +191,10 @@ private:
     void DeleteTexture();
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
+    void ShowImportPanel();
+    // Imports the files of the message's "refs" as one step and shows what
+    // became of every declaration.
+    void ImportFiles(kit::Message *message);
     // `onDemand`: asked for by the user, who is told of a failure.
     void RequestPreview(bool onDemand);
     void PreviewEnded(const Preview::Result &result);

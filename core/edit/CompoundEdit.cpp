@@ -16,6 +16,12 @@ uint32_t CompoundEdit::Changes() const
     return changes;
 }
 
+void CompoundEdit::Textures(std::vector<Texture *> *textures) const
+{
+    for (const auto &part : parts_)
+        part->Textures(textures);
+}
+
 void CompoundEdit::Redo(EditSession &session)
 {
     for (auto &part : parts_)

@@ -1,6 +1,7 @@
 #pragma once
 // Several edits done and undone as one step: "Defaults" sets every slider
-// of a panel, a locked transform sets X, Y and Z together.
+// of a panel, a locked transform sets X, Y and Z together, "Import" adds
+// many textures to the library.
 
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ public:
 
     Texture *Target() const override;
     uint32_t Changes() const override;
+    void Textures(std::vector<Texture *> *textures) const override;
     void Redo(EditSession &session) override;
     void Undo(EditSession &session) override;
     bool IsEmpty() const override;

@@ -5,6 +5,7 @@
 // exactly what was there before.
 
 #include <cstdint>
+#include <vector>
 
 class EditSession;
 class Texture;
@@ -34,6 +35,9 @@ public:
     virtual Texture *Target() const = 0;
     // The Change bits of the step, done or undone.
     virtual uint32_t Changes() const { return kContent; }
+    // Every texture the step changes, the target first: observers are told
+    // of each.
+    virtual void Textures(std::vector<Texture *> *textures) const { textures->push_back(Target()); }
 
     virtual void Redo(EditSession &session) = 0;
     virtual void Undo(EditSession &session) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "edit/CompoundEdit.h"
 #include "edit/LibraryEdit.h"
 #include "edit/RenameEdit.h"
 #include "model/Texture.h"
@@ -50,6 +51,25 @@ void EditSession::Notify(const EditChange &change)
             observer->SessionChanged(change);
 }
 
+void EditSession::NotifyStep(const EditChange &change)
+{
+    Notify(change);
+    if (change.edit == nullptr)
+        return;
+    std::vector<Texture *> textures;
+    change.edit->Textures(&textures);
+    std::vector<Texture *> told{change.texture};
+    for (Texture *texture : textures) {
+        if (std::find(told.begin(), told.end(), texture) != told.end())
+            continue;
+        told.push_back(texture);
+        EditChange other = change;
+        other.what &= ~uint32_t(Edit::kCurrent);
+        other.texture = texture;
+        Notify(other);
+    }
+}
+
 EditChange EditSession::Done(Edit *edit, bool undone)
 {
     EditChange change;
@@ -91,12 +111,12 @@ bool EditSession::Apply(std::unique_ptr<Edit> edit)
             steps_.pop_back();
             --done_;
         }
-        Notify(change);
+        NotifyStep(change);
         return true;
     }
     steps_.push_back(std::move(edit));
     ++done_;
-    Notify(change);
+    NotifyStep(change);
     return true;
 }
 
@@ -105,6 +125,14 @@ Texture *EditSession::AddNewTexture(const char *name)
     auto *texture = new Texture(name);
     Apply(std::make_unique<LibraryEdit>("New texture", LibraryEdit::kAdd, texture));
     return texture;
+}
+
+bool EditSession::ImportTextures(std::vector<std::unique_ptr<Texture>> textures)
+{
+    auto import = std::make_unique<CompoundEdit>("Import");
+    for (auto &texture : textures)
+        import->Add(std::make_unique<LibraryEdit>("Import", LibraryEdit::kAdd, texture.release()));
+    return import->HasParts() && Apply(std::move(import));
 }
 
 bool EditSession::DeleteTexture(Texture *texture)
@@ -131,7 +159,7 @@ bool EditSession::Undo()
         return false;
     Edit *edit = steps_[--done_].get();
     edit->Undo(*this);
-    Notify(Done(edit, true));
+    NotifyStep(Done(edit, true));
     return true;
 }
 
@@ -141,7 +169,7 @@ bool EditSession::Redo()
         return false;
     Edit *edit = steps_[done_++].get();
     edit->Redo(*this);
-    Notify(Done(edit, false));
+    NotifyStep(Done(edit, false));
     return true;
 }
 

@@ -55,6 +55,8 @@ public:
     // check the name first. False (or null) when nothing was done.
     Texture *AddNewTexture(const char *name);
     bool DeleteTexture(Texture *texture);
+    // Adds them all as one step ("Import"), the first made current.
+    bool ImportTextures(std::vector<std::unique_ptr<Texture>> textures);
     bool RenameTexture(Texture *texture, const char *name);
 
     bool CanUndo() const { return done_ > 0; }
@@ -80,6 +82,9 @@ public:
 
 private:
     void Notify(const EditChange &change);
+    // Tells of a step: of its target with `change`, then of every other
+    // texture it changed.
+    void NotifyStep(const EditChange &change);
     // After a step was done or undone: what observers are told, the current
     // texture following the step's target.
     EditChange Done(Edit *edit, bool undone);

@@ -124,16 +124,8 @@ status_t FileAttributes::Store() const
     std::vector<uint8_t> bytes = Serialize();
     if (bytes.size() > kMaxFileSize)
         return kNoMemory;
-    std::string temporary = ParentDirectory(path_) + "/." + LeafName(path_) + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (!ReplaceFile(path_, std::string(bytes.begin(), bytes.end()), int(fileMode_)))
         return kFileError;
-    bool written = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, fileMode_) == 0 && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path_.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return kFileError;
-    }
     return kOk;
 }
 

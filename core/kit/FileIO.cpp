@@ -1,7 +1,12 @@
 #include "kit/FileIO.h"
 
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "kit/Directories.h"
 
 namespace kit {
 
@@ -39,6 +44,43 @@ bool WriteAll(int fd, const void *data, size_t size)
         done += size_t(put);
     }
     return true;
+}
+
+bool ReplaceFile(const std::string &path, const std::string &bytes, int mode)
+{
+    struct stat info;
+    if (mode < 0 && stat(path.c_str(), &info) == 0)
+        mode = int(info.st_mode & 07777);
+    // Made with open(), not mkstemp(), so that a new file gets the umask's
+    // permissions rather than 0600.
+    static std::atomic<unsigned> serial{0};
+    const std::string stem = ParentDirectory(path) + "/." + LeafName(path) + "." + std::to_string(getpid()) + ".";
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = stem + std::to_string(serial++);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool written = WriteAll(fd, bytes.data(), bytes.size()) && (mode < 0 || fchmod(fd, mode_t(mode)) == 0) &&
+                   fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        unlink(temporary.c_str());
+        errno = error;
+    }
+    return written;
 }
 
 }  // namespace kit

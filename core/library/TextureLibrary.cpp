@@ -77,7 +77,8 @@ std::string Printable(const std::string &text)
 }
 
 // False with *error set when the folder cannot be listed.
-bool ListDirectory(const std::string &directory, std::vector<std::string> *names, int *error)
+bool ListDirectory(const std::string &directory, std::vector<std::string> *names, int *error,
+                   const std::function<void(size_t)> &progress)
 {
     DIR *dir = opendir(directory.c_str());
     if (dir == nullptr) {
@@ -87,8 +88,11 @@ bool ListDirectory(const std::string &directory, std::vector<std::string> *names
     errno = 0;
     while (dirent *entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names->push_back(std::move(name));
+        if (name == "." || name == "..")
+            continue;
+        names->push_back(std::move(name));
+        if (progress && names->size() % 1024 == 0)
+            progress(names->size());
     }
     *error = errno;
     closedir(dir);
@@ -412,18 +416,18 @@ void TextureLibrary::FinishInterruptedSave()
     SyncDirectory(directory_);
 }
 
-void TextureLibrary::Open()
+void TextureLibrary::Open(const std::function<void(size_t entries)> &progress)
 {
     if (opened_)
         return;
     opened_ = true;
     std::vector<std::string> names;
     int error = 0;
-    bool listed = ListDirectory(directory_, &names, &error);
+    bool listed = ListDirectory(directory_, &names, &error, progress);
     if (listed && std::find(names.begin(), names.end(), kJournalName) != names.end()) {
         FinishInterruptedSave();
         names.clear();
-        listed = ListDirectory(directory_, &names, &error);
+        listed = ListDirectory(directory_, &names, &error, progress);
     }
     if (!listed) {
         if (error == ENOENT)

@@ -17,6 +17,7 @@
 // nothing read from a file can make the library write outside its folder.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,9 @@ public:
     // Finishes or forgets an interrupted save and lists the folder, once;
     // later calls do nothing. A missing folder lists nothing. A folder that
     // cannot be listed is reported as a warning and by ListingError().
-    void Open();
+    // `progress`, when given, is told now and then how many entries the
+    // listing has met so far (on the thread that opens).
+    void Open(const std::function<void(size_t entries)> &progress = nullptr);
     // The library files Open() found, in the order of the names their
     // textures are shown under before they are read (NameOfFile), ignoring
     // case.

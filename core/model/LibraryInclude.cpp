@@ -1,8 +1,9 @@
 #include "model/LibraryInclude.h"
 
-#include <cstdio>
 #include <set>
 
+#include "kit/FileIO.h"
+#include "kit/KrDebug.h"
 #include "model/Texture.h"
 
 std::string LibraryInclude::Text(const std::vector<Texture *> &textures, const char *release,
@@ -42,9 +43,12 @@ bool LibraryInclude::Write(const std::string &path, const std::vector<Texture *>
     bool complete = true;
     for (const Texture *texture : textures)
         complete = complete && Texture::CheckTextureName(texture->name);
-    FILE *file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written && complete;
+    return kit::ReplaceFile(path, text) && complete;
+}
+
+void LibraryInclude::WarnRenamed(const std::vector<Renamed> &renamed)
+{
+    for (const Renamed &texture : renamed)
+        KrWarning("Two textures are named %s; in the exported library the later one is %s.", texture.name.c_str(),
+                  texture.declaredAs.c_str());
 }

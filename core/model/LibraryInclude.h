@@ -21,8 +21,12 @@ public:
     // declared under another name than its own.
     static std::string Text(const std::vector<Texture *> &textures, const char *release,
                             std::vector<Renamed> *renamed = nullptr);
-    // Writes Text to `path`; false when the file cannot be opened or written,
-    // or when a texture was left out for a name that is no valid name.
+    // Puts Text at `path` as a whole (kit::ReplaceFile: a failed write
+    // leaves the file that was there); false, with errno set, when it cannot
+    // be written, and false too when a texture was left out for a name that
+    // is no valid name.
     static bool Write(const std::string &path, const std::vector<Texture *> &textures, const char *release,
                       std::vector<Renamed> *renamed = nullptr);
+    // One warning (diagnostics) for each renamed texture.
+    static void WarnRenamed(const std::vector<Renamed> &renamed);
 };

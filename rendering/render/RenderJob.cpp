@@ -411,9 +411,10 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
         close(console[0]);
         if (watch >= 0)
             close(watch);
+        // The message's "error" tells whoever asked; a command prints it as
+        // its one line.
         if (spawnError != 0) {
             outcome.error = failed + strerror(spawnError);
-            KrError("%s", outcome.error.c_str());
         } else {
             outcome.status = RenderJob::kStopped;
         }

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "kit/Desktop.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
+#include "render/WorkFolder.h"
 #include "support/TestPaths.h"
 
 using testing_support::ReadFile;
@@ -67,6 +70,35 @@ TEST_F(AppTest, SetsUpThePreviewRendererFromTheSettings)
     EXPECT_EQ(app->povInvoker->Argument(11), std::string("+FN"));
     // The preview's image stays in its render's folder.
     EXPECT_EQ(app->povInvoker->Argument(12), nullptr);
+}
+
+// What a killed run of the program left in the runtime folder goes at the
+// next start; the program's own folder is made by its first render only and
+// goes when it ends.
+TEST_F(AppTest, StartRemovesWorkFoldersOfKilledRunsAndMakesItsOwnOnlyToRender)
+{
+    TempDir runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    WorkFolder::Remove();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = runtime.File(WorkFolder::NameFor(gone));
+    const std::string running = runtime.File(WorkFolder::NameFor(getppid()));
+    for (const std::string &folder : {stale, running})
+        std::filesystem::create_directories(folder + "/job-3-abcdef");
+    const std::string own = runtime.File(WorkFolder::NameFor(getpid()));
+    {
+        auto application = Start(programs.File("Kelvane"));
+        EXPECT_FALSE(std::filesystem::exists(stale));
+        EXPECT_TRUE(std::filesystem::exists(running));
+        EXPECT_FALSE(std::filesystem::exists(own));
+        EXPECT_EQ(WorkFolder::Path(), own);
+        EXPECT_TRUE(std::filesystem::is_directory(own));
+    }
+    EXPECT_FALSE(std::filesystem::exists(own));
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)

@@ -16,19 +16,24 @@ using testing_support::WriteFile;
 
 namespace {
 
-// A library folder holding textures of these names, written as the program
-// saves them.
-void MakeLibrary(const std::string &directory, const std::vector<std::string> &names)
+// A library folder holding these textures, written as the program saves
+// them.
+void SaveLibrary(const std::string &directory, const std::vector<Texture *> &textures)
 {
     std::filesystem::create_directories(directory);
     TextureLibrary library(directory);
-    std::vector<Texture *> textures;
-    for (const std::string &name : names)
-        textures.push_back(new Texture(name.c_str()));
     std::string error;
     ASSERT_TRUE(library.Save(textures, &error)) << error;
     for (Texture *texture : textures)
         delete texture;
+}
+
+void MakeLibrary(const std::string &directory, const std::vector<std::string> &names)
+{
+    std::vector<Texture *> textures;
+    for (const std::string &name : names)
+        textures.push_back(new Texture(name.c_str()));
+    SaveLibrary(directory, textures);
 }
 
 class CommandLineTest : public ::testing::Test {

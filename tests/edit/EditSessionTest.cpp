@@ -218,3 +218,39 @@ TEST_F(EditSessionTest, ACompoundStepIsUndoneInOne)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditSessionTest, AnImportIsOneStepAndObserversHearOfEveryTexture)
+{
+    std::vector<std::unique_ptr<Texture>> imported;
+    imported.push_back(std::make_unique<Texture>("Jade"));
+    imported.push_back(std::make_unique<Texture>("Ruby"));
+    Texture *jade = imported[0].get();
+    Texture *ruby = imported[1].get();
+    ASSERT_TRUE(session->ImportTextures(std::move(imported)));
+    EXPECT_EQ(library.size(), 4u);
+    EXPECT_EQ(session->Current(), jade);
+    EXPECT_STREQ(session->UndoName(), "Import");
+    auto told = [&](Texture *texture, uint32_t what) {
+        for (const EditChange &change : recorder.changes)
+            if (change.texture == texture && (change.what & what) == what)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(told(jade, Edit::kAdded | Edit::kCurrent));
+    EXPECT_TRUE(told(ruby, Edit::kAdded));
+
+    recorder.changes.clear();
+    ASSERT_TRUE(session->Undo());
+    EXPECT_EQ(library.size(), 2u);
+    EXPECT_TRUE(told(jade, Edit::kRemoved));
+    EXPECT_TRUE(told(ruby, Edit::kRemoved));
+    ASSERT_TRUE(session->Redo());
+    EXPECT_EQ(library.size(), 4u);
+    EXPECT_EQ(library[3], ruby);
+
+    EXPECT_FALSE(session->ImportTextures({}));
+}
+
+}  // namespace

@@ -148,7 +148,7 @@ TEST_F(ExportTest, EachFormatIsWrittenAtTheTypedPathAndSize)
         EXPECT_EQ(renderer->Width(), 640);
         EXPECT_EQ(renderer->Height(), 480);
         EXPECT_EQ(renderer->OutputFilename(), path);
-        EXPECT_TRUE(renderer->Display());
+        EXPECT_FALSE(renderer->Display());
         EXPECT_STREQ(renderer->Filename(), program.File("preview-scenes/Orthographic.pov").c_str());
         EXPECT_FLOAT_EQ(renderer->AntiAlias(), 0.3f);
         EXPECT_EQ(renderer->Quality(), 9);
@@ -219,8 +219,8 @@ TEST_F(ExportTest, WhatCannotBeRenderedIsRefusedWithAMessage)
     NewTexture("Idle");
     KrTexExportWin *exporter = OpenExport();
     const std::string path = out.File("never.png");
-    const std::string widthWrong = "The width must be a whole number of pixels from 1 to 32768.";
-    const std::string heightWrong = "The height must be a whole number of pixels from 1 to 32768.";
+    const std::string widthWrong = "The width must be 1 to 32768 pixels.";
+    const std::string heightWrong = "The height must be 1 to 32768 pixels.";
     struct Case {
         const char *width, *height;
         std::string path, message;

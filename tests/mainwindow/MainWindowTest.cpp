@@ -2,6 +2,9 @@
 // clicked, dialogs confirmed, alerts answered.
 
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
@@ -14,7 +17,9 @@
 #include "kit/OutlineListView.h"
 #include "kit/ScrollView.h"
 #include "kit/TextControl.h"
+#include "kit/StringView.h"
 #include "kit/TextView.h"
+#include "ui/ImportReportWin.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "ui/KrTexRenderView.h"
 #include "render/PovInvoker.h"
@@ -126,7 +131,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
 {
     Start();
     using Items = std::vector<std::string>;
-    EXPECT_EQ(Labels(Submenu(window, "File")), (Items{"New texture...", "", "> Export ", "", "About...", "", "Quit"}));
+    EXPECT_EQ(Labels(Submenu(window, "File")), (Items{"New texture...", "Import...", "", "> Export ", "", "About...", "", "Quit"}));
     EXPECT_EQ(Labels(Submenu(window, "Export ")), (Items{"Current texture as text...", "Current texture as image...",
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
@@ -147,6 +152,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     };
     const Command commands[] = {
         {"New texture...", 'N', MSG_NEW_TEXTURE, nullptr},
+        {"Import...", 'I', MSG_IMPORT, nullptr},
         {"Current texture as text...", 0, MSG_EXPORT_TEXTURE_TEXT, nullptr},
         {"Current library as text...", 0, MSG_EXPORT_LIBRARY_TEXT, nullptr},
         {"About...", 0, kit::kAboutRequested, app},
@@ -724,6 +730,52 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     EXPECT_NE(alerts[0].text.find(exports.File("broken.inc")), std::string::npos);
 }
 
+TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
+{
+    testing_support::TempDir files;
+    const std::string mine = files.File("mine.inc");
+    ASSERT_TRUE(testing_support::WriteFile(mine, "#declare Jade = texture { pigment { rgb <0, 0.6, 0.2> } }\n"
+                                "#declare Ruby = pigment { rgbf <0.8, 0, 0.1, 0.5> }\n"
+                                "#declare Stripes = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"));
+    WriteLibrary({"Gold"});
+    Start();
+
+    Choose("Import...");
+    ASSERT_NE(window->importPanel, nullptr);
+    EXPECT_TRUE(window->importPanel->IsShowing());
+    ASSERT_TRUE(window->importPanel->AcceptPath(mine.c_str()));
+    kit::DrainMessages();
+    EXPECT_GE(Row("Jade"), 0);
+    EXPECT_GE(Row("Ruby"), 0);
+    EXPECT_EQ(Row("Stripes"), -1);
+    EXPECT_EQ(app->Session()->Library().size(), 3u);
+    ASSERT_NE(window->importReportWin, nullptr);
+    EXPECT_FALSE(window->importReportWin->IsHidden());
+    const auto *summary = static_cast<kit::StringView *>(window->importReportWin->FindView("summary"));
+    EXPECT_STREQ(summary->Text(), "2 textures imported, 1 skipped");
+    const auto *lines = static_cast<kit::TextView *>(window->importReportWin->FindView("report"));
+    EXPECT_NE(std::string(lines->Text()).find(mine + ":3: skipped Stripes: layered textures"), std::string::npos);
+
+    // One step undoes it all.
+    EXPECT_STREQ(app->Session()->UndoName(), "Import");
+    Choose("Undo Import");
+    EXPECT_EQ(Row("Jade"), -1);
+    EXPECT_EQ(Row("Ruby"), -1);
+    EXPECT_EQ(app->Session()->Library().size(), 1u);
+
+    // A file dropped on the window is imported too; names kept apart.
+    Choose("Redo Import");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(mine))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    kit::DrainMessages();
+    EXPECT_GE(Row("Jade_2"), 0);
+    EXPECT_EQ(app->Session()->Library().size(), 5u);
+}
+
 // A library read in the background behaves as one read whole before the
 // window shows: the same rows (an unreadable file marked, never lost), and
 // after an edit, a deletion, a library export and a new texture, the same
@@ -757,6 +809,10 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
         application->readInBackgroundFrom = background ? 0 : 1000;
         application->OpenMainWindow();
         window = application->mainWindow;
+        // In the background the rows come with a turn of the read timer once
+        // the listing is over.
+        while (!window->treeView->ShowsLibrary())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         EXPECT_EQ(app->ReadsInBackground(), background);
         kit::DrainMessages();
 

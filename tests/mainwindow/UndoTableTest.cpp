@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "colormap/KrTexColorMapWin.h"
 #include "kit/Button.h"
 #include "kit/MenuField.h"
 #include "kit/PopUpMenu.h"
@@ -321,6 +322,29 @@ TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
     EXPECT_FALSE(window->redoItem->IsEnabled());
     EXPECT_STREQ(window->redoItem->Label(), "Redo");
     EXPECT_EQ(Session()->UndoCount(), 2u);
+}
+
+// The color map editor is a window of its own: the keys undo and redo there
+// too.
+TEST_F(UndoTableTest, TheKeysUndoAndRedoInTheColorMapEditorToo)
+{
+    Session()->Set("Turbulence", &InPigment<&Pigment::turbulence>, 0.5f);
+    KrTexColorMapWin *editor = app->colorMapWindow;
+    editor->Show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->pigment->turbulence, 0.0f);
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->pigment->turbulence, 0.5f);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    kit::DrainMessages();
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->pigment->turbulence, 0.5f);
+    editor->Hide();
 }
 
 }  // namespace

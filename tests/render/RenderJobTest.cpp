@@ -279,6 +279,10 @@ TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
         fs::create_directories(base.File(c.name) + "/job-1-abc");
         ASSERT_TRUE(WriteFile(base.File(c.name) + "/job-1-abc/render.png", "x"));
     }
+    // Another user's folder by the pattern is left alone.
+    const std::string others = base.File(WorkFolder::NameFor(child + 200000));
+    fs::create_directories(others);
+    const bool chowned = getuid() == 0 && chown(others.c_str(), 65534, 65534) == 0;
     // A link by the pattern is never followed.
     const std::string target = base.File("kept");
     fs::create_directories(target);
@@ -288,6 +292,9 @@ TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
     for (const Case &c : cases)
         EXPECT_EQ(fs::exists(base.File(c.name)), !c.removed) << c.name;
     EXPECT_TRUE(fs::exists(target));
+    if (chowned) {
+        EXPECT_TRUE(fs::exists(others));
+    }
     qunsetenv("XDG_RUNTIME_DIR");
 }
 

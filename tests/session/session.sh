@@ -291,12 +291,13 @@ readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 e
 
 # The File menu's title is the bar's first, the Edit menu's the second
 # (its middle at x = 52 in our font); the File menu's items, by the keyboard:
-# Down to "New texture...", Down to "Export ", Right opens the submenu on
-# "Current texture as text...", Down to "Current texture as image...".
+# Down to "New texture...", Down to "Import...", Down to "Export ", Right
+# opens the submenu on "Current texture as text...", Down to "Current
+# texture as image...".
 readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
 open_export_item() {
     click "$main" "$file_menu_x" "$file_menu_y"
-    xdo key Down Down Right
+    xdo key Down Down Down Right
     (($1 == 2)) && xdo key Down
     xdo key Return
 }

@@ -1,6 +1,11 @@
 #include "kit/Window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
@@ -191,6 +196,48 @@ void Window::SetDefaultButton(Button *button)
 }
 
 Button *Window::DefaultButton() const { return defaultButton_; }
+
+void Window::AcceptFileDrops(uint32_t what)
+{
+    dropMessage_ = what;
+    setAcceptDrops(what != 0);
+}
+
+namespace {
+
+// The regular files among the dropped URLs.
+std::vector<FileRef> DroppedFiles(const QMimeData *data)
+{
+    std::vector<FileRef> files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl &url : data->urls()) {
+        const QFileInfo entry(url.toLocalFile());
+        if (url.isLocalFile() && entry.isFile())
+            files.push_back(FileRef{entry.absolutePath().toStdString(), entry.fileName().toStdString()});
+    }
+    return files;
+}
+
+}  // namespace
+
+void Window::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (dropMessage_ != 0 && !DroppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void Window::dropEvent(QDropEvent *event)
+{
+    const std::vector<FileRef> files = DroppedFiles(event->mimeData());
+    if (dropMessage_ == 0 || files.empty())
+        return;
+    event->acceptProposedAction();
+    Message message(dropMessage_);
+    for (const FileRef &file : files)
+        message.AddRef("refs", file);
+    PostMessage(message);
+}
 
 void Window::MessageReceived(Message *message)
 {

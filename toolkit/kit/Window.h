@@ -73,7 +73,13 @@ public:
 
     void MessageReceived(Message *message) override;  // kQuitRequested
 
+    // Files dropped on the window come as a message `what` posted to it,
+    // with a "refs" entry for each file (folders are not taken).
+    void AcceptFileDrops(uint32_t what);
+
 protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -84,6 +90,7 @@ private:
     uint32_t flags_;
     QPointer<Button> defaultButton_;  // cleared when the button dies
     QSize laidOutSize_;
+    uint32_t dropMessage_ = 0;  // 0: drops are refused
 };
 
 }  // namespace kit

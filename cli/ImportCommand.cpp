@@ -1,0 +1,64 @@
+#include "cli/ImportCommand.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "cli/CommandContext.h"
+#include "library/TextureLibrary.h"
+#include "model/Texture.h"
+#include "scene/IncludeFolders.h"
+#include "scene/TextureImport.h"
+
+int ImportCommand::Run(CommandContext &context) const
+{
+    // A library folder that does not exist yet is made by the save.
+    TextureLibrary library(context.LibraryDirectory());
+    std::vector<std::unique_ptr<Texture>> textures;
+    // A library file that cannot be read keeps its file through the save.
+    int unreadable = 0;
+    struct stat info;
+    if (stat(context.LibraryDirectory().c_str(), &info) == 0 && !context.LoadLibrary(&textures, &unreadable, &library))
+        return kExitFailed;
+
+    std::set<std::string> taken;
+    for (const auto &texture : textures)
+        taken.insert(texture->name);
+    const char *home = getenv("HOME");
+    TextureImport import(IncludeFolders::Find(home != nullptr ? home : ""), taken);
+    std::vector<std::string> files;
+    for (const QString &argument : context.Arguments())
+        files.push_back(argument.toStdString());
+    const std::vector<std::string> errors = import.ReadFiles(files);
+
+    int imported = 0, skipped = 0;
+    for (const TextureImport::Entry &entry : import.Entries()) {
+        printf("%s\n", TextureImport::Line(entry).c_str());
+        ++(entry.importedAs.empty() ? skipped : imported);
+    }
+    printf("%d imported, %d skipped\n", imported, skipped);
+    bool failed = unreadable > 0;
+    for (const std::string &error : errors) {
+        if (!error.empty()) {
+            context.Fail(error);
+            failed = true;
+        }
+    }
+
+    std::vector<std::unique_ptr<Texture>> added = import.TakeTextures();
+    if (!added.empty()) {
+        std::vector<Texture *> all;
+        for (const auto &texture : textures)
+            all.push_back(texture.get());
+        for (const auto &texture : added)
+            all.push_back(texture.get());
+        std::string error;
+        if (!library.Save(all, &error))
+            return context.Fail("the library could not be saved: " + error);
+    }
+    if (fflush(stdout) != 0)
+        return context.Fail("cannot write the report to standard output");
+    return failed ? kExitFailed : kExitOk;
+}

@@ -1,0 +1,169 @@
+#include "cli/RenderCommand.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "cli/CommandContext.h"
+#include "kit/Directories.h"
+#include "kit/Handler.h"
+#include "model/Texture.h"
+#include "povray/KrTexIncludeFile.h"
+#include "render/RenderJob.h"
+#include "render/WorkFolder.h"
+#include "settings/KrTexPrefs.h"
+
+namespace {
+
+const QCommandLineOption kSizeOption(QStringList{"size"}, "The image's size (default: the preview's).", "WxH");
+const QCommandLineOption kSceneOption(QStringList{"scene"}, "The preview scene (default: the preview's).", "NAME");
+const QCommandLineOption kQualityOption(QStringList{"quality"}, "POV-Ray's quality, 0 to 11.", "N");
+const QCommandLineOption kAntialiasOption(QStringList{"antialias"}, "The antialiasing threshold, 0 (off) to 3.",
+                                          "A");
+
+constexpr int kLargestSide = 16384;
+
+// What the output's extension asks for: POV-Ray's format option and the
+// extension it insists on.
+struct ImageFormat {
+    const char *extension;
+    const char *option;
+};
+const ImageFormat kFormats[] = {{".png", "+FN"}, {".tga", "+FT"}, {".ppm", "+FP"}};
+
+// Receives the job's end and ends the wait.
+class JobEnd : public kit::Handler {
+public:
+    explicit JobEnd(QEventLoop *loop) : loop_(loop) {}
+    void MessageReceived(kit::Message *message) override
+    {
+        if (message->what != MSG_RENDER_JOB_DONE)
+            return;
+        message->FindInt32("status", &status);
+        message->FindString("error", &error);
+        loop_->quit();
+    }
+    int32_t status = RenderJob::kFailed;
+    std::string error;
+
+private:
+    QEventLoop *loop_;
+};
+
+// POV-Ray's error lines as one line.
+std::string OneLine(const std::string &text)
+{
+    QStringList lines;
+    for (const QString &line : QString::fromStdString(text).split('\n', Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines.join(" / ").toStdString();
+}
+
+}  // namespace
+
+void RenderCommand::AddOptions(QCommandLineParser &parser) const
+{
+    parser.addOption(kSizeOption);
+    parser.addOption(kSceneOption);
+    parser.addOption(kQualityOption);
+    parser.addOption(kAntialiasOption);
+    parser.addPositionalArgument("NAME", "The texture to render.");
+    parser.addPositionalArgument("OUT.png", "The image to write: .png, .tga or .ppm.");
+}
+
+int RenderCommand::Run(CommandContext &context) const
+{
+    const QCommandLineParser &parser = context.Parser();
+    const KrTexPrefs &prefs = context.Prefs();
+    const std::string name = context.Argument(0);
+    const std::string output = context.Argument(1);
+
+    // The command line first: a wrong one costs no render.
+    const ImageFormat *format = nullptr;
+    for (const ImageFormat &candidate : kFormats)
+        if (QString::fromStdString(output).endsWith(candidate.extension, Qt::CaseInsensitive))
+            format = &candidate;
+    if (format == nullptr)
+        return CommandContext::UsageError("render: " + output + " does not end in .png, .tga or .ppm");
+
+    long width = prefs.renderWidth;
+    long height = prefs.renderHeight;
+    if (parser.isSet(kSizeOption)) {
+        const QRegularExpressionMatch size =
+            QRegularExpression("^([0-9]{1,5})x([0-9]{1,5})$").match(parser.value(kSizeOption));
+        width = size.hasMatch() ? size.captured(1).toLong() : 0;
+        height = size.hasMatch() ? size.captured(2).toLong() : 0;
+        if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide)
+            return CommandContext::UsageError("render: --size takes WIDTHxHEIGHT, each 1 to " +
+                                              std::to_string(kLargestSide) + ", such as 320x240");
+    }
+    long quality = prefs.renderQuality;
+    if (parser.isSet(kQualityOption)) {
+        bool number = false;
+        quality = parser.value(kQualityOption).toLong(&number);
+        if (!number || quality < 0 || quality > 11)
+            return CommandContext::UsageError("render: --quality takes a whole number from 0 to 11");
+    }
+    double antialias = prefs.renderAntialias;
+    if (parser.isSet(kAntialiasOption)) {
+        bool number = false;
+        antialias = parser.value(kAntialiasOption).toDouble(&number);
+        if (!number || !(antialias >= 0.0 && antialias <= 3.0))
+            return CommandContext::UsageError("render: --antialias takes a number from 0 (off) to 3");
+    }
+    std::string scene = parser.isSet(kSceneOption) ? parser.value(kSceneOption).toStdString() : prefs.renderScene;
+    // A leaf name only: the option names a scene, not a file elsewhere.
+    scene = kit::LeafName(scene);
+    if (scene.find('.') == std::string::npos)
+        scene += ".pov";
+    const std::string scenes = kit::SharedFilesDirectory(kit::ProgramDirectory()) + "/preview-scenes";
+    const std::string sceneFile = scenes + "/" + scene;
+    struct stat info;
+    if (stat(sceneFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return context.Fail("no preview scene " + scene + " in " + scenes);
+
+    std::vector<std::unique_ptr<Texture>> textures;
+    int unreadable = 0;
+    if (!context.LoadLibrary(&textures, &unreadable))
+        return kExitFailed;
+    Texture *texture = nullptr;
+    for (const std::unique_ptr<Texture> &candidate : textures)
+        if (name == candidate->name)
+            texture = candidate.get();
+    if (texture == nullptr)
+        return context.Fail("no texture named \"" + name + "\" in " + context.LibraryDirectory());
+
+    RenderRequest request;
+    request.sceneFile = sceneFile;
+    KrTexSceneOptions options;
+    options.width = width;
+    options.height = height;
+    std::vector<ImageLink> links;
+    request.inputs.emplace_back("krtex.inc", IncludeText(options, texture, &links));
+    request.links = links;
+    request.options = {"+W" + std::to_string(width), "+H" + std::to_string(height), "+Q" + std::to_string(quality),
+                       antialias > 0.0 ? "+A" + QString::number(antialias).toStdString() : "-A", "-D",
+                       format->option};
+    request.imageExtension = format->extension;
+    std::error_code error;
+    request.output = std::filesystem::absolute(output, error).string();
+    if (error)
+        request.output = output;
+
+    QEventLoop loop;
+    JobEnd end(&loop);
+    {
+        RenderJob job(1, request, &end);
+        job.Start();
+        loop.exec();
+    }
+    RenderJob::WaitForEndedJobs();
+    WorkFolder::Remove();
+    if (end.status != RenderJob::kRendered)
+        return context.Fail("cannot render \"" + name + "\": " + OneLine(end.error));
+    return kExitOk;
+}

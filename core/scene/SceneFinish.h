@@ -1,0 +1,16 @@
+#pragma once
+// A finish as a POV-Ray file builds it, with POV-Ray's defaults.
+
+#include <string>
+
+struct SceneFinish {
+    double ambient = 0.1, diffuse = 0.6, brilliance = 1.0, phong = 0.0, phongSize = 40.0, specular = 0.0,
+           roughness = 0.05, metallic = 0.0, reflection = 0.0, crand = 0.0;
+    std::string unsupported;  // the first thing the model cannot hold, or ""
+
+    void Refuse(const std::string &reason)
+    {
+        if (unsupported.empty())
+            unsupported = reason;
+    }
+};

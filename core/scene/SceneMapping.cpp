@@ -1,0 +1,233 @@
+#include "scene/SceneMapping.h"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "model/ImageFile.h"
+#include "model/Texture.h"
+
+namespace {
+
+// Thrown with the reason the model cannot hold the texture.
+struct Refusal {
+    std::string reason;
+};
+
+float Single(double value, const char *what)
+{
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        throw Refusal{std::string("a ") + what + " out of the model's range"};
+    return float(value);
+}
+
+int32_t Whole(double value, const char *what)
+{
+    if (value != std::floor(value) || std::fabs(value) > 1e9)
+        throw Refusal{std::string("a ") + what + " that is no whole number"};
+    return int32_t(value);
+}
+
+Color ToColor(const SceneColor &c)
+{
+    return Color(Single(c[0], "color"), Single(c[1], "color"), Single(c[2], "color"), Single(c[3], "color"),
+                 Single(c[4], "color"));
+}
+
+// Rounding leaves 1e-15 where a composed rotation has no angle.
+float Component(double value)
+{
+    return std::fabs(value) < 1e-9 ? 0.0f : Single(value, "transformation");
+}
+
+void SetVector(VectorXYZ *vector, const SceneTransform::Vector &v)
+{
+    vector->x = Component(v[0]);
+    vector->y = Component(v[1]);
+    vector->z = Component(v[2]);
+}
+
+// The transformation of a part as the model writes it: its own rotate,
+// scale and translate, then the texture's.
+template <class Part>
+void SetTransform(const SceneTransform &part, const SceneTransform &textureInverse, Part *into)
+{
+    SceneTransform::Vector rotate, scale, translate;
+    if (!part.Then(textureInverse).Decompose(&rotate, &scale, &translate))
+        throw Refusal{"transformations that no single rotate, scale and translate make"};
+    SetVector(&into->rotate, rotate);
+    SetVector(&into->scale, scale);
+    SetVector(&into->translate, translate);
+}
+
+// The type POV-Ray takes from the name when the model writes no keyword.
+std::string TypeOfName(const std::string &path)
+{
+    const char *keyword = ImageFile::TypeKeyword(path.c_str());
+    if (keyword[0] != '\0')
+        return keyword;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return "";
+    std::string extension = path.substr(dot + 1);
+    for (char &c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "jpg" ? "jpeg" : extension;
+}
+
+void SetImage(const ScenePattern &scene, std::string *path, int32_t *mode, int32_t *mapType, int32_t *interpolate)
+{
+    if (!ImageFile::IsWritable(scene.imagePath) || !ImageFile::Store(path, scene.imagePath))
+        throw Refusal{"an image file name the model cannot keep"};
+    if (!scene.imageType.empty() && scene.imageType != TypeOfName(*path))
+        throw Refusal{"an image of type " + scene.imageType + " whose name does not say so"};
+    *mode = scene.once ? 1 : 0;
+    *mapType = Whole(scene.mapType, "map type");
+    *interpolate = Whole(scene.interpolate, "interpolation");
+}
+
+template <class Part>
+void SetPatternValues(const ScenePattern &scene, Part *into)
+{
+    into->turbulence = Single(scene.turbulence, "turbulence");
+    into->octaves = Single(scene.octaves, "number of octaves");
+    into->omega = Single(scene.omega, "omega");
+    into->lambda = Single(scene.lambda, "lambda");
+    into->frequency = Single(scene.frequency, "frequency");
+    into->phase = Single(scene.phase, "phase");
+}
+
+void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment)
+{
+    const std::string &pattern = scene.pattern;
+    if (pattern.empty()) {
+        pigment->type = PIGMENT_COLOR;
+        pigment->color1 = ToColor(scene.color);
+        // A plain color looks the same however it is moved: its transform
+        // is kept only where the model can write it.
+        try {
+            SetTransform(scene.transform, textureInverse, pigment);
+        } catch (const Refusal &) {
+            pigment->rotate = VectorXYZ(VECTOR_TEXTURE_ROTATE, 0, 0, 0);
+            pigment->scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 1, 1, 1);
+            pigment->translate = VectorXYZ(VECTOR_TEXTURE_TRANSLATE, 0, 0, 0);
+        }
+        return;
+    }
+    int type = -1;
+    for (int i = 0; i < kPigmentTypeCount; ++i)
+        if (pattern == pigmentTypeStrings[i])
+            type = i;
+    if (type < 0 || type == PIGMENT_COLOR)
+        throw Refusal{"the pattern " + pattern};
+    pigment->type = PigmentType(type);
+    SetPatternValues(scene, pigment);
+    // The model writes turbulence only with a color map.
+    if ((type == PIGMENT_IMAGE_MAP || type == PIGMENT_CHECKER || type == PIGMENT_HEXAGON) && scene.turbulence != 0.0)
+        throw Refusal{"turbulence on " + pattern};
+    if (type == PIGMENT_IMAGE_MAP) {
+        SetImage(scene, &pigment->imagePath, &pigment->mode, &pigment->mapType, &pigment->interpolate);
+        pigment->mapFilter = Single(scene.filterAll, "filter");
+        pigment->mapTransmit = Single(scene.transmitAll, "transmit");
+    } else if (type == PIGMENT_CHECKER || type == PIGMENT_HEXAGON) {
+        pigment->color1 = ToColor(scene.list.at(0));
+        pigment->color2 = ToColor(scene.list.at(1));
+        if (type == PIGMENT_HEXAGON)
+            pigment->color3 = ToColor(scene.list.at(2));
+    } else {
+        auto map = std::make_unique<ColorMap>();
+        for (const auto &entry : scene.colorMap)
+            map->cells.emplace_back(ToColor(entry.second), Single(entry.first, "color map position"));
+        pigment->colorMap = std::move(map);
+    }
+    if (type == PIGMENT_GRADIENT) {
+        const auto &g = scene.gradient;
+        if (g[0] == 1.0 && g[1] == 0.0 && g[2] == 0.0)
+            pigment->direction = 'x';
+        else if (g[0] == 0.0 && g[1] == 1.0 && g[2] == 0.0)
+            pigment->direction = 'y';
+        else if (g[0] == 0.0 && g[1] == 0.0 && g[2] == 1.0)
+            pigment->direction = 'z';
+        else
+            throw Refusal{"a gradient along another direction than x, y or z"};
+    }
+    pigment->mandelIterations = Whole(scene.iterations, "number of iterations");
+    pigment->numberOfArms = Whole(scene.arms, "number of arms");
+    pigment->control0 = Single(scene.control0, "control0");
+    pigment->control1 = Single(scene.control1, "control1");
+    SetTransform(scene.transform, textureInverse, pigment);
+}
+
+void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, Normal *normal)
+{
+    const std::string &pattern = scene.pattern;
+    if (pattern.empty()) {
+        normal->type = NORMAL_NONE;
+        normal->value = 0.0f;
+        return;
+    }
+    int type = -1;
+    for (int i = 0; i < kNormalTypeCount; ++i)
+        if (pattern == normalTypeStrings[i] && i != NORMAL_NONE)
+            type = i;
+    if (type < 0)
+        throw Refusal{"the normal pattern " + pattern};
+    normal->type = NormalType(type);
+    SetPatternValues(scene, normal);
+    if (type == NORMAL_BUMP_MAP) {
+        if (scene.turbulence != 0.0)
+            throw Refusal{"turbulence on a bump map"};
+        SetImage(scene, &normal->imagePath, &normal->mode, &normal->mapType, &normal->interpolate);
+        normal->bumpSize = Single(scene.bumpSize, "bump size");
+        normal->value = 1.0f;  // the model writes no normal at 0
+    } else {
+        normal->value = Single(scene.amount, "bump amount");
+    }
+    SetTransform(scene.transform, textureInverse, normal);
+}
+
+void MapFinish(const SceneFinish &scene, Finish *finish)
+{
+    finish->ambient = Single(scene.ambient, "ambient");
+    finish->diffuse = Single(scene.diffuse, "diffuse");
+    finish->brilliance = Single(scene.brilliance, "brilliance");
+    finish->phong = Single(scene.phong, "phong");
+    finish->phongSize = Single(scene.phongSize, "phong size");
+    finish->specular = Single(scene.specular, "specular");
+    finish->roughness = Single(scene.roughness, "roughness");
+    finish->metallic = Single(scene.metallic, "metallic");
+    finish->reflection = Single(scene.reflection, "reflection");
+    finish->crand = Single(scene.crand, "crand");
+}
+
+}  // namespace
+
+bool SceneMapping::ToTexture(const SceneTexture &scene, Texture *texture, std::string *reason)
+{
+    *reason = scene.Unsupported();
+    if (!reason->empty())
+        return false;
+    try {
+        // The texture's own transformation when the model can write it;
+        // otherwise each part carries all of it.
+        SceneTransform textureLevel = scene.transform;
+        SceneTransform::Vector rotate, scale, translate;
+        if (!textureLevel.Decompose(&rotate, &scale, &translate)) {
+            textureLevel = SceneTransform();
+            textureLevel.Decompose(&rotate, &scale, &translate);
+        }
+        SceneTransform inverse;
+        if (!textureLevel.Inverse(&inverse))
+            throw Refusal{"a transformation that cannot be undone"};
+        SetVector(&texture->rotate, rotate);
+        SetVector(&texture->scale, scale);
+        SetVector(&texture->translate, translate);
+        MapPigment(scene.pigment, inverse, texture->pigment.get());
+        MapNormal(scene.normal, inverse, texture->normal.get());
+        MapFinish(scene.finish, texture->finish.get());
+    } catch (const Refusal &refusal) {
+        *reason = refusal.reason;
+        return false;
+    }
+    return true;
+}

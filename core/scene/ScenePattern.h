@@ -1,0 +1,38 @@
+#pragma once
+// A pigment or a normal as a POV-Ray file builds it, before it is held by
+// the model: every value POV-Ray would use, so that what the model cannot
+// hold can be told instead of approximated.
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scene/SceneTransform.h"
+
+using SceneColor = std::array<double, 5>;  // red, green, blue, filter, transmit
+
+struct ScenePattern {
+    // POV-Ray's keyword: "" is a plain color (pigment) or no normal;
+    // "image_map" and "bump_map" the two image maps.
+    std::string pattern;
+    SceneColor color{};            // a plain pigment's color
+    std::vector<SceneColor> list;  // checker and hexagon colors
+    std::vector<std::pair<double, SceneColor>> colorMap;
+    double amount = 0.5;  // a normal's bump amount
+    double turbulence = 0.0, octaves = 6.0, omega = 0.5, lambda = 2.0, frequency = 1.0, phase = 0.0;
+    std::array<double, 3> gradient{1.0, 0.0, 0.0};
+    double iterations = 25.0, arms = 4.0, control0 = 1.0, control1 = 1.0;
+    // Image and bump maps.
+    std::string imageType, imagePath;
+    bool once = false;
+    double mapType = 0.0, interpolate = 0.0, filterAll = 0.0, transmitAll = 0.0, bumpSize = 0.5;
+    SceneTransform transform;  // everything applied to it, texture level included
+    std::string unsupported;   // the first thing the model cannot hold, or ""
+
+    void Refuse(const std::string &reason)
+    {
+        if (unsupported.empty())
+            unsupported = reason;
+    }
+};

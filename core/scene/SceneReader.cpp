@@ -1,0 +1,1865 @@
+#include "scene/SceneReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "kit/FileIO.h"
+#include "scene/SceneLexer.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+// Tokens taken in all, loops included: a loop that would run for hours
+// ends the read instead.
+const size_t kMaxTokensRead = 50000000;
+
+bool IsOneOf(const std::string &word, std::initializer_list<const char *> words)
+{
+    for (const char *w : words)
+        if (word == w)
+            return true;
+    return false;
+}
+
+const std::initializer_list<const char *> kRgbWords = {"rgb", "rgbf", "rgbt", "rgbft", "srgb", "srgbf", "srgbt", "srgbft"};
+const std::initializer_list<const char *> kColorParts = {"red", "green", "blue", "filter", "transmit"};
+
+const std::initializer_list<const char *> kPigmentPatterns = {
+    "agate",   "bozo",   "checker", "crackle", "cylindrical", "dents", "granite", "gradient",
+    "hexagon", "leopard", "mandel", "marble",  "onion",       "quilted", "spherical", "spiral1",
+    "spiral2", "wood",   "wrinkles", "ripples", "waves",      "radial"};
+const std::initializer_list<const char *> kNormalPatterns = {"agate",   "bumps", "crackle", "dents",
+                                                             "granite", "marble", "leopard", "onion",
+                                                             "wood",    "wrinkles", "ripples", "waves"};
+// POV-Ray's other patterns, named in the reason when they are used.
+const std::initializer_list<const char *> kOtherPatterns = {
+    "average",  "boxed",   "brick",    "bumps",    "cells",   "cubic",    "density_file", "facets",
+    "function", "gradient", "hexagon", "image_pattern", "julia", "magnet", "object",   "pavement",
+    "pigment_pattern", "planar", "potential", "spotted", "square", "tiling", "triangular", "checker",
+    "agate",    "bozo",    "crackle",  "cylindrical", "mandel", "quilted", "radial", "spherical", "spiral1",
+    "spiral2",  "slope",   "aoi"};
+const std::initializer_list<const char *> kImageTypes = {"gif", "tga", "iff", "ppm", "pgm",  "png",
+                                                         "jpeg", "tiff", "sys", "exr", "hdr", "bmp"};
+
+std::string Undeclared(const std::string &word) { return "uses " + word + ", which is not declared"; }
+
+std::string Describe(const std::string &word)
+{
+    static const std::pair<const char *, const char *> kWhat[] = {
+        {"material", "a material"},     {"interior", "an interior"},     {"media", "a media"},
+        {"camera", "a camera"},         {"light_source", "a light"},     {"array", "an array"},
+        {"function", "a function"},     {"spline", "a spline"},          {"pigment_map", "a pigment map"},
+        {"normal_map", "a normal map"}, {"slope_map", "a slope map"},    {"texture_map", "a texture map"},
+        {"density", "a density"},       {"density_map", "a density map"}, {"interior_texture", "an interior texture"},
+        {"fog", "a fog"},               {"rainbow", "a rainbow"},        {"sky_sphere", "a sky sphere"},
+        {"photons", "photon settings"}, {"radiosity", "radiosity settings"}, {"dictionary", "a dictionary"},
+    };
+    for (const auto &what : kWhat)
+        if (word == what.first)
+            return what.second;
+    return "an object (" + word + ")";
+}
+
+double FromSrgb(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+struct SceneReader::Value {
+    enum Kind { kFloat, kVector, kColor, kString, kColorMap, kTransform, kPigment, kNormal, kFinish, kTexture, kOther };
+    Kind kind = kFloat;
+    int size = 1;  // components of a vector or color
+    std::array<double, 5> v{};
+    std::string text;  // a string; what a kOther is
+    std::vector<std::pair<double, SceneColor>> colorMap;
+    SceneTransform transform;
+    std::shared_ptr<const SceneTexture> texture;
+    std::string unsupported;  // why a kOther could not be read
+
+    static Value Float(double f)
+    {
+        Value value;
+        value.v[0] = f;
+        return value;
+    }
+    bool Numeric() const { return kind == kFloat || kind == kVector || kind == kColor; }
+};
+
+struct SceneReader::Source {
+    std::vector<SceneToken> tokens;
+    size_t pos = 0;
+    int file = 0;
+    int depth = 0;
+    std::string canonical;
+};
+
+struct SceneReader::Frame {
+    enum Kind { kIf, kWhile, kFor, kSwitch };
+    Kind kind = kIf;
+    size_t source = 0;  // the index of the file it stands in
+    size_t start = 0;   // a loop's condition, or its body (#for)
+    std::string variable;
+    double end = 0.0, step = 1.0;
+    SceneToken at;
+};
+
+// `syntax`: POV-Ray would stop there. Otherwise the value being declared
+// cannot be held, for the reason in `message`.
+struct SceneReader::Failure {
+    bool syntax = true;
+    SceneToken at;
+    std::string message;
+};
+
+namespace {
+
+// Counts how deep the parsing functions stand, so that hostile nesting ends
+// in an error instead of a stack overflow.
+class NestingGuard {
+public:
+    NestingGuard(int *depth, int limit) : depth_(depth) { tooDeep_ = ++*depth_ > limit; }
+    ~NestingGuard() { --*depth_; }
+    bool TooDeep() const { return tooDeep_; }
+
+private:
+    int *depth_;
+    bool tooDeep_;
+};
+
+}  // namespace
+
+SceneReader::SceneReader(std::vector<std::string> includeFolders) : includeFolders_(std::move(includeFolders))
+{
+    scopes_.emplace_back();
+}
+
+SceneReader::~SceneReader() = default;
+
+bool SceneReader::Read(const std::string &path)
+{
+    declarations_.clear();
+    declared_.clear();
+    error_.clear();
+    includes_ = 0;
+    tokenCount_ = 0;
+    tokensRead_ = 0;
+    loopSteps_ = 0;
+    try {
+        OpenFile(path, nullptr);
+        // Scene statements outside declarations: only their directives
+        // matter, and that their braces pair up.
+        std::vector<SceneToken> open;
+        for (SceneToken token = Next(); token.kind != SceneToken::kEnd; token = Next()) {
+            if (token.kind != SceneToken::kSymbol)
+                continue;
+            if (token.text == "{") {
+                open.push_back(token);
+            } else if (token.text == "}") {
+                if (open.empty())
+                    Fail(token, "A '}' that no '{' opened");
+                open.pop_back();
+            }
+        }
+        if (!open.empty())
+            Fail(open.back(), "No '}' closes this '{'");
+        return true;
+    } catch (const Failure &failure) {
+        std::string file = failure.at.file >= 0 && size_t(failure.at.file) < files_.size()
+                               ? files_[size_t(failure.at.file)]
+                               : path;
+        error_ = failure.at.line > 0 ? file + ":" + std::to_string(failure.at.line) + ": " + failure.message
+                                     : file + ": " + failure.message;
+        sources_.clear();
+        frames_.clear();
+        scopes_.resize(1);
+        return false;
+    }
+}
+
+// ---- Tokens ----
+
+const SceneToken &SceneReader::RawPeek()
+{
+    while (!sources_.empty() && sources_.back().pos >= sources_.back().tokens.size()) {
+        if (!frames_.empty() && frames_.back().source == sources_.size() - 1)
+            Fail(frames_.back().at, "No #end closes this #" + frames_.back().at.text);
+        sources_.pop_back();
+        scopes_.pop_back();
+    }
+    if (sources_.empty()) {
+        end_ = SceneToken();
+        end_.file = last_.file;
+        end_.line = last_.line;
+        return end_;
+    }
+    return sources_.back().tokens[sources_.back().pos];
+}
+
+SceneToken SceneReader::RawNext()
+{
+    const SceneToken &token = RawPeek();
+    if (token.kind == SceneToken::kEnd)
+        return token;
+    if (++tokensRead_ > kMaxTokensRead)
+        Fail(token, "The file takes too long to read (a loop that does not end?)");
+    last_ = token;
+    ++sources_.back().pos;
+    return last_;
+}
+
+const SceneToken &SceneReader::Peek()
+{
+    while (RawPeek().kind == SceneToken::kDirective) {
+        const SceneToken directive = RawNext();
+        Directive(directive);
+    }
+    return RawPeek();
+}
+
+SceneToken SceneReader::Next()
+{
+    Peek();
+    return RawNext();
+}
+
+bool SceneReader::PeekSymbol(const char *symbol)
+{
+    const SceneToken &token = Peek();
+    return token.kind == SceneToken::kSymbol && token.text == symbol;
+}
+
+bool SceneReader::RawSymbol(const char *symbol)
+{
+    const SceneToken &token = RawPeek();
+    return token.kind == SceneToken::kSymbol && token.text == symbol;
+}
+
+bool SceneReader::PeekWord(const char *word)
+{
+    const SceneToken &token = Peek();
+    return token.kind == SceneToken::kWord && token.text == word;
+}
+
+void SceneReader::Expect(const char *symbol)
+{
+    const SceneToken token = Next();
+    if (token.kind != SceneToken::kSymbol || token.text != symbol)
+        Fail(token, std::string("Expected '") + symbol + "', found " +
+                        (token.kind == SceneToken::kEnd ? std::string("the end of the file") : "'" + token.text + "'"));
+}
+
+std::string SceneReader::ExpectWord()
+{
+    const SceneToken token = Next();
+    if (token.kind != SceneToken::kWord)
+        Fail(token, "Expected an identifier");
+    return token.text;
+}
+
+void SceneReader::Fail(const SceneToken &at, const std::string &message)
+{
+    throw Failure{true, at, message};
+}
+
+void SceneReader::Refuse(const std::string &reason)
+{
+    throw Failure{false, last_, reason};
+}
+
+// ---- Files ----
+
+void SceneReader::OpenFile(const std::string &path, const SceneToken *from)
+{
+    SceneToken at;
+    if (from != nullptr)
+        at = *from;
+    else
+        at.file = -1;
+    const int depth = from == nullptr ? 0 : sources_.back().depth + 1;
+    if (depth > kMaxIncludeDepth)
+        Fail(at, "#include nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
+    if (++includes_ > kMaxIncludes)
+        Fail(at, "More than " + std::to_string(kMaxIncludes) + " files included");
+    std::error_code error;
+    const std::string canonical = std::filesystem::weakly_canonical(path, error).string();
+    for (const Source &open : sources_)
+        if (open.canonical == canonical)
+            Fail(at, "\"" + path + "\" includes itself");
+
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    std::string text;
+    bool read = false;
+    if (fd >= 0) {
+        read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && kit::ReadAll(fd, kMaxFileBytes, &text);
+        ::close(fd);
+    }
+    if (!read) {
+        if (fd >= 0 && S_ISREG(info.st_mode) && info.st_size > off_t(kMaxFileBytes))
+            Fail(at, "\"" + path + "\" is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+        Fail(at, from == nullptr ? "cannot be read" : "Cannot open \"" + path + "\"");
+    }
+    files_.push_back(path);
+    Source source;
+    source.file = int(files_.size() - 1);
+    source.depth = depth;
+    source.canonical = canonical;
+    int errorLine = 0;
+    std::string message;
+    if (!SceneLexer::Tokenize(text, source.file, kMaxTokens - std::min(kMaxTokens, tokenCount_), &source.tokens,
+                              &errorLine, &message)) {
+        SceneToken where;
+        where.file = source.file;
+        where.line = errorLine;
+        Fail(where, message);
+    }
+    tokenCount_ += source.tokens.size();
+    sources_.push_back(std::move(source));
+    scopes_.emplace_back();
+}
+
+std::string SceneReader::FindInclude(const std::string &name, int fromFile) const
+{
+    auto isFile = [](const std::filesystem::path &candidate) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(candidate, error);
+    };
+    const std::filesystem::path named(name);
+    if (name.empty())
+        return "";
+    if (named.is_absolute())
+        return isFile(named) ? name : "";
+    std::vector<std::filesystem::path> folders;
+    folders.push_back(std::filesystem::path(files_[size_t(fromFile)]).parent_path());
+    for (const std::string &folder : includeFolders_)
+        folders.emplace_back(folder);
+    for (const auto &folder : folders) {
+        const std::filesystem::path candidate = folder.empty() ? named : folder / named;
+        if (isFile(candidate))
+            return candidate.string();
+    }
+    return "";
+}
+
+// ---- Directives ----
+
+void SceneReader::Directive(const SceneToken &directive)
+{
+    const std::string &name = directive.text;
+    // A condition that runs to the end of its file leaves no file to skip
+    // or loop in.
+    const size_t here = sources_.size();
+    auto sameFile = [&] {
+        if (sources_.size() != here)
+            Fail(directive, "No #end closes this #" + name);
+    };
+    if (name == "declare" || name == "local") {
+        Declare(directive, name == "local");
+    } else if (name == "include") {
+        const SceneToken file = Next();
+        std::string fileName;
+        if (file.kind == SceneToken::kString) {
+            fileName = file.text;
+        } else {
+            const Value *value = file.kind == SceneToken::kWord ? Lookup(file.text) : nullptr;
+            if (value == nullptr || value->kind != Value::kString)
+                Fail(file, "Expected the name of a file in quotes after #include");
+            fileName = value->text;
+        }
+        const std::string path = FindInclude(fileName, file.file);
+        if (path.empty())
+            Fail(file, "Cannot find the include file \"" + fileName + "\"");
+        OpenFile(path, &file);
+    } else if (name == "version") {
+        version_ = ParseFloat();
+        if (PeekSymbol(";"))
+            Next();
+    } else if (name == "if" || name == "ifdef" || name == "ifndef") {
+        bool taken;
+        if (name == "if") {
+            taken = ParseFloat() != 0.0;
+        } else {
+            Expect("(");
+            const std::string identifier = ExpectWord();
+            Expect(")");
+            taken = (Lookup(identifier) != nullptr) == (name == "ifdef");
+        }
+        sameFile();
+        while (!taken) {
+            std::string stoppedAt;
+            SkipBranch(directive, true, &stoppedAt);
+            if (stoppedAt == "end")
+                return;
+            taken = stoppedAt == "else" || ParseFloat() != 0.0;
+            sameFile();
+        }
+        Frame frame;
+        frame.kind = Frame::kIf;
+        frame.source = sources_.size() - 1;
+        frame.at = directive;
+        frames_.push_back(frame);
+    } else if (name == "else" || name == "elseif") {
+        if (frames_.empty() || (frames_.back().kind != Frame::kIf && frames_.back().kind != Frame::kSwitch))
+            Fail(directive, "#" + name + " without #if");
+        // In a #switch, a case falls through #else as through #case.
+        if (frames_.back().kind == Frame::kIf) {
+            SkipBranch(directive, false, nullptr);
+            PopFrame();
+        }
+    } else if (name == "end") {
+        if (frames_.empty() || frames_.back().source != sources_.size() - 1)
+            Fail(directive, "#end without #if, #while, #for or #switch");
+        Frame &frame = frames_.back();
+        Source &source = sources_.back();
+        if (++loopSteps_ > kMaxLoopSteps && (frame.kind == Frame::kWhile || frame.kind == Frame::kFor))
+            Fail(directive, "A loop runs more than " + std::to_string(kMaxLoopSteps) + " times");
+        if (frame.kind == Frame::kWhile) {
+            const size_t after = source.pos;
+            source.pos = frame.start;
+            const bool again = ParseFloat() != 0.0;
+            sameFile();
+            if (!again) {
+                sources_.back().pos = after;
+                PopFrame();
+            }
+        } else if (frame.kind == Frame::kFor) {
+            const Value *current = Lookup(frame.variable);
+            if (current == nullptr || current->kind != Value::kFloat)
+                Fail(directive, "The #for variable " + frame.variable + " is no longer a float");
+            const double next = current->v[0] + frame.step;
+            Store(frame.variable, Value::Float(next), false);
+            if (frame.step > 0 ? next <= frame.end : next >= frame.end)
+                source.pos = frame.start;
+            else
+                PopFrame();
+        } else {
+            PopFrame();
+        }
+    } else if (name == "while") {
+        const size_t start = sources_.back().pos;
+        const bool run = ParseFloat() != 0.0;
+        sameFile();
+        if (!run) {
+            SkipBranch(directive, false, nullptr);
+            return;
+        }
+        Frame frame;
+        frame.kind = Frame::kWhile;
+        frame.source = sources_.size() - 1;
+        frame.start = start;
+        frame.at = directive;
+        frames_.push_back(frame);
+    } else if (name == "for") {
+        Expect("(");
+        Frame frame;
+        frame.kind = Frame::kFor;
+        frame.variable = ExpectWord();
+        Expect(",");
+        const double first = ParseFloat();
+        Expect(",");
+        frame.end = ParseFloat();
+        if (PeekSymbol(",")) {
+            Next();
+            frame.step = ParseFloat();
+        }
+        Expect(")");
+        sameFile();
+        if (frame.step == 0.0)
+            Fail(directive, "A #for with a step of 0 never ends");
+        Store(frame.variable, Value::Float(first), false);
+        if (frame.step > 0 ? first > frame.end : first < frame.end) {
+            SkipBranch(directive, false, nullptr);
+            return;
+        }
+        frame.source = sources_.size() - 1;
+        frame.start = sources_.back().pos;
+        frame.at = directive;
+        frames_.push_back(frame);
+    } else if (name == "switch") {
+        const double value = ParseFloat();
+        sameFile();
+        SkipToCase(directive, value);
+    } else if (name == "case" || name == "range") {
+        if (frames_.empty() || frames_.back().kind != Frame::kSwitch)
+            Fail(directive, "#" + name + " without #switch");
+        SkipParenthesized();  // falling through from the case before
+    } else if (name == "break") {
+        // Leaves the innermost #switch or loop, with the #if blocks inside it.
+        size_t levels = 0;
+        for (size_t i = frames_.size(); i-- > 0;) {
+            ++levels;
+            if (frames_[i].kind != Frame::kIf)
+                break;
+            if (i == 0)
+                levels = 0;
+        }
+        if (levels == 0 || frames_.back().source != sources_.size() - 1)
+            Fail(directive, "#break outside #switch, #while or #for");
+        for (size_t i = 0; i < levels; ++i) {
+            SkipBranch(directive, false, nullptr);
+            PopFrame();
+        }
+    } else if (name == "macro") {
+        const SceneToken macro = Next();
+        if (macro.kind != SceneToken::kWord)
+            Fail(macro, "Expected the name of the macro");
+        macros_.insert(macro.text);
+        SkipBranch(directive, false, nullptr);
+    } else if (name == "undef") {
+        const std::string identifier = ExpectWord();
+        for (auto &scope : scopes_)
+            scope.erase(identifier);
+    } else if (name == "default") {
+        defaultsChanged_ = true;
+        Expect("{");
+        SkipRestOfBlock();
+        Expect("}");
+    } else if (name == "error") {
+        const SceneToken message = Next();
+        Fail(directive, message.kind == SceneToken::kString ? message.text : "#error");
+    } else if (name == "debug" || name == "warning" || name == "render" || name == "statistics") {
+        // Messages for POV-Ray's console: stepped over, never shown.
+        const SceneToken message = RawNext();
+        if (message.kind == SceneToken::kWord && RawPeek().kind == SceneToken::kSymbol && RawPeek().text == "(")
+            SkipParenthesized();
+    } else if (name == "fopen") {
+        // #fopen Name "file" read|write|append: never opened.
+        RawNext();
+        const SceneToken file = RawNext();
+        if (file.kind == SceneToken::kWord && RawPeek().kind == SceneToken::kSymbol && RawPeek().text == "(")
+            SkipParenthesized();
+        RawNext();
+    } else if (name == "fclose") {
+        RawNext();
+    } else if (name == "read" || name == "write") {
+        SkipParenthesized();
+    } else if (name == "breakpoint") {
+    } else {
+        Fail(directive, "Unknown directive #" + name);
+    }
+}
+
+void SceneReader::PopFrame() { frames_.pop_back(); }
+
+void SceneReader::SkipBranch(const SceneToken &from, bool stopAtElse, std::string *stoppedAt)
+{
+    if (sources_.empty())
+        Fail(from, "No #end closes this #" + from.text);
+    Source &source = sources_.back();
+    int depth = 0;
+    while (source.pos < source.tokens.size()) {
+        const SceneToken &token = source.tokens[source.pos++];
+        if (token.kind != SceneToken::kDirective)
+            continue;
+        if (IsOneOf(token.text, {"if", "ifdef", "ifndef", "switch", "while", "for", "macro"})) {
+            ++depth;
+        } else if (token.text == "end") {
+            if (depth-- == 0) {
+                if (stoppedAt != nullptr)
+                    *stoppedAt = "end";
+                return;
+            }
+        } else if (stopAtElse && depth == 0 && (token.text == "else" || token.text == "elseif")) {
+            *stoppedAt = token.text;
+            return;
+        }
+    }
+    Fail(from, "No #end closes this #" + from.text);
+}
+
+void SceneReader::SkipToCase(const SceneToken &from, double value)
+{
+    if (sources_.empty())
+        Fail(from, "No #end closes this #switch");
+    // The case values are parsed in between: the file is looked up anew.
+    const size_t file = sources_.size() - 1;
+    int depth = 0;
+    while (sources_.size() == file + 1 && sources_[file].pos < sources_[file].tokens.size()) {
+        Source &source = sources_[file];
+        const SceneToken token = source.tokens[source.pos++];
+        if (token.kind != SceneToken::kDirective)
+            continue;
+        if (IsOneOf(token.text, {"if", "ifdef", "ifndef", "switch", "while", "for", "macro"})) {
+            ++depth;
+            continue;
+        }
+        if (depth > 0) {
+            if (token.text == "end")
+                --depth;
+            continue;
+        }
+        if (token.text == "end")
+            return;
+        bool matches = false;
+        if (token.text == "case") {
+            matches = ParseFloat() == value;
+        } else if (token.text == "range") {
+            Expect("(");
+            const double low = ParseFloat();
+            Expect(",");
+            const double high = ParseFloat();
+            Expect(")");
+            matches = value >= low && value <= high;
+        } else {
+            matches = token.text == "else";
+        }
+        if (matches) {
+            if (sources_.size() != file + 1)
+                break;
+            Frame frame;
+            frame.kind = Frame::kSwitch;
+            frame.source = file;
+            frame.at = from;
+            frames_.push_back(frame);
+            return;
+        }
+    }
+    Fail(from, "No #end closes this #switch");
+}
+
+void SceneReader::SkipParenthesized()
+{
+    const SceneToken open = RawNext();
+    if (open.kind != SceneToken::kSymbol || open.text != "(" || sources_.empty())
+        Fail(open, "Expected '('");
+    Source &source = sources_.back();
+    int depth = 1;
+    while (source.pos < source.tokens.size()) {
+        const SceneToken &token = source.tokens[source.pos++];
+        if (token.kind == SceneToken::kSymbol && token.text == "(")
+            ++depth;
+        else if (token.kind == SceneToken::kSymbol && token.text == ")" && --depth == 0)
+            return;
+    }
+    Fail(open, "No ')' closes this '('");
+}
+
+void SceneReader::SkipValue()
+{
+    // Up to a ';', a directive, or the end of a block, whichever comes first.
+    if (sources_.empty())
+        return;
+    Source &source = sources_.back();
+    int depth = 0;
+    while (source.pos < source.tokens.size()) {
+        const SceneToken &token = source.tokens[source.pos];
+        if (depth == 0 && token.kind == SceneToken::kDirective)
+            return;
+        ++source.pos;
+        if (token.kind != SceneToken::kSymbol)
+            continue;
+        if (depth == 0 && token.text == ";")
+            return;
+        if (token.text == "{" || token.text == "(" || token.text == "[") {
+            ++depth;
+        } else if (token.text == "}" || token.text == ")" || token.text == "]") {
+            if (--depth <= 0 && token.text == "}") {
+                if (source.pos < source.tokens.size() && source.tokens[source.pos].text == ";" &&
+                    source.tokens[source.pos].kind == SceneToken::kSymbol)
+                    ++source.pos;
+                return;
+            }
+            depth = std::max(depth, 0);
+        }
+    }
+}
+
+void SceneReader::SkipRestOfBlock()
+{
+    if (sources_.empty())
+        return;
+    Source &source = sources_.back();
+    int depth = 0;
+    while (source.pos < source.tokens.size()) {
+        const SceneToken &token = source.tokens[source.pos];
+        if (token.kind == SceneToken::kSymbol && token.text == "}" && depth == 0)
+            return;
+        if (token.kind == SceneToken::kSymbol && token.text == "{")
+            ++depth;
+        else if (token.kind == SceneToken::kSymbol && token.text == "}")
+            --depth;
+        ++source.pos;
+    }
+}
+
+// ---- Declarations ----
+
+void SceneReader::Declare(const SceneToken &directive, bool local)
+{
+    SceneToken name = Next();
+    if (name.kind == SceneToken::kWord && name.text == "deprecated") {
+        // #declare deprecated [once] "message" Name = ...
+        if (PeekWord("once"))
+            Next();
+        if (Peek().kind == SceneToken::kString)
+            Next();
+        name = Next();
+    }
+    if (name.kind != SceneToken::kWord)
+        Fail(name, "Expected an identifier after #" + directive.text);
+    if (PeekSymbol("[")) {  // an element of an array: nothing the model holds
+        SkipValue();
+        return;
+    }
+    Expect("=");
+    // The value may end with the file: where it stands is taken now.
+    const int depth = sources_.back().depth;
+    const size_t sourceCount = sources_.size();
+    const size_t start = sources_.back().pos;
+    const size_t frameCount = frames_.size();
+    Value value;
+    try {
+        value = ParseValue();
+        if (RawSymbol(";"))
+            RawNext();
+    } catch (const Failure &failure) {
+        if (failure.syntax)
+            throw;
+        if (sources_.size() != sourceCount)
+            Fail(name, "The value of " + name.text + " cannot be read: " + failure.message);
+        frames_.resize(frameCount);
+        sources_.back().pos = start;
+        SkipValue();
+        value = Value();
+        value.kind = Value::kOther;
+        value.text = "something";
+        value.unsupported = failure.message;
+    }
+
+    Declaration declaration;
+    declaration.name = name.text;
+    declaration.file = files_[size_t(name.file)];
+    declaration.line = name.line;
+    declaration.depth = depth;
+    declaration.unsupported = value.unsupported;
+    switch (value.kind) {
+    case Value::kTexture: declaration.kind = Declaration::kTexture; break;
+    case Value::kPigment: declaration.kind = Declaration::kPigment; break;
+    case Value::kNormal: declaration.kind = Declaration::kNormal; break;
+    case Value::kFinish: declaration.kind = Declaration::kFinish; break;
+    case Value::kFloat: declaration.what = "a float"; break;
+    case Value::kVector: declaration.what = "a vector"; break;
+    case Value::kColor: declaration.what = "a color"; break;
+    case Value::kString: declaration.what = "a string"; break;
+    case Value::kColorMap: declaration.what = "a color map"; break;
+    case Value::kTransform: declaration.what = "a transform"; break;
+    case Value::kOther: declaration.what = value.text; break;
+    }
+    declaration.texture = value.texture;
+    Store(name.text, std::move(value), local);
+
+    const auto known = declared_.find(declaration.name);
+    if (known != declared_.end()) {
+        declarations_[known->second] = std::move(declaration);
+    } else {
+        declared_[declaration.name] = declarations_.size();
+        declarations_.push_back(std::move(declaration));
+    }
+}
+
+std::string SceneReader::InPart(const std::string &word, const char *part) const
+{
+    if (const Value *value = Lookup(word))
+        return "uses " + word + ", " +
+               (value->unsupported.empty() ? "which is no " + std::string(part + 2) : "which is skipped: " + value->unsupported);
+    // POV-Ray's own words are all lower case; a word with a capital is an
+    // identifier the file never declared (colors.inc not included, say).
+    for (char c : word)
+        if (c >= 'A' && c <= 'Z')
+            return Undeclared(word);
+    return word + " in " + part;
+}
+
+const SceneReader::Value *SceneReader::Lookup(const std::string &name) const
+{
+    for (size_t i = scopes_.size(); i-- > 0;) {
+        const auto found = scopes_[i].find(name);
+        if (found != scopes_[i].end())
+            return found->second.get();
+    }
+    return nullptr;
+}
+
+void SceneReader::Store(const std::string &name, Value value, bool local)
+{
+    auto shared = std::make_shared<Value>(std::move(value));
+    if (local) {
+        scopes_.back()[name] = shared;
+        return;
+    }
+    // #declare changes a local of that name where there is one, as POV-Ray does.
+    for (size_t i = scopes_.size(); i-- > 1;) {
+        const auto found = scopes_[i].find(name);
+        if (found != scopes_[i].end()) {
+            found->second = shared;
+            return;
+        }
+    }
+    scopes_[0][name] = shared;
+}
+
+SceneReader::Value SceneReader::ParseValue()
+{
+    const SceneToken token = Peek();
+    Value value;
+    if (token.kind != SceneToken::kWord)
+        return ParseExpression(false);
+    const std::string &word = token.text;
+    auto part = [&](Value::Kind kind) {
+        Next();
+        auto texture = std::make_shared<SceneTexture>();
+        if (defaultsChanged_)
+            texture->Refuse("declared after #default changed POV-Ray's defaults");
+        if (kind == Value::kTexture) {
+            ParseTexture(texture.get());
+            while (RawPeek().kind == SceneToken::kWord && RawPeek().text == "texture") {
+                Next();
+                SceneTexture layer;
+                ParseTexture(&layer);
+                texture->Refuse("layered textures (one texture over another)");
+            }
+        } else if (kind == Value::kPigment) {
+            ParsePigment(&texture->pigment);
+        } else if (kind == Value::kNormal) {
+            ParseNormal(&texture->normal);
+        } else {
+            ParseFinish(&texture->finish);
+        }
+        value.kind = kind;
+        value.texture = texture;
+        return value;
+    };
+    if (word == "texture")
+        return part(Value::kTexture);
+    if (word == "pigment")
+        return part(Value::kPigment);
+    if (word == "normal")
+        return part(Value::kNormal);
+    if (word == "finish")
+        return part(Value::kFinish);
+    if (word == "color_map" || word == "colour_map") {
+        Next();
+        value.kind = Value::kColorMap;
+        value.colorMap = ParseColorMap();
+        return value;
+    }
+    if (word == "transform") {
+        Next();
+        value.kind = Value::kTransform;
+        value.transform = ParseTransformBlock();
+        return value;
+    }
+    if (const Value *known = Lookup(word)) {
+        if (known->Numeric() || known->kind == Value::kString)
+            return ParseExpression(false);
+        Next();
+        return *known;
+    }
+    if (macros_.count(word) != 0)
+        Refuse("made by the macro " + word);
+    // A word followed by a block, brackets or arguments that no expression
+    // starts with: an object, an array, a function, ...
+    Next();
+    const SceneToken &after = Peek();
+    if (after.kind == SceneToken::kSymbol && (after.text == "{" || after.text == "[" || after.text == "(") &&
+        !IsOneOf(word, {"abs", "acos", "asin", "atan", "atan2", "ceil", "cos", "cosh", "degrees", "div", "exp",
+                        "floor", "int", "ln", "log", "max", "min", "mod", "pow", "radians", "sin", "sinh",
+                        "sqrt", "tan", "tanh", "select", "vlength", "vdot", "vcross", "vnormalize", "vrotate",
+                        "defined", "acosh", "asinh", "atanh", "rand", "seed", "file_exists", "vaxis_rotate",
+                        "concat", "str", "chr", "substr", "strupr", "strlwr", "strlen", "val", "asc"})) {
+        SkipValue();
+        value.kind = Value::kOther;
+        value.text = Describe(word);
+        return value;
+    }
+    // Back to the word: an expression starts with it.
+    --sources_.back().pos;
+    return ParseExpression(false);
+}
+
+// ---- Expressions ----
+
+SceneReader::Value SceneReader::ParseExpression(bool inVector) { return ParseTernary(inVector); }
+
+SceneReader::Value SceneReader::ParseTernary(bool inVector)
+{
+    const SceneToken at = Peek();
+    Value condition = ParseBinary(0, inVector);
+    if (!RawSymbol("?"))
+        return condition;
+    Next();
+    if (condition.kind != Value::kFloat)
+        Fail(at, "The condition of '?' must be a float");
+    Value yes = ParseTernary(inVector);
+    Expect(":");
+    Value no = ParseTernary(inVector);
+    return condition.v[0] != 0.0 ? yes : no;
+}
+
+namespace {
+
+// Both operands of an arithmetic operator brought to the same shape, as
+// POV-Ray promotes a float to a vector and a vector to a color.
+void Promote(int size, std::array<double, 5> *v, int *have)
+{
+    if (*have == 1)
+        for (int i = 1; i < 5; ++i)
+            (*v)[size_t(i)] = (*v)[0];
+    *have = size;
+}
+
+}  // namespace
+
+SceneReader::Value SceneReader::ParseBinary(int level, bool inVector)
+{
+    static const std::initializer_list<const char *> kLevels[] = {
+        {"|"}, {"&"}, {"<", "<=", "=", "!=", ">=", ">"}, {"+", "-"}, {"*", "/"}};
+    if (level == 5)
+        return ParseUnary(inVector);
+    Value left = ParseBinary(level + 1, inVector);
+    for (;;) {
+        const SceneToken op = RawPeek();
+        if (op.kind != SceneToken::kSymbol || !IsOneOf(op.text, kLevels[level]))
+            return left;
+        if (inVector && (op.text == "<" || op.text == ">" || op.text == ">="))
+            return left;
+        Next();
+        Value right = ParseBinary(level + 1, inVector);
+        if (!left.Numeric() || !right.Numeric())
+            Fail(op, "'" + op.text + "' takes numbers");
+        if (level <= 2) {
+            if (left.kind != Value::kFloat || right.kind != Value::kFloat)
+                Fail(op, "'" + op.text + "' takes floats");
+            const double a = left.v[0], b = right.v[0];
+            bool result = false;
+            if (op.text == "|") result = a != 0.0 || b != 0.0;
+            else if (op.text == "&") result = a != 0.0 && b != 0.0;
+            else if (op.text == "<") result = a < b;
+            else if (op.text == "<=") result = a <= b;
+            else if (op.text == "=") result = a == b;
+            else if (op.text == "!=") result = a != b;
+            else if (op.text == ">=") result = a >= b;
+            else result = a > b;
+            left = Value::Float(result ? 1.0 : 0.0);
+            continue;
+        }
+        const bool color = left.kind == Value::kColor || right.kind == Value::kColor;
+        const int size = color ? 5 : std::max(left.size, right.size);
+        Promote(size, &left.v, &left.size);
+        Promote(size, &right.v, &right.size);
+        for (int i = 0; i < size; ++i) {
+            double &a = left.v[size_t(i)];
+            const double b = right.v[size_t(i)];
+            if (op.text == "+") a += b;
+            else if (op.text == "-") a -= b;
+            else if (op.text == "*") a *= b;
+            else if (b == 0.0) Refuse("divides by zero");
+            else a /= b;
+            if (!std::isfinite(a))
+                Refuse("a number out of range");
+        }
+        left.kind = color ? Value::kColor : size == 1 ? Value::kFloat : Value::kVector;
+        left.size = size;
+    }
+}
+
+SceneReader::Value SceneReader::ParseUnary(bool inVector)
+{
+    NestingGuard guard(&nesting_, kMaxNesting);
+    if (guard.TooDeep())
+        Fail(Peek(), "Nested too deeply");
+    const SceneToken op = Peek();
+    if (op.kind == SceneToken::kSymbol && (op.text == "-" || op.text == "+" || op.text == "!")) {
+        Next();
+        Value value = ParseUnary(inVector);
+        if (!value.Numeric())
+            Fail(op, "'" + op.text + "' takes a number");
+        if (op.text == "-") {
+            for (int i = 0; i < value.size; ++i)
+                value.v[size_t(i)] = -value.v[size_t(i)];
+        } else if (op.text == "!") {
+            if (value.kind != Value::kFloat)
+                Fail(op, "'!' takes a float");
+            value.v[0] = value.v[0] == 0.0 ? 1.0 : 0.0;
+        }
+        return value;
+    }
+    return ParsePostfix(inVector);
+}
+
+SceneReader::Value SceneReader::ParsePostfix(bool inVector)
+{
+    Value value = ParsePrimary(inVector);
+    while (RawSymbol(".")) {
+        Next();
+        const SceneToken item = Next();
+        if (item.kind != SceneToken::kWord || !value.Numeric() || value.kind == Value::kFloat)
+            Fail(item, "A dot item takes a vector or a color");
+        static const std::pair<const char *, int> kItems[] = {
+            {"x", 0}, {"u", 0}, {"red", 0}, {"y", 1}, {"v", 1}, {"green", 1}, {"z", 2},
+            {"blue", 2}, {"t", 3}, {"filter", 3}, {"transmit", 4}};
+        int index = -1;
+        for (const auto &known : kItems)
+            if (item.text == known.first)
+                index = known.second;
+        double result;
+        if (item.text == "gray" || item.text == "grey") {
+            result = 0.297 * value.v[0] + 0.589 * value.v[1] + 0.114 * value.v[2];
+        } else if (index < 0 || index >= value.size) {
+            Fail(item, "The vector has no ." + item.text);
+        } else {
+            result = value.v[size_t(index)];
+        }
+        value = Value::Float(result);
+    }
+    return value;
+}
+
+SceneReader::Value SceneReader::ParsePrimary(bool inVector)
+{
+    (void)inVector;
+    const SceneToken token = Peek();
+    Value value;
+    if (token.kind == SceneToken::kNumber) {
+        Next();
+        return Value::Float(token.number);
+    }
+    if (token.kind == SceneToken::kString) {
+        Next();
+        value.kind = Value::kString;
+        value.text = token.text;
+        return value;
+    }
+    if (token.kind == SceneToken::kSymbol && token.text == "(") {
+        Next();
+        value = ParseExpression(false);
+        Expect(")");
+        return value;
+    }
+    if (token.kind == SceneToken::kSymbol && token.text == "<") {
+        Next();
+        value.kind = Value::kVector;
+        value.size = 0;
+        for (;;) {
+            const SceneToken at = Peek();
+            const Value element = ParseExpression(true);
+            if (element.kind != Value::kFloat)
+                Fail(at, "A vector holds floats");
+            if (value.size == 5)
+                Fail(at, "A vector holds at most 5 numbers");
+            value.v[size_t(value.size++)] = element.v[0];
+            // POV-Ray also takes the numbers without commas: < -1 0 0 >.
+            if (PeekSymbol(","))
+                Next();
+            else if (!StartsFloat())
+                break;
+        }
+        Expect(">");
+        if (value.size < 2)
+            Fail(token, "A vector holds at least 2 numbers");
+        return value;
+    }
+    if (token.kind != SceneToken::kWord)
+        Fail(token, token.kind == SceneToken::kEnd ? "Expected a value, found the end of the file"
+                                                   : "Expected a value, found '" + token.text + "'");
+    const std::string &word = token.text;
+    if (IsOneOf(word, {"color", "colour"}) || IsOneOf(word, kRgbWords) || IsOneOf(word, kColorParts)) {
+        value.kind = Value::kColor;
+        value.size = 5;
+        const SceneColor color = ParseColor();
+        std::copy(color.begin(), color.end(), value.v.begin());
+        return value;
+    }
+    static const std::pair<const char *, std::array<double, 5>> kVectors[] = {
+        {"x", {1, 0, 0}}, {"y", {0, 1, 0}}, {"z", {0, 0, 1}}, {"t", {0, 0, 0, 1}}, {"u", {1, 0}}, {"v", {0, 1}}};
+    for (const auto &known : kVectors) {
+        if (word == known.first) {
+            Next();
+            value.kind = Value::kVector;
+            value.v = known.second;
+            value.size = word == "t" ? 4 : word == "u" || word == "v" ? 2 : 3;
+            return value;
+        }
+    }
+    static const std::pair<const char *, double> kFloats[] = {
+        {"pi", kPi}, {"tau", 2 * kPi}, {"true", 1}, {"yes", 1}, {"on", 1}, {"false", 0}, {"no", 0}, {"off", 0},
+        {"clock", 0}, {"clock_on", 0}};
+    for (const auto &known : kFloats) {
+        if (word == known.first) {
+            Next();
+            return Value::Float(known.second);
+        }
+    }
+    if (word == "version") {
+        Next();
+        return Value::Float(version_);
+    }
+    if (const Value *known = Lookup(word)) {
+        Next();
+        if (known->Numeric() || known->kind == Value::kString)
+            return *known;
+        if (known->kind == Value::kOther)
+            Refuse("uses " + word + ", " + (known->unsupported.empty() ? known->text : "which is skipped: " + known->unsupported));
+        Fail(token, "Expected a number, a vector or a color, found the identifier " + word);
+    }
+    if (macros_.count(word) != 0)
+        Refuse("made by the macro " + word);
+    Next();
+    if (PeekSymbol("("))
+        return CallFunction(token);
+    if (IsOneOf(word, {"image_width", "image_height", "clock_delta", "frame_number", "initial_frame", "final_frame",
+                       "initial_clock", "final_clock"}))
+        Refuse("depends on the render (" + word + ")");
+    Refuse(Undeclared(word));
+}
+
+SceneReader::Value SceneReader::CallFunction(const SceneToken &name)
+{
+    const std::string &f = name.text;
+    if (f == "defined") {
+        Expect("(");
+        const std::string identifier = ExpectWord();
+        Expect(")");
+        return Value::Float(Lookup(identifier) != nullptr ? 1.0 : 0.0);
+    }
+    if (IsOneOf(f, {"rand", "seed"}))
+        Refuse("uses POV-Ray's random numbers (" + f + ")");
+    if (f == "file_exists")
+        Refuse("asks whether a file exists");
+    Expect("(");
+    std::vector<Value> args;
+    if (!PeekSymbol(")")) {
+        for (;;) {
+            args.push_back(ParseExpression(false));
+            if (!PeekSymbol(","))
+                break;
+            Next();
+        }
+    }
+    Expect(")");
+    auto floatArg = [&](size_t i) {
+        if (i >= args.size() || args[i].kind != Value::kFloat)
+            Fail(name, f + "() takes a float as argument " + std::to_string(i + 1));
+        return args[i].v[0];
+    };
+    auto vectorArg = [&](size_t i) {
+        if (i >= args.size() || !args[i].Numeric())
+            Fail(name, f + "() takes a vector as argument " + std::to_string(i + 1));
+        std::array<double, 3> v{args[i].v[0], args[i].v[1], args[i].v[2]};
+        if (args[i].kind == Value::kFloat)
+            v = {v[0], v[0], v[0]};
+        return v;
+    };
+    auto count = [&](size_t least, size_t most) {
+        if (args.size() < least || args.size() > most)
+            Fail(name, f + "() takes " + std::to_string(least) + (least == most ? "" : " or more") + " arguments");
+    };
+    auto vector = [](const std::array<double, 3> &v) {
+        Value value;
+        value.kind = Value::kVector;
+        value.size = 3;
+        value.v = {v[0], v[1], v[2], 0, 0};
+        return value;
+    };
+    static const std::pair<const char *, double (*)(double)> kOne[] = {
+        {"abs", std::fabs},   {"acos", std::acos}, {"asin", std::asin}, {"atan", std::atan}, {"ceil", std::ceil},
+        {"cos", std::cos},    {"cosh", std::cosh}, {"exp", std::exp},   {"floor", std::floor}, {"ln", std::log},
+        {"log", std::log10},  {"sin", std::sin},   {"sinh", std::sinh}, {"sqrt", std::sqrt}, {"tan", std::tan},
+        {"tanh", std::tanh},  {"acosh", std::acosh}, {"asinh", std::asinh}, {"atanh", std::atanh},
+        {"int", std::trunc},
+    };
+    double result = 0.0;
+    bool found = false;
+    for (const auto &one : kOne) {
+        if (f == one.first) {
+            count(1, 1);
+            result = one.second(floatArg(0));
+            found = true;
+        }
+    }
+    if (found) {
+    } else if (f == "degrees" || f == "radians") {
+        count(1, 1);
+        result = f == "degrees" ? floatArg(0) * 180.0 / kPi : floatArg(0) * kPi / 180.0;
+    } else if (f == "atan2" || f == "pow" || f == "mod" || f == "div") {
+        count(2, 2);
+        const double a = floatArg(0), b = floatArg(1);
+        if ((f == "mod" || f == "div") && b == 0.0)
+            Refuse("divides by zero");
+        result = f == "atan2" ? std::atan2(a, b) : f == "pow" ? std::pow(a, b) : f == "mod" ? std::fmod(a, b)
+                                                                                            : std::trunc(a / b);
+    } else if (f == "max" || f == "min") {
+        count(2, 1000);
+        result = floatArg(0);
+        for (size_t i = 1; i < args.size(); ++i)
+            result = f == "max" ? std::max(result, floatArg(i)) : std::min(result, floatArg(i));
+    } else if (f == "select") {
+        count(3, 4);
+        const double a = floatArg(0);
+        if (args.size() == 3)
+            return a < 0.0 ? args[1] : args[2];
+        return a < 0.0 ? args[1] : a == 0.0 ? args[2] : args[3];
+    } else if (f == "vlength") {
+        count(1, 1);
+        const auto v = vectorArg(0);
+        result = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    } else if (f == "vdot") {
+        count(2, 2);
+        const auto a = vectorArg(0), b = vectorArg(1);
+        result = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    } else if (f == "vcross") {
+        count(2, 2);
+        const auto a = vectorArg(0), b = vectorArg(1);
+        return vector({a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]});
+    } else if (f == "vnormalize") {
+        count(1, 1);
+        const auto v = vectorArg(0);
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (length == 0.0)
+            Refuse("normalizes a vector of length 0");
+        return vector({v[0] / length, v[1] / length, v[2] / length});
+    } else if (f == "vrotate") {
+        count(2, 2);
+        return vector(SceneTransform::Rotate(vectorArg(1)).Apply(vectorArg(0)));
+    } else {
+        Refuse("uses the function " + f);
+    }
+    if (!std::isfinite(result))
+        Refuse(f + "() gives a number out of range");
+    return Value::Float(result);
+}
+
+double SceneReader::ParseFloat()
+{
+    const SceneToken at = Peek();
+    const Value value = ParseExpression(false);
+    if (value.kind != Value::kFloat)
+        Fail(at, "Expected a float");
+    return value.v[0];
+}
+
+std::array<double, 3> SceneReader::ParseVector3()
+{
+    const SceneToken at = Peek();
+    const Value value = ParseExpression(false);
+    if (!value.Numeric())
+        Fail(at, "Expected a vector");
+    if (value.kind == Value::kFloat)
+        return {value.v[0], value.v[0], value.v[0]};
+    return {value.v[0], value.v[1], value.v[2]};
+}
+
+// ---- Colors ----
+
+bool SceneReader::StartsColor()
+{
+    const SceneToken &token = Peek();
+    if (token.kind == SceneToken::kNumber)
+        return true;
+    if (token.kind == SceneToken::kSymbol)
+        return token.text == "<" || token.text == "(" || token.text == "-";
+    if (token.kind != SceneToken::kWord)
+        return false;
+    if (IsOneOf(token.text, {"color", "colour"}) || IsOneOf(token.text, kRgbWords) || IsOneOf(token.text, kColorParts))
+        return true;
+    const Value *value = Lookup(token.text);
+    return value != nullptr && value->Numeric();
+}
+
+bool SceneReader::StartsFloat()
+{
+    const SceneToken &token = Peek();
+    if (token.kind == SceneToken::kNumber)
+        return true;
+    if (token.kind == SceneToken::kSymbol)
+        return token.text == "(" || token.text == "-" || token.text == "+";
+    if (token.kind != SceneToken::kWord)
+        return false;
+    if (IsOneOf(token.text, {"pi", "tau", "version", "abs", "sqrt", "pow", "min", "max", "int", "floor", "ceil",
+                             "sin", "cos", "select", "mod", "div", "exp", "ln", "log", "atan2", "vlength", "vdot"}))
+        return true;
+    const Value *value = Lookup(token.text);
+    return value != nullptr && value->kind == Value::kFloat;
+}
+
+SceneColor SceneReader::ParseColor()
+{
+    SceneColor color{};
+    bool any = false;
+    if (PeekWord("color") || PeekWord("colour"))
+        Next();
+    for (;;) {
+        // After a color, a directive ends it: the next declaration must
+        // not be run before this one is stored.
+        const SceneToken token = any ? RawPeek() : Peek();
+        const bool word = token.kind == SceneToken::kWord;
+        if (word && IsOneOf(token.text, kRgbWords)) {
+            Next();
+            const std::string form = token.text[0] == 's' ? token.text.substr(1) : token.text;
+            const SceneToken at = Peek();
+            const Value value = ParseExpression(false);
+            if (!value.Numeric())
+                Fail(at, "Expected a color after " + token.text);
+            const int wanted = form == "rgb" ? 3 : form == "rgbft" ? 5 : 4;
+            std::array<double, 5> v = value.v;
+            if (value.kind == Value::kFloat)
+                v.fill(value.v[0]);
+            else if (value.kind != Value::kColor && value.size < wanted)
+                Fail(at, token.text + " takes a vector of " + std::to_string(wanted) + " numbers");
+            color = {v[0], v[1], v[2], 0.0, 0.0};
+            if (form == "rgbf")
+                color[3] = v[3];
+            else if (form == "rgbt")
+                color[4] = v[3];
+            else if (form == "rgbft")
+                color[3] = v[3], color[4] = v[4];
+            if (token.text[0] == 's')
+                for (int i = 0; i < 3; ++i)
+                    color[size_t(i)] = FromSrgb(color[size_t(i)]);
+            any = true;
+            continue;
+        }
+        if (word && IsOneOf(token.text, kColorParts)) {
+            Next();
+            const int index = token.text == "red" ? 0 : token.text == "green" ? 1 : token.text == "blue" ? 2
+                                                                   : token.text == "filter" ? 3 : 4;
+            color[size_t(index)] = ParseFloat();
+            any = true;
+            continue;
+        }
+        if (!any && StartsColor()) {
+            const Value value = ParseExpression(false);
+            if (!value.Numeric())
+                Fail(token, "Expected a color");
+            if (value.kind == Value::kFloat) {
+                color = {value.v[0], value.v[0], value.v[0], 0.0, 0.0};
+            } else if (value.kind == Value::kColor) {
+                std::copy(value.v.begin(), value.v.end(), color.begin());
+            } else {
+                if (value.size < 3)
+                    Fail(token, "A color needs at least 3 numbers");
+                color = {value.v[0], value.v[1], value.v[2], value.size > 3 ? value.v[3] : 0.0,
+                         value.size > 4 ? value.v[4] : 0.0};
+            }
+            any = true;
+            continue;
+        }
+        if (!any && token.kind == SceneToken::kWord && Lookup(token.text) == nullptr)
+            Refuse(Undeclared(token.text));
+        if (!any)
+            Fail(token, "Expected a color");
+        return color;
+    }
+}
+
+std::vector<std::pair<double, SceneColor>> SceneReader::ParseColorMap()
+{
+    NestingGuard guard(&nesting_, kMaxNesting);
+    const SceneToken open = Peek();
+    Expect("{");
+    std::vector<std::pair<double, SceneColor>> entries;
+    if (Peek().kind == SceneToken::kWord) {
+        const SceneToken name = Peek();
+        const Value *value = Lookup(name.text);
+        if (value == nullptr || value->kind != Value::kColorMap)
+            Fail(name, "Expected a color map identifier or an entry");
+        entries = value->colorMap;
+        Next();
+    }
+    while (PeekSymbol("[")) {
+        Next();
+        const double position = ParseFloat();
+        if (PeekSymbol(","))
+            Next();
+        if (StartsFloat()) {
+            // [from, to color A color B]: POV-Ray's older form of two entries.
+            const double to = ParseFloat();
+            const SceneColor first = ParseColor();
+            const SceneColor second = ParseColor();
+            entries.emplace_back(position, first);
+            entries.emplace_back(to, second);
+        } else {
+            entries.emplace_back(position, ParseColor());
+        }
+        Expect("]");
+    }
+    Expect("}");
+    if (entries.empty())
+        Fail(open, "A color_map needs at least one entry");
+    if (entries.size() > 256)
+        Fail(open, "A color_map holds at most 256 entries");
+    return entries;
+}
+
+// ---- Transforms ----
+
+bool SceneReader::ParseTransform(const std::string &word, SceneTransform *transform)
+{
+    if (word == "rotate" || word == "scale" || word == "translate") {
+        Next();
+        std::array<double, 3> v = ParseVector3();
+        if (word == "rotate") {
+            *transform = transform->Then(SceneTransform::Rotate(v));
+        } else if (word == "translate") {
+            *transform = transform->Then(SceneTransform::Translate(v));
+        } else {
+            // POV-Ray takes a factor of 0 as 1, with a warning.
+            for (double &factor : v)
+                if (factor == 0.0)
+                    factor = 1.0;
+            *transform = transform->Then(SceneTransform::Scale(v));
+        }
+        return true;
+    }
+    if (word == "matrix") {
+        Next();
+        Expect("<");
+        std::array<double, 12> values{};
+        for (size_t i = 0; i < 12; ++i) {
+            if (i > 0)
+                Expect(",");
+            const SceneToken at = Peek();
+            const Value element = ParseExpression(true);
+            if (element.kind != Value::kFloat)
+                Fail(at, "A matrix holds 12 floats");
+            values[i] = element.v[0];
+        }
+        Expect(">");
+        *transform = transform->Then(SceneTransform::Matrix(values));
+        return true;
+    }
+    if (word == "transform") {
+        Next();
+        *transform = transform->Then(ParseTransformBlock());
+        return true;
+    }
+    return false;
+}
+
+SceneTransform SceneReader::ParseTransformBlock()
+{
+    NestingGuard guard(&nesting_, kMaxNesting);
+    if (guard.TooDeep())
+        Fail(Peek(), "Nested too deeply");
+    const SceneToken first = Peek();
+    if (first.kind == SceneToken::kWord) {
+        const Value *value = Lookup(first.text);
+        if (value == nullptr || value->kind != Value::kTransform)
+            Fail(first, "Expected a transform identifier or a block");
+        Next();
+        return value->transform;
+    }
+    Expect("{");
+    SceneTransform transform;
+    bool inverse = false;
+    for (;;) {
+        const SceneToken token = Peek();
+        if (token.kind == SceneToken::kSymbol && token.text == "}")
+            break;
+        if (token.kind != SceneToken::kWord)
+            Fail(token, "Expected a transformation");
+        if (token.text == "inverse") {
+            Next();
+            inverse = true;
+            continue;
+        }
+        if (ParseTransform(token.text, &transform))
+            continue;
+        const Value *value = Lookup(token.text);
+        if (value == nullptr || value->kind != Value::kTransform)
+            Fail(token, "Expected a transformation, found '" + token.text + "'");
+        Next();
+        transform = transform.Then(value->transform);
+    }
+    Expect("}");
+    if (inverse) {
+        SceneTransform inverted;
+        if (!transform.Inverse(&inverted))
+            Fail(first, "The transform cannot be inverted");
+        return inverted;
+    }
+    return transform;
+}
+
+// ---- Pigments, normals, finishes, textures ----
+
+bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *pattern)
+{
+    if (word == "turbulence") {
+        Next();
+        const SceneToken at = Peek();
+        const Value value = ParseExpression(false);
+        if (!value.Numeric())
+            Fail(at, "Expected a turbulence");
+        if (value.kind != Value::kFloat && (value.v[0] != value.v[1] || value.v[0] != value.v[2]))
+            pattern->Refuse("turbulence that differs by axis");
+        pattern->turbulence = value.v[0];
+        return true;
+    }
+    static const std::pair<const char *, double ScenePattern::*> kValues[] = {
+        {"octaves", &ScenePattern::octaves}, {"omega", &ScenePattern::omega}, {"lambda", &ScenePattern::lambda},
+        {"frequency", &ScenePattern::frequency}, {"phase", &ScenePattern::phase},
+        {"control0", &ScenePattern::control0}, {"control1", &ScenePattern::control1}};
+    for (const auto &known : kValues) {
+        if (word == known.first) {
+            Next();
+            pattern->*known.second = ParseFloat();
+            return true;
+        }
+    }
+    if (word == "noise_generator") {
+        Next();
+        const double generator = ParseFloat();
+        if (generator != 2.0)
+            pattern->Refuse("noise_generator " + std::to_string(int(generator)) + " (only POV-Ray's default, 2)");
+        return true;
+    }
+    if (word == "agate_turb") {
+        Next();
+        if (ParseFloat() != 1.0)
+            pattern->Refuse("agate_turb");
+        return true;
+    }
+    if (IsOneOf(word, {"ramp_wave", "triangle_wave", "sine_wave", "scallop_wave", "cubic_wave", "poly_wave"})) {
+        Next();
+        if (word == "poly_wave" && StartsFloat())
+            ParseFloat();
+        pattern->Refuse("a wave form (" + word + ")");
+        return true;
+    }
+    if (word == "warp") {
+        Next();
+        Expect("{");
+        SkipRestOfBlock();
+        Expect("}");
+        pattern->Refuse("a warp");
+        return true;
+    }
+    return false;
+}
+
+void SceneReader::ParsePigment(ScenePattern *pigment)
+{
+    NestingGuard guard(&nesting_, kMaxNesting);
+    if (guard.TooDeep())
+        Fail(Peek(), "Nested too deeply");
+    Expect("{");
+    if (Peek().kind == SceneToken::kWord) {
+        const Value *value = Lookup(Peek().text);
+        if (value != nullptr && value->kind == Value::kPigment) {
+            *pigment = value->texture->pigment;
+            Next();
+        }
+    }
+    for (;;) {
+        const SceneToken token = Peek();
+        if (token.kind == SceneToken::kSymbol && token.text == "}")
+            break;
+        if (token.kind == SceneToken::kEnd)
+            Fail(token, "Expected '}' to close the pigment");
+        const std::string &word = token.text;
+        if (token.kind == SceneToken::kWord) {
+            if (ParseTransform(word, &pigment->transform) || ParsePatternValue(word, pigment))
+                continue;
+            if (IsOneOf(word, kPigmentPatterns)) {
+                Next();
+                pigment->pattern = word;
+                if (word == "gradient") {
+                    pigment->gradient = ParseVector3();
+                } else if (word == "mandel") {
+                    pigment->iterations = ParseFloat();
+                } else if (word == "spiral1" || word == "spiral2") {
+                    pigment->arms = ParseFloat();
+                } else if (word == "checker" || word == "hexagon") {
+                    // POV-Ray's own colors when none are given.
+                    pigment->list = {{0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}};
+                    if (word == "hexagon")
+                        pigment->list.push_back({1, 0, 0, 0, 0});
+                    if (PeekWord("pigment")) {
+                        pigment->Refuse(word + " of pigments");
+                        SkipRestOfBlock();
+                        continue;
+                    }
+                    for (size_t i = 0; i < pigment->list.size() && StartsColor(); ++i) {
+                        pigment->list[i] = ParseColor();
+                        if (PeekSymbol(","))
+                            Next();
+                    }
+                }
+                continue;
+            }
+            if (word == "color_map" || word == "colour_map") {
+                Next();
+                pigment->colorMap = ParseColorMap();
+                continue;
+            }
+            if (word == "image_map") {
+                Next();
+                pigment->pattern = "image_map";
+                ParseImageMap(pigment, false);
+                continue;
+            }
+            if (word == "quick_color" || word == "quick_colour") {
+                Next();  // only for low-quality renders
+                ParseColor();
+                continue;
+            }
+        }
+        if (StartsColor()) {
+            pigment->pattern = "";
+            pigment->color = ParseColor();
+            continue;
+        }
+        Next();
+        if (token.kind != SceneToken::kWord)
+            Fail(token, "Unexpected '" + token.text + "' in a pigment");
+        pigment->Refuse(IsOneOf(word, kOtherPatterns) ? "the pattern " + word
+                        : word == "pigment_map"      ? "a pigment map"
+                                                     : InPart(word, "a pigment"));
+        SkipRestOfBlock();
+    }
+    Expect("}");
+}
+
+void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
+{
+    Expect("{");
+    for (;;) {
+        const SceneToken token = Peek();
+        if (token.kind == SceneToken::kSymbol && token.text == "}")
+            break;
+        if (token.kind == SceneToken::kString) {
+            Next();
+            pattern->imagePath = token.text;
+            continue;
+        }
+        if (token.kind != SceneToken::kWord)
+            Fail(token, "Unexpected '" + token.text + "' in an image map");
+        const std::string &word = token.text;
+        Next();
+        if (IsOneOf(word, kImageTypes)) {
+            pattern->imageType = word;
+            const SceneToken path = Next();
+            const Value *value = path.kind == SceneToken::kWord ? Lookup(path.text) : nullptr;
+            if (path.kind == SceneToken::kString)
+                pattern->imagePath = path.text;
+            else if (value != nullptr && value->kind == Value::kString)
+                pattern->imagePath = value->text;
+            else
+                Fail(path, "Expected the image's file name");
+        } else if (word == "once") {
+            pattern->once = true;
+        } else if (word == "map_type") {
+            pattern->mapType = ParseFloat();
+        } else if (word == "interpolate") {
+            pattern->interpolate = ParseFloat();
+        } else if (!bumpMap && (word == "filter" || word == "transmit") && PeekWord("all")) {
+            Next();
+            (word == "filter" ? pattern->filterAll : pattern->transmitAll) = ParseFloat();
+        } else if (bumpMap && word == "bump_size") {
+            pattern->bumpSize = ParseFloat();
+        } else {
+            pattern->Refuse(word + " in an image map");
+            SkipRestOfBlock();
+        }
+    }
+    Expect("}");
+}
+
+void SceneReader::ParseNormal(ScenePattern *normal)
+{
+    NestingGuard guard(&nesting_, kMaxNesting);
+    if (guard.TooDeep())
+        Fail(Peek(), "Nested too deeply");
+    Expect("{");
+    if (Peek().kind == SceneToken::kWord) {
+        const Value *value = Lookup(Peek().text);
+        if (value != nullptr && value->kind == Value::kNormal) {
+            *normal = value->texture->normal;
+            Next();
+        }
+    }
+    for (;;) {
+        const SceneToken token = Peek();
+        if (token.kind == SceneToken::kSymbol && token.text == "}")
+            break;
+        if (token.kind == SceneToken::kEnd)
+            Fail(token, "Expected '}' to close the normal");
+        const std::string &word = token.text;
+        if (token.kind == SceneToken::kWord) {
+            if (ParseTransform(word, &normal->transform) || ParsePatternValue(word, normal))
+                continue;
+            if (IsOneOf(word, kNormalPatterns)) {
+                Next();
+                normal->pattern = word;
+                if (StartsFloat())
+                    normal->amount = ParseFloat();
+                continue;
+            }
+            if (word == "bump_size") {
+                Next();
+                normal->amount = ParseFloat();
+                continue;
+            }
+            if (word == "bump_map") {
+                Next();
+                normal->pattern = "bump_map";
+                ParseImageMap(normal, true);
+                continue;
+            }
+        }
+        Next();
+        if (token.kind != SceneToken::kWord)
+            Fail(token, "Unexpected '" + token.text + "' in a normal");
+        normal->Refuse(IsOneOf(word, kOtherPatterns) || IsOneOf(word, kPigmentPatterns) ? "the normal pattern " + word
+                       : word == "normal_map"                                          ? "a normal map"
+                       : word == "slope_map"                                           ? "a slope map"
+                                                                                       : InPart(word, "a normal"));
+        SkipRestOfBlock();
+    }
+    Expect("}");
+}
+
+void SceneReader::ParseFinish(SceneFinish *finish)
+{
+    Expect("{");
+    if (Peek().kind == SceneToken::kWord) {
+        const Value *value = Lookup(Peek().text);
+        if (value != nullptr && value->kind == Value::kFinish) {
+            *finish = value->texture->finish;
+            Next();
+        }
+    }
+    for (;;) {
+        const SceneToken token = Peek();
+        if (token.kind == SceneToken::kSymbol && token.text == "}")
+            break;
+        if (token.kind != SceneToken::kWord)
+            Fail(token, token.kind == SceneToken::kEnd ? "Expected '}' to close the finish"
+                                                       : "Unexpected '" + token.text + "' in a finish");
+        const std::string &word = token.text;
+        Next();
+        auto gray = [&](const char *what, double *into) {
+            const SceneColor color = ParseColor();
+            if (color[0] != color[1] || color[0] != color[2])
+                finish->Refuse(std::string("a colored ") + what);
+            *into = color[0];
+        };
+        auto albedo = [&]() {
+            if (PeekWord("albedo")) {
+                Next();
+                finish->Refuse(word + " albedo");
+            }
+        };
+        static const std::pair<const char *, double SceneFinish::*> kFloats[] = {
+            {"brilliance", &SceneFinish::brilliance}, {"phong_size", &SceneFinish::phongSize},
+            {"roughness", &SceneFinish::roughness},   {"crand", &SceneFinish::crand}};
+        bool done = false;
+        for (const auto &known : kFloats) {
+            if (word == known.first) {
+                finish->*known.second = ParseFloat();
+                done = true;
+            }
+        }
+        if (done)
+            continue;
+        if (word == "ambient") {
+            gray("ambient", &finish->ambient);
+        } else if (word == "diffuse") {
+            albedo();
+            finish->diffuse = ParseFloat();
+            if (PeekSymbol(",")) {
+                Next();
+                ParseFloat();
+                finish->Refuse("diffuse for the back side");
+            }
+        } else if (word == "phong" || word == "specular") {
+            albedo();
+            (word == "phong" ? finish->phong : finish->specular) = ParseFloat();
+        } else if (word == "metallic") {
+            finish->metallic = StartsFloat() ? ParseFloat() : 1.0;
+        } else if (word == "reflection") {
+            if (PeekSymbol("{")) {
+                Next();
+                gray("reflection", &finish->reflection);
+                if (!PeekSymbol("}")) {
+                    finish->Refuse("reflection with a range or a falloff");
+                    SkipRestOfBlock();
+                }
+                Expect("}");
+            } else {
+                gray("reflection", &finish->reflection);
+            }
+        } else if (IsOneOf(word, {"rotate", "scale", "translate", "matrix", "transform"})) {
+            Fail(token, "A finish takes no " + word);
+        } else {
+            finish->Refuse(InPart(word, "a finish"));
+            SkipRestOfBlock();
+        }
+    }
+    Expect("}");
+}
+
+void SceneReader::ParseTexture(SceneTexture *texture)
+{
+    NestingGuard guard(&nesting_, kMaxNesting);
+    if (guard.TooDeep())
+        Fail(Peek(), "Nested too deeply");
+    Expect("{");
+    if (Peek().kind == SceneToken::kWord) {
+        const Value *value = Lookup(Peek().text);
+        if (value != nullptr && value->kind == Value::kTexture) {
+            *texture = *value->texture;
+            Next();
+        }
+    }
+    for (;;) {
+        const SceneToken token = Peek();
+        if (token.kind == SceneToken::kSymbol && token.text == "}")
+            break;
+        if (token.kind != SceneToken::kWord)
+            Fail(token, token.kind == SceneToken::kEnd ? "Expected '}' to close the texture"
+                                                       : "Unexpected '" + token.text + "' in a texture");
+        const std::string &word = token.text;
+        if (word == "pigment") {
+            Next();
+            ParsePigment(&texture->pigment);
+            continue;
+        }
+        if (word == "normal") {
+            Next();
+            ParseNormal(&texture->normal);
+            continue;
+        }
+        if (word == "finish") {
+            Next();
+            ParseFinish(&texture->finish);
+            continue;
+        }
+        SceneTransform step;
+        if (ParseTransform(word, &step)) {
+            // Applied to the texture, so to each of its parts.
+            texture->transform = texture->transform.Then(step);
+            texture->pigment.transform = texture->pigment.transform.Then(step);
+            texture->normal.transform = texture->normal.transform.Then(step);
+            continue;
+        }
+        Next();
+        texture->Refuse(word == "texture_map"    ? "a texture map"
+                        : word == "material_map" ? "a material map"
+                        : word == "tiles"        ? "tiles"
+                        : IsOneOf(word, kOtherPatterns) || IsOneOf(word, kPigmentPatterns)
+                            ? "a pattern of textures (" + word + ")"
+                            : InPart(word, "a texture"));
+        SkipRestOfBlock();
+    }
+    Expect("}");
+}

@@ -1,0 +1,94 @@
+#include "scene/TextureImport.h"
+
+#include <filesystem>
+
+#include "model/Texture.h"
+#include "scene/SceneMapping.h"
+
+TextureImport::TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken)
+    : reader_(std::move(includeFolders)), taken_(std::move(taken))
+{
+}
+
+TextureImport::~TextureImport() = default;
+
+std::string TextureImport::Canonical(const std::string &path)
+{
+    std::error_code error;
+    const std::string canonical = std::filesystem::weakly_canonical(path, error).string();
+    return error ? path : canonical;
+}
+
+std::vector<std::string> TextureImport::ReadFiles(const std::vector<std::string> &paths)
+{
+    std::set<std::string> named;
+    for (const std::string &path : paths)
+        named.insert(Canonical(path));
+    std::set<std::pair<std::string, std::string>> done;  // file and name
+    std::vector<std::string> errors;
+    for (const std::string &path : paths) {
+        if (!reader_.Read(path)) {
+            errors.push_back(reader_.Error());
+            continue;
+        }
+        errors.emplace_back();
+        for (const SceneReader::Declaration &declaration : reader_.Declarations()) {
+            // Only used: what files that were not named declare.
+            if (declaration.depth != 0 && named.count(Canonical(declaration.file)) == 0)
+                continue;
+            if (!done.insert({Canonical(declaration.file), declaration.name}).second)
+                continue;
+            Import(declaration);
+        }
+    }
+    return errors;
+}
+
+void TextureImport::Import(const SceneReader::Declaration &declaration)
+{
+    {
+        Entry entry;
+        entry.file = declaration.file;
+        entry.line = declaration.line;
+        entry.name = declaration.name;
+        entry.kind = declaration.kind;
+        if (!declaration.unsupported.empty()) {
+            entry.reason = declaration.unsupported;
+        } else if (declaration.kind == SceneReader::Declaration::kOther) {
+            entry.reason = declaration.what + ", not a texture";
+        } else {
+            auto texture = std::make_unique<Texture>();
+            if (SceneMapping::ToTexture(*declaration.texture, texture.get(), &entry.reason)) {
+                entry.importedAs = NameApart(declaration.name);
+                texture->SetName(entry.importedAs.c_str());
+                textures_.push_back(std::move(texture));
+            }
+        }
+        entries_.push_back(std::move(entry));
+    }
+}
+
+std::vector<std::unique_ptr<Texture>> TextureImport::TakeTextures() { return std::move(textures_); }
+
+std::string TextureImport::NameApart(const std::string &declared)
+{
+    const std::string name = Texture::ValidName(declared);
+    std::string candidate = name;
+    for (int number = 2; taken_.count(candidate) != 0; ++number) {
+        const std::string suffix = "_" + std::to_string(number);
+        candidate = name.substr(0, Texture::kMaxNameLength - suffix.size()) + suffix;
+    }
+    taken_.insert(candidate);
+    return candidate;
+}
+
+std::string TextureImport::Line(const Entry &entry)
+{
+    std::string line = entry.file + ":" + std::to_string(entry.line) + ": ";
+    if (entry.importedAs.empty())
+        return line + "skipped " + entry.name + ": " + entry.reason;
+    line += "imported " + entry.name;
+    if (entry.importedAs != entry.name)
+        line += " as " + entry.importedAs;
+    return line;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Brings the textures of POV-Ray files into the model: every declaration of
+// the files read is either a new texture or a line saying why not. Textures
+// whose names are taken get a number ("Jade_2").
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "scene/SceneReader.h"
+
+class Texture;
+
+class TextureImport {
+public:
+    struct Entry {
+        std::string file;
+        int line = 0;
+        std::string name;        // as declared
+        std::string importedAs;  // the new texture's name; "" when skipped
+        std::string reason;      // why it was skipped
+        // What was declared: a texture, a pigment, a normal or a finish
+        // (a texture is made of each), or kOther.
+        SceneReader::Declaration::Kind kind = SceneReader::Declaration::kOther;
+    };
+
+    // `taken`: the names the library's textures already have.
+    TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken);
+    ~TextureImport();
+
+    // Reads the files in order, each after the ones before as if they
+    // included each other, so a file may use what an earlier one declares
+    // (colors.inc, then stones1.inc). What one of these files declares is
+    // imported even when another of them includes it first (metals.inc
+    // includes golds.inc). A file with an error POV-Ray would stop at
+    // imports nothing; its entry of the result says where and why,
+    // POV-Ray-style ("file:line: message"), the others are "".
+    std::vector<std::string> ReadFiles(const std::vector<std::string> &paths);
+
+    // What the files read so far declared, in order.
+    const std::vector<Entry> &Entries() const { return entries_; }
+    // The new textures, for the caller to own; the import forgets them.
+    std::vector<std::unique_ptr<Texture>> TakeTextures();
+
+    // "file:line: imported Name", "file:line: imported Name as Name_2" or
+    // "file:line: skipped Name: reason".
+    static std::string Line(const Entry &entry);
+
+private:
+    void Import(const SceneReader::Declaration &declaration);
+    std::string NameApart(const std::string &name);
+    static std::string Canonical(const std::string &path);
+
+    SceneReader reader_;
+    std::set<std::string> taken_;
+    std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<Texture>> textures_;
+};

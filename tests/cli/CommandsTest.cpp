@@ -1,0 +1,205 @@
+// kelvane export and kelvane render, run as the real executable with the
+// real povray and no display.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "cli/KelvaneRun.h"
+#include "library/TextureLibrary.h"
+#include "model/Pigment.h"
+#include "model/Texture.h"
+#include "support/TestPaths.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+// "PNG 64x48", as ImageMagick's identify reads the file.
+std::string Identify(const std::string &path)
+{
+    const std::string command = "identify -format '%m %wx%h' '" + path + "' 2>/dev/null";
+    std::string result;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            result += buffer;
+        pclose(pipe);
+    }
+    return result;
+}
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(library);
+        TextureLibrary store(library);
+        auto *red = new Texture("Red_Plastic");
+        red->pigment->color1 = {1.0f, 0.1f, 0.1f};
+        auto *missing = new Texture("Lost_Map");
+        missing->pigment->type = PIGMENT_IMAGE_MAP;
+        ASSERT_TRUE(missing->pigment->SetImagePath(home.File("no-such-picture.png").c_str()));
+        std::vector<Texture *> textures{red, missing, new Texture("Wood")};
+        std::string error;
+        ASSERT_TRUE(store.Save(textures, &error)) << error;
+        for (Texture *texture : textures)
+            delete texture;
+    }
+
+    // The files of a folder besides those the runs keep.
+    static std::vector<std::string> Files(const std::string &directory)
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(directory))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir home;
+    TempDir out;
+    std::string library = home.File("lib");
+    KelvaneRunner kelvane{home.Path()};
+};
+
+TEST_F(CommandsTest, ExportedIncludeRendersInASceneThatIncludesIt)
+{
+    // POV-Ray reads an image map where it is declared.
+    ASSERT_TRUE(std::filesystem::remove(library + "/Lost_Map.kvn"));
+    const KelvaneRun toFile = kelvane.Run({"--library", library, "export", out.File("textures.inc")});
+    ASSERT_EQ(toFile.exitStatus, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    const std::string text = ReadFile(out.File("textures.inc"));
+    EXPECT_NE(text.find("#declare Red_Plastic ="), std::string::npos) << text;
+    EXPECT_NE(text.find("#declare Wood ="), std::string::npos) << text;
+
+    // "-" gives the same text on standard output, and nothing else.
+    const KelvaneRun toStdout = kelvane.Run({"--library", library, "export", "-"});
+    EXPECT_EQ(toStdout.exitStatus, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, text);
+    EXPECT_EQ(toStdout.err, "");
+
+    // A scene build uses it.
+    ASSERT_TRUE(WriteFile(out.File("scene.pov"),
+                          "#include \"textures.inc\"\n"
+                          "camera { location <0, 0, -3> look_at 0 }\n"
+                          "light_source { <5, 5, -5> color rgb 1 }\n"
+                          "sphere { 0, 1 texture { Red_Plastic } }\n"));
+    const std::string command = "cd '" + out.Path() +
+                                "' && povray +Iscene.pov +Oscene.png +W32 +H24 -D +FN +GA >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(system(command.c_str())), 0);
+    EXPECT_EQ(Identify(out.File("scene.png")), "PNG 32x24");
+}
+
+TEST_F(CommandsTest, RenderWritesTheFormatOfTheExtensionAtTheSizeAsked)
+{
+    struct Case {
+        std::string file;
+        std::vector<std::string> options;
+        std::string identified;
+    };
+    const Case cases[] = {
+        {"swatch.png", {"--size", "64x48"}, "PNG 64x48"},
+        {"swatch.TGA", {"--size", "40x30", "--scene", "Torus", "--quality", "4"}, "TGA 40x30"},
+        {"swatch.ppm", {"--size", "30x20", "--antialias", "0", "--scene", "Sphere.pov"}, "PPM 30x20"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.file);
+        std::vector<std::string> arguments{"--library", library, "render", "Red_Plastic", out.File(row.file)};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const KelvaneRun run = kelvane.Run(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Identify(out.File(row.file)), row.identified);
+    }
+    // Without a size, the settings' preview size (96x96 on a first start).
+    const KelvaneRun preview = kelvane.Run({"--library", library, "render", "Wood", out.File("wood.png")});
+    EXPECT_EQ(preview.exitStatus, 0) << preview.err;
+    EXPECT_EQ(Identify(out.File("wood.png")), "PNG 96x96");
+    // Nothing of the runs is left behind.
+    EXPECT_EQ(Files(home.File("runtime")), std::vector<std::string>{});
+}
+
+TEST_F(CommandsTest, FailuresSayWhyAndLeaveNothingHalfWritten)
+{
+    ASSERT_TRUE(WriteFile(out.File("plain-file"), "x"));
+    ASSERT_TRUE(WriteFile(out.File("kept.png"), "an older image"));
+    // A PATH without povray.
+    TempDir emptyBin;
+    struct Case {
+        std::string title;
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string message;
+        bool withoutPovray = false;
+    };
+    const Case cases[] = {
+        {"missing texture",
+         {"render", "Marble", out.File("kept.png")},
+         1,
+         "kelvane: no texture named \"Marble\" in " + library},
+        {"POV-Ray's own error",
+         {"render", "Lost_Map", out.File("kept.png")},
+         1,
+         "kelvane: cannot render \"Lost_Map\": "},
+        {"unwritable image",
+         {"render", "Wood", out.File("plain-file/swatch.png")},
+         1,
+         "kelvane: cannot render \"Wood\": The image could not be written to " + out.File("plain-file/swatch.png")},
+        {"unwritable include",
+         {"export", out.File("plain-file/all.inc")},
+         1,
+         "kelvane: cannot write " + out.File("plain-file/all.inc") + ": Not a directory"},
+        {"no povray", {"render", "Wood", out.File("kept.png")}, 1, "kelvane: cannot render \"Wood\": POV-Ray could not be started", true},
+        {"missing scene",
+         {"render", "Wood", out.File("kept.png"), "--scene", "Teapot"},
+         1,
+         "kelvane: no preview scene Teapot.pov in "},
+        {"unknown format", {"render", "Wood", out.File("swatch.jpg")}, 2, "kelvane: render: " + out.File("swatch.jpg") + " does not end in .png, .tga or .ppm"},
+        {"bad size", {"render", "Wood", out.File("kept.png"), "--size", "64"}, 2, "kelvane: render: --size takes WIDTHxHEIGHT"},
+        {"zero size", {"render", "Wood", out.File("kept.png"), "--size", "0x10"}, 2, "kelvane: render: --size takes WIDTHxHEIGHT"},
+        {"bad quality", {"render", "Wood", out.File("kept.png"), "--quality", "12"}, 2, "kelvane: render: --quality takes"},
+        {"bad antialias", {"render", "Wood", out.File("kept.png"), "--antialias", "much"}, 2, "kelvane: render: --antialias takes"},
+        {"missing output", {"render", "Wood"}, 2, "kelvane: wrong number of arguments; usage: kelvane [--library DIR] render NAME OUT.png"},
+        {"missing library", {"--library", home.File("none"), "export", "-"}, 1, "kelvane: no texture library at " + home.File("none")},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.title);
+        KelvaneRunner runner(home.Path());
+        if (row.withoutPovray)
+            runner.SetEnv("PATH", emptyBin.Path().c_str());
+        std::vector<std::string> arguments = row.arguments;
+        if (arguments[0] != "--library")
+            arguments.insert(arguments.begin(), {"--library", library});
+        const KelvaneRun run = runner.Run(arguments);
+        EXPECT_EQ(run.exitStatus, row.exitStatus);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.find(row.message), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // POV-Ray's message names the file it could not find.
+    const KelvaneRun lost = kelvane.Run({"--library", library, "render", "Lost_Map", out.File("kept.png")});
+    EXPECT_NE(lost.err.find("no-such-picture.png"), std::string::npos) << lost.err;
+
+    EXPECT_EQ(ReadFile(out.File("kept.png")), "an older image");
+    EXPECT_EQ(Files(out.Path()), (std::vector<std::string>{"kept.png", "plain-file"}));
+    EXPECT_EQ(Files(home.File("runtime")), std::vector<std::string>{});
+}
+
+TEST_F(CommandsTest, ExportWritesNothingWhenALibraryFileCannotBeRead)
+{
+    ASSERT_TRUE(WriteFile(out.File("all.inc"), "// the last good export\n"));
+    ASSERT_TRUE(WriteFile(library + "/Broken.kvn", "not a texture"));
+    const KelvaneRun run = kelvane.Run({"--library", library, "export", out.File("all.inc")});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find("Broken.kvn"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("kelvane: nothing exported\n"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(out.File("all.inc")), "// the last good export\n");
+}
+
+}  // namespace

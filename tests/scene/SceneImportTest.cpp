@@ -1,0 +1,450 @@
+// POV-Ray text read into the model: snippets and the values they give, the
+// ones that must be skipped and why, syntax errors with their line, hostile
+// input, and the model's own text read back.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "model/Texture.h"
+#include "scene/IncludeFolders.h"
+#include "scene/TextureImport.h"
+#include "support/TestPaths.h"
+#include "../model/ModelSamples.h"
+
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+struct Imported {
+    std::vector<TextureImport::Entry> entries;
+    std::vector<std::unique_ptr<Texture>> textures;
+    std::string error;
+
+    const Texture *Find(const std::string &name) const
+    {
+        for (const auto &texture : textures)
+            if (name == texture->name)
+                return texture.get();
+        return nullptr;
+    }
+    const TextureImport::Entry *Entry(const std::string &name) const
+    {
+        for (const auto &entry : entries)
+            if (entry.name == name)
+                return &entry;
+        return nullptr;
+    }
+};
+
+// Reads `source` as scene.inc in a fresh folder; `files` are written beside
+// it (names with a '/' make folders). The folder "lib" is an include folder,
+// and so is POV-Ray's own.
+Imported Import(const std::string &source, const std::map<std::string, std::string> &files = {})
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("lib"));
+    for (const auto &file : files) {
+        std::filesystem::create_directories(std::filesystem::path(dir.File(file.first)).parent_path());
+        WriteFile(dir.File(file.first), file.second);
+    }
+    WriteFile(dir.File("scene.inc"), source);
+    TextureImport import({dir.File("lib"), IncludeFolders::kDefault}, {});
+    Imported result;
+    result.error = import.ReadFiles({dir.File("scene.inc")}).at(0);
+    const std::string prefix = dir.Path() + "/";
+    if (result.error.compare(0, prefix.size(), prefix) == 0)
+        result.error = result.error.substr(prefix.size());
+    result.entries = import.Entries();
+    result.textures = import.TakeTextures();
+    return result;
+}
+
+void ExpectColor(const Color &c, float r, float g, float b, float f = 0, float t = 0)
+{
+    EXPECT_FLOAT_EQ(c.red, r);
+    EXPECT_FLOAT_EQ(c.green, g);
+    EXPECT_FLOAT_EQ(c.blue, b);
+    EXPECT_FLOAT_EQ(c.filter, f);
+    EXPECT_FLOAT_EQ(c.transmit, t);
+}
+
+void ExpectVector(const VectorXYZ &v, float x, float y, float z)
+{
+    EXPECT_NEAR(v.x, x, 1e-5);
+    EXPECT_NEAR(v.y, y, 1e-5);
+    EXPECT_NEAR(v.z, z, 1e-5);
+}
+
+struct ValueCase {
+    const char *source;  // declares T
+    std::function<void(const Texture &)> check;
+};
+
+TEST(SceneImport, SnippetsGiveTheirValues)
+{
+    const ValueCase cases[] = {
+        // Every color form.
+        {"#declare T = pigment { color rgb <0.1, 0.2, 0.3> }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.1f, 0.2f, 0.3f); }},
+        {"#declare T = pigment { rgbf <1, 0, 0, 0.5> }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 0, 0, 0.5f); }},
+        {"#declare T = pigment { colour rgbt <0, 1, 0, 0.25> }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0, 1, 0, 0, 0.25f); }},
+        {"#declare T = pigment { color rgbft <0.1, 0.2, 0.3, 0.4, 0.5> }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f); }},
+        {"#declare T = pigment { color red 1 green 0.5 filter 0.2 }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 0.5f, 0, 0.2f); }},
+        {"#declare T = pigment { color 0.4 }", [](const Texture &t) { ExpectColor(t.pigment->color1, 0.4f, 0.4f, 0.4f); }},
+        {"#declare T = pigment { rgb 0.5 }", [](const Texture &t) { ExpectColor(t.pigment->color1, 0.5f, 0.5f, 0.5f); }},
+        {"#declare T = pigment { color <0.2, 0.4, 0.6, 0.8> }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.2f, 0.4f, 0.6f, 0.8f); }},
+        {"#declare C = rgb <1, 0, 0>;\n#declare T = pigment { C * 0.5 + rgb <0, 0, 0.5> }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.5f, 0, 0.5f); }},
+        {"#declare T = pigment { srgb <1, 0.5, 0> }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, float(std::pow(0.5 + 0.055, 2.4) / std::pow(1.055, 2.4)), 0); }},
+        {"#include \"colors.inc\"\n#declare T = pigment { Red filter 0.5 }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 0, 0, 0.5f); }},
+        // Pattern syntax.
+        {"#declare T = pigment { checker }",  // POV-Ray's own colors
+         [](const Texture &t) {
+             EXPECT_EQ(t.pigment->type, PIGMENT_CHECKER);
+             ExpectColor(t.pigment->color1, 0, 0, 1);
+             ExpectColor(t.pigment->color2, 0, 1, 0);
+         }},
+        {"#declare T = pigment { hexagon color rgb 1, rgb 0.5, rgb 0 }",
+         [](const Texture &t) {
+             ExpectColor(t.pigment->color1, 1, 1, 1);
+             ExpectColor(t.pigment->color2, 0.5f, 0.5f, 0.5f);
+             ExpectColor(t.pigment->color3, 0, 0, 0);
+         }},
+        {"#declare T = pigment { gradient <0, 0, 1> }", [](const Texture &t) { EXPECT_EQ(t.pigment->direction, 'z'); }},
+        {"#declare T = pigment { mandel 40 }", [](const Texture &t) { EXPECT_EQ(t.pigment->mandelIterations, 40); }},
+        {"#declare T = pigment { spiral2 3 }", [](const Texture &t) { EXPECT_EQ(t.pigment->numberOfArms, 3); }},
+        {"#declare T = pigment { quilted control0 0.5 control1 0.25 }",
+         [](const Texture &t) {
+             EXPECT_FLOAT_EQ(t.pigment->control0, 0.5f);
+             EXPECT_FLOAT_EQ(t.pigment->control1, 0.25f);
+         }},
+        {"#declare M = color_map { [0 rgb 0] [1 rgb 1] }\n"
+         "#declare T = pigment { wood color_map { M } turbulence <0.3, 0.3, 0.3> octaves 3 }",
+         [](const Texture &t) {
+             ASSERT_EQ(t.pigment->colorMap->cells.size(), 2u);
+             EXPECT_FLOAT_EQ(t.pigment->turbulence, 0.3f);
+             EXPECT_FLOAT_EQ(t.pigment->octaves, 3.0f);
+         }},
+        {"#declare T = pigment { bozo colour_map { [0.0, 0.5 color rgb 1 color rgb 0] [0.5 0.9 rgb 0.2 color rgb 0.3] } }",
+         [](const Texture &t) {
+             const auto &cells = t.pigment->colorMap->cells;
+             ASSERT_EQ(cells.size(), 4u);
+             EXPECT_FLOAT_EQ(cells[1].pos, 0.5f);
+             ExpectColor(cells[1].color, 0, 0, 0);
+             EXPECT_FLOAT_EQ(cells[3].pos, 0.9f);
+         }},
+        {"#declare T = pigment { image_map { png \"wall.png\" once map_type 1 interpolate 2 filter all 0.5 } }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.pigment->type, PIGMENT_IMAGE_MAP);
+             EXPECT_EQ(t.pigment->imagePath, "wall.png");
+             EXPECT_EQ(t.pigment->mode, 1);
+             EXPECT_EQ(t.pigment->interpolate, 2);
+             EXPECT_FLOAT_EQ(t.pigment->mapFilter, 0.5f);
+         }},
+        // Normals and finishes.
+        {"#declare T = normal { bumps scale 0.2 }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.normal->type, NORMAL_BUMPS);
+             EXPECT_FLOAT_EQ(t.normal->value, 0.5f);  // POV-Ray's amount when none is given
+             ExpectVector(t.normal->scale, 0.2f, 0.2f, 0.2f);
+             ExpectColor(t.pigment->color1, 0, 0, 0);
+             EXPECT_FLOAT_EQ(t.finish->ambient, 0.1f);  // POV-Ray's defaults, not the editor's
+         }},
+        {"#declare T = normal { bump_map { gif \"b.gif\" bump_size 2 } }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.normal->type, NORMAL_BUMP_MAP);
+             EXPECT_FLOAT_EQ(t.normal->bumpSize, 2.0f);
+         }},
+        {"#declare T = finish { ambient rgb 0.3 diffuse 0.7 metallic phong 0.5 phong_size 20 reflection { 0.2 } }",
+         [](const Texture &t) {
+             EXPECT_FLOAT_EQ(t.finish->ambient, 0.3f);
+             EXPECT_FLOAT_EQ(t.finish->diffuse, 0.7f);
+             EXPECT_FLOAT_EQ(t.finish->metallic, 1.0f);
+             EXPECT_FLOAT_EQ(t.finish->phong, 0.5f);
+             EXPECT_FLOAT_EQ(t.finish->phongSize, 20.0f);
+             EXPECT_FLOAT_EQ(t.finish->reflection, 0.2f);
+         }},
+        // Transforms, composed where that is exact, at both levels.
+        {"#declare T = pigment { bozo scale 2 rotate 90*y translate x }",
+         [](const Texture &t) {
+             ExpectVector(t.pigment->rotate, 0, 90, 0);
+             ExpectVector(t.pigment->scale, 2, 2, 2);
+             ExpectVector(t.pigment->translate, 1, 0, 0);
+         }},
+        {"#declare T = pigment { bozo translate <1, 2, 3> scale <2, 0.5, 0.5> rotate 30*x rotate 40*x }",
+         [](const Texture &t) {
+             ExpectVector(t.pigment->rotate, 70, 0, 0);
+             ExpectVector(t.pigment->scale, 2, 0.5f, 0.5f);
+         }},
+        {"#declare T = texture { pigment { bozo scale 0.5 } normal { dents 0.3 } scale 3 rotate 10*z }",
+         [](const Texture &t) {
+             ExpectVector(t.scale, 3, 3, 3);
+             ExpectVector(t.rotate, 0, 0, 10);
+             ExpectVector(t.pigment->scale, 0.5f, 0.5f, 0.5f);
+             ExpectVector(t.normal->scale, 1, 1, 1);
+             EXPECT_FLOAT_EQ(t.normal->value, 0.3f);
+         }},
+        {"#declare Tr = transform { scale 2 translate y }\n#declare T = pigment { agate transform Tr transform { Tr inverse } }",
+         [](const Texture &t) {
+             ExpectVector(t.pigment->scale, 1, 1, 1);
+             ExpectVector(t.pigment->translate, 0, 0, 0);
+         }},
+        // Identifiers and what is added to them.
+        {"#declare P = pigment { marble scale 2 }\n#declare F = finish { phong 1 }\n"
+         "#declare B = texture { pigment { P turbulence 0.5 } finish { F } }\n"
+         "#declare T = texture { B finish { diffuse 0.4 } }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.pigment->type, PIGMENT_MARBLE);
+             EXPECT_FLOAT_EQ(t.pigment->turbulence, 0.5f);
+             ExpectVector(t.pigment->scale, 2, 2, 2);
+             EXPECT_FLOAT_EQ(t.finish->phong, 1.0f);
+             EXPECT_FLOAT_EQ(t.finish->diffuse, 0.4f);
+         }},
+        // Expressions.
+        {"#declare A = 2;\n#declare V = <1, 2, 3> * A;\n"
+         "#declare T = finish { phong V.y + pow(2, 3) - (A > 1 ? 1 : 0) diffuse vlength(<3, 4, 0>) / 10 "
+         "brilliance max(1, 2, 3) + select(-1, 2, 3) + int(2.7) + mod(7, 3) roughness -(-0.5) * !0 }",
+         [](const Texture &t) {
+             EXPECT_FLOAT_EQ(t.finish->phong, 11.0f);
+             EXPECT_FLOAT_EQ(t.finish->diffuse, 0.5f);
+             EXPECT_FLOAT_EQ(t.finish->brilliance, 8.0f);
+             EXPECT_FLOAT_EQ(t.finish->roughness, 0.5f);
+         }},
+        // Conditions and loops.
+        {"#version 3.5;\n#if (version >= 3.5) #declare G = 1; #elseif (1) #declare G = 2; #else #declare G = 3; #end\n"
+         "#ifdef (G) #ifndef (G) #declare G = 4; #end #end\n"
+         "#switch (G) #case (0) #declare H = 0; #break #range (1, 2) #declare H = 0.25; #break #else #declare H = 1; #end\n"
+         "#declare S = 0; #declare I = 0; #while (I < 4) #declare S = S + I; #declare I = I + 1; #end\n"
+         "#for (J, 1, 3) #declare S = S + J; #end\n"
+         "#declare T = finish { phong G diffuse H brilliance S }",
+         [](const Texture &t) {
+             EXPECT_FLOAT_EQ(t.finish->phong, 1.0f);
+             EXPECT_FLOAT_EQ(t.finish->diffuse, 0.25f);
+             EXPECT_FLOAT_EQ(t.finish->brilliance, 12.0f);
+         }},
+        // Macros are stepped over, comments and strings read as POV-Ray does.
+        {"#macro M(A) #if (A) pigment { rgb A } #end #end\n"
+         "/* a /* nested */ comment with #declare T = 1; */ // and #declare T = 2;\n"
+         "#declare S = \"a \\\"quoted\\\" } name\";\n#declare T = pigment { rgb 1 }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 1, 1); }},
+        // #include beside the file, then in the include folders, in chains.
+        {"#include \"lib/a.inc\"\n#declare T = pigment { B }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.5f, 0.75f); }},
+    };
+    const std::map<std::string, std::string> files = {
+        {"lib/a.inc", "#include \"b.inc\"\n"},
+        {"lib/b.inc", "#declare B = rgb <0.25, 0.5, 0.75>;\n"},
+    };
+    for (const ValueCase &c : cases) {
+        SCOPED_TRACE(c.source);
+        const Imported imported = Import(c.source, files);
+        ASSERT_EQ(imported.error, "");
+        const Texture *texture = imported.Find("T");
+        ASSERT_NE(texture, nullptr) << (imported.Entry("T") ? imported.Entry("T")->reason : "not declared");
+        c.check(*texture);
+    }
+}
+
+TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"#declare T = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }", "layered textures"},
+        {"#declare T = texture { checker texture { pigment { rgb 1 } } texture { pigment { rgb 0 } } }",
+         "a pattern of textures"},
+        {"#declare T = texture { pigment { rgb 1 } texture_map { [0 pigment { rgb 0 }] } }", "a texture map"},
+        {"#declare T = texture { material_map { png \"m.png\" texture { pigment { rgb 1 } } } }", "a material map"},
+        {"#declare T = pigment { bozo warp { turbulence 0.5 } }", "a warp"},
+        {"#declare T = pigment { average pigment_map { [1 rgb 1] } }", "the pattern average"},
+        {"#declare T = pigment { spotted }", "the pattern spotted"},
+        {"#declare T = pigment { bozo pigment_map { [0 rgb 1] } }", "a pigment map"},
+        {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> }", "turbulence that differs by axis"},
+        {"#declare T = pigment { marble sine_wave }", "a wave form (sine_wave)"},
+        {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
+        {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
+        {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }", "no single rotate, scale and translate"},
+        {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
+        {"#declare T = normal { gradient x }", "the normal pattern gradient"},
+        {"#declare T = normal { bumps 0.5 slope_map { [0 <0, 1>] } }", "a slope map"},
+        {"#declare T = finish { ambient rgb <0.1, 0.2, 0.3> }", "a colored ambient"},
+        {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
+        {"#declare T = finish { reflection { 0.1, 0.5 fresnel on } }", "reflection with a range"},
+        {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
+        {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
+        {"#macro M() pigment { rgb 1 } #end\n#declare T = M()", "made by the macro M"},
+        {"#declare T = pigment { rgb rand(seed(1)) }", "random numbers"},
+        {"#default { finish { ambient 0 } }\n#declare T = pigment { rgb 1 }", "#default"},
+        {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
+        {"#declare T = 1 + 2;", "a float, not a texture"},
+        {"#declare T = color_map { [0 rgb 1] }", "a color map, not a texture"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        const Imported imported = Import(c.first);
+        ASSERT_EQ(imported.error, "");
+        EXPECT_TRUE(imported.textures.empty());
+        const TextureImport::Entry *entry = imported.Entry("T");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(entry->reason.find(c.second), std::string::npos) << entry->reason;
+        EXPECT_EQ(entry->line, int(std::count(c.first, c.first + strlen(c.first), '\n')) + 1);
+    }
+}
+
+TEST(SceneImport, ASyntaxErrorSaysWhereAndImportsNothingOfTheFile)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"#declare A = texture { pigment { rgb 1 } }\n#declare T = texture {\n pigment { rgb 1 }\n",
+         "scene.inc:3: Expected '}' to close the texture"},
+        {"#declare A = texture { pigment { rgb 1 } }\n#if (1)\n#declare T = 1;\n", "scene.inc:2: No #end closes this #if"},
+        {"#declare = 3;", "scene.inc:1: Expected an identifier after #declare"},
+        {"\n#frobnicate", "scene.inc:2: Unknown directive #frobnicate"},
+        {"#declare T = pigment { bozo\n color_map { } }", "scene.inc:2: A color_map needs at least one entry"},
+        {"#declare T = 1;\n/* open", "scene.inc:2: No */ closes the comment begun here"},
+        {"\n\n#include \"missing.inc\"", "scene.inc:3: Cannot find the include file \"missing.inc\""},
+        {"#error \"Stop here\"", "scene.inc:1: Stop here"},
+        {"#declare T = finish {\n phong 1 scale 2 }", "scene.inc:2: A finish takes no scale"},
+        {"#declare T = pigment { rgb <1, 2 }", "scene.inc:1: Expected '>', found '}'"},
+        {"#declare T = pigment { rgb 1 }\n}", "scene.inc:2: A '}' that no '{' opened"},
+        {"sphere { 0, 1\n", "scene.inc:1: No '}' closes this '{'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        const Imported imported = Import(c.first);
+        EXPECT_EQ(imported.error.substr(0, strlen(c.second)), c.second);
+        EXPECT_TRUE(imported.entries.empty());
+        EXPECT_TRUE(imported.textures.empty());
+    }
+}
+
+TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
+{
+    // An include loop.
+    EXPECT_NE(Import("#include \"lib/a.inc\"", {{"lib/a.inc", "#include \"b.inc\""}, {"lib/b.inc", "#include \"a.inc\""}})
+                  .error.find("includes itself"),
+              std::string::npos);
+    // Nesting that would overflow the stack.
+    EXPECT_NE(Import("#declare T = " + std::string(100000, '(') + "1" + std::string(100000, ')') + ";")
+                  .error.find("Nested too deeply"),
+              std::string::npos);
+    EXPECT_NE(Import("#declare T = " + std::string(100000, '-') + "1;").error.find("Nested too deeply"),
+              std::string::npos);
+    // A loop that never ends, and a file larger than any texture file.
+    EXPECT_NE(Import("#while (1) #end").error.find("loop"), std::string::npos);
+    EXPECT_NE(Import("#include \"lib/big.inc\"", {{"lib/big.inc", std::string(17u << 20, ' ')}}).error.find("larger"),
+              std::string::npos);
+
+    // File directives are stepped over, never run.
+    TempDir dir;
+    const std::string out = dir.File("written.txt");
+    const Imported imported =
+        Import("#fopen F \"" + out + "\" write\n#write (F, \"#declare X = 1;\")\n#fclose F\n"
+               "#debug concat(\"a\", \"b\")\n#declare T = pigment { rgb 1 }");
+    EXPECT_EQ(imported.error, "");
+    EXPECT_NE(imported.Find("T"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(SceneImport, NamesAlreadyTakenAreKeptApart)
+{
+    TempDir dir;
+    WriteFile(dir.File("a.inc"), "#declare Jade = pigment { rgb 1 }\n#declare Jade_2 = pigment { rgb 0 }\n");
+    TextureImport import({}, {"Jade"});
+    ASSERT_EQ(import.ReadFiles({dir.File("a.inc")}).at(0), "");
+    ASSERT_EQ(import.Entries().size(), 2u);
+    EXPECT_EQ(import.Entries()[0].importedAs, "Jade_2");
+    EXPECT_EQ(import.Entries()[1].importedAs, "Jade_2_2");
+    EXPECT_EQ(TextureImport::Line(import.Entries()[0]), dir.File("a.inc") + ":1: imported Jade as Jade_2");
+}
+
+TEST(SceneImport, FilesReadInOrderUseWhatTheOnesBeforeDeclare)
+{
+    TempDir dir;
+    WriteFile(dir.File("colors.inc"), "#declare Sand = rgb <0.9, 0.8, 0.5>;\n");
+    WriteFile(dir.File("broken.inc"), "#declare Lost = pigment { rgb 1 }\n#declare X = ;\n");
+    WriteFile(dir.File("stones.inc"), "#include \"more.inc\"\n#declare Stone = pigment { Sand }\n");
+    WriteFile(dir.File("more.inc"), "#ifndef (More) #declare More = pigment { Sand * 0.5 } #end\n");
+    TextureImport import({}, {});
+    const auto errors = import.ReadFiles(
+        {dir.File("colors.inc"), dir.File("broken.inc"), dir.File("stones.inc"), dir.File("more.inc")});
+    EXPECT_EQ(errors[0], "");
+    EXPECT_EQ(errors[1], dir.File("broken.inc") + ":2: Expected a value, found ';'");
+    EXPECT_EQ(errors[2], "");
+    std::vector<std::string> imported;
+    for (const auto &entry : import.Entries())
+        if (!entry.importedAs.empty())
+            imported.push_back(entry.importedAs);
+    // more.inc, named too, keeps what stones.inc made it declare.
+    EXPECT_EQ(imported, (std::vector<std::string>{"More", "Stone"}));
+}
+
+TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
+{
+    std::vector<std::unique_ptr<Texture>> originals;
+    for (int kind = 0; kind < kPigmentTypeCount; ++kind) {
+        auto texture = std::make_unique<Texture>(("P" + std::to_string(kind)).c_str());
+        *texture->pigment = model_samples::Patterned(PigmentType(kind));
+        texture->pigment->SetImagePath("maps/wall \"old\".png");
+        texture->pigment->rotate = VectorXYZ(VECTOR_PIGMENT_ROTATE, 10, 20, 30);
+        texture->pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 2, 3, 4);
+        texture->pigment->translate = VectorXYZ(VECTOR_PIGMENT_TRANSLATE, 0.1f, 0.2f, 0.0004f);
+        originals.push_back(std::move(texture));
+    }
+    for (int kind = 0; kind < kNormalTypeCount; ++kind) {
+        auto texture = model_samples::RichTexture();
+        texture->SetName(("N" + std::to_string(kind)).c_str());
+        texture->normal->type = NormalType(kind);
+        originals.push_back(std::move(texture));
+    }
+    std::string source;
+    for (const auto &texture : originals)
+        source += std::string("#declare ") + texture->name + " =\n" + texture->Text(1) + "\n";
+    const Imported imported = Import(source);
+    ASSERT_EQ(imported.error, "");
+    for (const auto &original : originals) {
+        SCOPED_TRACE(original->name);
+        const Texture *back = imported.Find(original->name);
+        ASSERT_NE(back, nullptr) << imported.Entry(original->name)->reason;
+        EXPECT_EQ(std::string(const_cast<Texture *>(back)->Text(1)), original->Text(1));
+    }
+}
+
+TEST(SceneImport, IncludeFoldersComeFromPovRaysConfiguration)
+{
+    EXPECT_EQ(IncludeFolders::FromConfiguration("; Library_Path=/not\nLibrary_Path=\"/usr/share/povray-3.7\"\n"
+                                                "library_path = /opt/inc\r\n+L/home/ann/inc\nWidth=320\n"),
+              (std::vector<std::string>{"/usr/share/povray-3.7", "/opt/inc", "/home/ann/inc"}));
+    TempDir home;
+    std::filesystem::create_directories(home.File(".povray/3.7"));
+    WriteFile(home.File(".povray/3.7/povray.ini"), "Library_Path=" + home.Path() + "\nLibrary_Path=/no/such/folder\n");
+    const std::vector<std::string> folders = IncludeFolders::Find(home.Path());
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders[0], home.Path());
+    EXPECT_EQ(std::count(folders.begin(), folders.end(), "/no/such/folder"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Directives whose conditions run into the end of the file.
+TEST(SceneImport, DirectivesCutOffByTheEndOfTheFileAreErrors)
+{
+    for (const char *source : {"#if (0)", "#if (1)", "#while (0)", "#switch (1)", "#switch (1) #case (1)",
+                               "#for (I, 0, 1)", "#ifdef (A)", "#macro M()", "#declare A = 1; #else"}) {
+        SCOPED_TRACE(source);
+        EXPECT_NE(Import(source).error, "");
+    }
+}
+
+}  // namespace

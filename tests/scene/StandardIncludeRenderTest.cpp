@@ -1,0 +1,125 @@
+// Every texture, pigment, normal and finish of POV-Ray's standard include
+// files that imports renders, from the model's text, exactly as POV-Ray
+// renders it from the include file itself: a small sphere, single-threaded
+// so that both renders are deterministic.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "model/Texture.h"
+#include "scene/IncludeFolders.h"
+#include "scene/TextureImport.h"
+#include "support/TestPaths.h"
+
+extern char **environ;
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+const char *const kIncludes[] = {"textures.inc", "woods.inc", "stones1.inc", "stones2.inc", "metals.inc",
+                                 "golds.inc",    "glass.inc", "glass_old.inc", "finish.inc", "skies.inc", "stars.inc", "stoneold.inc"};
+
+// Renders `scene` to a PPM and returns its pixels, or "" when POV-Ray failed.
+std::string Render(const std::string &scene, const std::string &base)
+{
+    WriteFile(base + ".pov", "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + scene +
+                                 "camera { location <0, 0, -3> look_at <0, 0, 0> angle 45 }\n"
+                                 "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
+                                 "sphere { <0, 0, 0>, 1 texture { KVN } }\n");
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, (base + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    std::vector<std::string> args = {"povray", "+I" + base + ".pov", "+O" + base + ".ppm", "+FP", "+W24", "+H24",
+                                     "-D", "-GA", "+WT1", "+L" + std::string(IncludeFolders::kDefault)};
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    const int spawned = posix_spawnp(&pid, "povray", &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "";
+    const std::string image = ReadFile(base + ".ppm");
+    const size_t pixels = 24 * 24 * 3;
+    return image.size() >= pixels ? image.substr(image.size() - pixels) : "";
+}
+
+TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
+{
+    std::vector<std::string> files = {std::string(IncludeFolders::kDefault) + "/colors.inc"};
+    for (const char *include : kIncludes)
+        files.push_back(std::string(IncludeFolders::kDefault) + "/" + include);
+    TextureImport import({IncludeFolders::kDefault}, {});
+    for (const std::string &error : import.ReadFiles(files))
+        ASSERT_EQ(error, "");
+    std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
+
+    struct Case {
+        std::string name, original, ours;
+        std::string originalPixels, ourPixels;
+    };
+    std::vector<Case> cases;
+    size_t next = 0;
+    for (const TextureImport::Entry &entry : import.Entries()) {
+        if (entry.importedAs.empty())
+            continue;
+        Texture &texture = *textures.at(next++);
+        ASSERT_EQ(entry.importedAs, texture.name);
+        const std::string file = entry.file.substr(entry.file.rfind('/') + 1);
+        std::string use;
+        switch (entry.kind) {
+        case SceneReader::Declaration::kTexture: use = entry.name; break;
+        case SceneReader::Declaration::kPigment: use = "pigment { " + entry.name + " }"; break;
+        case SceneReader::Declaration::kNormal: use = "normal { " + entry.name + " }"; break;
+        default: use = "finish { " + entry.name + " }"; break;
+        }
+        cases.push_back({entry.name,
+                         "#include \"colors.inc\"\n#include \"" + file + "\"\n#declare KVN = texture { " + use + " }\n",
+                         std::string("#declare KVN =\n") + texture.Text(0), "", ""});
+    }
+    // All the textures and pigments the standard files hold that the model
+    // can; fewer means the reader or the mapping lost some.
+    EXPECT_GE(cases.size(), 250u);
+
+    TempDir dir;
+    std::atomic<size_t> taken{0};
+    auto worker = [&] {
+        for (size_t i = taken++; i < cases.size(); i = taken++) {
+            const std::string base = dir.File("case" + std::to_string(i));
+            cases[i].originalPixels = Render(cases[i].original, base + "a");
+            cases[i].ourPixels = Render(cases[i].ours, base + "b");
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back(worker);
+    for (std::thread &t : threads)
+        t.join();
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.originalPixels.empty()) << c.original;
+        ASSERT_FALSE(c.ourPixels.empty()) << c.ours;
+        int worst = 0;
+        for (size_t i = 0; i < c.ourPixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(uint8_t(c.ourPixels[i])) - int(uint8_t(c.originalPixels[i]))));
+        // One step of 255 is the rounding of a value kept in single precision.
+        EXPECT_LE(worst, 1) << c.ours;
+    }
+}
+
+}  // namespace
