@@ -11,7 +11,9 @@
 
 #include "bench/BenchTextures.h"
 #include "kit/KrDebug.h"
+#include "kit/Message.h"
 #include "library/TextureLibrary.h"
+#include "model/ColorMapCell.h"
 #include "model/Texture.h"
 
 namespace {
@@ -117,6 +119,7 @@ void BM_SaveAfterOneEdit(benchmark::State &state)
     library.Load(&loaded);
     for (auto _ : state) {
         loaded[0]->finish->phong += 0.001f;
+        library.MarkChanged(loaded[0]);
         std::string error;
         if (!library.Save(loaded, &error))
             state.SkipWithError(error.c_str());
@@ -127,8 +130,30 @@ void BM_SaveAfterOneEdit(benchmark::State &state)
     std::filesystem::remove_all(directory);
 }
 
+// Reading a texture whose color map has n cells at one position, from its
+// file's bytes: the time per cell stays flat when reading is linear.
+void BM_ReadCellsAtOnePosition(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    Texture texture("Cells");
+    texture.pigment->type = PIGMENT_MARBLE;
+    for (int i = 0; i < count; ++i)
+        texture.pigment->colorMap->cells.push_back(ColorMapCell(Color(float(i % 7) / 7, 0.5f, 0.25f, 0, 0), 0.5f));
+    const std::string bytes = texture.Flatten().Flatten();
+    for (auto _ : state) {
+        kit::Message message;
+        Texture read("");
+        if (message.Unflatten(bytes) != kit::kOk || read.Unflatten(&message) != 0 ||
+            int(read.pigment->colorMap->cells.size()) != count)
+            state.SkipWithError("the texture was not read back");
+    }
+    state.counters["per_cell"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadCellsAtOnePosition)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadLibrary)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveLibrary)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveAfterOneEdit)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

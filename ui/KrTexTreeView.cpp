@@ -112,6 +112,8 @@ void KrTexTreeView::ShowLibrary()
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (TextureOfRow(*row) != nullptr) {
             SelectRow(*row);
+            // The row of the texture the window shows is in sight.
+            listView->ScrollToSelection();
             break;
         }
     }
