@@ -296,7 +296,11 @@ readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 e
 # texture as image...".
 readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
 open_export_item() {
+    # Keys sent before the menu is open would go to the window.
+    local closed
+    closed=$(pixel "$main" "$file_menu_x" 2)
     click "$main" "$file_menu_x" "$file_menu_y"
+    wait_until 15 "the File menu to open" eval '[[ $(pixel "$main" "$file_menu_x" 2) != "$closed" ]]'
     xdo key Down Down Down Right
     (($1 == 2)) && xdo key Down
     xdo key Return
@@ -420,6 +424,8 @@ log "export as PNG, 160x120"
 open_export_item 2
 await_window '^Export\.\.\.$' "the export window"
 export_win=$found
+# A slow start (the sanitizer build) must not lose the first keys.
+focus "$export_win"
 click "$export_win" "$path_x" "$path_y"
 xdo type --delay 10 "$out/$texture.png"
 click "$export_win" "$width_x" "$width_y"
