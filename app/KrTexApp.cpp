@@ -19,6 +19,7 @@
 #include "render/PovInvoker.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
+#include "ui/HelpWindow.h"
 #include "ui/KrTexAboutWin.h"
 #include "ui/KrTexExportWin.h"
 #include "ui/KrTexWin.h"
@@ -112,6 +113,7 @@ KrTexApp::~KrTexApp()
     // the renderer.
     delete mainWindow;
     delete aboutWindow.data();
+    delete helpWindow;
     delete colorMapWindow;
     reader_.reset();
     Library();  // the listing is over
@@ -309,10 +311,12 @@ bool KrTexApp::ExportTexturesToTextFile(const char *path)
 
 void KrTexApp::OpenHelpPage(const char *page)
 {
-    const std::string url = QUrl::fromLocalFile(QString::fromStdString(SharedPath(std::string("help/") + page)))
-                                .toEncoded()
-                                .toStdString();
-    kit::OpenUrl(url.c_str());
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(SharedPath(std::string("help/") + page)));
+    if (kit::OpenUrl(url.toEncoded().constData()))
+        return;
+    if (helpWindow == nullptr)
+        helpWindow = new HelpWindow();
+    helpWindow->ShowPage(url);
 }
 
 void KrTexApp::ShowHelp() { OpenHelpPage("KVNHelp.html"); }

@@ -18,6 +18,7 @@
 #include "library/TextureLibrary.h"
 #include "kit/Application.h"
 
+class HelpWindow;
 class KrTexAboutWin;
 class LibraryReader;
 class KrTexColorMapWin;
@@ -114,6 +115,7 @@ public:
     // cannot be written.
     bool ExportTexturesToTextFile(const char *path);
 
+    // In the desktop's browser, or in the help window when there is none.
     void ShowHelp();
     void ShowTutorial();
 
@@ -130,6 +132,8 @@ public:
     KrTexWin *mainWindow = nullptr;
     // Made on the first request; made again if its close box deleted it.
     QPointer<KrTexAboutWin> aboutWindow;
+    // Made when a help page finds no browser on the desktop.
+    HelpWindow *helpWindow = nullptr;
     // The one color map editor, hidden until a color-mapped view opens it.
     KrTexColorMapWin *colorMapWindow = nullptr;
     // The preview's POV-Ray settings; the main window's Preview renders

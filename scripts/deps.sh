@@ -9,7 +9,7 @@ KELVANE_PACKAGES=(
   qt6-base-dev
   libgtest-dev libbenchmark-dev
   povray povray-includes
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool x11-utils imagemagick
   locales
   desktop-file-utils appstream
 )

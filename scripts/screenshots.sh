@@ -2,7 +2,8 @@
 # Builds Kelvane, starts it on a virtual display in a program directory of its
 # own, makes a small library through the program's own dialogs, renders a
 # preview, and takes screenshots of the main window at its default and at its
-# minimum size, of the dialogs, the delete alert and the About window:
+# minimum size, of the export window with its progress bar, of the dialogs,
+# the delete alert and the About window:
 #
 #     scripts/screenshots.sh <folder for the pictures>
 #
@@ -14,7 +15,7 @@ if [ "${1:-}" = "--inside" ]; then
   # Runs on the virtual display: $2 is the picture folder, $3 the program's.
   out=$2
   program=$3
-  export XDG_CONFIG_HOME=$program/settings
+  export XDG_CONFIG_HOME=$program/settings XDG_DATA_HOME=$program/data XDG_CACHE_HOME=$program/cache
 
   "$program/kelvane" >"$program/kelvane.log" 2>&1 &
   pid=$!
@@ -62,6 +63,30 @@ if [ "${1:-}" = "--inside" ]; then
   xdotool mousemove --window "$main" 88 97 click 1
   shoot "$main" finish-editor-minimum-size
   xdotool windowsize --sync "$main" 701 501
+
+  # File > Export > "Current texture as image...": a refused size, then a
+  # large export with its progress bar, cancelled.
+  xdotool mousemove --window "$main" 20 9 click 1
+  sleep 0.5
+  xdotool key Down Down Right Down Return
+  export=$(dialog '^Export\.\.\.$')
+  xdotool windowfocus --sync "$export"
+  xdotool mousemove --window "$export" 140 47 click 1
+  xdotool type --delay 5 "$program/large.png"
+  xdotool mousemove --window "$export" 113 99 click 1
+  xdotool type "4000x"
+  xdotool mousemove --window "$export" 113 125 click 1
+  xdotool type "3000"
+  xdotool mousemove --window "$export" 77 222 click 1
+  shoot "$export" export-window-refused-size
+  xdotool mousemove --window "$export" 113 99 click 1
+  xdotool key End BackSpace
+  xdotool mousemove --window "$export" 77 222 click 1
+  shoot "$export" export-window-progress
+  xdotool mousemove --window "$export" 230 222 click 1
+  shoot "$export" export-window-cancelled
+  xdotool mousemove --window "$export" 230 222 click 1
+  sleep 0.5
 
   menu 57 1  # Edit > Rename...
   rename=$(dialog '^Rename texture')

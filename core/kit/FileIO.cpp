@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,9 +48,18 @@ bool WriteAll(int fd, const void *data, size_t size)
     return true;
 }
 
-bool ReplaceFile(const std::string &path, const std::string &bytes, int mode)
+bool ReplaceFile(const std::string &linkOrFile, const std::string &bytes, int mode)
 {
+    // A link (an include shared by several scene folders, a settings file
+    // kept elsewhere) stays a link: its file is the one replaced.
+    std::string path = linkOrFile;
     struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (!error)
+            path = target.is_absolute() ? target.string() : ParentDirectory(path) + "/" + target.string();
+    }
     if (mode < 0 && stat(path.c_str(), &info) == 0)
         mode = int(info.st_mode & 07777);
     // Made with open(), not mkstemp(), so that a new file gets the umask's

@@ -19,8 +19,9 @@ bool WriteAll(int fd, const void *data, size_t size);
 // flushed to disk and renamed over it, so a reader -- and the file after a
 // failure or a crash -- is the old file or the new, never part of one. With
 // a `mode` >= 0 the file gets that mode; otherwise it keeps the old file's,
-// and a new one gets 0666 narrowed by the umask. False, with errno set and
-// nothing left behind, when that fails.
+// and a new one gets 0666 narrowed by the umask. A symbolic link at `path`
+// stays: the file it points to is replaced (one link deep). False, with
+// errno set and nothing left behind, when that fails.
 bool ReplaceFile(const std::string &path, const std::string &bytes, int mode = -1);
 
 }  // namespace kit

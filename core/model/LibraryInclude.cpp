@@ -31,7 +31,7 @@ std::string LibraryInclude::Text(const std::vector<Texture *> &textures, const c
             if (renamed != nullptr)
                 renamed->push_back({texture->name, name});
         }
-        text += "#declare " + name + " =\n" + texture->Text(1) + "\n";
+        text += texture->Declaration(name) + "\n";
     }
     return text;
 }

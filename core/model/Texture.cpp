@@ -6,6 +6,7 @@
 #include "kit/KrDebug.h"
 #include "model/PovReservedWords.h"
 #include "model/PovText.h"
+#include "povray/KrTexIncludeFile.h"
 
 Texture::Texture()
     : pigment(std::make_unique<Pigment>()), normal(std::make_unique<Normal>()), finish(std::make_unique<Finish>())
@@ -82,6 +83,56 @@ std::string Texture::Text(signed char indent) const
     return text;
 }
 
+std::string Texture::SceneNotes() const
+{
+    std::string notes;
+    auto note = [&](const char *what, const std::string &path) {
+        if (!NeedsImageLink(path))
+            return;
+        // The path goes into a line comment: a line end in it would start
+        // scene code, so control characters are shown as '?'.
+        std::string shown;
+        for (unsigned char c : path)
+            shown += c < 0x20 || c == 0x7F ? '?' : char(c);
+        notes += std::string("// ") + name + ": the " + what + " file \"" + shown + "\" ";
+        bool outsideAscii = false;
+        for (unsigned char c : path)
+            outsideAscii = outsideAscii || c >= 0x80;
+        notes += outsideAscii ? "has characters outside ASCII, which POV-Ray 3.7 reads as blanks"
+                              : "is longer than POV-Ray 3.7 opens safely";
+        notes += "; the declaration below is kept for reference only: rename the file (or link it under a short "
+                 "plain name), put that path in it and take away the comment marks.\n";
+    };
+    if (pigment->type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(pigment->imagePath))
+        note("image map", pigment->imagePath);
+    if (normal->type == NORMAL_BUMP_MAP && !normal->Text(0).empty())
+        note("bump map", normal->imagePath);
+    return notes;
+}
+
+std::string Texture::Declaration(const std::string &declaredName) const
+{
+    const std::string declaration = "#declare " + declaredName + " =\n" + Text(1);
+    const std::string notes = SceneNotes();
+    if (notes.empty())
+        return declaration;
+    // POV-Ray stops at a map it cannot open, and every texture declared
+    // after it in the file goes too: this one is commented out, each line
+    // and each line end inside a path.
+    std::string commented = notes + "// ";
+    for (size_t i = 0; i < declaration.size(); ++i) {
+        const char c = declaration[i];
+        if (c == '\n' || c == '\r') {
+            commented += "\n";
+            if (i + 1 < declaration.size())
+                commented += "// ";
+        } else {
+            commented += c;
+        }
+    }
+    return commented;
+}
+
 int Texture::ExportToTextFile(const char *path, const char *mode)
 {
     // The name becomes scene code: anything but an identifier could add more.
@@ -90,7 +141,7 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
     FILE *file = std::fopen(path, mode);
     if (file == nullptr)
         return kit::kFileError;
-    const bool written = std::fprintf(file, "#declare %s =\n%s\n", name, Text(1).c_str()) >= 0;
+    const bool written = std::fprintf(file, "%s\n", Declaration(name).c_str()) >= 0;
     const bool closed = std::fclose(file) == 0;
     return written && closed ? 0 : kit::kFileError;
 }

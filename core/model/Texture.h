@@ -55,8 +55,20 @@ public:
     // The "texture { ... }" block after `indent` TABs.
     std::string Text(signed char indent) const;
 
-    // Writes "#declare <name> =", the texture at indent 1 and an empty line
-    // to `path`, opened with fopen `mode` ("w" or "a"). 0 on success;
+    // Comment lines for a scene that includes this texture's declaration:
+    // one for each image file the text names that POV-Ray 3.7 cannot open
+    // under its name (NeedsImageLink), saying why; "" when there is none.
+    // The preview and the image export get past this with links; a user's
+    // scene cannot.
+    std::string SceneNotes() const;
+
+    // "#declare <declaredName> =" and the texture at indent 1, as scenes
+    // include it. Where SceneNotes() has something to say it comes first,
+    // and the declaration follows commented out, since POV-Ray would stop
+    // the whole include at a file it cannot open.
+    std::string Declaration(const std::string &declaredName) const;
+
+    // Writes Declaration(name) and an empty line to `path`, opened with fopen `mode` ("w" or "a"). 0 on success;
     // kit::kBadValue, writing nothing, when path or mode is null or the name
     // is no valid identifier; kit::kFileError when the file cannot be
     // opened or written.

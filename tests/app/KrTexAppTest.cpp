@@ -18,6 +18,9 @@
 #include "render/PovInvoker.h"
 #include "render/WorkFolder.h"
 #include "support/TestPaths.h"
+#include "ui/HelpWindow.h"
+
+#include <QTextBrowser>
 
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -190,4 +193,29 @@ TEST_F(AppTest, HelpPagesOpenAsFileUrls)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "file://" + programs.File("My%20Kelvane") + "/help/KVNHelp.html");
     EXPECT_EQ(opened[1], "file://" + programs.File("My%20Kelvane") + "/help/KVNTutorial.html");
+}
+
+TEST_F(AppTest, WithoutABrowserHelpOpensInTheProgramsOwnWindow)
+{
+    kit::SetUrlOpener([](const char *) { return false; });
+    const std::string directory = programs.File("Kelvane");
+    std::filesystem::create_directories(directory);
+    std::filesystem::copy(testing_support::BinaryDir() + "/help", directory + "/help",
+                          std::filesystem::copy_options::recursive);
+    auto application = Start(directory);
+    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_HELP).get());
+    ASSERT_NE(application->helpWindow, nullptr);
+    HelpWindow *window = application->helpWindow;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Kelvane Help");
+    EXPECT_TRUE(window->Browser()->toPlainText().contains("The main window"));
+
+    // The same window shows the tutorial; Back returns to the help.
+    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_TUTORIAL).get());
+    EXPECT_EQ(application->helpWindow, window);
+    EXPECT_EQ(window->Browser()->source().fileName(), "KVNTutorial.html");
+    EXPECT_NE(window->windowTitle(), "Kelvane Help");
+    window->Browser()->backward();
+    EXPECT_EQ(window->Browser()->source().fileName(), "KVNHelp.html");
+    kit::SetUrlOpener(nullptr);
 }

@@ -203,3 +203,24 @@ TEST_F(CommandsTest, ExportWritesNothingWhenALibraryFileCannotBeRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandsTest, ExportReplacesTheFileALinkPointsToAndKeepsItsMode)
+{
+    // One include shared by two scene folders through a link.
+    std::filesystem::create_directories(out.File("shared"));
+    std::filesystem::create_directories(out.File("scene"));
+    ASSERT_TRUE(WriteFile(out.File("shared/textures.inc"), "// old\n"));
+    std::filesystem::permissions(out.File("shared/textures.inc"), std::filesystem::perms(0640));
+    std::filesystem::create_symlink("../shared/textures.inc", out.File("scene/textures.inc"));
+
+    const KelvaneRun run = kelvane.Run({"--library", library, "export", out.File("scene/textures.inc")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(out.File("scene/textures.inc")));
+    EXPECT_NE(ReadFile(out.File("shared/textures.inc")).find("#declare Wood ="), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(out.File("shared/textures.inc")).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(Files(out.File("shared")), std::vector<std::string>{"textures.inc"});
+}
+
+}  // namespace

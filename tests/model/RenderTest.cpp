@@ -335,4 +335,59 @@ TEST(Render, OddStoredValuesGiveTextPovRayTakesQuietly)
     EXPECT_NE(renders.back().declaration.find("mandel 256\n"), std::string::npos);
 }
 
+// POV-Ray 3.7 cannot open a file whose name has characters outside ASCII:
+// the exported include says so beside the texture, in comment lines that
+// no path can end early, and POV-Ray still reads the rest of the file.
+TEST(Render, ExportedIncludeTellsWhichImageFilesPovRayCannotOpen)
+{
+    TempDir dir;
+    const std::string umlaut = dir.File("Stroh\xC3\xA4hne.bmp");
+    const std::string lineEnd = dir.File("b\xC3\xBCmp\n#declare Injected = 1;\n.bmp");
+    ASSERT_TRUE(WriteFile(umlaut, TinyBmp()));
+    ASSERT_TRUE(WriteFile(dir.File("tile.bmp"), TinyBmp()));
+    Texture straw("Straw");
+    straw.pigment->type = PIGMENT_IMAGE_MAP;
+    ASSERT_TRUE(straw.pigment->SetImagePath(umlaut.c_str()));
+    straw.normal->type = NORMAL_BUMP_MAP;
+    straw.normal->value = 1.0f;
+    ASSERT_TRUE(straw.normal->SetImagePath(lineEnd.c_str()));
+    Texture plain("Plain");
+    plain.pigment->type = PIGMENT_IMAGE_MAP;
+    ASSERT_TRUE(plain.pigment->SetImagePath(dir.File("tile.bmp").c_str()));
+    // A path that is not written (the pigment is a plain color) needs no word.
+    Texture unused("Unused");
+    ASSERT_TRUE(unused.pigment->SetImagePath(umlaut.c_str()));
+
+    const std::string text = LibraryInclude::Text({&straw, &plain, &unused}, "test");
+    std::vector<std::string> notes;
+    for (size_t at = text.find("// Straw"); at != std::string::npos; at = text.find("// Straw", at + 1))
+        notes.push_back(text.substr(at, text.find('\n', at) - at));
+    ASSERT_EQ(notes.size(), 2u) << text;
+    EXPECT_NE(notes[0].find("image map file \"" + umlaut + "\" has characters outside ASCII"), std::string::npos)
+        << notes[0];
+    EXPECT_NE(notes[1].find("bump map file"), std::string::npos) << notes[1];
+    EXPECT_NE(notes[1].find("b\xC3\xBCmp?#declare Injected = 1;?.bmp"), std::string::npos) << notes[1];
+    EXPECT_EQ(text.find("// Plain"), std::string::npos);
+    EXPECT_EQ(text.find("// Unused"), std::string::npos);
+
+    // The declaration is kept, commented out, so that POV-Ray does not stop
+    // at it; the single-texture export writes the same.
+    EXPECT_NE(text.find("// #declare Straw =\n"), std::string::npos);
+    EXPECT_EQ(text.find("\n#declare Straw"), std::string::npos);
+    const std::string single = dir.File("straw.inc");
+    ASSERT_EQ(straw.ExportToTextFile(single.c_str(), "w"), 0);
+    EXPECT_EQ(ReadFile(single), straw.Declaration("Straw") + "\n");
+
+    // The rest of the file is read, and the line end in the path declared
+    // nothing.
+    ASSERT_TRUE(WriteFile(dir.File("library.inc"), text));
+    std::vector<Render> renders = {
+        {"include with notes",
+         "#include \"library.inc\"\n#ifdef (Injected) #error \"scene code from a path\" #end\n"
+         "#declare KVN = texture { Plain }\n",
+         -1, ""}};
+    RenderAll(dir, &renders);
+    EXPECT_EQ(renders[0].status, 0) << renders[0].log;
+}
+
 }  // namespace

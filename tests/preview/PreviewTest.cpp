@@ -150,6 +150,38 @@ TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
     EXPECT_EQ(window->renderView->Text(), "Render failed");
 }
 
+// POV-Ray 3.7 reads accents in a path as blanks and fails on long ones: the
+// run's folder links such an image under an ASCII name, and the texture keeps
+// its path.
+TEST_F(PreviewTest, ImageMapsAtPathsPovRayCannotTakeRenderThroughALink)
+{
+    Start();
+    window->livePreviewItem->SetMarked(false);
+    Texture *texture = NewTexture("Photo");
+    std::string longFolder = program.File("images");
+    while (longFolder.size() < 260)
+        longFolder += "/" + std::string(30, 'l');
+    for (const std::string &folder : {program.File("Bilder été"), longFolder}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/orangé.png";
+        QImage orange(8, 8, QImage::Format_RGB32);
+        orange.fill(QColor(255, 128, 0));
+        ASSERT_TRUE(orange.save(QString::fromStdString(path), "PNG"));
+        texture->pigment->type = PIGMENT_IMAGE_MAP;
+        ASSERT_TRUE(texture->pigment->SetImagePath(path.c_str()));
+        RenderAndWait();
+        EXPECT_TRUE(alerts.empty()) << alerts[0].text;
+        EXPECT_EQ(texture->pigment->imagePath, path);
+        EXPECT_EQ(renderedInclude.find(path), std::string::npos);
+        EXPECT_NE(renderedInclude.find("\"image-1.png\""), std::string::npos) << renderedInclude;
+        const QImage image = PreviewImage();
+        ASSERT_FALSE(image.isNull());
+        const QColor middle = image.pixelColor(48, 48);
+        EXPECT_GT(middle.red(), middle.blue() + 60) << middle.name().toStdString();
+    }
+}
+
 TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
 {
     Start();

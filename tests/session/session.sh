@@ -100,9 +100,17 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 wait_until() {
     local seconds=$1 what=$2
     shift 2
+    wait_until_quiet "$seconds" "$@" || fail "waited ${seconds}s for $what"
+}
+
+# wait_until_quiet SECONDS COMMAND...: like wait_until, but only says whether
+# COMMAND came true in time.
+wait_until_quiet() {
+    local seconds=$1
+    shift
     local deadline=$(($(now_us) + seconds * 1000000))
     until "$@"; do
-        (($(now_us) < deadline)) || fail "waited ${seconds}s for $what"
+        (($(now_us) < deadline)) || return 1
         sleep 0.05
     done
 }
@@ -153,13 +161,21 @@ await_window() {
 # The program's shown windows, menus included, are exactly $1.
 shown_count_is() { [[ $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) == "$1" ]]; }
 
-# Pop-up menus are the program's only windows without a title.
-no_menu_open() {
+# Pop-up menus are the program's override-redirect windows other than
+# tooltips (Qt names them after the program, so a title does not tell them
+# apart); a submenu is a menu of its own. Prints the ids of those shown.
+menu_ids() {
     local id
     for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        [[ -n $(xdotool getwindowname "$id" 2>/dev/null) ]] || return 1
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _TOOLTIP || echo "$id"
     done
 }
+no_menu_open() { [[ -z $(menu_ids) ]]; }
+menus_open() { [[ $(menu_ids | wc -l) == "$1" ]]; }
+
+# Keys sent before a menu is shown go to the window below it.
+await_menu() { wait_until 15 "$1 to open" menus_open 1; }
 
 # --- what the screen shows -----------------------------------------------------
 
@@ -212,6 +228,7 @@ drag() { xdo mousemove --window "$1" "$2" "$3" mousedown 1 mousemove --window "$
 # Opens the pop-up menu at (X, Y) and chooses its Nth item with the keyboard.
 choose_from_menu() {
     click "$1" "$2" "$3"
+    await_menu "the pop-up menu"
     local i
     for ((i = 0; i < $4; i++)); do xdo key Down; done
     xdo key Return
@@ -290,20 +307,27 @@ readonly cmap_ok_x=60 cmap_ok_y=302
 readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 export_x=77 export_y=222
 
 # The File menu's title is the bar's first, the Edit menu's the second
-# (its middle at x = 52 in our font); the File menu's items, by the keyboard:
-# Down to "New texture...", Down to "Import...", Down to "Export ", Right
-# opens the submenu on "Current texture as text...", Down to "Current
-# texture as image...".
+# (its middle at x = 52 in our font). The File menu is worked by the mouse: a
+# menu grabs the keyboard only some time after it is shown, while a click on
+# a shown menu always reaches it. Its fourth row, "Export", lies at y = 56;
+# the submenu's rows ("Current texture as text...", "Current texture as
+# image...") are 22 pixels apart from y = 10.
 readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
+readonly menu_item_x=40 export_item_y=56 submenu_first_y=10 submenu_row=22
 open_export_item() {
-    # Keys sent before the menu is open would go to the window.
-    local closed
-    closed=$(pixel "$main" "$file_menu_x" 2)
-    click "$main" "$file_menu_x" "$file_menu_y"
-    wait_until 15 "the File menu to open" eval '[[ $(pixel "$main" "$file_menu_x" 2) != "$closed" ]]'
-    xdo key Down Down Down Right
-    (($1 == 2)) && xdo key Down
-    xdo key Return
+    # A busy program can miss a click on its menu bar; a second click on a
+    # closed bar opens the menu.
+    local tries file_menu submenu
+    for tries in 1 2 3; do
+        click "$main" "$file_menu_x" "$file_menu_y"
+        wait_until_quiet 5 menus_open 1 && break
+    done
+    await_menu "the File menu"
+    file_menu=$(menu_ids)
+    click "$file_menu" "$menu_item_x" "$export_item_y"
+    wait_until 15 "the Export submenu to open" menus_open 2
+    submenu=$(menu_ids | grep -vx "$file_menu")
+    click "$submenu" "$menu_item_x" $((submenu_first_y + ($1 - 1) * submenu_row))
 }
 
 # Tree: a click below the rows gives the list the keyboard and keeps its
@@ -424,7 +448,8 @@ log "export as PNG, 160x120"
 open_export_item 2
 await_window '^Export\.\.\.$' "the export window"
 export_win=$found
-# A slow start (the sanitizer build) must not lose the first keys.
+# Keys go to the active window: typed before the export window has the
+# keyboard, the first characters of the path land in the main window.
 focus "$export_win"
 click "$export_win" "$path_x" "$path_y"
 xdo type --delay 10 "$out/$texture.png"
