@@ -452,6 +452,7 @@ export_win=$found
 # keyboard, the first characters of the path land in the main window.
 focus "$export_win"
 click "$export_win" "$path_x" "$path_y"
+sleep 0.3  # the field takes the keyboard when the click has been handled
 xdo type --delay 10 "$out/$texture.png"
 click "$export_win" "$width_x" "$width_y"
 xdo type 160
@@ -533,14 +534,11 @@ focus "$main"
 xdo key ctrl+z
 wait_until 15 "Ctrl+Z to take the new texture away (title Kelvane)" window_shown '^Kelvane$'
 # The Edit menu names the step that Redo would bring back.
-# An open menu's title is highlighted in the bar.
-title_bar=$(pixel "$main" "$edit_menu_x" 2)
-bar_is() { [[ $(pixel "$main" "$edit_menu_x" 2) == "$1" ]]; }
 click "$main" "$edit_menu_x" "$file_menu_y"
-wait_until 15 "the Edit menu to open" eval '! bar_is "$title_bar"'
+await_menu "the Edit menu"
 shot edit-menu-after-undo
 xdo key Escape
-wait_until 15 "the Edit menu to close" bar_is "$title_bar"
+wait_until 15 "the Edit menu to close" no_menu_open
 focus "$main"
 xdo key ctrl+shift+z
 wait_until 15 "Ctrl+Shift+Z to bring $scratch back" window_shown "^Kelvane : $scratch\$"
