@@ -225,6 +225,7 @@ int main(int argc, char **argv)
     if (argc == 6 && std::string(argv[1]) == "--child") {
         const Clock::time_point start{Clock::duration(strtoll(argv[4], nullptr, 10))};
         setenv("XDG_CONFIG_HOME", (std::string(argv[2]) + "/settings").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (std::string(argv[2]) + "/cache").c_str(), 1);
         QApplication application(argc, argv);
         setlocale(LC_NUMERIC, "C");
         return RunChild(argv[2], atoi(argv[3]), start, atoi(argv[5]));
@@ -263,6 +264,7 @@ int main(int argc, char **argv)
         // The warm loop: one process, the application made again each time.
         {
             setenv("XDG_CONFIG_HOME", (directory + "/settings").c_str(), 1);
+            setenv("XDG_CACHE_HOME", (directory + "/cache").c_str(), 1);
             responsive.clear();
             named.clear();
             allRead.clear();

@@ -82,8 +82,8 @@ void BM_SwatchesColdCache(benchmark::State &state)
 }
 
 // From constructing the application to a shown, painted window whose
-// visible rows show their swatches, all found in the cache; then the
-// fill-in's walk over the rest of the library, and the longest the event
+// visible rows show their swatches, all found in the cache; then until the
+// library is read and the fill-in has walked it, and the longest the event
 // loop was kept from the user meanwhile.
 void BM_StartUpWarmSwatches(benchmark::State &state)
 {
@@ -112,13 +112,20 @@ void BM_StartUpWarmSwatches(benchmark::State &state)
         QApplication::processEvents();
         state.SetIterationTime(bench::Seconds(start));
 
+        // The rest of the library is read in the background, then the
+        // fill-in walks it.
         const Clock::time_point shown = Clock::now();
         TextureSwatches &swatches = *window->treeView->swatches;
-        while (swatches.FillingIn()) {
-            const Clock::time_point pass = Clock::now();
+        const auto pass = [&] {
+            const Clock::time_point begin = Clock::now();
             QApplication::processEvents();
-            longest = std::max(longest, bench::Seconds(pass));
-        }
+            longest = std::max(longest, bench::Seconds(begin));
+        };
+        while (application->ReadingTextures())
+            pass();
+        window->treeView->ReadAllTextures();  // nothing left to wait for: starts the fill-in
+        while (swatches.FillingIn())
+            pass();
         fillIn = std::max(fillIn, bench::Seconds(shown));
         runs = std::max(runs, swatches.Renderer().RunCount());
         if (int(application->textures.size()) != count)

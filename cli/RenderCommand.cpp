@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -52,6 +53,21 @@ public:
 private:
     QEventLoop *loop_;
 };
+
+// The scenes --scene can name, for the message that names a missing one.
+std::string SceneNames(const std::string &folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".pov")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string &name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
 
 // POV-Ray's error lines as one line.
 std::string OneLine(const std::string &text)
@@ -124,7 +140,7 @@ int RenderCommand::Run(CommandContext &context) const
     const std::string sceneFile = scenes + "/" + scene;
     struct stat info;
     if (stat(sceneFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return context.Fail("no preview scene " + scene + " in " + scenes);
+        return context.Fail("no preview scene " + scene + " in " + scenes + " (there are " + SceneNames(scenes) + ")");
 
     std::vector<std::unique_ptr<Texture>> textures;
     int unreadable = 0;

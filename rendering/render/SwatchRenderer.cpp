@@ -5,14 +5,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <unistd.h>
 
-#include "render/PovInvoker.h"
+#include "render/RenderJob.h"
 
 namespace {
 
 // The scene's name in the run's own folder; POV-Ray's errors name it.
 constexpr const char *kSceneFile = "swatches.pov";
 constexpr const char *kImageFile = "swatches.png";
+constexpr int kNiceness = 10;
 
 }  // namespace
 
@@ -139,6 +141,9 @@ void SwatchRenderer::StartRun(std::vector<SwatchEntry> entries)
     for (const std::string &option : started->batch.Options())
         arguments << QString::fromStdString(option);
     started->process.setWorkingDirectory(folder);
+    // Swatches are background work: the preview and the user's other
+    // programs go first.
+    started->process.setChildProcessModifier([] { (void)nice(kNiceness); });
     started->process.setProcessChannelMode(QProcess::MergedChannels);
     // Queued: the process is deleted with its run, never inside its own signal.
     QObject::connect(&started->process, &QProcess::finished, Context(), [this, id] { RunEnded(id); },

@@ -3,8 +3,9 @@
 // (SwatchBatch), and keeps them in the disk cache (SwatchCache).
 //
 // Requests for rows on screen go first, the newest first, the others after
-// them in the order asked. At most a few runs go on at once; the GUI thread
-// only starts them and reads their results. A run POV-Ray refuses does not
+// them in the order asked. At most a few runs go on at once, at a lower CPU
+// priority than the program (a swatch never holds up the preview); the GUI
+// thread only starts them and reads their results. A run POV-Ray refuses does not
 // spoil its batch: the texture its error names gets the refusal and the
 // others are rendered again without it; an error that names no texture
 // splits the batch in two until the culprit stands alone. A texture's

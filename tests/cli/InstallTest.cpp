@@ -104,7 +104,10 @@ TEST_F(InstallTest, TheInstalledProgramRunsItsCommandsFromTheReadOnlyPrefix)
     EXPECT_EQ(render.err, "");
     EXPECT_TRUE(std::filesystem::is_regular_file(home.File("swatch.png")));
     const KelvaneRun missing = kelvane.Run({"render", "Installed", home.File("x.png"), "--scene", "Teapot"});
-    EXPECT_EQ(missing.err, "kelvane: no preview scene Teapot.pov in " + Prefix("share/kelvane/preview-scenes") + "\n");
+    EXPECT_EQ(missing.err.find("kelvane: no preview scene Teapot.pov in " + Prefix("share/kelvane/preview-scenes") +
+                               " (there are Cube, "),
+              0u)
+        << missing.err;
 }
 
 }  // namespace
