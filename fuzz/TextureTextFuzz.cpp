@@ -3,6 +3,10 @@
 // text and rendered by the real povray, which must end without a parse
 // error or a warning.
 //
+// Most byte changes break an archive, so the mutator also changes archives
+// as archives: one number or string anywhere in the texture becomes one of
+// the values that have tripped the text up before, or a random one.
+//
 // Image paths are kept in spirit -- their quotes, backslashes and odd names
 // reach the text -- but point into this target's folder, at a tiny image
 // made under that name, so that POV-Ray has a file to read.
@@ -15,7 +19,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <cstdlib>
+#include <limits>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -96,7 +104,76 @@ int RunPovray(const FuzzFolder &folder, std::string *log)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Sets the `*left`-th value of a number or string field in `message` or in
+// the messages inside it; counts *left down through the values passed.
+bool MutateValue(kit::Message *message, std::mt19937 &rng, int *left)
+{
+    static const float kFloats[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 40.0f, 1e-30f, 1e30f, 300.0f,
+                                    std::numeric_limits<float>::quiet_NaN(),
+                                    std::numeric_limits<float>::infinity(),
+                                    -std::numeric_limits<float>::infinity()};
+    static const int32_t kInts[] = {0, -1, 1, 2, 3, 4, 5, 6, 13, 14, 23, 24, 256, 257, 100000,
+                                    std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
+    static const char *const kStrings[] = {"", "a.png", "x\\", "\"q\".bmp", "dir.png/pic.gif", "pic.targa",
+                                           "noextension", "pic.JPE"};
+    std::string name;
+    uint32_t type = 0;
+    int32_t count = 0;
+    for (int32_t field = 0; message->GetFieldInfo(field, &name, &type, &count) == kit::kOk; ++field) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (type == kit::kMessageType) {
+                kit::Message inner = *message->MessageAt(name.c_str(), i);
+                if (MutateValue(&inner, rng, left)) {
+                    message->ReplaceMessage(name.c_str(), i, inner);
+                    return true;
+                }
+                continue;
+            }
+            if (type != kit::kFloatType && type != kit::kInt32Type && type != kit::kInt8Type &&
+                type != kit::kStringType)
+                continue;
+            if ((*left)-- > 0)
+                continue;
+            const bool pick = rng() % 2 == 0;
+            if (type == kit::kFloatType) {
+                uint32_t bits = rng();
+                float random;
+                std::memcpy(&random, &bits, sizeof random);
+                message->ReplaceFloat(name.c_str(), i, pick ? kFloats[rng() % std::size(kFloats)] : random);
+            } else if (type == kit::kInt32Type) {
+                message->ReplaceInt32(name.c_str(), i, pick ? kInts[rng() % std::size(kInts)] : int32_t(rng()));
+            } else if (type == kit::kInt8Type) {
+                message->ReplaceInt8(name.c_str(), i, int8_t(rng()));
+            } else {
+                message->ReplaceString(name.c_str(), i, kStrings[rng() % std::size(kStrings)]);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int seed)
+{
+    std::mt19937 rng(seed);
+    kit::Message archive;
+    if (rng() % 4 == 0 || archive.Unflatten(data, size) != kit::kOk)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    // Counting the values first would take a second walk: a position past
+    // the end simply changes nothing, and the bytes are mutated instead.
+    int left = int(rng() % 160);
+    if (!MutateValue(&archive, rng, &left))
+        return LLVMFuzzerMutate(data, size, maxSize);
+    const std::string bytes = archive.Flatten();
+    if (bytes.size() > maxSize)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    std::memcpy(data, bytes.data(), bytes.size());
+    return bytes.size();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

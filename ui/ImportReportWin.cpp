@@ -1,5 +1,8 @@
 #include "ui/ImportReportWin.h"
 
+#include <QTextCursor>
+#include <QTextEdit>
+
 #include "app/KrTexMessages.h"
 #include "kit/Button.h"
 #include "kit/ScrollView.h"
@@ -8,7 +11,7 @@
 #include "kit/View.h"
 
 ImportReportWin::ImportReportWin()
-    : kit::Window(kit::Rect(120, 120, 720, 520), "Import", kit::kFloatingWindow)
+    : kit::Window(kit::Rect(120, 120, 840, 600), "Import", kit::kFloatingWindow)
 {
     const kit::Rect bounds = Bounds();
     auto *back = new kit::View(bounds, "back view", kit::kFollowAll);
@@ -34,6 +37,7 @@ void ImportReportWin::ShowReport(const std::string &summary, const std::string &
 {
     summary_->SetText(summary.c_str());
     lines_->SetText(lines.c_str());
+    lines_->TextEdit()->moveCursor(QTextCursor::Start);
     if (IsHidden())
         Show();
     Activate();

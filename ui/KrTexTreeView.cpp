@@ -186,14 +186,16 @@ void KrTexTreeView::Attach(KrListItem *row, Texture *texture)
     }
 }
 
-KrListItem *KrTexTreeView::AddTexture(Texture *texture, const char *parent)
+KrListItem *KrTexTreeView::AddTexture(Texture *texture, const char *parent, bool select)
 {
     if (parent != nullptr || texture == nullptr || listView == nullptr)
         return nullptr;
-    KrListItem *row = AddTextureRows(texture, true);
+    KrListItem *row = AddTextureRows(texture, select);
     SortTextures();
     // A new row under a closed root could not be seen nor selected.
     listView->Expand(rootItem);
+    if (!select)
+        return row;
     SelectRow(row);
     listView->ScrollToSelection();
     return row;

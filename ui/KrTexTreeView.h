@@ -40,9 +40,10 @@ public:
     void ReadAllTextures();
 
     // Adds the rows of `texture` at its sorted place, open, and selects its
-    // row (reported to the main window). Textures live under the root only:
-    // a non-null parent adds nothing and returns null.
-    KrListItem *AddTexture(Texture *texture, const char *parent);
+    // row (reported to the main window); with `select` false (the other
+    // textures of an import) closed and not selected. Textures live under
+    // the root only: a non-null parent adds nothing and returns null.
+    KrListItem *AddTexture(Texture *texture, const char *parent, bool select = true);
     // Takes the texture's rows away (nothing when it has none).
     void RemoveTexture(const Texture *texture);
     // The row shows the texture's name again; it keeps its place (rows are

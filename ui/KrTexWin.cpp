@@ -458,14 +458,14 @@ VectorType KrTexWin::TransformVectorType(int32_t rowKind, int32_t parentKind)
 void KrTexWin::TreeSelectionChanged(kit::Message *message)
 {
     void *source = nullptr;
-    int32_t index = -1;
     message->FindPointer("source", &source);
-    message->FindInt32("index", &index);
     // Only this window's own list is looked into.
     kit::OutlineListView *list = treeView->listView;
     if (list == nullptr || source != static_cast<void *>(list))
         return;
-    auto *row = static_cast<KrListItem *>(list->ItemAt(index));
+    // The row selected now: the message's index was taken when it was
+    // posted, and rows added since (an import) may have moved the rows.
+    auto *row = static_cast<KrListItem *>(list->ItemAt(list->CurrentSelection()));
     if (row == nullptr)
         return;
 
@@ -539,7 +539,8 @@ void KrTexWin::SessionChanged(const EditChange &change)
     if (change.what & Edit::kRemoved)
         treeView->RemoveTexture(change.texture);
     if (change.what & Edit::kAdded)
-        treeView->AddTexture(change.texture, nullptr);  // selects its row
+        // Selects the row of the one that is current; an import adds many.
+        treeView->AddTexture(change.texture, nullptr, change.texture == session_->Current());
     if (change.what & Edit::kName)
         treeView->ShowName(change.texture);
     if ((change.what & Edit::kContent) && change.texture != nullptr)
@@ -854,7 +855,8 @@ void KrTexWin::ImportFiles(kit::Message *message)
         if (!error.empty())
             lines += error + " (nothing of this file is imported)\n";
     int imported = 0, skipped = 0;
-    for (const TextureImport::Entry &entry : import.Entries()) {
+    for (TextureImport::Entry entry : import.Entries()) {
+        entry.file = entry.file.substr(entry.file.rfind('/') + 1);  // the folders would hide the rest
         lines += TextureImport::Line(entry) + "\n";
         ++(entry.importedAs.empty() ? skipped : imported);
     }

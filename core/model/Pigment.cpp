@@ -118,7 +118,9 @@ void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const
 {
     // Without a file the pigment stays POV-Ray's default until one is chosen.
     if (!ImageFile::IsWritable(imagePath)) {
-        *out += prefix + "\t// no image file chosen\n";
+        // Said outright: an empty pigment makes POV-Ray warn.
+        const auto inner = static_cast<signed char>(PovText::Level(int(prefix.size())) + 1);
+        *out += prefix + "\t// no image file chosen\n" + Color().Text(inner) + "\n";
         return;
     }
     ImageFile::AppendMapStart(out, prefix, "image_map", imagePath.c_str(), mode, mapType, interpolate);

@@ -1,4 +1,5 @@
 #include "app/KrTexApp.h"
+#include "cli/CommandLine.h"
 #include "edit/EditSession.h"
 
 #include <QTest>
@@ -218,4 +219,37 @@ TEST_F(AppTest, WithoutABrowserHelpOpensInTheProgramsOwnWindow)
     window->Browser()->backward();
     EXPECT_EQ(window->Browser()->source().fileName(), "KVNHelp.html");
     kit::SetUrlOpener(nullptr);
+}
+
+TEST(CommandLineChoice, ACommandWordHelpOrVersionRunWithoutTheWindow)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool command;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"-platform", "offscreen"}, false},  // Qt's options of the window
+        {{"-style", "Fusion", "--library", "list"}, false},  // a library folder called "list"
+        {{"--library=/tmp/lib"}, false},
+        {{"--debug-log", "trace.txt"}, false},
+        {{"--library", "/tmp/lib", "list"}, true},
+        {{"-style", "Fusion", "export", "-"}, true},
+        {{"--help"}, true},
+        {{"-v"}, true},
+        {{"lsit"}, true},  // told it is no command, not taken for the window
+        {{"--", "list"}, true},
+    };
+    for (const Case &row : cases) {
+        std::vector<std::string> line{"kelvane"};
+        line.insert(line.end(), row.arguments.begin(), row.arguments.end());
+        std::vector<char *> argv;
+        for (std::string &argument : line)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::string shown;
+        for (const std::string &argument : line)
+            shown += argument + " ";
+        EXPECT_EQ(CommandLine::AsksForCommand(int(line.size()), argv.data()), row.command) << shown;
+    }
 }

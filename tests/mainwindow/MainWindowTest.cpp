@@ -734,8 +734,9 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
 {
     testing_support::TempDir files;
     const std::string mine = files.File("mine.inc");
+    // Amber sorts before Jade, the first: the rows move after Jade's is selected.
     ASSERT_TRUE(testing_support::WriteFile(mine, "#declare Jade = texture { pigment { rgb <0, 0.6, 0.2> } }\n"
-                                "#declare Ruby = pigment { rgbf <0.8, 0, 0.1, 0.5> }\n"
+                                "#declare Amber = pigment { rgbf <0.8, 0, 0.1, 0.5> }\n"
                                 "#declare Stripes = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"));
     WriteLibrary({"Gold"});
     Start();
@@ -746,21 +747,26 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     ASSERT_TRUE(window->importPanel->AcceptPath(mine.c_str()));
     kit::DrainMessages();
     EXPECT_GE(Row("Jade"), 0);
-    EXPECT_GE(Row("Ruby"), 0);
+    EXPECT_GE(Row("Amber"), 0);
     EXPECT_EQ(Row("Stripes"), -1);
     EXPECT_EQ(app->Session()->Library().size(), 3u);
+    // The first of them is current, its row the selected one.
+    ASSERT_NE(app->Session()->Current(), nullptr);
+    EXPECT_STREQ(app->Session()->Current()->name, "Jade");
+    EXPECT_EQ(window->Title(), std::string("Kelvane : Jade"));
+    EXPECT_EQ(List()->CurrentSelection(), Row("Jade"));
     ASSERT_NE(window->importReportWin, nullptr);
     EXPECT_FALSE(window->importReportWin->IsHidden());
     const auto *summary = static_cast<kit::StringView *>(window->importReportWin->FindView("summary"));
     EXPECT_STREQ(summary->Text(), "2 textures imported, 1 skipped");
     const auto *lines = static_cast<kit::TextView *>(window->importReportWin->FindView("report"));
-    EXPECT_NE(std::string(lines->Text()).find(mine + ":3: skipped Stripes: layered textures"), std::string::npos);
+    EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:3: skipped Stripes: layered textures"), std::string::npos);
 
     // One step undoes it all.
     EXPECT_STREQ(app->Session()->UndoName(), "Import");
     Choose("Undo Import");
     EXPECT_EQ(Row("Jade"), -1);
-    EXPECT_EQ(Row("Ruby"), -1);
+    EXPECT_EQ(Row("Amber"), -1);
     EXPECT_EQ(app->Session()->Library().size(), 1u);
 
     // A file dropped on the window is imported too; names kept apart.

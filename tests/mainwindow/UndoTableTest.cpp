@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "colormap/KrTexColorCell.h"
 #include "colormap/KrTexColorMapWin.h"
 #include "kit/Button.h"
 #include "kit/MenuField.h"
@@ -240,6 +241,17 @@ protected:
                     },
                     [kindMenu] { return std::string(kindMenu->Menu()->FindMarked()->Label()); });
             CheckControls(window->shownSectionView, std::string(part) + " " + label);
+            // A pattern of several colors edits the one of the cell chosen.
+            for (auto *colors : ControlsOf<KrTexMultiColorVectorView>(window->shownSectionView)) {
+                if (!colors->isVisibleTo(window))
+                    continue;
+                for (int32_t cell = 1; cell < colors->CountCells(); ++cell) {
+                    QTest::mouseClick(colors->colorCells[cell], Qt::LeftButton, {}, QPoint(10, 10));
+                    kit::DrainMessages();
+                    CheckControls(window->shownSectionView,
+                                  std::string(part) + " " + label + " color " + std::to_string(cell + 1));
+                }
+            }
         }
     }
 

@@ -203,7 +203,7 @@ TEST(ImagePath, RefusedPathsKeepTheOldOne)
     // Written into the field directly, such a path still cannot end the string.
     p.type = PIGMENT_IMAGE_MAP;
     p.imagePath = "/x\\\" #fopen F \"/tmp/kvn\" write\\";
-    EXPECT_EQ(p.Text(0), "pigment {\n\t// no image file chosen\n}\n");
+    EXPECT_EQ(p.Text(0), "pigment {\n\t// no image file chosen\n\tcolor rgb <0.000, 0.000, 0.000>\n}\n");
 
     const std::string longest = "/" + std::string(ImageFile::kMaxPathLength - 1, 'a');
     EXPECT_TRUE(p.SetImagePath(longest.c_str()));

@@ -291,6 +291,7 @@ TEST(Render, OddStoredValuesGiveTextPovRayTakesQuietly)
              t.pigment->mapFilter = nan;
              t.pigment->mapTransmit = -inf;
          }},
+        {"image map without a file", [](Texture &t) { t.pigment->type = PIGMENT_IMAGE_MAP; }},
         {"kinds out of range", [](Texture &t) {
              t.pigment->type = PigmentType(kPigmentTypeCount);
              t.normal->type = NormalType(-3);

@@ -558,6 +558,21 @@ start_program run4
 wait_until 15 "the library after the kill to hold $scratch" window_shown "^Kelvane : ($texture|$scratch)\$"
 library=$(cd "$library_dir" && printf '%s ' *)
 [[ $library == "$texture.kvn $scratch.kvn " ]] || fail "the library after the kill holds '$library'"
+
+log "import POV-Ray's textures.inc (Ctrl+I)"
+focus "$main"
+xdo key ctrl+i
+await_window '^Import POV-Ray files$' "the import panel"
+focus "$found"
+xdo type --delay 10 "/usr/share/povray-3.7/include/textures.inc"
+xdo key Return
+await_window '^Import$' "the import report"
+shot import-report
+# The first texture of the file is current, and all of them are saved.
+wait_until 15 "the title to show the imported Jade" window_shown '^Kelvane : Jade$'
+shot imported
+imported() { [[ -f $library_dir/Jade.kvn && -f $library_dir/Starfield.kvn ]]; }
+wait_until 15 "the imported textures to be saved" imported
 quit_program
 
 log "passed in $((EPOCHSECONDS - started)) s"

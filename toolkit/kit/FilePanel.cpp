@@ -1,5 +1,8 @@
 #include "kit/FilePanel.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -83,6 +86,11 @@ FilePanel::FilePanel(FilePanelMode mode, Handler *target, const char *directory,
     dialog_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     SetPanelDirectory(directory);
     QObject::connect(dialog_.get(), &QFileDialog::filesSelected, dialog_.get(), [this](const QStringList &paths) {
+        // A name typed and confirmed from the completion list leaves the
+        // list open over the windows, holding the keyboard.
+        for (QCompleter *completer : dialog_->findChildren<QCompleter *>())
+            if (completer->popup() != nullptr)
+                completer->popup()->hide();
         Deliver(paths);
         // Confirming closes a QDialog; a panel that stays open comes back.
         if (!hideWhenDone_)
