@@ -42,9 +42,10 @@ protected:
     // Render folders in the work folder now.
     static int JobFolders()
     {
+        // The library tree's swatch runs share the work folder.
         int count = 0;
-        for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(WorkFolder::Path()))
-            ++count;
+        for (const auto &entry : std::filesystem::directory_iterator(WorkFolder::Path()))
+            count += entry.path().filename().string().rfind("job-", 0) == 0;
         return count;
     }
 };
