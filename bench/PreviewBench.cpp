@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -31,19 +32,44 @@ namespace {
 
 using bench::Clock;
 
-// The median of a few bare runs of the preview's command line, in seconds.
-double BareRunSeconds(const std::string &directory)
+// Bare runs of the preview's command line: the median time to POV-Ray's
+// exit, and to its image file being complete (polled every 2 ms), in
+// seconds.
+struct BareRun {
+    double exit = -1;
+    double imageComplete = -1;
+};
+
+BareRun MeasureBareRun(const std::string &directory)
 {
-    const std::vector<std::string> arguments = bench::PreviewCommandLine(directory, directory + "/bare.png");
-    std::vector<double> times;
+    const std::string image = directory + "/bare.png";
+    const std::vector<std::string> arguments = bench::PreviewCommandLine(directory, image);
+    std::vector<double> exits;
+    std::vector<double> completes;
     for (int i = 0; i < 9; ++i) {
+        std::filesystem::remove(image);
         const Clock::time_point start = Clock::now();
-        if (!bench::RunQuietly(arguments))
-            return -1;
-        times.push_back(bench::Seconds(start));
+        const pid_t pid = bench::SpawnQuietly(arguments);
+        if (pid <= 0)
+            break;
+        double complete = -1;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (complete < 0 && RenderJob::IsCompletePng(image))
+                complete = bench::Seconds(start);
+            usleep(2000);
+        }
+        exits.push_back(bench::Seconds(start));
+        completes.push_back(complete < 0 ? exits.back() : complete);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    BareRun run;
+    if (exits.empty())
+        return run;
+    std::sort(exits.begin(), exits.end());
+    std::sort(completes.begin(), completes.end());
+    run.exit = exits[exits.size() / 2];
+    run.imageComplete = completes[completes.size() / 2];
+    return run;
 }
 
 // The program on a one-texture library, the texture current, nothing
@@ -153,7 +179,8 @@ void BM_EditToImage(benchmark::State &state)
     bench::QuietOutput quiet;
     const std::string directory = bench::ProgramDirectory("preview-latency", 1, bench::VariedTexture);
     bench::UseOwnSettings(directory);
-    const double bare = BareRunSeconds(directory);
+    const BareRun bareRun = MeasureBareRun(directory);
+    const double bare = bareRun.exit;
     double total = 0;
     {
         Program program(directory);
@@ -170,6 +197,7 @@ void BM_EditToImage(benchmark::State &state)
     }
     std::filesystem::remove_all(directory);
     state.counters["bare_run_ms"] = bare * 1000;
+    state.counters["bare_image_complete_ms"] = bareRun.imageComplete * 1000;
     state.counters["ratio_to_bare"] = bare > 0 ? total / double(state.iterations()) / bare : 0;
 }
 

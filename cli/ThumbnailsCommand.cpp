@@ -7,6 +7,7 @@
 #include "cli/CommandContext.h"
 #include "model/Texture.h"
 #include "render/SwatchFill.h"
+#include "render/WorkFolder.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int ThumbnailsCommand::Run(CommandContext &context) const
     });
     if (terminal && told)
         fputc('\n', stderr);
+    WorkFolder::Remove();
 
     std::string line = "Rendered " + Plural(report.rendered, "swatch", "swatches");
     char seconds[32];

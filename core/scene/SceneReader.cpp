@@ -1491,6 +1491,18 @@ SceneTransform SceneReader::ParseTransformBlock()
 
 // ---- Pigments, normals, finishes, textures ----
 
+const SceneTexture *SceneReader::OpenBlock(int kind)
+{
+    Expect("{");
+    if (Peek().kind != SceneToken::kWord)
+        return nullptr;
+    const Value *value = Lookup(Peek().text);
+    if (value == nullptr || value->kind != kind)
+        return nullptr;
+    Next();
+    return value->texture.get();
+}
+
 bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *pattern)
 {
     if (word == "turbulence") {
@@ -1551,14 +1563,8 @@ void SceneReader::ParsePigment(ScenePattern *pigment)
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    Expect("{");
-    if (Peek().kind == SceneToken::kWord) {
-        const Value *value = Lookup(Peek().text);
-        if (value != nullptr && value->kind == Value::kPigment) {
-            *pigment = value->texture->pigment;
-            Next();
-        }
-    }
+    if (const SceneTexture *start = OpenBlock(Value::kPigment))
+        *pigment = start->pigment;
     for (;;) {
         const SceneToken token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
@@ -1679,14 +1685,8 @@ void SceneReader::ParseNormal(ScenePattern *normal)
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    Expect("{");
-    if (Peek().kind == SceneToken::kWord) {
-        const Value *value = Lookup(Peek().text);
-        if (value != nullptr && value->kind == Value::kNormal) {
-            *normal = value->texture->normal;
-            Next();
-        }
-    }
+    if (const SceneTexture *start = OpenBlock(Value::kNormal))
+        *normal = start->normal;
     for (;;) {
         const SceneToken token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
@@ -1730,14 +1730,8 @@ void SceneReader::ParseNormal(ScenePattern *normal)
 
 void SceneReader::ParseFinish(SceneFinish *finish)
 {
-    Expect("{");
-    if (Peek().kind == SceneToken::kWord) {
-        const Value *value = Lookup(Peek().text);
-        if (value != nullptr && value->kind == Value::kFinish) {
-            *finish = value->texture->finish;
-            Next();
-        }
-    }
+    if (const SceneTexture *start = OpenBlock(Value::kFinish))
+        *finish = start->finish;
     for (;;) {
         const SceneToken token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
@@ -1813,14 +1807,8 @@ void SceneReader::ParseTexture(SceneTexture *texture)
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    Expect("{");
-    if (Peek().kind == SceneToken::kWord) {
-        const Value *value = Lookup(Peek().text);
-        if (value != nullptr && value->kind == Value::kTexture) {
-            *texture = *value->texture;
-            Next();
-        }
-    }
+    if (const SceneTexture *start = OpenBlock(Value::kTexture))
+        *texture = *start;
     for (;;) {
         const SceneToken token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")

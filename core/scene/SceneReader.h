@@ -99,6 +99,9 @@ private:
     bool StartsColor();
     bool StartsFloat();
     std::vector<std::pair<double, SceneColor>> ParseColorMap();
+    // Takes the "{" of a block and the identifier of a Value::Kind `kind`
+    // that may start it; the texture that identifier holds, or null.
+    const SceneTexture *OpenBlock(int kind);
     void ParsePigment(ScenePattern *pigment);
     void ParseNormal(ScenePattern *normal);
     void ParseFinish(SceneFinish *finish);

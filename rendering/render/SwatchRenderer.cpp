@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "render/RenderJob.h"
+#include "render/WorkFolder.h"
 
 namespace {
 
@@ -21,9 +22,12 @@ constexpr int kNiceness = 10;
 struct SwatchRenderer::Run {
     Run(std::vector<SwatchEntry> entries, int size) : batch(std::move(entries), size) {}
     SwatchBatch batch;
-    QTemporaryDir folder{QDir::tempPath() + "/kelvane-swatches-XXXXXX"};
+    // In the program's work folder, so a killed program's runs are cleared
+    // away with it at the next start; null when there is none.
+    std::unique_ptr<QTemporaryDir> folder;
     QProcess process;
     bool launchFailed = false;
+    std::string failure;  // why it could not be made
 };
 
 SwatchRenderer::SwatchRenderer(SwatchCache cache, int size, kit::Handler *target)
@@ -125,12 +129,18 @@ void SwatchRenderer::StartRun(std::vector<SwatchEntry> entries)
     runs_.emplace(id, std::move(run));
     ++runCount_;
 
-    const QString folder = started->folder.path();
+    std::string reason;
+    const std::string work = WorkFolder::Path(&reason);
+    if (!work.empty())
+        started->folder = std::make_unique<QTemporaryDir>(QString::fromStdString(work + "/swatches-XXXXXX"));
+    const QString folder = started->folder ? started->folder->path() : QString();
     QFile scene(folder + "/" + kSceneFile);
     const std::string &text = started->batch.SceneText();
-    if (!started->folder.isValid() || !scene.open(QIODevice::WriteOnly) ||
+    if (!started->folder || !started->folder->isValid() || !scene.open(QIODevice::WriteOnly) ||
         scene.write(text.data(), qint64(text.size())) != qint64(text.size()) || !scene.flush()) {
         started->launchFailed = true;
+        started->failure = work.empty() ? "no work folder could be made (" + reason + ")"
+                                        : "no folder for the run could be made";
         // Told from the event loop, as a finished run is.
         QMetaObject::invokeMethod(Context(), [this, id] { RunEnded(id); }, Qt::QueuedConnection);
         return;
@@ -172,7 +182,9 @@ void SwatchRenderer::RunEnded(uint64_t id)
     const std::vector<SwatchEntry> &entries = batch.Entries();
     std::vector<std::string> keys;
     if (run->launchFailed) {
-        const std::string reason = "POV-Ray could not be started (" + povRayPath_ + ")";
+        std::string reason = "POV-Ray could not be started (" + povRayPath_ + ")";
+        if (!run->failure.empty())
+            reason += ": " + run->failure;
         for (const SwatchEntry &entry : entries) {
             Finish(entry, SwatchCache::Entry{true, QImage(), reason}, false);
             keys.push_back(entry.key);
@@ -183,7 +195,7 @@ void SwatchRenderer::RunEnded(uint64_t id)
     }
 
     const bool succeeded = run->process.exitStatus() == QProcess::NormalExit && run->process.exitCode() == 0;
-    const QImage image = succeeded ? QImage(run->folder.filePath(kImageFile)) : QImage();
+    const QImage image = succeeded ? QImage(run->folder->filePath(kImageFile)) : QImage();
     if (!image.isNull() && image.width() == batch.ImageWidth() && image.height() == batch.ImageHeight()) {
         for (size_t i = 0; i < entries.size(); ++i) {
             Finish(entries[i], SwatchCache::Entry{true, batch.Tile(image, int(i)), ""}, true);

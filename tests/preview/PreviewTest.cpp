@@ -37,23 +37,15 @@ protected:
     }
 
     // The include file the running render was given.
-    std::string Include() const
-    {
-        const RenderJob *job = window->preview->Job();
-        if (job == nullptr)
-            return "<no render>";
-        for (const auto &[name, text] : job->Request().inputs)
-            if (name == "krtex.inc")
-                return text;
-        return "<no include file>";
-    }
+    std::string Include() const { return IncludeOf(window->preview->Job()); }
 
     // Render folders in the work folder now.
     static int JobFolders()
     {
+        // The library tree's swatch runs share the work folder.
         int count = 0;
-        for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(WorkFolder::Path()))
-            ++count;
+        for (const auto &entry : std::filesystem::directory_iterator(WorkFolder::Path()))
+            count += entry.path().filename().string().rfind("job-", 0) == 0;
         return count;
     }
 };
