@@ -144,8 +144,9 @@ inline std::vector<std::string> PreviewCommandLine(const std::string &directory,
     return arguments;
 }
 
-// Runs a command line with its output thrown away; false unless it exits 0.
-inline bool RunQuietly(std::vector<std::string> arguments)
+// Starts a command line with its output thrown away; -1 when it cannot
+// start.
+inline pid_t SpawnQuietly(std::vector<std::string> arguments)
 {
     std::vector<char *> argv;
     for (std::string &argument : arguments)
@@ -156,11 +157,18 @@ inline bool RunQuietly(std::vector<std::string> arguments)
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    int status = -1;
-    const bool ran = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0 &&
-                     waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&files);
-    return ran;
+    return pid;
+}
+
+// Runs a command line with its output thrown away; false unless it exits 0.
+inline bool RunQuietly(std::vector<std::string> arguments)
+{
+    const pid_t pid = SpawnQuietly(std::move(arguments));
+    int status = -1;
+    return pid > 0 && waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace bench

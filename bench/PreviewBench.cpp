@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -45,22 +43,14 @@ struct BareRun {
 BareRun MeasureBareRun(const std::string &directory)
 {
     const std::string image = directory + "/bare.png";
-    std::vector<std::string> arguments = bench::PreviewCommandLine(directory, image);
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::vector<std::string> arguments = bench::PreviewCommandLine(directory, image);
     std::vector<double> exits;
     std::vector<double> completes;
     for (int i = 0; i < 9; ++i) {
         std::filesystem::remove(image);
         const Clock::time_point start = Clock::now();
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0)
+        const pid_t pid = bench::SpawnQuietly(arguments);
+        if (pid <= 0)
             break;
         double complete = -1;
         int status = 0;
@@ -72,7 +62,6 @@ BareRun MeasureBareRun(const std::string &directory)
         exits.push_back(bench::Seconds(start));
         completes.push_back(complete < 0 ? exits.back() : complete);
     }
-    posix_spawn_file_actions_destroy(&files);
     BareRun run;
     if (exits.empty())
         return run;

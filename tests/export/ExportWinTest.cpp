@@ -73,16 +73,7 @@ protected:
     }
 
     // The include file the running export was given.
-    std::string Include() const
-    {
-        const RenderJob *job = window->exportWin->ExportJob();
-        if (job == nullptr)
-            return "<no export>";
-        for (const auto &[name, text] : job->Request().inputs)
-            if (name == "krtex.inc")
-                return text;
-        return "<no include file>";
-    }
+    std::string Include() const { return IncludeOf(window->exportWin->ExportJob()); }
 
     static std::set<std::string> Listing(const std::string &folder)
     {

@@ -133,13 +133,20 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(!window->preview->IsBusy(), 60000);
         kit::DrainMessages();
         ChooseRender();
-        renderedInclude.clear();
-        if (const RenderJob *job = window->preview->Job())
-            for (const auto &[name, text] : job->Request().inputs)
-                if (name == "krtex.inc")
-                    renderedInclude = text;
+        renderedInclude = IncludeOf(window->preview->Job());
         QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 60000);
         kit::DrainMessages();
+    }
+
+    // The include file a render job was given.
+    static std::string IncludeOf(const RenderJob *job)
+    {
+        if (job == nullptr)
+            return "<no render>";
+        for (const auto &[name, text] : job->Request().inputs)
+            if (name == "krtex.inc")
+                return text;
+        return "<no include file>";
     }
 
     // The image the preview shows; null when none.

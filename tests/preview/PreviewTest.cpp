@@ -37,16 +37,7 @@ protected:
     }
 
     // The include file the running render was given.
-    std::string Include() const
-    {
-        const RenderJob *job = window->preview->Job();
-        if (job == nullptr)
-            return "<no render>";
-        for (const auto &[name, text] : job->Request().inputs)
-            if (name == "krtex.inc")
-                return text;
-        return "<no include file>";
-    }
+    std::string Include() const { return IncludeOf(window->preview->Job()); }
 
     // Render folders in the work folder now.
     static int JobFolders()
