@@ -860,7 +860,12 @@ void KrTexWin::ImportFiles(kit::Message *message)
         lines += TextureImport::Line(entry) + "\n";
         ++(entry.importedAs.empty() ? skipped : imported);
     }
-    session_->ImportTextures(import.TakeTextures());
+    if (session_->ImportTextures(import.TakeTextures())) {
+        // The rows added after the current one's moved it; the list's scroll
+        // bar takes their height only once the events queued now are done.
+        QMetaObject::invokeMethod(
+            this, [this] { treeView->listView->ScrollToSelection(); }, Qt::QueuedConnection);
+    }
 
     std::string summary = std::to_string(imported) + (imported == 1 ? " texture" : " textures") + " imported, " +
                           std::to_string(skipped) + " skipped";

@@ -735,8 +735,11 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     testing_support::TempDir files;
     const std::string mine = files.File("mine.inc");
     // Amber sorts before Jade, the first: the rows move after Jade's is selected.
+    std::string many;  // rows enough to push Jade's out of view
+    for (int i = 0; i < 40; ++i)
+        many += "#declare Amber" + std::to_string(i) + " = pigment { rgb 0.5 }\n";
     ASSERT_TRUE(testing_support::WriteFile(mine, "#declare Jade = texture { pigment { rgb <0, 0.6, 0.2> } }\n"
-                                "#declare Amber = pigment { rgbf <0.8, 0, 0.1, 0.5> }\n"
+                                "#declare Amber = pigment { rgbf <0.8, 0, 0.1, 0.5> }\n" + many +
                                 "#declare Stripes = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"));
     WriteLibrary({"Gold"});
     Start();
@@ -749,18 +752,22 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     EXPECT_GE(Row("Jade"), 0);
     EXPECT_GE(Row("Amber"), 0);
     EXPECT_EQ(Row("Stripes"), -1);
-    EXPECT_EQ(app->Session()->Library().size(), 3u);
+    EXPECT_EQ(app->Session()->Library().size(), 43u);
     // The first of them is current, its row the selected one.
     ASSERT_NE(app->Session()->Current(), nullptr);
     EXPECT_STREQ(app->Session()->Current()->name, "Jade");
     EXPECT_EQ(window->Title(), std::string("Kelvane : Jade"));
     EXPECT_EQ(List()->CurrentSelection(), Row("Jade"));
+    // and in view, however many rows came in before it.
+    const kit::Rect jade = List()->RowFrame(Row("Jade"));
+    EXPECT_GE(jade.top, 0);
+    EXPECT_LE(jade.bottom, List()->Bounds().bottom);
     ASSERT_NE(window->importReportWin, nullptr);
     EXPECT_FALSE(window->importReportWin->IsHidden());
     const auto *summary = static_cast<kit::StringView *>(window->importReportWin->FindView("summary"));
-    EXPECT_STREQ(summary->Text(), "2 textures imported, 1 skipped");
+    EXPECT_STREQ(summary->Text(), "42 textures imported, 1 skipped");
     const auto *lines = static_cast<kit::TextView *>(window->importReportWin->FindView("report"));
-    EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:3: skipped Stripes: layered textures"), std::string::npos);
+    EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:43: skipped Stripes: layered textures"), std::string::npos);
 
     // One step undoes it all.
     EXPECT_STREQ(app->Session()->UndoName(), "Import");
@@ -779,7 +786,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     QCoreApplication::sendEvent(window, &drop);
     kit::DrainMessages();
     EXPECT_GE(Row("Jade_2"), 0);
-    EXPECT_EQ(app->Session()->Library().size(), 5u);
+    EXPECT_EQ(app->Session()->Library().size(), 85u);
 }
 
 // A library read in the background behaves as one read whole before the
