@@ -315,17 +315,20 @@ readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 e
 readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
 readonly menu_item_x=40 export_item_y=56 submenu_first_y=10 submenu_row=22
 open_export_item() {
-    # A busy program can miss a click on its menu bar; a second click on a
-    # closed bar opens the menu.
+    # A busy program can miss a click, or take it before the menu it opened
+    # has settled where it is shown, and close the menu: then it starts over
+    # from the menu bar.
     local tries file_menu submenu
-    for tries in 1 2 3; do
-        click "$main" "$file_menu_x" "$file_menu_y"
-        wait_until_quiet 5 menus_open 1 && break
+    for tries in 1 2 3 4; do
+        if no_menu_open; then
+            click "$main" "$file_menu_x" "$file_menu_y"
+            wait_until_quiet 5 menus_open 1 || continue
+        fi
+        file_menu=$(menu_ids | head -n 1)
+        click "$file_menu" "$menu_item_x" "$export_item_y"
+        wait_until_quiet 5 menus_open 2 && break
     done
-    await_menu "the File menu"
-    file_menu=$(menu_ids)
-    click "$file_menu" "$menu_item_x" "$export_item_y"
-    wait_until 15 "the Export submenu to open" menus_open 2
+    menus_open 2 || fail "the Export submenu did not open"
     submenu=$(menu_ids | grep -vx "$file_menu")
     click "$submenu" "$menu_item_x" $((submenu_first_y + ($1 - 1) * submenu_row))
 }
