@@ -88,7 +88,7 @@ class KeyWatch : public QObject {
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down)
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift)
             answered = true;
         return false;
     }
@@ -106,7 +106,8 @@ bool WaitUntilAnswering(QWidget *window)
     KeyWatch watch;
     qApp->installEventFilter(&watch);
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-    QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    // A key that changes nothing, so that the start goes on as without one.
+    QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
     while (!watch.answered && Clock::now() < limit)
         QApplication::processEvents();
     qApp->removeEventFilter(&watch);
@@ -136,7 +137,7 @@ bool RunOnce(const std::string &directory, int count, bool all, Clock::time_poin
     while (!window->treeView->ShowsLibrary())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->named = MsSince(start);
-    while (application->ReadingTextures())
+    while (!window->treeView->ShowsEveryTexture())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->allRead = MsSince(start);
     if (int(application->textures.size()) != count)

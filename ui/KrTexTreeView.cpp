@@ -152,6 +152,7 @@ void KrTexTreeView::TakeReadTextures(bool wait)
             if (row != nullptr)
                 Attach(row, app->TextureOfFile(size_t(row->unreadFile)));
         std::vector<KrListItem *>().swap(rowOfFile_);
+        showsEveryTexture_ = true;
         if (sortWhenRead_) {
             sortWhenRead_ = false;
             SortTextures();

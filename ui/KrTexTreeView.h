@@ -30,6 +30,8 @@ public:
     void AttachedToWindow() override;
     // True once the rows of the library files are there.
     bool ShowsLibrary() const { return showsLibrary_; }
+    // True once every row has its texture (or its mark).
+    bool ShowsEveryTexture() const { return showsEveryTexture_; }
 
     // The texture of a texture row, read now when it is still unread; null
     // for any other row and for a texture that cannot be read (its row is
@@ -91,6 +93,7 @@ private:
     // Asks for what the background read while it reads.
     QTimer readTimer_;
     bool showsLibrary_ = false;
+    bool showsEveryTexture_ = false;
     // A row took a name other than its file's: sorted again when all is read.
     bool sortWhenRead_ = false;
     bool swatchesFilledIn_ = false;

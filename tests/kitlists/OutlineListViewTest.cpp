@@ -312,6 +312,13 @@ TEST(OutlineListViewScrolling, AScrollViewBarMovesRowsAndOnlyRowsInViewAreDrawn)
     list->Select(99);
     list->ScrollToSelection();
     EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Rows just added are scrolled to before the bar has heard of them.
+    for (int i = 100; i < 150; ++i)
+        list->AddItem(new Row(("row " + std::to_string(i)).c_str()));
+    list->Select(149);
+    list->ScrollToSelection();
+    EXPECT_EQ(bar->value(), 150 * 16 - 121);
 }
 
 }  // namespace

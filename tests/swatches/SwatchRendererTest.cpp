@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <set>
 
 #include "kit/Handler.h"
@@ -92,6 +93,34 @@ TEST(SwatchRenderer, RefusedTexturesGetTheirErrorWhileTheOthersRender)
     }
     // The culprits were found without rendering each texture alone.
     EXPECT_LE(renderer.RunCount(), 8);
+}
+
+TEST(SwatchRenderer, RowsOnScreenGoBeforeTheRestOfTheLibrary)
+{
+    TempDir cacheFolder;
+    MessageRecorder recorder;
+    SwatchRenderer renderer(SwatchCache(cacheFolder.Path()), 8, &recorder);
+    renderer.SetMaxRuns(1);
+    // A library's worth asked for in the background, then a row drawn.
+    const int count = SwatchRenderer::kBatchSize + 20;
+    for (int i = 0; i < count; ++i)
+        renderer.Request(renderer.Key(Colour(i) + " // " + std::to_string(i)), Colour(i) + " // " + std::to_string(i),
+                         false);
+    const std::string onScreen = renderer.Key(Colour(1000));
+    renderer.Request(onScreen, Colour(1000), true);
+    WaitUntilDone(renderer);
+
+    ASSERT_EQ(recorder.received.size(), 2u);
+    std::vector<std::string> first;
+    std::string key;
+    for (int32_t i = 0; recorder.received[0].FindString("key", i, &key) == kit::kOk; ++i)
+        first.push_back(key);
+    ASSERT_EQ(first.size(), size_t(SwatchRenderer::kBatchSize));
+    EXPECT_EQ(first[0], onScreen);
+    // Then the others in the order asked: the last ones wait for the next run.
+    const std::string last = Colour(count - 1) + " // " + std::to_string(count - 1);
+    EXPECT_EQ(std::count(first.begin(), first.end(), renderer.Key(last)), 0);
+    EXPECT_EQ(renderer.RunCount(), 2);
 }
 
 TEST(SwatchRenderer, WithoutPovRayEverySwatchIsToldButNoneIsKept)

@@ -157,7 +157,10 @@ TEST_F(SliderTest, TypedNumbersBetweenPositionsAreKeptAsTyped)
         float min, max;
         const char *typed;
         float value;
-    } cases[] = {{1, 250, "40", 40.0f}, {0, 10, "3", 3.0f}, {0.001f, 1, "0.05", 0.05f}, {0, 7, "2", 2.0f}};
+    } cases[] = {{1, 250, "40", 40.0f},        // Phong size
+                 {1, 10, "3", 3.0f},           // Octaves
+                 {0.1f, 5, "2", 2.0f},         // Bump size
+                 {0.001f, 1, "0.05", 0.05f}};  // Roughness
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         floatSlider->SetRange(c.min, c.max);

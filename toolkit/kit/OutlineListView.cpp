@@ -413,6 +413,8 @@ void OutlineListView::SyncScrollBar()
 void OutlineListView::ScrollTo(int y)
 {
     if (scrollBar_) {
+        // Rows added since the bar last followed would be out of its range.
+        SyncScrollBar();
         scrollBar_->setValue(y);  // the bar clamps it and moves the rows
         return;
     }
