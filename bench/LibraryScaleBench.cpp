@@ -9,7 +9,7 @@
 //
 //   bench_LibraryScaleBench [largest size, default 100000] [fresh runs, default 3] [--keep]
 //
-// --keep leaves the generated program directories (/tmp/kelvane-scale-<n>) in
+// --keep leaves the generated program directories (/tmp/kelvane-bench-scale-<n>) in
 // place, for profiling one start: bench_LibraryScaleBench --child <directory>
 // <n> 0 1.
 //
@@ -32,6 +32,8 @@
 #include <vector>
 
 #include "app/KrTexApp.h"
+#include "bench/BenchSupport.h"
+#include "bench/BenchTextures.h"
 #include "kit/Handler.h"
 #include "kit/KrDebug.h"
 #include "library/TextureLibrary.h"
@@ -47,37 +49,12 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// Marble with a three-stop color map, bumps and phong, as a user's textures.
-void WriteLibrary(const std::string &folder, int count)
+// A program directory with the staged scenes, its own settings and cache,
+// and `count` textures.
+std::string ProgramDirectory(int count)
 {
-    std::vector<Texture *> textures;
-    for (int i = 0; i < count; ++i) {
-        auto *texture = new Texture(("Texture" + std::to_string(i)).c_str());
-        texture->pigment->type = PIGMENT_MARBLE;
-        texture->pigment->colorMap->AddColor(Color(1, 0.5f, 0.25f, 0, 0), 0.0f);
-        texture->pigment->colorMap->AddColor(Color(0.2f, 0.1f, 0.05f, 0, 0.3f), 0.5f);
-        texture->pigment->colorMap->AddColor(Color(0, 0, 0, 0, 0), 1.0f);
-        texture->pigment->turbulence = 0.5f + float(i) * 1e-5f;
-        texture->normal->type = NORMAL_BUMPS;
-        texture->normal->value = 0.4f;
-        texture->finish->phong = 0.8f;
-        textures.push_back(texture);
-    }
-    TextureLibrary(folder).Save(textures, nullptr);
-    for (Texture *texture : textures)
-        delete texture;
-}
-
-// A program directory with the staged scenes and `count` textures.
-std::string ProgramDirectory(const std::string &self, int count)
-{
-    const std::string directory =
-        (std::filesystem::temp_directory_path() / ("kelvane-scale-" + std::to_string(count))).string();
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory + "/settings");
-    std::filesystem::copy(std::filesystem::path(self).parent_path().string() + "/../preview-scenes",
-                          directory + "/preview-scenes", std::filesystem::copy_options::recursive);
-    WriteLibrary(directory + "/textures", count);
+    const std::string directory = bench::ProgramDirectory("scale-" + std::to_string(count), count,
+                                                          [](int i) { return MakeBenchTexture(i).release(); });
     sync();
     return directory;
 }
@@ -97,12 +74,9 @@ public:
 
 bool WaitUntilAnswering(QWidget *window)
 {
+    if (!bench::WaitUntilExposed(window))
+        return false;
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
-    while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
-        if (Clock::now() > limit)
-            return false;
-        QApplication::processEvents();
-    }
     KeyWatch watch;
     qApp->installEventFilter(&watch);
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
@@ -243,7 +217,7 @@ int main(int argc, char **argv)
     };
     std::vector<Row> rows;
     for (int count = 1; count <= largest; count = count == 1 ? 1000 : count * 10) {
-        const std::string directory = ProgramDirectory(self, count);
+        const std::string directory = ProgramDirectory(count);
         Row row{count, {}, {}};
         std::vector<double> responsive, named, allRead, save, quit, peak;
         for (int run = 0; run < runs; ++run) {
@@ -263,7 +237,7 @@ int main(int argc, char **argv)
 
         // The warm loop: one process, the application made again each time.
         {
-            setenv("XDG_CONFIG_HOME", (directory + "/settings").c_str(), 1);
+            bench::UseOwnSettings(directory);
             setenv("XDG_CACHE_HOME", (directory + "/cache").c_str(), 1);
             responsive.clear();
             named.clear();

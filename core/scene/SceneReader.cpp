@@ -1832,6 +1832,19 @@ void SceneReader::ParseTexture(SceneTexture *texture)
             ParseFinish(&texture->finish);
             continue;
         }
+        // POV-Ray also takes a part's identifier alone: texture { Jade }.
+        if (const Value *part = Lookup(word)) {
+            if (part->kind == Value::kPigment || part->kind == Value::kNormal || part->kind == Value::kFinish) {
+                Next();
+                if (part->kind == Value::kPigment)
+                    texture->pigment = part->texture->pigment;
+                else if (part->kind == Value::kNormal)
+                    texture->normal = part->texture->normal;
+                else
+                    texture->finish = part->texture->finish;
+                continue;
+            }
+        }
         SceneTransform step;
         if (ParseTransform(word, &step)) {
             // Applied to the texture, so to each of its parts.

@@ -81,6 +81,32 @@ TEST(TextureLibrary, LoadsEveryFileWithKvnAnywhereInItsName)
     EXPECT_TRUE(library.AmbientByName().count("WoodCopy"));
 }
 
+// The tree is built from the listing without sorting a large library, so
+// the listing comes in the order the names show: the name a file gives,
+// ignoring case, with "~N" and anything that is no name character left out.
+TEST(TextureLibrary, TheListingComesInTheOrderTheNamesShow)
+{
+    TempDir dir;
+    for (const char *file : {"wood.kvn", "Brick~2.kvn", "apple.kvn", "Brick.kvn", "Clay-old.kvn", "Ash.kvn.bak"})
+        ASSERT_TRUE(WriteFile(dir.File(file), "not read"));
+    std::vector<size_t> reported;
+    TextureLibrary library(dir.Path());
+    library.Open([&](size_t entries) { reported.push_back(entries); });
+    EXPECT_EQ(library.ListedFiles(), (std::vector<std::string>{"apple.kvn", "Ash.kvn.bak", "Brick.kvn", "Brick~2.kvn",
+                                                               "Clay-old.kvn", "wood.kvn"}));
+    EXPECT_TRUE(reported.empty());
+
+    // How far a long listing has got is told as it goes, for the window
+    // that does not wait for it.
+    TempDir large;
+    for (int i = 0; i < 2100; ++i)
+        ASSERT_TRUE(WriteFile(large.File("T" + std::to_string(i) + ".kvn"), ""));
+    TextureLibrary many(large.Path());
+    many.Open([&](size_t entries) { reported.push_back(entries); });
+    EXPECT_EQ(reported, (std::vector<size_t>{1024, 2048}));
+    EXPECT_EQ(many.ListedFiles().size(), 2100u);
+}
+
 TEST(TextureLibrary, MissingFolderLoadsNothingAndSaveCreatesIt)
 {
     TempDir dir;

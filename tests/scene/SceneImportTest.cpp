@@ -212,6 +212,8 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              EXPECT_FLOAT_EQ(t.finish->phong, 1.0f);
              EXPECT_FLOAT_EQ(t.finish->diffuse, 0.4f);
          }},
+        {"#declare P = pigment { rgb 0.5 }\n#declare T = texture { P scale 2 }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.5f, 0.5f, 0.5f); }},
         // Expressions.
         {"#declare A = 2;\n#declare V = <1, 2, 3> * A;\n"
          "#declare T = finish { phong V.y + pow(2, 3) - (A > 1 ? 1 : 0) diffuse vlength(<3, 4, 0>) / 10 "
