@@ -10,9 +10,7 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,28 +21,17 @@
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
 #include "support/TestPaths.h"
+#include "support/WaitFor.h"
 
 namespace fs = std::filesystem;
 using testing_support::BinaryDir;
 using testing_support::MessageRecorder;
 using testing_support::ReadFile;
 using testing_support::TempDir;
+using testing_support::WaitFor;
 using testing_support::WriteFile;
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &done, int milliseconds = 120000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 std::string Include(int width, int height, const std::string &texture)
 {
