@@ -114,8 +114,11 @@ bool RunOnce(const std::string &directory, int count, bool all, Clock::time_poin
     while (!window->treeView->ShowsEveryTexture())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->allRead = MsSince(start);
-    if (int(application->textures.size()) != count)
+    // Said here, so that a short count is told apart from the other failures.
+    if (int(application->textures.size()) != count) {
+        fprintf(stderr, "%zu of %d textures read\n", application->textures.size(), count);
         return false;
+    }
     if (all) {
         Texture *edited = application->textures[application->textures.size() / 2];
         edited->finish->phong = 0.25f;
