@@ -91,7 +91,8 @@ bool ListDirectory(const std::string &directory, std::vector<std::string> *names
         if (name == "." || name == "..")
             continue;
         names->push_back(std::move(name));
-        if (progress && names->size() % 1024 == 0)
+        // Often enough for a caller waiting for a few hundred names.
+        if (progress && names->size() % 128 == 0)
             progress(names->size());
     }
     *error = errno;
