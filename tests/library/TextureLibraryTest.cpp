@@ -103,7 +103,10 @@ TEST(TextureLibrary, TheListingComesInTheOrderTheNamesShow)
         ASSERT_TRUE(WriteFile(large.File("T" + std::to_string(i) + ".kvn"), ""));
     TextureLibrary many(large.Path());
     many.Open([&](size_t entries) { reported.push_back(entries); });
-    EXPECT_EQ(reported, (std::vector<size_t>{1024, 2048}));
+    std::vector<size_t> steps;
+    for (size_t listed = 128; listed <= 2100; listed += 128)
+        steps.push_back(listed);
+    EXPECT_EQ(reported, steps);
     EXPECT_EQ(many.ListedFiles().size(), 2100u);
 }
 
