@@ -31,22 +31,13 @@
 #include "FuzzFolder.h"
 #include "kit/Message.h"
 #include "model/Texture.h"
+#include "support/TinyBmp.h"
 
 extern char **environ;
 
 namespace {
 
-// A 2 by 2 24-bit BMP.
-std::string TinyBmp()
-{
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    const std::string pixels = std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) +
-                               std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
-    return "BM" + u32(14 + 40 + uint32_t(pixels.size())) + u32(0) + u32(14 + 40) + u32(40) + u32(2) + u32(2) +
-           u16(1) + u16(24) + u32(0) + u32(uint32_t(pixels.size())) + u32(2835) + u32(2835) + u32(0) + u32(0) +
-           pixels;
-}
+using testing_support::TinyBmp;
 
 void WriteFile(const std::string &path, const std::string &bytes)
 {

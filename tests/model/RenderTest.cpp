@@ -21,6 +21,7 @@
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
+#include "support/TinyBmp.h"
 #include "ModelSamples.h"
 
 extern char **environ;
@@ -30,19 +31,7 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-// A 2 by 2 24-bit BMP: red, green / blue, white.
-std::string TinyBmp()
-{
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    // Rows bottom up, pixels as blue, green, red, each row padded to 4 bytes.
-    const std::string pixels = std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) +
-                               std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
-    return "BM" + u32(14 + 40 + uint32_t(pixels.size())) + u32(0) + u32(14 + 40) + u32(40) + u32(2) + u32(2) +
-           u16(1) + u16(24) + u32(0) + u32(uint32_t(pixels.size())) + u32(2835) + u32(2835) + u32(0) + u32(0) +
-           pixels;
-}
+using testing_support::TinyBmp;
 
 // The same pixels as a 24-bit uncompressed TGA, rows bottom up.
 std::string TinyTga()
