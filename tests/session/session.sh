@@ -330,6 +330,16 @@ open_export_item() {
     done
     menus_open 2 || fail "the Export submenu did not open"
     submenu=$(menu_ids | grep -vx "$file_menu")
+    # A submenu can be shown and then moved beside its item: click it where
+    # it has come to rest.
+    local was now
+    was=$(xdotool getwindowgeometry "$submenu" 2>/dev/null)
+    for tries in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.1
+        now=$(xdotool getwindowgeometry "$submenu" 2>/dev/null)
+        [[ $now == "$was" ]] && break
+        was=$now
+    done
     click "$submenu" "$menu_item_x" $((submenu_first_y + ($1 - 1) * submenu_row))
 }
 
