@@ -121,14 +121,14 @@ void BM_StartUpWarmSwatches(benchmark::State &state)
             QApplication::processEvents();
             longest = std::max(longest, bench::Seconds(begin));
         };
-        while (application->ReadingTextures())
+        while (application->Document().Reading())
             pass();
         window->treeView->ReadAllTextures();  // nothing left to wait for: starts the fill-in
         while (swatches.FillingIn())
             pass();
         fillIn = std::max(fillIn, bench::Seconds(shown));
         runs = std::max(runs, swatches.Renderer().RunCount());
-        if (int(application->textures.size()) != count)
+        if (int(application->Document().Textures().size()) != count)
             state.SkipWithError("the library was not loaded");
         application.reset();
     }

@@ -256,7 +256,7 @@ void MainWindow::CreateTreeView()
 {
     const kit::Rect bounds = Bounds();
     const float top = menuBar->Frame().bottom + 1;
-    treeView = new LibraryTreeView(kit::Rect(0, top, 180, bounds.bottom));
+    treeView = new LibraryTreeView(kit::Rect(0, top, 180, bounds.bottom), &app->Document());
     backView->AddChild(treeView);
 }
 
@@ -809,7 +809,7 @@ void MainWindow::ExportText(kit::Message *message)
         written = session_->Current()->ExportToTextFile(path.c_str(), "w") == 0;
     else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT)) {
         treeView->ReadAllTextures();
-        written = app->ExportTexturesToTextFile(path.c_str());
+        written = app->Document().ExportInclude(path.c_str(), KelvaneApp::kRelease);
     }
     app->prefs->SetExportDir(directory.Path().c_str());
 
@@ -947,7 +947,7 @@ void MainWindow::PreviewEnded(const Preview::Result &result)
 
 void MainWindow::ReportUnreadableLibrary()
 {
-    const std::string text = app->Library().ListingError() +
+    const std::string text = app->Document().Library().ListingError() +
                              ".\n\nThe library shows no texture because its folder could not be read, and nothing "
                              "will be saved into it, so that none of the textures it holds is replaced. Make the "
                              "folder readable and start Kelvane again.";

@@ -8,15 +8,10 @@
 #include "edit/RenameEdit.h"
 #include "model/Texture.h"
 
-EditSession::EditSession(std::vector<Texture *> *library) : library_(library) {}
+EditSession::EditSession(TextureList *library) : library_(library) {}
 
 // The steps go first: they own the textures that are out of the library.
 EditSession::~EditSession() { steps_.clear(); }
-
-bool EditSession::Contains(const Texture *texture) const
-{
-    return texture != nullptr && std::find(library_->begin(), library_->end(), texture) != library_->end();
-}
 
 void EditSession::Select(Texture *texture)
 {
@@ -182,17 +177,9 @@ uint32_t EditSession::NewStroke()
     return stroke;
 }
 
-void EditSession::InsertTexture(Texture *texture, size_t index)
+TextureList::Place EditSession::TakeTexture(Texture *texture)
 {
-    index = std::min(index, library_->size());
-    library_->insert(library_->begin() + std::ptrdiff_t(index), texture);
-}
-
-size_t EditSession::TakeTexture(Texture *texture)
-{
-    auto found = std::find(library_->begin(), library_->end(), texture);
-    const size_t index = size_t(found - library_->begin());
-    if (found != library_->end())
-        library_->erase(found);
-    return index;
+    TextureList::Place place = 0;
+    library_->Take(texture, &place);
+    return place;
 }

@@ -110,9 +110,9 @@ TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)
     const std::string directory = programs.File("Kelvane");
     {
         auto application = Start(directory);
-        Texture *gold = application->AddTexture("Gold");
+        Texture *gold = application->Document().AddTexture("Gold");
         gold->finish->metallic = 1.0f;
-        Texture *gone = application->AddTexture("Gone");
+        Texture *gone = application->Document().AddTexture("Gone");
         EXPECT_TRUE(application->Session()->DeleteTexture(gone));
         EXPECT_FALSE(application->Session()->DeleteTexture(gone));
         EXPECT_FALSE(application->Session()->DeleteTexture(nullptr));
@@ -120,10 +120,10 @@ TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)
         EXPECT_TRUE(application->SaveTextures(&error)) << error;
     }
     auto application = Start(directory);
-    application->LoadTextures();
-    ASSERT_EQ(application->textures.size(), 1u);
-    EXPECT_STREQ(application->textures[0]->name, "Gold");
-    EXPECT_EQ(application->textures[0]->finish->metallic, 1.0f);
+    application->Document().ReadAll();
+    ASSERT_EQ(application->Document().Textures().size(), 1u);
+    EXPECT_STREQ(application->Document().Textures()[0]->name, "Gold");
+    EXPECT_EQ(application->Document().Textures()[0]->finish->metallic, 1.0f);
 }
 
 TEST_F(AppTest, EditsAreSavedOnceTheySettleWithoutWaitingForQuit)
@@ -169,15 +169,15 @@ TEST_F(AppTest, ExportsTheLibraryAsOneIncludeText)
     auto application = Start(programs.File("Kelvane"));
     const std::string path = programs.File("library.inc");
     const std::string header = "//\n// Texture Library generated with Kelvane 1.4.1\n//\n\n";
-    EXPECT_TRUE(application->ExportTexturesToTextFile(path.c_str()));
+    EXPECT_TRUE(application->Document().ExportInclude(path.c_str(), KelvaneApp::kRelease));
     EXPECT_EQ(ReadFile(path), header);
 
-    application->AddTexture("Wood2");
-    EXPECT_TRUE(application->ExportTexturesToTextFile(path.c_str()));
+    application->Document().AddTexture("Wood2");
+    EXPECT_TRUE(application->Document().ExportInclude(path.c_str(), KelvaneApp::kRelease));
     const std::string text = ReadFile(path);
     EXPECT_EQ(text.rfind(header, 0), 0u);
     EXPECT_NE(text.find("#declare Wood2 =\n\ttexture {\n"), std::string::npos);
-    EXPECT_FALSE(application->ExportTexturesToTextFile(programs.File("no/such/dir/x.inc").c_str()));
+    EXPECT_FALSE(application->Document().ExportInclude(programs.File("no/such/dir/x.inc").c_str(), KelvaneApp::kRelease));
 }
 
 TEST_F(AppTest, HelpPagesOpenAsFileUrls)

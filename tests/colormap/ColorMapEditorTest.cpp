@@ -348,7 +348,7 @@ TEST_F(ColorMapWinTest, EachOperationIsAStepOnTheCurrentTexture)
     EXPECT_TRUE(StripMatchesCells());
 
     // Another texture selected: the editor edits that one.
-    Texture *other = app->AddTexture("Other");
+    Texture *other = app->Document().AddTexture("Other");
     session->Select(other);
     EXPECT_EQ(Used(), "x..................x");
     Click(Cell(5), Qt::RightButton);

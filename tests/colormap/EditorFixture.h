@@ -39,7 +39,7 @@ protected:
         const std::string directory = programs.File("Kelvane");
         std::filesystem::create_directories(directory);
         application = std::make_unique<KelvaneApp>(directory);
-        texture = application->AddTexture("Stone");
+        texture = application->Document().AddTexture("Stone");
         app->Session()->Select(texture);
         editor = app->colorMapWindow;
     }

@@ -26,22 +26,20 @@ class EditSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library = {new Texture("Alpha"), new Texture("Beta")};
+        for (const char *name : {"Alpha", "Beta"})
+            list.Insert(new Texture(name), list.NewPlace());
         library[0]->pigment->colorMap->AddColor(Color(1, 0, 0), 0.0f);
         library[0]->pigment->colorMap->AddColor(Color(0, 0, 1), 1.0f);
-        session = std::make_unique<EditSession>(&library);
+        session = std::make_unique<EditSession>(&list);
         session->AddObserver(&recorder);
         session->Select(library[0]);
         recorder.changes.clear();
     }
-    void TearDown() override
-    {
-        session.reset();
-        for (Texture *texture : library)
-            delete texture;
-    }
+    // The steps go before the list: they hold textures out of it.
+    void TearDown() override { session.reset(); }
 
-    std::vector<Texture *> library;
+    TextureList list;
+    const std::vector<Texture *> &library = list.Textures();
     std::unique_ptr<EditSession> session;
     Recorder recorder;
 };

@@ -149,7 +149,7 @@ TEST_F(NormalViewTest, BumpMapShowsTheBumpMapFormAndStoresItsKind)
 TEST_F(NormalViewTest, EachSelectionShowsTheStoredKind)
 {
     NormalEditor *editor = ShowEditor();
-    Texture &other = *app->AddTexture("Other");
+    Texture &other = *app->Document().AddTexture("Other");
     other.normal->type = NORMAL_MARBLE;
     other.normal->value = 0.7f;
     app->Session()->Select(&other);

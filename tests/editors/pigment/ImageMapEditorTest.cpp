@@ -102,7 +102,7 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
     window.reset();
     application.reset();
     application = std::make_unique<KelvaneApp>(programs.File("Kelvane"));
-    texture = app->AddTexture("Edited");
+    texture = app->Document().AddTexture("Edited");
     texture->pigment->SetImagePath(brick.c_str());
     Select(texture);
     window = std::make_unique<kit::Window>(kDefaultArea.OffsetByCopy(50, 50), "Editors", kit::kTitledWindow);

@@ -30,7 +30,7 @@ protected:
     {
         auto writer = std::make_unique<KelvaneApp>(program.Path());
         for (const std::string &name : names)
-            setup(writer->AddTexture(name.c_str()));
+            setup(writer->Document().AddTexture(name.c_str()));
         std::string error;
         ASSERT_TRUE(writer->SaveTextures(&error)) << error;
     }

@@ -40,7 +40,7 @@ protected:
         kit::Alert::SetResponder([](const kit::Alert &) { return 0; });
         std::filesystem::create_directories(programs.File("Kelvane"));
         application = std::make_unique<KelvaneApp>(programs.File("Kelvane"));
-        texture = application->AddTexture("Edited");
+        texture = application->Document().AddTexture("Edited");
         Select(texture);
         window = std::make_unique<kit::Window>(kit::Rect(50, 50, 50 + kDefaultArea.right, 50 + kDefaultArea.bottom),
                                                "Editors", kit::kTitledWindow);

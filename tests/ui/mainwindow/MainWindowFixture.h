@@ -75,7 +75,7 @@ protected:
     {
         auto writer = std::make_unique<KelvaneApp>(program.Path());
         for (const std::string &name : names)
-            writer->AddTexture(name.c_str());
+            writer->Document().AddTexture(name.c_str());
         std::string error;
         ASSERT_TRUE(writer->SaveTextures(&error)) << error;
     }

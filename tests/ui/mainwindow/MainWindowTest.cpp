@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     // Loading selects the last texture loaded.
     ASSERT_NE(app->Session()->Current(), nullptr);
     Texture *gold = nullptr, *wood = nullptr;
-    for (Texture *texture : app->textures)
+    for (Texture *texture : app->Document().Textures())
         (std::string(texture->name) == "Gold" ? gold : wood) = texture;
 
     ClickRow(window, "Gold");
@@ -466,8 +466,8 @@ TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
     dialog->nameControl->SetText("Marble_2");
     QTest::keyClick(dialog->nameControl->LineEdit(), Qt::Key_Return);
     kit::DrainMessages();
-    ASSERT_EQ(app->textures.size(), 1u);
-    EXPECT_EQ(app->Session()->Current(), app->textures[0]);
+    ASSERT_EQ(app->Document().Textures().size(), 1u);
+    EXPECT_EQ(app->Session()->Current(), app->Document().Textures()[0]);
     EXPECT_STREQ(window->Title(), "Kelvane : Marble_2");
     EXPECT_EQ(List()->FullListCountItems(), 1 + 16);
 
@@ -515,19 +515,19 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     EXPECT_EQ(alerts[0].text, "Do you really want to delete this texture?");
     EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"No, don't do that!", "Yes"}));
     EXPECT_EQ(alerts[0].escapeButton, 0);
-    EXPECT_EQ(app->textures.size(), 2u);
+    EXPECT_EQ(app->Document().Textures().size(), 2u);
     EXPECT_EQ(List()->FullListCountItems(), 1 + 2);
 
     ClickRow(window, "Gold");
     window->RenderPreview();
     answer = 0;
     Choose("Delete");
-    EXPECT_EQ(app->textures.size(), 2u);
+    EXPECT_EQ(app->Document().Textures().size(), 2u);
 
     answer = 1;
     Choose("Delete");
-    ASSERT_EQ(app->textures.size(), 1u);
-    EXPECT_STREQ(app->textures[0]->name, "Wood");
+    ASSERT_EQ(app->Document().Textures().size(), 1u);
+    EXPECT_STREQ(app->Document().Textures()[0]->name, "Wood");
     EXPECT_EQ(List()->FullListCountItems(), 1 + 1);
     EXPECT_EQ(RowIndex(window, "Gold"), -1);
     EXPECT_EQ(app->Session()->Current(), nullptr);
@@ -819,14 +819,14 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
 
         testing::internal::CaptureStderr();
         application = std::make_unique<KelvaneApp>(program.Path());
-        application->readInBackgroundFrom = background ? 0 : 1000;
+        application->Document().readInBackgroundFrom = background ? 0 : 1000;
         application->OpenMainWindow();
         window = application->mainWindow;
         // In the background the rows come with a turn of the read timer once
         // the listing is over.
         while (!window->treeView->ShowsLibrary())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        EXPECT_EQ(app->ReadsInBackground(), background);
+        EXPECT_EQ(app->Document().ReadsInBackground(), background);
         kit::DrainMessages();
 
         ClickRow(window, "Beta");
@@ -842,7 +842,7 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
         EXPECT_TRUE(window->exportPanel->AcceptPath("library.inc"));
         kit::DrainMessages();
         outcome.include = ReadFile(exports.File("library.inc"));
-        EXPECT_FALSE(app->ReadingTextures());
+        EXPECT_FALSE(app->Document().Reading());
         NewTexture("Delta");
         for (int32_t i = 0; i < List()->CountItemsUnder(window->treeView->rootItem, true); ++i) {
             auto *row = static_cast<LibraryRow *>(List()->ItemUnderAt(window->treeView->rootItem, true, i));

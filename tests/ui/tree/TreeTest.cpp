@@ -82,7 +82,7 @@ protected:
         {
             KelvaneApp writer(program.Path());
             for (const char *name : names)
-                writer.AddTexture(name);
+                writer.Document().AddTexture(name);
             ASSERT_TRUE(writer.SaveTextures());
         }
         application = std::make_unique<KelvaneApp>(program.Path());
@@ -133,7 +133,7 @@ TEST_F(TreeTest, LoadingListsTexturesClosedAndSortedIgnoringCase)
     EXPECT_EQ(loadErrors, "[WARNING] LibraryRow::SetIcon() : icon NULL\n") << "the root alone has no icon";
 
     // The last texture loaded ends up selected, reported once with its place.
-    const Texture *last = app->textures.back();
+    const Texture *last = app->Document().Textures().back();
     ASSERT_EQ(list->CurrentSelection() >= 0, true);
     EXPECT_EQ(Row(list->CurrentSelection())->object, last);
     ASSERT_EQ(window->received.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(TreeTest, EveryTextureHasItsPartsAndTransformsInOrder)
         EXPECT_EQ(row->OutlineLevel(), rows[i].level);
         EXPECT_EQ(row->IsExpanded(), rows[i].expanded);
         EXPECT_NE(row->GetIcon(), nullptr);
-        EXPECT_EQ(row->object, i == 0 ? app->textures[0] : nullptr);
+        EXPECT_EQ(row->object, i == 0 ? app->Document().Textures()[0] : nullptr);
         EXPECT_GE(row->Height(), 16);
     }
 }
@@ -192,12 +192,12 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     Start({"gamma_ray", "beta", "Alpha"});
     window->received.clear();
 
-    LibraryRow *row = tree->AddTexture(app->AddTexture("Delta"), nullptr);
+    LibraryRow *row = tree->AddTexture(app->Document().AddTexture("Delta"), nullptr);
     kit::DrainMessages();
     ASSERT_NE(row, nullptr);
-    ASSERT_EQ(app->textures.size(), 4u);
-    EXPECT_STREQ(app->textures.back()->name, "Delta");
-    EXPECT_EQ(row->object, app->textures.back());
+    ASSERT_EQ(app->Document().Textures().size(), 4u);
+    EXPECT_STREQ(app->Document().Textures().back()->name, "Delta");
+    EXPECT_EQ(row->object, app->Document().Textures().back());
     EXPECT_EQ(Labels(list), "Texture Library|Alpha|beta|Delta|Pigment|Normal|Finish|Rotate|Scale|Translate|gamma_ray");
     for (int32_t i = 4; i <= 6; ++i)
         EXPECT_FALSE(Row(i)->IsExpanded()) << Row(i)->GetName();
@@ -208,7 +208,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     // Under a closed root the new row is still shown and selected.
     list->Collapse(tree->rootItem);
     window->received.clear();
-    row = tree->AddTexture(app->AddTexture("Aaa"), nullptr);
+    row = tree->AddTexture(app->Document().AddTexture("Aaa"), nullptr);
     kit::DrainMessages();
     EXPECT_TRUE(tree->rootItem->IsExpanded());
     EXPECT_EQ(list->CurrentSelection(), 1);
@@ -217,9 +217,9 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
 
     // Textures live under the root only.
     window->received.clear();
-    EXPECT_EQ(tree->AddTexture(app->textures[0], "Alpha"), nullptr);
+    EXPECT_EQ(tree->AddTexture(app->Document().Textures()[0], "Alpha"), nullptr);
     kit::DrainMessages();
-    EXPECT_EQ(app->textures.size(), 5u);
+    EXPECT_EQ(app->Document().Textures().size(), 5u);
     EXPECT_EQ(list->FullListCountItems(), 1 + 3 + 16 * 2);  // the new ones open
     EXPECT_TRUE(window->received.empty());
 }
