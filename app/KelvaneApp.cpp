@@ -1,24 +1,12 @@
 #include "app/KelvaneApp.h"
 
-#include <QUrl>
-
-#include <cstdio>
-
-#include "kit/KrDebug.h"
-#include "settings/KrTexPrefs.h"
 #include "colormap/ColorMapEditor.h"
+#include "dialogs/AboutWindow.h"
+#include "dialogs/HelpPages.h"
 #include "kit/Alert.h"
-#include "kit/Desktop.h"
-#include "kit/Directories.h"
-#include "render/PovInvoker.h"
+#include "kit/KrDebug.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
-#include "dialogs/HelpWindow.h"
-#include "dialogs/AboutWindow.h"
-#include "dialogs/ExportWindow.h"
-#include "ui/MainWindow.h"
-
-KelvaneApp *app = nullptr;
 
 KelvaneApp::KelvaneApp(const std::string &programDirectory)
     : KelvaneApp(programDirectory, programDirectory, programDirectory + "/textures")
@@ -26,49 +14,63 @@ KelvaneApp::KelvaneApp(const std::string &programDirectory)
 }
 
 KelvaneApp::KelvaneApp(const std::string &programDirectory, const std::string &sharedDirectory,
-                   const std::string &libraryDirectory)
+                       const std::string &libraryDirectory)
     : kit::Application(kSignature),
       appDirectory(programDirectory),
-      sharedDirectory(sharedDirectory),
-      document_(std::make_unique<LibraryDocument>(libraryDirectory))
+      files_(sharedDirectory),
+      document_(std::make_unique<LibraryDocument>(libraryDirectory)),
+      help_(std::make_unique<HelpPages>(files_))
 {
-    app = this;
-    // The library is saved kSaveDelayMs after the last edit.
+    // The library is saved kSaveDelayMs after the last edit, the settings
+    // kSettingsDelayMs after their last change.
     document_->SetChangeListener([this] { saveTimer_.start(); });
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
-    StartUp();
-}
+    settings_.Change([](KrTexPrefs &value) { value.Read(); });
+    settings_.SetListener([this] { settingsTimer_.start(); });
+    settingsTimer_.setSingleShot(true);
+    settingsTimer_.setInterval(kSettingsDelayMs);
+    QObject::connect(&settingsTimer_, &QTimer::timeout, [this] { WriteSettings(); });
 
-void KelvaneApp::StartUp()
-{
-    prefs = new KrTexPrefs();
-    prefs->Read();
     // A killed run of the program leaves its work folder; ours is made by
     // the first render.
     WorkFolder::RemoveStale();
 
-    // The renderer exists before any window that could start a render.
-    povInvoker = new PovInvoker();
     // The scene is a file of preview-scenes/, whatever the settings file says.
-    povInvoker->SetFilename(ScenePath(prefs->renderScene).c_str());
-    povInvoker->SetWidth(prefs->renderWidth);
-    povInvoker->SetHeight(prefs->renderHeight);
-    povInvoker->SetAntiAlias(prefs->renderAntialias);
-    povInvoker->SetQuality(prefs->renderQuality);
-    povInvoker->SetOutputFormat(0);
+    const KrTexPrefs &prefs = settings_.Get();
+    renderSettings_.SetFilename(files_.ScenePath(prefs.renderScene).c_str());
+    renderSettings_.SetWidth(prefs.renderWidth);
+    renderSettings_.SetHeight(prefs.renderHeight);
+    renderSettings_.SetAntiAlias(prefs.renderAntialias);
+    renderSettings_.SetQuality(prefs.renderQuality);
+    renderSettings_.SetOutputFormat(0);
 
     // Made before the main window shows, whose views open it; it stays
     // hidden until then.
     colorMapWindow = new ColorMapEditor(kit::Rect(400, 200, 667, 520), Session());
 }
 
+MainWindow::Parts KelvaneApp::WindowParts()
+{
+    MainWindow::Parts parts;
+    parts.document = document_.get();
+    parts.settings = &settings_;
+    parts.renderSettings = &renderSettings_;
+    parts.files = &files_;
+    parts.help = help_.get();
+    parts.colorMapEditor = colorMapWindow;
+    parts.saveLibrary = [this](std::string *error) { return SaveTextures(error); };
+    parts.release = kRelease;
+    return parts;
+}
+
 void KelvaneApp::OpenMainWindow()
 {
     if (mainWindow != nullptr)
         return;
-    mainWindow = new MainWindow(prefs->GetFrame(), Session());
+    mainWindow = new MainWindow(settings_.Get().GetFrame(), WindowParts());
+    QObject::connect(mainWindow, &QObject::destroyed, [this] { mainWindow = nullptr; });
     mainWindow->Show();
 }
 
@@ -88,47 +90,21 @@ KelvaneApp::~KelvaneApp()
     // the renderer.
     delete mainWindow;
     delete aboutWindow.data();
-    delete helpWindow;
+    help_.reset();
     delete colorMapWindow;
     document_.reset();
-    prefs->Write();
-    delete prefs;
-    delete povInvoker;
+    WriteSettings();
     // The windows' renders were stopped as they went; their folders go with
     // them, then ours.
     RenderJob::WaitForEndedJobs();
     WorkFolder::Remove();
-    if (app == this)
-        app = nullptr;
 }
 
-std::string KelvaneApp::SharedPath(const std::string &relative) const { return sharedDirectory + "/" + relative; }
-
-std::string KelvaneApp::ScenePath(const std::string &name) const
+void KelvaneApp::WriteSettings()
 {
-    return SharedPath("preview-scenes/" + kit::LeafName(name));
-}
-
-void KelvaneApp::MessageReceived(kit::Message *message)
-{
-    switch (message->what) {
-    case MSG_SHOW_HELP:
-        ShowHelp();
-        break;
-    case MSG_SHOW_TUTORIAL:
-        ShowTutorial();
-        break;
-    default:
-        kit::Application::MessageReceived(message);
-    }
-}
-
-void KelvaneApp::RefsReceived(kit::Message *message)
-{
-    // The image panel names the view that opened it; hand the reply over.
-    void *handler = nullptr;
-    if (message->FindPointer("handler", &handler) == kit::kOk && handler != nullptr)
-        kit::PostMessage(static_cast<kit::Handler *>(handler), *message);
+    settingsTimer_.stop();
+    KrTexPrefs value = settings_.Get();
+    value.Write();
 }
 
 bool KelvaneApp::QuitRequested() { return mainWindow == nullptr || mainWindow->QuitRequested(); }
@@ -136,7 +112,7 @@ bool KelvaneApp::QuitRequested() { return mainWindow == nullptr || mainWindow->Q
 void KelvaneApp::AboutRequested()
 {
     if (aboutWindow == nullptr)
-        aboutWindow = new AboutWindow();
+        aboutWindow = new AboutWindow(&settings_, help_.get());
     if (mainWindow != nullptr) {
         const kit::Rect frame = mainWindow->Frame();
         aboutWindow->MoveTo(frame.left + 30, frame.top + 80);
@@ -156,17 +132,3 @@ void KelvaneApp::SaveSettledEdits()
     if (!SaveTextures(&error))
         KrWarning("The library could not be saved: %s", error.c_str());
 }
-
-void KelvaneApp::OpenHelpPage(const char *page)
-{
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(SharedPath(std::string("help/") + page)));
-    if (kit::OpenUrl(url.toEncoded().constData()))
-        return;
-    if (helpWindow == nullptr)
-        helpWindow = new HelpWindow();
-    helpWindow->ShowPage(url);
-}
-
-void KelvaneApp::ShowHelp() { OpenHelpPage("KVNHelp.html"); }
-
-void KelvaneApp::ShowTutorial() { OpenHelpPage("KVNTutorial.html"); }

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/KelvaneApp.h"
 #include "app/DialogMessages.h"
 #include "edit/EditSession.h"
-#include "settings/KrTexPrefs.h"
+#include "kit/SharedFiles.h"
+#include "settings/Settings.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"
@@ -39,9 +39,11 @@ const FileFormat kFormats[] = {{".PNG", 0}, {".TGA", 1}, {".PPM", 3}};
 
 }  // namespace
 
-ExportWindow::ExportWindow()
+ExportWindow::ExportWindow(EditSession *session, const kit::SharedFiles &files, Settings *settings)
     : kit::Window(kit::Rect(100, 100, 400, 345), "Export...", kit::kFloatingWindow,
-                  kit::kNotResizable | kit::kNotMinimizable)
+                  kit::kNotResizable | kit::kNotMinimizable),
+      session_(session),
+      settings_(settings)
 {
     backView = new kit::View(Bounds(), "back view", kit::kFollowAll, 0);
     backView->SetViewColor(kit::PanelBackgroundColor());
@@ -91,7 +93,7 @@ ExportWindow::ExportWindow()
     DialogWindow::AddButtonRow(backView, "Export", &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
-    invoker->SetFilename(app->ScenePath(kScene).c_str());
+    invoker->SetFilename(files.ScenePath(kScene).c_str());
     invoker->SetAntiAlias(0.3f);
     invoker->SetQuality(9);
     // The window's progress bar follows the run: POV-Ray's own display
@@ -157,7 +159,7 @@ void ExportWindow::Export()
         kit::Beep();
         return;
     }
-    if (app->Session()->Current() == nullptr) {
+    if (session_->Current() == nullptr) {
         SetStatus("Select the texture to export.");
         kit::Beep();
         return;
@@ -181,7 +183,7 @@ void ExportWindow::Export()
     options.height = height;
     RenderRequest request = invoker->Request();
     std::vector<ImageLink> links;
-    request.inputs = {{"krtex.inc", IncludeText(options, app->Session()->Current(), &links)}};
+    request.inputs = {{"krtex.inc", IncludeText(options, session_->Current(), &links)}};
     request.links = std::move(links);
     request.reportProgress = true;
 
@@ -189,7 +191,7 @@ void ExportWindow::Export()
     progressBar->Reset();
     progressBar->Show();
     okButton->SetEnabled(false);
-    SetStatus("Rendering " + std::string(app->Session()->Current()->name) + "...");
+    SetStatus("Rendering " + std::string(session_->Current()->name) + "...");
     job_->Start();
 }
 
@@ -255,7 +257,7 @@ void ExportWindow::SetStatus(const std::string &text) { statusView->SetText(text
 void ExportWindow::Browse()
 {
     if (!filePanel) {
-        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, app->prefs->GetExportDir(), false, false,
+        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, settings_->Get().GetExportDir(), false, false,
                                                      new kit::Message(kit::kRefsReceived), nullptr, false, true);
         filePanel->SetTitle("Export to...");
     }
@@ -273,5 +275,5 @@ void ExportWindow::PathChosen(kit::Message *message)
     if (error)
         folder = directory.Path();
     pathControl->SetText((folder + "/" + name).c_str());
-    app->prefs->SetExportDir(folder.c_str());
+    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(folder.c_str()); });
 }

@@ -3,7 +3,6 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "app/KelvaneApp.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
 #include "kit/Window.h"
@@ -42,8 +41,8 @@ void LibraryList::MessageReceived(kit::Message *message)
         kit::OutlineListView::MessageReceived(message);
         return;
     }
-    if (app && app->mainWindow)
-        app->mainWindow->PostMessage(*message);
+    if (kit::Window *window = Window())
+        window->PostMessage(*message);
 }
 
 void LibraryList::MouseDown(kit::Point where)

@@ -9,9 +9,13 @@
 #include <set>
 #include <string>
 
-#include "app/KelvaneApp.h"
 #include "colormap/ColorMapEditor.h"
+#include "dialogs/HelpPages.h"
+#include "document/LibraryDocument.h"
 #include "edit/EditSession.h"
+#include "kit/Application.h"
+#include "kit/SharedFiles.h"
+#include "settings/Settings.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
@@ -83,8 +87,8 @@ kit::Rect TextViewFrame(kit::Rect bounds, float top, float column = kMinColumn,
 
 }  // namespace
 
-MainWindow::MainWindow(kit::Rect frame, EditSession *session)
-    : kit::Window(frame, kTitle, kit::kDocumentWindow, 0), session_(session)
+MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
+    : kit::Window(frame, kTitle, kit::kDocumentWindow, 0), parts_(parts), session_(&parts.document->Session())
 {
     SetSizeLimits(kMinWidth, 1600, kMinHeight, 1200);
 
@@ -104,7 +108,7 @@ MainWindow::MainWindow(kit::Rect frame, EditSession *session)
     fitTimer_.setInterval(kFitSettleMs);
     QObject::connect(&fitTimer_, &QTimer::timeout, this, [this] { FitSizeSettled(); });
     LayOutPreviewColumn();
-    SetFitPreview(app->prefs->renderFit);
+    SetFitPreview(parts_.settings->Get().renderFit);
     session_->AddObserver(this);
     AcceptFileDrops(MSG_IMPORT_FILES);
     livePreview_ = std::make_unique<LivePreview>(
@@ -118,10 +122,6 @@ MainWindow::~MainWindow()
     // No preview may reach this window once it is gone.
     livePreview_.reset();
     preview.reset();
-    if (app != nullptr) {
-        if (app->mainWindow == this)
-            app->mainWindow = nullptr;
-    }
     // The editors not in the view tree are this window's to delete.
     HideSectionView();
     for (kit::View *editor : std::initializer_list<kit::View *>{pigmentView, normalView, finishView, rotateView,
@@ -150,7 +150,7 @@ void MainWindow::CreateMenuBar()
     file->AddItem(exportMenu);
     file->AddSeparatorItem();
     auto *about = new kit::MenuItem("About...", NewMessage(kit::kAboutRequested));
-    about->SetTarget(app);
+    about->SetTarget(kit::Application::Current());
     file->AddItem(about);
     file->AddSeparatorItem();
     auto *quit = new kit::MenuItem("Quit", NewMessage(kit::kQuitRequested), 'Q');
@@ -171,7 +171,7 @@ void MainWindow::CreateMenuBar()
     edit->AddItem(new kit::MenuItem("Preferences...", nullptr));
     menuBar->AddItem(edit);
 
-    KrTexPrefs *prefs = app->prefs;
+    const KrTexPrefs *prefs = &parts_.settings->Get();
     auto *render = new kit::Menu("Render");
     render->AddItem(new kit::MenuItem("Render", NewMessage(MSG_RENDER), 'R'));
     livePreviewItem = new kit::MenuItem("Live preview", NewMessage(MSG_TOGGLE_LIVE_PREVIEW));
@@ -181,7 +181,7 @@ void MainWindow::CreateMenuBar()
 
     auto *scenes = new kit::Menu("Scene");
     scenes->SetRadioMode(true);
-    if (DIR *directory = opendir(app->SharedPath("preview-scenes/").c_str())) {
+    if (DIR *directory = opendir(parts_.files->Path("preview-scenes/").c_str())) {
         while (dirent *entry = readdir(directory)) {
             const std::string name = entry->d_name;
             const size_t pov = name.find(".pov");
@@ -246,7 +246,6 @@ void MainWindow::CreateMenuBar()
     auto *help = new kit::Menu("Help");
     help->AddItem(new kit::MenuItem("Show help...", NewMessage(MSG_SHOW_HELP)));
     help->AddItem(new kit::MenuItem("Show tutorial...", NewMessage(MSG_SHOW_TUTORIAL)));
-    help->SetTargetForItems(app);
     menuBar->AddItem(help);
 
     backView->AddChild(menuBar);
@@ -256,7 +255,7 @@ void MainWindow::CreateTreeView()
 {
     const kit::Rect bounds = Bounds();
     const float top = menuBar->Frame().bottom + 1;
-    treeView = new LibraryTreeView(kit::Rect(0, top, 180, bounds.bottom), &app->Document());
+    treeView = new LibraryTreeView(kit::Rect(0, top, 180, bounds.bottom), parts_.document);
     backView->AddChild(treeView);
 }
 
@@ -301,13 +300,13 @@ void MainWindow::CreateSectionView()
     scaleView = new VectorEditor(area, "Scale", VECTOR_TEXTURE_SCALE, session_);
     translateView = new VectorEditor(area, "Translate", VECTOR_TEXTURE_TRANSLATE, session_);
 
-    normalView = new NormalEditor(sectionBackView->Bounds(), session_);
-    pigmentView = new PigmentEditor(area, session_, app->colorMapWindow);
+    normalView = new NormalEditor(sectionBackView->Bounds(), session_, parts_.settings);
+    pigmentView = new PigmentEditor(area, session_, parts_.colorMapEditor, parts_.settings);
     // The color map editor is a window of its own whose operations are
     // steps too: Undo and Redo answer their keys there as well.
-    if (app->colorMapWindow != nullptr)
+    if (parts_.colorMapEditor != nullptr)
         for (kit::MenuItem *item : {undoItem, redoItem})
-            app->colorMapWindow->addAction(item->Action());
+            parts_.colorMapEditor->addAction(item->Action());
 }
 
 void MainWindow::MessageReceived(kit::Message *message)
@@ -336,6 +335,12 @@ void MainWindow::MessageReceived(kit::Message *message)
         break;
     case MSG_RENDER:
         RenderPreview();
+        break;
+    case MSG_SHOW_HELP:
+        parts_.help->ShowHelp();
+        break;
+    case MSG_SHOW_TUTORIAL:
+        parts_.help->ShowTutorial();
         break;
     case MSG_TREE_SELECTION:
         TreeSelectionChanged(message);
@@ -415,31 +420,35 @@ bool MainWindow::QuitRequested()
     if (quitAccepted_)
         return true;
     std::string error;
-    if (!app->SaveTextures(&error)) {
+    if (!parts_.saveLibrary(&error)) {
         kit::Alert alert("Save failed", error.c_str(), "Don't quit", "Quit anyway", nullptr, kit::kWarningAlert);
         alert.SetShortcut(0, kit::kEscapeKey);
         if (alert.Go() == 0)
             return false;
     }
-
-    KrTexPrefs *prefs = app->prefs;
-    PovInvoker *renderer = app->povInvoker;
-    prefs->SetFrame(Frame());
-    prefs->renderQuality = int32_t(renderer->Quality());
-    prefs->renderAntialias = renderer->AntiAlias();
-    if (const char *scene = renderer->Filename())
-        prefs->SetRenderScene(kit::LeafName(scene).c_str());
-    prefs->renderWidth = int32_t(renderer->Width());
-    prefs->renderHeight = int32_t(renderer->Height());
-    prefs->renderFit = fitPreview_;
-    prefs->renderWalls = wallsItem->IsMarked();
-    prefs->renderFloor = floorItem->IsMarked();
-    prefs->renderSky = skyItem->IsMarked();
-    prefs->livePreview = LivePreviewOn();
-
+    StoreSettings();
     quitAccepted_ = true;
-    kit::PostMessage(app, kit::kQuitRequested);
+    kit::PostMessage(kit::Application::Current(), kit::kQuitRequested);
     return true;
+}
+
+void MainWindow::StoreSettings()
+{
+    const PovInvoker *renderer = parts_.renderSettings;
+    parts_.settings->Change([&](KrTexPrefs &prefs) {
+        prefs.SetFrame(Frame());
+        prefs.renderQuality = int32_t(renderer->Quality());
+        prefs.renderAntialias = renderer->AntiAlias();
+        if (const char *scene = renderer->Filename())
+            prefs.SetRenderScene(kit::LeafName(scene).c_str());
+        prefs.renderWidth = int32_t(renderer->Width());
+        prefs.renderHeight = int32_t(renderer->Height());
+        prefs.renderFit = fitPreview_;
+        prefs.renderWalls = wallsItem->IsMarked();
+        prefs.renderFloor = floorItem->IsMarked();
+        prefs.renderSky = skyItem->IsMarked();
+        prefs.livePreview = LivePreviewOn();
+    });
 }
 
 VectorType MainWindow::TransformVectorType(int32_t rowKind, int32_t parentKind)
@@ -603,14 +612,14 @@ void MainWindow::ShowNewTextureDialog()
 void MainWindow::SetRenderSize(int32_t width, int32_t height)
 {
     // A missing or refused size (0 or less) is ignored by the renderer.
-    app->povInvoker->SetWidth(width);
-    app->povInvoker->SetHeight(height);
+    parts_.renderSettings->SetWidth(width);
+    parts_.renderSettings->SetHeight(height);
     // A size of its own ends fitting; a custom one then marks nothing.
     fitPreview_ = false;
     if (fitSizeItem_->IsMarked())
         fitSizeItem_->SetMarked(false);
     sizeMark_ = customSizeItem_->Supermenu()->FindMarked();
-    RenderLive();
+    RenderSettingsChanged();
 }
 
 void MainWindow::SetFitPreview(bool fit)
@@ -623,9 +632,9 @@ void MainWindow::SetFitPreview(bool fit)
     int32_t width = 0;
     int32_t height = 0;
     FitSize(&width, &height);
-    app->povInvoker->SetWidth(width);
-    app->povInvoker->SetHeight(height);
-    RenderLive();
+    parts_.renderSettings->SetWidth(width);
+    parts_.renderSettings->SetHeight(height);
+    RenderSettingsChanged();
 }
 
 void MainWindow::FitSize(int32_t *width, int32_t *height) const
@@ -639,7 +648,7 @@ void MainWindow::FitSizeSettled()
 {
     if (!fitPreview_)
         return;
-    PovInvoker *renderer = app->povInvoker;
+    PovInvoker *renderer = parts_.renderSettings;
     int32_t width = 0;
     int32_t height = 0;
     FitSize(&width, &height);
@@ -660,6 +669,21 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     LayOutPreviewColumn();
     if (fitPreview_)
         fitTimer_.start();
+    if (livePreviewItem != nullptr)
+        StoreSettings();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    kit::Window::moveEvent(event);
+    if (livePreviewItem != nullptr)
+        StoreSettings();
+}
+
+void MainWindow::RenderSettingsChanged()
+{
+    StoreSettings();
+    RenderLive();
 }
 
 void MainWindow::LayOutPreviewColumn()
@@ -693,33 +717,33 @@ void MainWindow::LayOutPreviewColumn()
 void MainWindow::SetScene(const std::string &scene)
 {
     // Whatever the message says, the scene is a file of preview-scenes/.
-    app->povInvoker->SetFilename(app->ScenePath(scene).c_str());
-    RenderLive();
+    parts_.renderSettings->SetFilename(parts_.files->ScenePath(scene).c_str());
+    RenderSettingsChanged();
 }
 
 void MainWindow::SetQuality(int32_t quality)
 {
-    app->povInvoker->SetQuality(quality);
-    RenderLive();
+    parts_.renderSettings->SetQuality(quality);
+    RenderSettingsChanged();
 }
 
 void MainWindow::ToggleSceneOption(kit::MenuItem *item)
 {
     ToggleMark(item);
-    RenderLive();
+    RenderSettingsChanged();
 }
 
 void MainWindow::ToggleLivePreview()
 {
     ToggleMark(livePreviewItem);
-    RenderLive();
+    RenderSettingsChanged();
 }
 
 void MainWindow::ToggleAntiAlias()
 {
     ToggleMark(antiAliasItem);
-    app->povInvoker->SetAntiAlias(antiAliasItem->IsMarked() ? kAntiAliasOn : 0.0f);
-    RenderLive();
+    parts_.renderSettings->SetAntiAlias(antiAliasItem->IsMarked() ? kAntiAliasOn : 0.0f);
+    RenderSettingsChanged();
 }
 
 void MainWindow::ToggleMark(kit::MenuItem *item) { item->SetMarked(!item->IsMarked()); }
@@ -741,7 +765,7 @@ void MainWindow::ShowCustomSizeDialog()
 void MainWindow::ShowExportWindow()
 {
     if (exportWin == nullptr) {
-        exportWin = new ExportWindow();
+        exportWin = new ExportWindow(session_, *parts_.files, parts_.settings);
         PlaceDialog(exportWin);
     }
     exportWin->Show();
@@ -783,7 +807,7 @@ void MainWindow::DeleteTexture()
 void MainWindow::ShowExportPanel(uint32_t command)
 {
     if (!exportPanel) {
-        exportPanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, app->prefs->GetExportDir(), false,
+        exportPanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, parts_.settings->Get().GetExportDir(), false,
                                                        false, nullptr, nullptr, false, true);
         exportPanel->SetTitle("Export to...");
     }
@@ -809,9 +833,9 @@ void MainWindow::ExportText(kit::Message *message)
         written = session_->Current()->ExportToTextFile(path.c_str(), "w") == 0;
     else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT)) {
         treeView->ReadAllTextures();
-        written = app->Document().ExportInclude(path.c_str(), KelvaneApp::kRelease);
+        written = parts_.document->ExportInclude(path.c_str(), parts_.release);
     }
-    app->prefs->SetExportDir(directory.Path().c_str());
+    parts_.settings->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(directory.Path().c_str()); });
 
     if (!written) {
         const std::string text = "The file " + path + " could not be written.";
@@ -892,7 +916,7 @@ void MainWindow::RequestPreview(bool onDemand)
     if (session_->Current() == nullptr)
         return;
     UpdateTextView();
-    PovInvoker *renderer = app->povInvoker;
+    PovInvoker *renderer = parts_.renderSettings;
     KrTexSceneOptions options;
     options.walls = wallsItem->IsMarked();
     options.floor = floorItem->IsMarked();
@@ -947,7 +971,7 @@ void MainWindow::PreviewEnded(const Preview::Result &result)
 
 void MainWindow::ReportUnreadableLibrary()
 {
-    const std::string text = app->Document().Library().ListingError() +
+    const std::string text = parts_.document->Library().ListingError() +
                              ".\n\nThe library shows no texture because its folder could not be read, and nothing "
                              "will be saved into it, so that none of the textures it holds is replaced. Make the "
                              "folder readable and start Kelvane again.";

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 
 namespace kit {
 class FilePanel;
+class SharedFiles;
 class MenuBar;
 class MenuItem;
 class TextView;
@@ -35,8 +37,13 @@ class RenameDialog;
 class PreviewView;
 class LibraryTreeView;
 class VectorEditor;
+class ColorMapEditor;
 class EditSession;
+class HelpPages;
+class LibraryDocument;
 class LivePreview;
+class PovInvoker;
+class Settings;
 class Texture;
 
 // Commands of the menus, handled by this window. The tree's and the dialogs'
@@ -74,15 +81,34 @@ enum : uint32_t {
     MSG_IMPORT_FILES = 0x8027,
     // Render > "Live preview": the preview follows every edit by itself
     MSG_TOGGLE_LIVE_PREVIEW = 0x8030,
+    // Help > "Show help...", "Show tutorial..."
+    MSG_SHOW_HELP = 0x8010,
+    MSG_SHOW_TUTORIAL = 0x8011,
 };
 
 class MainWindow : public kit::Window, public EditObserver {
 public:
     static constexpr const char *kTitle = "Kelvane";
 
+    // What the window works with; all of it outlives the window.
+    struct Parts {
+        LibraryDocument *document = nullptr;
+        Settings *settings = nullptr;
+        // The preview's POV-Ray settings.
+        PovInvoker *renderSettings = nullptr;
+        const kit::SharedFiles *files = nullptr;
+        HelpPages *help = nullptr;
+        // Hidden until a color-mapped editor opens it; may be null.
+        ColorMapEditor *colorMapEditor = nullptr;
+        // Saves the library now (at Quit); false with the error for the user.
+        std::function<bool(std::string *error)> saveLibrary;
+        // Said in the header of an exported library.
+        const char *release = "";
+    };
+
     // Builds the window and all its views (the tree loads the library); does
-    // not show it. The session outlives the window.
-    MainWindow(kit::Rect frame, EditSession *session);
+    // not show it.
+    MainWindow(kit::Rect frame, const Parts &parts);
     ~MainWindow() override;
 
     void MessageReceived(kit::Message *message) override;
@@ -155,6 +181,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void CreateMenuBar();
@@ -202,8 +229,13 @@ private:
     void ClearPreview();
     void UpdateTitle();
     void UpdateUndoItems();
+    // The frame and the render options, into the settings.
+    void StoreSettings();
+    // A render option changed: it is stored, and a live preview renders.
+    void RenderSettingsChanged();
     void ReportUnreadableLibrary();
 
+    Parts parts_;
     EditSession *session_;
     // Renders the preview after every edit of what it shows.
     std::unique_ptr<LivePreview> livePreview_;

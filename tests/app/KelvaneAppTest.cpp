@@ -15,10 +15,12 @@
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
+#include "kit/Message.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
 #include "render/WorkFolder.h"
 #include "support/TestPaths.h"
+#include "dialogs/HelpPages.h"
 #include "dialogs/HelpWindow.h"
 
 #include <QTextBrowser>
@@ -60,20 +62,19 @@ TEST_F(AppTest, AProgramPathWithABlankStartsWithoutAWarning)
 {
     auto application = Start(programs.File("My Tools"));
     EXPECT_TRUE(alerts.empty());
-    EXPECT_EQ(app, application.get());
 }
 
 TEST_F(AppTest, SetsUpThePreviewRendererFromTheSettings)
 {
     auto application = Start(programs.File("Kelvane"));
     const std::string scenes = programs.File("Kelvane") + "/preview-scenes";
-    EXPECT_EQ(app->povInvoker->Argument(1), "+I" + scenes + "/Cube.pov");
-    EXPECT_EQ(app->povInvoker->Argument(2), std::string("+W96"));
-    EXPECT_EQ(app->povInvoker->Argument(3), std::string("+H96"));
-    EXPECT_EQ(app->povInvoker->Argument(5), std::string("+A0.300000"));
-    EXPECT_EQ(app->povInvoker->Argument(11), std::string("+FN"));
+    EXPECT_EQ(application->RenderSettings().Argument(1), "+I" + scenes + "/Cube.pov");
+    EXPECT_EQ(application->RenderSettings().Argument(2), std::string("+W96"));
+    EXPECT_EQ(application->RenderSettings().Argument(3), std::string("+H96"));
+    EXPECT_EQ(application->RenderSettings().Argument(5), std::string("+A0.300000"));
+    EXPECT_EQ(application->RenderSettings().Argument(11), std::string("+FN"));
     // The preview's image stays in its render's folder.
-    EXPECT_EQ(app->povInvoker->Argument(12), nullptr);
+    EXPECT_EQ(application->RenderSettings().Argument(12), nullptr);
 }
 
 // What a killed run of the program left in the runtime folder goes at the
@@ -164,6 +165,30 @@ TEST_F(AppTest, EditsAreSavedOnceTheySettleWithoutWaitingForQuit)
     EXPECT_EQ(onDisk(), "Stone=0.000000 ");
 }
 
+// A run that is killed keeps what the user chose before: the window's size
+// and the render options are in the settings file soon after they change.
+TEST_F(AppTest, SettingsAreWrittenShortlyAfterTheyChangeWithoutWaitingForQuit)
+{
+    const std::string directory = programs.File("Kelvane");
+    std::filesystem::create_directories(directory);
+    std::filesystem::copy(testing_support::BinaryDir() + "/preview-scenes", directory + "/preview-scenes",
+                          std::filesystem::copy_options::recursive);
+    auto application = Start(directory);
+    application->OpenMainWindow();
+    MainWindow *window = application->mainWindow;
+    kit::Message quality(MSG_SET_QUALITY);
+    quality.AddInt32("quality", 3);
+    window->MessageReceived(&quality);
+    window->ResizeTo(720, 500);
+    ASSERT_TRUE(application->SettingsPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!application->SettingsPending(), 5 * KelvaneApp::kSettingsDelayMs);
+
+    KrTexPrefs stored;
+    ASSERT_EQ(stored.Read(), kit::kOk);
+    EXPECT_EQ(stored.renderQuality, 3);
+    EXPECT_EQ(stored.frame, window->Frame());
+}
+
 TEST_F(AppTest, ExportsTheLibraryAsOneIncludeText)
 {
     auto application = Start(programs.File("Kelvane"));
@@ -188,8 +213,8 @@ TEST_F(AppTest, HelpPagesOpenAsFileUrls)
         return true;
     });
     auto application = Start(programs.File("My Kelvane"));
-    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_HELP).get());
-    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_TUTORIAL).get());
+    application->Help().ShowHelp();
+    application->Help().ShowTutorial();
     kit::SetUrlOpener(nullptr);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "file://" + programs.File("My%20Kelvane") + "/help/KVNHelp.html");
@@ -204,16 +229,16 @@ TEST_F(AppTest, WithoutABrowserHelpOpensInTheProgramsOwnWindow)
     std::filesystem::copy(testing_support::BinaryDir() + "/help", directory + "/help",
                           std::filesystem::copy_options::recursive);
     auto application = Start(directory);
-    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_HELP).get());
-    ASSERT_NE(application->helpWindow, nullptr);
-    HelpWindow *window = application->helpWindow;
+    application->Help().ShowHelp();
+    ASSERT_NE(application->Help().Window(), nullptr);
+    HelpWindow *window = application->Help().Window();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Kelvane Help");
     EXPECT_TRUE(window->Browser()->toPlainText().contains("The main window"));
 
     // The same window shows the tutorial; Back returns to the help.
-    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_TUTORIAL).get());
-    EXPECT_EQ(application->helpWindow, window);
+    application->Help().ShowTutorial();
+    EXPECT_EQ(application->Help().Window(), window);
     EXPECT_EQ(window->Browser()->source().fileName(), "KVNTutorial.html");
     EXPECT_NE(window->windowTitle(), "Kelvane Help");
     window->Browser()->backward();

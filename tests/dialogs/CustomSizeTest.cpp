@@ -61,8 +61,8 @@ TEST_F(CustomSizeTest, SetMakesTheNextPreviewThatSizeAndTheSizeMarkStays)
 
     Set("300", "200");
     EXPECT_TRUE(dialog->IsHidden());
-    EXPECT_EQ(app->povInvoker->Width(), 300);
-    EXPECT_EQ(app->povInvoker->Height(), 200);
+    EXPECT_EQ(app->RenderSettings().Width(), 300);
+    EXPECT_EQ(app->RenderSettings().Height(), 200);
     EXPECT_STREQ(MarkedSize(), "96x96");
 
     ChooseRender();
@@ -95,7 +95,7 @@ TEST_F(CustomSizeTest, ZeroNegativeOrLettersKeepTheDialogOpen)
         SCOPED_TRACE(std::string(width) + " x " + height);
         Set(width, height);
         EXPECT_FALSE(dialog->IsHidden());
-        EXPECT_EQ(app->povInvoker->Width(), 96);
-        EXPECT_EQ(app->povInvoker->Height(), 96);
+        EXPECT_EQ(app->RenderSettings().Width(), 96);
+        EXPECT_EQ(app->RenderSettings().Height(), 96);
     }
 }

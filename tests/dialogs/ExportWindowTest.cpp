@@ -168,7 +168,7 @@ TEST_F(ExportTest, EachFormatIsWrittenAtTheTypedPathAndSize)
         }
     }
     // The preview keeps its own size and marks.
-    EXPECT_EQ(app->povInvoker->Width(), 64);
+    EXPECT_EQ(app->RenderSettings().Width(), 64);
     EXPECT_TRUE(window->skyItem->IsMarked());
 }
 
@@ -349,7 +349,7 @@ TEST_F(ExportTest, SavePanelFillsThePathAndBecomesTheExportDirectory)
     Start();
     std::filesystem::create_directory(out.File("real"));
     std::filesystem::create_directory_symlink(out.File("real"), out.File("link"));
-    app->prefs->SetExportDir(out.File("link").c_str());
+    app->UserSettings().Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(out.File("link").c_str()); });
 
     ExportWindow *exporter = OpenExport();
     QTest::mouseClick(exporter->browseButton->PushButton(), Qt::LeftButton);
@@ -361,6 +361,6 @@ TEST_F(ExportTest, SavePanelFillsThePathAndBecomesTheExportDirectory)
 
     const std::string real = std::filesystem::canonical(out.File("real")).string();
     EXPECT_EQ(std::string(exporter->pathControl->Text()), real + "/shot.tga");
-    EXPECT_STREQ(app->prefs->GetExportDir(), real.c_str());
+    EXPECT_STREQ(app->UserSettings().Get().GetExportDir(), real.c_str());
     EXPECT_FALSE(exporter->filePanel->IsShowing());
 }

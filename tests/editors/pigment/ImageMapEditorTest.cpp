@@ -46,7 +46,7 @@ void SaveImage(const std::string &path, const char *format)
 
 class ImageMapViewTest : public EditorsTest {
 protected:
-    ImageMapEditor *ShowPigmentForm() { return Show(new ImageMapEditor(kDefaultArea, false, app->Session())); }
+    ImageMapEditor *ShowPigmentForm() { return Show(new ImageMapEditor(kDefaultArea, false, app->Session(), &app->UserSettings())); }
 
     static void Choose(kit::MenuField *field, const char *label)
     {
@@ -89,7 +89,7 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
     EXPECT_EQ(Text(view->pathField), brick);
     EXPECT_STREQ(app->Session()->UndoName(), "Image file");
     EXPECT_EQ(pigment()->imagePath, brick);
-    EXPECT_EQ(std::string(app->prefs->GetImageMapDir()), RealPath(maps.File("tiles")));
+    EXPECT_EQ(std::string(app->UserSettings().Get().GetImageMapDir()), RealPath(maps.File("tiles")));
 
     // The panel is kept: shown again, it stays where the user left it.
     kit::FilePanel *panel = view->filePanel.get();
@@ -102,6 +102,7 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
     window.reset();
     application.reset();
     application = std::make_unique<KelvaneApp>(programs.File("Kelvane"));
+    app = application.get();
     texture = app->Document().AddTexture("Edited");
     texture->pigment->SetImagePath(brick.c_str());
     Select(texture);
@@ -115,7 +116,7 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
 TEST_F(ImageMapViewTest, RefsWithoutAUsableEntryChangeNothing)
 {
     ImageMapEditor *view = ShowPigmentForm();
-    const std::string folder = app->prefs->GetImageMapDir();
+    const std::string folder = app->UserSettings().Get().GetImageMapDir();
     TempDir maps;
     kit::Message noRefs(kit::kRefsReceived);
     kit::Message missing(kit::kRefsReceived);
@@ -125,7 +126,7 @@ TEST_F(ImageMapViewTest, RefsWithoutAUsableEntryChangeNothing)
         kit::DrainMessages();
         EXPECT_EQ(Text(view->pathField), "");
         EXPECT_EQ(pigment()->type, PIGMENT_COLOR);
-        EXPECT_EQ(app->prefs->GetImageMapDir(), folder);
+        EXPECT_EQ(app->UserSettings().Get().GetImageMapDir(), folder);
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(ImageMapViewTest, PathTypedAndConfirmedWithEnterIsStored)
 
 TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
 {
-    auto *view = Show(new ImageMapEditor(kDefaultArea, true, app->Session()));
+    auto *view = Show(new ImageMapEditor(kDefaultArea, true, app->Session(), &app->UserSettings()));
     EXPECT_EQ(view->filterSlider, nullptr);
     EXPECT_EQ(view->transmitSlider, nullptr);
     ASSERT_NE(view->bumpSizeSlider, nullptr);

@@ -83,6 +83,7 @@ protected:
     void Start()
     {
         application = std::make_unique<KelvaneApp>(program.Path());
+        app = application.get();
         application->OpenMainWindow();
         window = application->mainWindow;
         kit::DrainMessages();
@@ -178,6 +179,8 @@ protected:
     TempDir settings;
     TempDir program;
     std::unique_ptr<KelvaneApp> application;
+    // The application of this test, as the windows are handed it.
+    KelvaneApp *app = nullptr;
     MainWindow *window = nullptr;
     std::vector<SeenAlert> alerts;
     int32_t answer = 0;

@@ -74,11 +74,11 @@ void ClickRow(MainWindow *window, const char *label, int32_t from = 0)
 }
 
 // As before any texture row was chosen.
-void ForgetCurrentTexture(MainWindow *window)
+void ForgetCurrentTexture(MainWindow *window, EditSession *session)
 {
     List(window)->DeselectAll();
     kit::DrainMessages();
-    app->Session()->Select(nullptr);
+    session->Select(nullptr);
 }
 
 int32_t RowIndex(MainWindow *window, const char *label)
@@ -166,8 +166,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Floor", 0, MSG_TOGGLE_FLOOR, nullptr},
         {"Sky", 0, MSG_TOGGLE_SKY, nullptr},
         {"Anti-aliasing", 0, MSG_TOGGLE_ANTIALIAS, nullptr},
-        {"Show help...", 0, MSG_SHOW_HELP, app},
-        {"Show tutorial...", 0, MSG_SHOW_TUTORIAL, app},
+        {"Show help...", 0, MSG_SHOW_HELP, nullptr},
+        {"Show tutorial...", 0, MSG_SHOW_TUTORIAL, nullptr},
     };
     for (const Command &command : commands) {
         SCOPED_TRACE(command.label);
@@ -212,19 +212,19 @@ TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
 
     Choose("64x64");
     EXPECT_EQ(Marked(Submenu(window, "Size")), "64x64");
-    EXPECT_EQ(app->povInvoker->Width(), 64);
-    EXPECT_EQ(app->povInvoker->Height(), 64);
+    EXPECT_EQ(app->RenderSettings().Width(), 64);
+    EXPECT_EQ(app->RenderSettings().Height(), 64);
     Choose("7");
     EXPECT_EQ(Marked(Submenu(window, "Quality")), "7");
-    EXPECT_EQ(app->povInvoker->Quality(), 7);
+    EXPECT_EQ(app->RenderSettings().Quality(), 7);
 
     Choose("Anti-aliasing");
     EXPECT_TRUE(window->antiAliasItem->IsMarked());
-    EXPECT_FLOAT_EQ(app->povInvoker->AntiAlias(), 0.3f);
+    EXPECT_FLOAT_EQ(app->RenderSettings().AntiAlias(), 0.3f);
     Choose("Anti-aliasing");
     EXPECT_FALSE(window->antiAliasItem->IsMarked());
-    EXPECT_EQ(app->povInvoker->AntiAlias(), 0.0f);
-    EXPECT_STREQ(app->povInvoker->Argument(PovInvoker::SLOT_ANTIALIAS), "-A");
+    EXPECT_EQ(app->RenderSettings().AntiAlias(), 0.0f);
+    EXPECT_STREQ(app->RenderSettings().Argument(PovInvoker::SLOT_ANTIALIAS), "-A");
 
     Choose("Walls");
     Choose("Sky");
@@ -234,8 +234,8 @@ TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
     // Missing fields read as 0, which the renderer ignores.
     Post(kit::Message(MSG_SET_RENDER_SIZE));
     Post(kit::Message(MSG_SET_QUALITY));
-    EXPECT_EQ(app->povInvoker->Width(), 64);
-    EXPECT_EQ(app->povInvoker->Quality(), 0);
+    EXPECT_EQ(app->RenderSettings().Width(), 64);
+    EXPECT_EQ(app->RenderSettings().Quality(), 0);
 }
 
 TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
@@ -247,9 +247,9 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     EXPECT_EQ(Marked(Submenu(window, "Size")), "Fit");
     EXPECT_TRUE(window->FitsPreview());
     const kit::Rect area = window->renderView->Bounds();
-    EXPECT_EQ(app->povInvoker->Width(), int32_t(area.Width()) + 1 - 16);
-    EXPECT_EQ(app->povInvoker->Height(), int32_t(area.Height()) + 1 - 16);
-    EXPECT_GE(app->povInvoker->Width(), 400);
+    EXPECT_EQ(app->RenderSettings().Width(), int32_t(area.Width()) + 1 - 16);
+    EXPECT_EQ(app->RenderSettings().Height(), int32_t(area.Height()) + 1 - 16);
+    EXPECT_GE(app->RenderSettings().Width(), 400);
 
     // Once the window's size has settled the preview renders at the new fit.
     window->ResizeTo(1500, 1100);
@@ -258,8 +258,8 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     window->FitSize(&width, &height);
     EXPECT_GE(width, 512);
     EXPECT_GE(height, 512);
-    EXPECT_EQ(app->povInvoker->Width(), width);
-    EXPECT_EQ(app->povInvoker->Height(), height);
+    EXPECT_EQ(app->RenderSettings().Width(), width);
+    EXPECT_EQ(app->RenderSettings().Height(), height);
     EXPECT_TRUE(window->renderView->rendering);
     QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 30000);
     kit::DrainMessages();
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     EXPECT_FALSE(window->FitsPreview());
     window->ResizeTo(900, 700);
     QTest::qWait(400);
-    EXPECT_EQ(app->povInvoker->Width(), 512);
+    EXPECT_EQ(app->RenderSettings().Width(), 512);
 
     Choose("Fit");
     QPointer<MainWindow> watched = window;
@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     Start();
     EXPECT_EQ(Marked(Submenu(window, "Size")), "Fit");
     window->FitSize(&width, &height);
-    EXPECT_EQ(app->povInvoker->Width(), width);
+    EXPECT_EQ(app->RenderSettings().Width(), width);
 }
 
 TEST_F(MainWindowTest, SizesAndQualitiesOutsideTheMenusMarkNothing)
@@ -315,15 +315,15 @@ TEST_F(MainWindowTest, SceneMenuListsTheSceneFilesCutAtPov)
 
     Choose("Room");
     EXPECT_EQ(Marked(menu), "Room");
-    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/Room.pov");
+    EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/Room.pov");
     Choose("a");
-    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/a.pov.bak");
+    EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/a.pov.bak");
 
     // Only a file of the scene folder can be chosen.
     kit::Message outside(MSG_SET_SCENE);
     outside.AddString("scene", "../../etc/passwd.pov");
     Post(outside);
-    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/passwd.pov");
+    EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/passwd.pov");
 }
 
 TEST_F(MainWindowTest, MissingSceneFolderGivesAnEmptySceneMenu)
@@ -479,7 +479,7 @@ TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
 {
     WriteLibrary({"Alpha", "Beta", "Gamma"});
     Start();
-    ForgetCurrentTexture(window);
+    ForgetCurrentTexture(window, app->Session());
     Choose("Rename...");
     EXPECT_EQ(window->nameWin, nullptr);  // no texture, no dialog
 
@@ -507,7 +507,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
 {
     WriteLibrary({"Gold", "Wood"});
     Start();
-    ForgetCurrentTexture(window);
+    ForgetCurrentTexture(window, app->Session());
     answer = 1;
     Choose("Delete");
     ASSERT_EQ(alerts.size(), 1u);  // asked even with no texture
@@ -693,7 +693,7 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     }
     WriteLibrary({"Gold"});
     Start();
-    ForgetCurrentTexture(window);
+    ForgetCurrentTexture(window, app->Session());
 
     // With no texture nothing is written, but the folder is remembered.
     Choose("Current texture as text...");
@@ -704,7 +704,7 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     ASSERT_TRUE(window->exportPanel->AcceptPath("sub/none.inc"));
     kit::DrainMessages();
     EXPECT_FALSE(std::filesystem::exists(exports.File("sub/none.inc")));
-    EXPECT_EQ(std::string(app->prefs->GetExportDir()), exports.File("sub"));
+    EXPECT_EQ(std::string(app->UserSettings().Get().GetExportDir()), exports.File("sub"));
 
     ClickRow(window, "Gold");
     ASSERT_NE(app->Session()->Current(), nullptr);
@@ -819,6 +819,7 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
 
         testing::internal::CaptureStderr();
         application = std::make_unique<KelvaneApp>(program.Path());
+        app = application.get();
         application->Document().readInBackgroundFrom = background ? 0 : 1000;
         application->OpenMainWindow();
         window = application->mainWindow;

@@ -255,7 +255,7 @@ protected:
         }
     }
 
-    static EditSession *Session() { return app->Session(); }
+    EditSession *Session() { return app->Session(); }
 
     Texture *texture = nullptr;
     int checked = 0;  // steps checked so far

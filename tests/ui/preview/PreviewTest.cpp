@@ -179,7 +179,7 @@ TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
     Start();
     window->livePreviewItem->SetMarked(false);
     NewTexture("Nowhere");
-    app->povInvoker->SetPovRayPath(program.File("no-povray-here").c_str());
+    app->RenderSettings().SetPovRayPath(program.File("no-povray-here").c_str());
     ChooseRender();
     WaitForRender();
     ASSERT_EQ(alerts.size(), 1u);
@@ -267,7 +267,7 @@ TEST_F(PreviewTest, LivePreviewFollowsTheSelectionAndTheSettings)
     EXPECT_EQ(window->preview->RunsStarted(), before + 1);
     WaitForRender();
     window->QuitRequested();
-    EXPECT_FALSE(app->prefs->livePreview);
+    EXPECT_FALSE(app->UserSettings().Get().livePreview);
 }
 
 TEST_F(PreviewTest, ImageIsCentredInAGreyFrameAndTheBandCoversTheTop)

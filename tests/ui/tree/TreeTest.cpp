@@ -40,7 +40,7 @@ namespace {
 // of acting on it.
 class RecordingMainWindow : public MainWindow {
 public:
-    RecordingMainWindow() : MainWindow(kit::Rect(100, 100, 799, 599), app->Session()) {}
+    explicit RecordingMainWindow(const MainWindow::Parts &parts) : MainWindow(kit::Rect(100, 100, 799, 599), parts) {}
     void MessageReceived(kit::Message *message) override { received.push_back(*message); }
     std::vector<uint32_t> Whats() const
     {
@@ -86,12 +86,12 @@ protected:
             ASSERT_TRUE(writer.SaveTextures());
         }
         application = std::make_unique<KelvaneApp>(program.Path());
+        app = application.get();
         {
             CapturedErrors errors;
-            window = std::make_unique<RecordingMainWindow>();  // its tree loads the library
+            window = std::make_unique<RecordingMainWindow>(app->WindowParts());  // its tree loads the library
             loadErrors = errors.Text();
         }
-        app->mainWindow = window.get();
         tree = window->treeView;
         list = tree->listView;
         kit::DrainMessages();
@@ -108,6 +108,8 @@ protected:
     TempDir settings;
     TempDir program;
     std::unique_ptr<KelvaneApp> application;
+    // The application of this test, as the windows are handed it.
+    KelvaneApp *app = nullptr;
     std::unique_ptr<RecordingMainWindow> window;
     LibraryTreeView *tree = nullptr;
     LibraryList *list = nullptr;
@@ -420,8 +422,8 @@ TEST_F(TreeTest, RowsShowRenderedSwatchesAndARestartFindsThemInTheCache)
     window.reset();
     application.reset();
     application = std::make_unique<KelvaneApp>(program.Path());
-    window = std::make_unique<RecordingMainWindow>();
-    app->mainWindow = window.get();
+    app = application.get();
+    window = std::make_unique<RecordingMainWindow>(app->WindowParts());
     tree = window->treeView;
     list = tree->listView;
     for (int32_t index : {1, 2})
