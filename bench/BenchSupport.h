@@ -27,7 +27,10 @@
 #include "render/Preview.h"
 #include "render/RenderJob.h"
 #include "ui/PreviewView.h"
+#include "ui/EditorHost.h"
+#include "ui/LibraryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewController.h"
 
 extern char **environ;
 
@@ -118,11 +121,11 @@ inline std::vector<std::string> PreviewCommandLine(const std::string &directory,
         application->OpenMainWindow();
         MainWindow *window = application->mainWindow;
         kit::DrainMessages();
-        while (window->preview->IsBusy())
+        while (window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window->RenderPreview();
-        request = window->preview->Job()->Request();
-        while (window->preview->IsBusy())
+        window->Previewing().Render();
+        request = window->Previewing().Renderer().Job()->Request();
+        while (window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const std::string folder = directory + "/bare-run";

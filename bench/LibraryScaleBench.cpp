@@ -41,7 +41,10 @@
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/EditorHost.h"
+#include "ui/LibraryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewController.h"
 
 extern char **environ;
 
@@ -110,10 +113,10 @@ bool RunOnce(const std::string &directory, int count, bool all, Clock::time_poin
     if (!WaitUntilAnswering(window))
         return false;
     figures->responsive = MsSince(start);
-    while (!window->treeView->ShowsLibrary())
+    while (!window->Tree()->ShowsLibrary())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->named = MsSince(start);
-    while (!window->treeView->ShowsEveryTexture())
+    while (!window->Tree()->ShowsEveryTexture())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->allRead = MsSince(start);
     // Said here, so that a short count is told apart from the other failures.

@@ -115,7 +115,7 @@ void BM_StartUpWarmSwatches(benchmark::State &state)
         // The rest of the library is read in the background, then the
         // fill-in walks it.
         const Clock::time_point shown = Clock::now();
-        TextureSwatches &swatches = *window->treeView->swatches;
+        TextureSwatches &swatches = *window->Tree()->swatches;
         const auto pass = [&] {
             const Clock::time_point begin = Clock::now();
             QApplication::processEvents();
@@ -123,7 +123,7 @@ void BM_StartUpWarmSwatches(benchmark::State &state)
         };
         while (application->Document().Reading())
             pass();
-        window->treeView->ReadAllTextures();  // nothing left to wait for: starts the fill-in
+        window->Tree()->ReadAllTextures();  // nothing left to wait for: starts the fill-in
         while (swatches.FillingIn())
             pass();
         fillIn = std::max(fillIn, bench::Seconds(shown));

@@ -6,6 +6,7 @@
 #include "edit/CompoundEdit.h"
 #include "edit/LibraryEdit.h"
 #include "edit/RenameEdit.h"
+#include "kit/Message.h"
 #include "model/Texture.h"
 
 EditSession::EditSession(TextureList *library) : library_(library) {}
@@ -135,6 +136,21 @@ bool EditSession::DeleteTexture(Texture *texture)
     if (!Contains(texture))
         return false;
     return Apply(std::make_unique<LibraryEdit>("Delete texture", LibraryEdit::kRemove, texture));
+}
+
+Texture *EditSession::DuplicateTexture(const Texture *texture, const char *name)
+{
+    if (!Contains(texture) || name == nullptr)
+        return nullptr;
+    // The archive is the whole texture, as the library file holds it.
+    const kit::Message archive = texture->Flatten();
+    auto copy = std::make_unique<Texture>(name);
+    if (copy->Unflatten(&archive) != 0)
+        return nullptr;
+    copy->SetName(name);
+    Texture *made = copy.get();
+    Apply(std::make_unique<LibraryEdit>("Duplicate texture", LibraryEdit::kAdd, copy.release()));
+    return made;
 }
 
 bool EditSession::RenameTexture(Texture *texture, const char *name)

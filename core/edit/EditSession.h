@@ -59,6 +59,9 @@ public:
     // Adds them all as one step ("Import"), the first made current.
     bool ImportTextures(std::vector<std::unique_ptr<Texture>> textures);
     bool RenameTexture(Texture *texture, const char *name);
+    // A copy of `texture` named `name`, added and made current ("Duplicate
+    // texture"); callers check the name first. Null when nothing was done.
+    Texture *DuplicateTexture(const Texture *texture, const char *name);
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }

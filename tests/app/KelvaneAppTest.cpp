@@ -22,6 +22,7 @@
 #include "render/WorkFolder.h"
 #include "support/TestPaths.h"
 #include "dialogs/HelpPages.h"
+#include "ui/PreviewController.h"
 #include "dialogs/HelpWindow.h"
 
 #include <QTextBrowser>

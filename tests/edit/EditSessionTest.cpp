@@ -140,6 +140,24 @@ TEST_F(EditSessionTest, UndoingADeleteBringsTheTextureBackWholeAtItsPlace)
     EXPECT_EQ(alpha->pigment->turbulence, 0.0f);
 }
 
+TEST_F(EditSessionTest, ADuplicateIsAWholeCopyUnderItsNewNameInOneStep)
+{
+    Texture *alpha = library[0];
+    session->Set("Turbulence", kTurbulence, 0.6f);
+    Texture *copy = session->DuplicateTexture(alpha, "Alpha_copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->name, "Alpha_copy");
+    EXPECT_EQ(copy->Text(0), alpha->Text(0));
+    EXPECT_EQ(copy->pigment->colorMap->cells.size(), alpha->pigment->colorMap->cells.size());
+    EXPECT_EQ(session->Current(), copy);
+    EXPECT_EQ(library.back(), copy);
+    EXPECT_STREQ(session->UndoName(), "Duplicate texture");
+    session->Undo();
+    EXPECT_EQ(library.size(), 2u);
+    EXPECT_FLOAT_EQ(alpha->pigment->turbulence, 0.6f);
+    EXPECT_EQ(session->DuplicateTexture(copy, "Again"), nullptr);  // out of the library
+}
+
 TEST_F(EditSessionTest, NewTextureAndRenameAreSteps)
 {
     Texture *gamma = session->AddNewTexture("Gamma");

@@ -53,7 +53,7 @@ void ClickCell(ColorCell *cell)
 TEST_F(PigmentInTheProgramTest, KindMenuListsTheKindsInItsOwnOrderWithColorMarked)
 {
     Start();
-    auto *editor = dynamic_cast<PigmentEditor *>(window->pigmentView);
+    auto *editor = dynamic_cast<PigmentEditor *>(window->Editors().EditorFor(ITEM_PIGMENT));
     ASSERT_NE(editor, nullptr);
     kit::Menu *menu = editor->typeMenu->Menu();
     // Separators have an empty label. Gradient before Granite and Radial
@@ -105,7 +105,7 @@ TEST_F(PigmentInTheProgramTest, EachSelectionShowsThePanelOfTheStoredKind)
     for (const Case &c : cases) {
         PigmentEditor *editor = OpenPigment(c.texture);
         ASSERT_NE(editor, nullptr) << c.texture;
-        EXPECT_EQ(editor, window->pigmentView);
+        EXPECT_EQ(editor, window->Editors().EditorFor(ITEM_PIGMENT));
         EXPECT_EQ(app->Session()->Current()->pigment->type, c.kind);
         EXPECT_STREQ(editor->typeMenu->MenuItem()->Label(), c.fieldLabel) << c.texture;
         EXPECT_EQ(editor->currentType, int32_t(c.kind));

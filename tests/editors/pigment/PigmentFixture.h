@@ -53,7 +53,7 @@ protected:
         List()->Expand(List()->ItemAt(texture));
         kit::DrainMessages();
         Click(Row("Pigment", texture));
-        return dynamic_cast<PigmentEditor *>(window->shownSectionView);
+        return dynamic_cast<PigmentEditor *>(window->Editors().Shown());
     }
 
     // Chooses a kind the way a click on its menu item does.

@@ -28,7 +28,10 @@
 #include "ui/LibraryRow.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/EditorHost.h"
+#include "ui/LibraryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewController.h"
 #include "ui/TextureSwatches.h"
 
 using testing_support::CapturedErrors;
@@ -92,7 +95,7 @@ protected:
             window = std::make_unique<RecordingMainWindow>(app->WindowParts());  // its tree loads the library
             loadErrors = errors.Text();
         }
-        tree = window->treeView;
+        tree = window->Tree();
         list = tree->listView;
         kit::DrainMessages();
     }
@@ -424,7 +427,7 @@ TEST_F(TreeTest, RowsShowRenderedSwatchesAndARestartFindsThemInTheCache)
     application = std::make_unique<KelvaneApp>(program.Path());
     app = application.get();
     window = std::make_unique<RecordingMainWindow>(app->WindowParts());
-    tree = window->treeView;
+    tree = window->Tree();
     list = tree->listView;
     for (int32_t index : {1, 2})
         EXPECT_FALSE(tree->swatches->For(static_cast<Texture *>(Row(index)->object)).image.isNull());
