@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DialogMessages.h"
-#include "colormap/GradientStrip.h"
-#include "colormap/ColorCell.h"
+#include "widgets/DialogMessages.h"
+#include "widgets/GradientStrip.h"
+#include "widgets/ColorCell.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
 #include "kit/Box.h"

@@ -14,7 +14,8 @@
 #include "kit/Window.h"
 #include "model/Color.h"
 #include "model/ColorMap.h"
-#include "ui/SessionClient.h"
+#include "editors/ColorMapOpener.h"
+#include "editors/SessionClient.h"
 
 class GradientStrip;
 class ColorCell;
@@ -33,14 +34,14 @@ enum : uint32_t {
     MSG_CLEAR_GRADIENT = 0x800f,
 };
 
-class ColorMapEditor : public kit::Window, public SessionClient {
+class ColorMapEditor : public kit::Window, public SessionClient, public ColorMapOpener {
 public:
     static constexpr int kCellCount = 20;
 
     ColorMapEditor(kit::Rect frame, EditSession *session);
 
     // Shows the editor on the current texture's map (nothing without one).
-    void Open();
+    void Open() override;
     // Loads `map` into the cells, each stop going to the nearest cell (a
     // position halfway between two cells goes to the lower one). The map is
     // only read.

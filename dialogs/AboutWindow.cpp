@@ -7,7 +7,7 @@
 
 #include "dialogs/HelpPages.h"
 #include "kit/Release.h"
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "settings/Settings.h"
 #include "kit/Button.h"
 #include "kit/Desktop.h"

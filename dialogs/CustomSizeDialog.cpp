@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Box.h"
 #include "kit/TextControl.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "edit/EditSession.h"
 #include "kit/SharedFiles.h"
 #include "settings/Settings.h"
@@ -20,13 +20,12 @@
 #include "kit/TextControl.h"
 #include "dialogs/CustomSizeDialog.h"
 #include "povray/KrTexIncludeFile.h"
-#include "ui/RenderErrorAlert.h"
+#include "dialogs/RenderErrorAlert.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
 #include "render/RenderJob.h"
 #include "editors/SectionEditor.h"
 #include "dialogs/DialogWindow.h"
-#include "ui/MainWindow.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <vector>
 
-#include "app/DialogMessages.h"
-#include "colormap/GradientStrip.h"
-#include "colormap/ColorCell.h"
-#include "colormap/ColorMapEditor.h"
+#include "widgets/DialogMessages.h"
+#include "widgets/GradientStrip.h"
+#include "widgets/ColorCell.h"
+#include "editors/ColorMapOpener.h"
 #include "kit/Button.h"
 #include "model/Texture.h"
 #include "widgets/FloatSlider.h"
@@ -37,7 +37,7 @@ const float kRowStep = 25;   // from one row to the next, at the least
 }  // namespace
 
 ColorMapPanel::ColorMapPanel(kit::Rect frame, PigmentType pigmentType, const char *keyword,
-                                           EditSession *session, ColorMapEditor *colorMapEditor)
+                                           EditSession *session, ColorMapOpener *colorMapEditor)
     : PatternPanel(frame, "color mapped vector", session), keyword(keyword ? keyword : ""),
       pigmentType(pigmentType), colorMapEditor_(colorMapEditor)
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "model/Texture.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/FloatSlider.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "edit/CompoundEdit.h"
 #include "kit/Button.h"
 #include "model/Texture.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Button.h"
 #include "model/Texture.h"
 #include "widgets/FloatSlider.h"

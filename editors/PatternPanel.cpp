@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "edit/CompoundEdit.h"
 #include "kit/Box.h"
 #include "kit/Button.h"

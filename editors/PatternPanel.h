@@ -14,9 +14,9 @@
 
 #include "kit/Colors.h"
 #include "kit/View.h"
-#include "ui/SessionClient.h"
+#include "editors/SessionClient.h"
 #include "edit/CompoundEdit.h"
-#include "ui/SliderBindings.h"
+#include "editors/SliderBindings.h"
 
 class CompoundEdit;
 class FloatSlider;

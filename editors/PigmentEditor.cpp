@@ -27,7 +27,7 @@ const int32_t kMenuOrder[] = {
 
 }  // namespace
 
-PigmentEditor::PigmentEditor(kit::Rect frame, EditSession *session, ColorMapEditor *colorMapEditor,
+PigmentEditor::PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor,
                              Settings *settings)
     : SectionEditor(frame, "Pigment", session)
 {
@@ -52,7 +52,7 @@ kit::PopUpMenu *PigmentEditor::CreatePopup()
     return menu;
 }
 
-void PigmentEditor::CreateBox(ColorMapEditor *colorMapEditor, Settings *settings)
+void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings)
 {
     EditSession *session = Session();
     kit::Rect frame;

@@ -7,6 +7,7 @@
 #include "editors/NormalEditor.h"
 #include "editors/PigmentEditor.h"
 #include "editors/VectorEditor.h"
+#include "colormap/ColorMapEditor.h"
 #include "kit/Colors.h"
 #include "model/Texture.h"
 #include "ui/LibraryList.h"

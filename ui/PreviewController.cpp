@@ -21,7 +21,7 @@
 #include "settings/Settings.h"
 #include "ui/LivePreview.h"
 #include "ui/PreviewView.h"
-#include "ui/RenderErrorAlert.h"
+#include "dialogs/RenderErrorAlert.h"
 
 namespace {
 

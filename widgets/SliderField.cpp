@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "edit/EditSession.h"
+#include "edit/Stroke.h"
 #include "widgets/FloatSlider.h"
 
 // The number field must hold three decimals of the widest values the editors
@@ -46,10 +46,10 @@ SliderField::SliderField(kit::Rect frame, const char *name, int32_t divider, int
     // or tabbing through the field, is no new number.
     // The stroke is taken when Qt reports, not when the posted message is
     // handled: by then the thumb may have been released.
-    QObject::connect(slider_, &QSlider::sliderPressed, this, [this] { stroke_ = EditSession::NewStroke(); });
+    QObject::connect(slider_, &QSlider::sliderPressed, this, [this] { stroke_ = NewStroke(); });
     QObject::connect(slider_, &QSlider::valueChanged, this, [this] {
         if (!slider_->isSliderDown())
-            stroke_ = EditSession::NewStroke();
+            stroke_ = NewStroke();
         kit::Message moved(KRFS_INVOKE_SLIDER);
         moved.AddInt32("stroke", int32_t(stroke_));
         kit::PostMessage(this, moved);
@@ -59,7 +59,7 @@ SliderField::SliderField(kit::Rect frame, const char *name, int32_t divider, int
             return;
         numberField_->setModified(false);
         kit::Message entered(KRFS_TEXT_ENTERED);
-        entered.AddInt32("stroke", int32_t(EditSession::NewStroke()));
+        entered.AddInt32("stroke", int32_t(NewStroke()));
         kit::PostMessage(this, entered);
     });
 

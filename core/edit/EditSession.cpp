@@ -1,7 +1,6 @@
 #include "edit/EditSession.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "edit/CompoundEdit.h"
 #include "edit/LibraryEdit.h"
@@ -182,15 +181,6 @@ bool EditSession::Redo()
     edit->Redo(*this);
     NotifyStep(Done(edit, false));
     return true;
-}
-
-uint32_t EditSession::NewStroke()
-{
-    static std::atomic<uint32_t> last{0};
-    uint32_t stroke = ++last;
-    if (stroke == 0)  // after four billion strokes
-        stroke = ++last;
-    return stroke;
 }
 
 TextureList::Place EditSession::TakeTexture(Texture *texture)

@@ -75,9 +75,6 @@ public:
     size_t UndoCount() const { return done_; }
     size_t RedoCount() const { return steps_.size() - done_; }
 
-    // A new number for a gesture whose edits are to be one step (a drag
-    // from press to release); never 0.
-    static uint32_t NewStroke();
 
     // For LibraryEdit: a place after every other, puts a texture into the
     // library at its place, and takes one out, returning its place.

@@ -1,6 +1,7 @@
 #include "app/KelvaneApp.h"
 #include "cli/CommandLine.h"
 #include "edit/EditSession.h"
+#include "edit/Stroke.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST_F(AppTest, EditsAreSavedOnceTheySettleWithoutWaitingForQuit)
     auto application = Start(directory);
     EditSession *session = application->Session();
     Texture *stone = session->AddNewTexture("Stone");
-    const uint32_t drag = EditSession::NewStroke();
+    const uint32_t drag = NewStroke();
     for (float value : {0.2f, 0.4f, 0.6f})
         session->Set("Turbulence", &InPigment<&Pigment::turbulence>, value, drag);
     ASSERT_TRUE(application->SavePending());

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "EditorFixture.h"
-#include "colormap/GradientStrip.h"
+#include "widgets/GradientStrip.h"
 #include "kit/AppDefs.h"
 #include "kit/Box.h"
 #include "editors/ColorMapPanel.h"

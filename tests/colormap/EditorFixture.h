@@ -18,7 +18,7 @@
 
 #include "app/KelvaneApp.h"
 #include "edit/EditSession.h"
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "colormap/ColorMapEditor.h"
 #include "kit/Alert.h"
 #include "kit/Button.h"

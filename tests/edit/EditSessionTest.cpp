@@ -10,6 +10,7 @@
 #include "edit/ColorMapEdit.h"
 #include "edit/CompoundEdit.h"
 #include "edit/EditSession.h"
+#include "edit/Stroke.h"
 #include "model/Texture.h"
 
 namespace {
@@ -81,11 +82,11 @@ TEST_F(EditSessionTest, StepsAreUndoneAndRedoneBitForBitAndNamedForTheMenu)
 
 TEST_F(EditSessionTest, ADragIsOneStepAndADragBackToTheStartIsNone)
 {
-    const uint32_t drag = EditSession::NewStroke();
+    const uint32_t drag = NewStroke();
     for (float value : {0.1f, 0.2f, 0.3f})
         session->Set("Turbulence", kTurbulence, value, drag);
     // Another stroke on the same field, then another field in the same stroke.
-    const uint32_t typed = EditSession::NewStroke();
+    const uint32_t typed = NewStroke();
     session->Set("Turbulence", kTurbulence, 0.5f, typed);
     session->Set("Phong", kPhong, 0.5f, typed);
     EXPECT_EQ(session->UndoCount(), 3u);
@@ -96,7 +97,7 @@ TEST_F(EditSessionTest, ADragIsOneStepAndADragBackToTheStartIsNone)
     session->Undo();
     EXPECT_EQ(library[0]->pigment->turbulence, 0.0f);
 
-    const uint32_t back = EditSession::NewStroke();
+    const uint32_t back = NewStroke();
     session->Set("Turbulence", kTurbulence, 0.4f, back);
     session->Set("Turbulence", kTurbulence, 0.0f, back);
     EXPECT_EQ(session->UndoCount(), 0u);

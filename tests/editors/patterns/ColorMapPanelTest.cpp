@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "colormap/EditorFixture.h"
-#include "colormap/GradientStrip.h"
+#include "widgets/GradientStrip.h"
 #include "kit/Menu.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"

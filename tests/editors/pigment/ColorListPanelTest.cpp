@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "colormap/EditorFixture.h"
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "editors/sections/EditorsFixture.h"
 #include "editors/ColorPanel.h"
 #include "editors/ColorListPanel.h"

@@ -10,7 +10,7 @@
 #include "PigmentFixture.h"
 #include "TinyImages.h"
 #include "colormap/EditorFixture.h"
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "kit/Box.h"
 #include "kit/Menu.h"
 #include "kit/TextControl.h"

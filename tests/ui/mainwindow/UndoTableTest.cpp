@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "colormap/ColorMapEditor.h"
 #include "kit/Button.h"
 #include "kit/MenuField.h"

@@ -1,4 +1,4 @@
-#include "ui/SliderBindings.h"
+#include "editors/SliderBindings.h"
 
 #include "edit/CompoundEdit.h"
 #include "edit/SetFieldEdit.h"

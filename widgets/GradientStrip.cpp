@@ -1,4 +1,4 @@
-#include "colormap/GradientStrip.h"
+#include "widgets/GradientStrip.h"
 
 #include <QPainter>
 #include <algorithm>
