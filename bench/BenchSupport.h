@@ -81,7 +81,7 @@ inline std::string ProgramDirectory(const std::string &tag, int count, const std
     std::vector<Texture *> textures;
     for (int i = 0; i < count; ++i)
         textures.push_back(make(i));
-    TextureLibrary(directory + "/textures").Save(textures, nullptr);
+    TextureLibrary(directory + "/textures").Save(textures, nullptr, nullptr);
     for (Texture *texture : textures)
         delete texture;
     return directory;

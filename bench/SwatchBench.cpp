@@ -163,7 +163,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < std::max(atoi(argv[3]), 0); ++i)
             textures.push_back(bench::VariedTexture(i));
         std::string error;
-        const bool saved = TextureLibrary(directory + "/textures").Save(textures, &error);
+        const bool saved = TextureLibrary(directory + "/textures").Save(textures, nullptr, &error);
         for (Texture *texture : textures)
             delete texture;
         if (!saved)
