@@ -9,14 +9,12 @@
 #include "render/WorkFolder.h"
 
 KelvaneApp::KelvaneApp(const std::string &programDirectory)
-    : KelvaneApp(programDirectory, programDirectory, programDirectory + "/textures")
+    : KelvaneApp(programDirectory, programDirectory + "/textures")
 {
 }
 
-KelvaneApp::KelvaneApp(const std::string &programDirectory, const std::string &sharedDirectory,
-                       const std::string &libraryDirectory)
+KelvaneApp::KelvaneApp(const std::string &sharedDirectory, const std::string &libraryDirectory)
     : kit::Application(kSignature),
-      appDirectory(programDirectory),
       files_(sharedDirectory),
       document_(std::make_unique<LibraryDocument>(libraryDirectory)),
       help_(std::make_unique<HelpPages>(files_))

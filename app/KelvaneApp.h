@@ -27,13 +27,11 @@ public:
     static constexpr const char *kSignature = "application/x-vnd.Kr-Kelvane";
     static constexpr const char *kRelease = kit::kRelease;
 
-    // Starts the program whose executable lies in `programDirectory`, with
-    // preview-scenes/ and help/ in `sharedDirectory` and the library in
-    // `libraryDirectory` (main() chooses them).
-    KelvaneApp(const std::string &programDirectory, const std::string &sharedDirectory,
-               const std::string &libraryDirectory);
-    // The same with all of it in `programDirectory`, the library in its
-    // textures/ (tests start the program on such a folder).
+    // Starts the program with preview-scenes/ and help/ in `sharedDirectory`
+    // and the library in `libraryDirectory` (main() chooses them).
+    KelvaneApp(const std::string &sharedDirectory, const std::string &libraryDirectory);
+    // The same with the shared files in `programDirectory` and the library
+    // in its textures/ (tests start the program on such a folder).
     explicit KelvaneApp(const std::string &programDirectory);
     ~KelvaneApp() override;
 
@@ -77,7 +75,6 @@ public:
     QPointer<AboutWindow> aboutWindow;
     // The one color map editor, hidden until a color-mapped view opens it.
     ColorMapEditor *colorMapWindow = nullptr;
-    std::string appDirectory;
     // Said once the main window shows (the library's first-start copy).
     std::string startNote;
 

@@ -136,7 +136,9 @@ kit::Menu *PreviewController::NewRenderMenu()
 
 void PreviewController::Start()
 {
-    SetFit(settings_->Get().renderFit);
+    // As it was left: nothing of the settings changes.
+    if (settings_->Get().renderFit)
+        Fit();
     livePreview_ = std::make_unique<LivePreview>(
         session_, [this] { RenderLive(); }, [this] { Clear(); });
 }
@@ -159,7 +161,8 @@ bool PreviewController::MessageReceived(kit::Message *message)
         ShowSizeDialog();
         return true;
     case MSG_FIT_RENDER_SIZE:
-        SetFit(true);
+        Fit();
+        Changed();
         return true;
     case MSG_SET_SCENE: {
         std::string scene;
@@ -241,11 +244,9 @@ void PreviewController::SetSize(int32_t width, int32_t height)
     Changed();
 }
 
-void PreviewController::SetFit(bool fit)
+void PreviewController::Fit()
 {
-    fit_ = fit;
-    if (!fit)
-        return;
+    fit_ = true;
     fitSizeItem_->SetMarked(true);
     sizeMark_ = fitSizeItem_;
     int32_t width = 0;
@@ -253,7 +254,6 @@ void PreviewController::SetFit(bool fit)
     FitSize(&width, &height);
     renderSettings_->SetWidth(width);
     renderSettings_->SetHeight(height);
-    Changed();
 }
 
 void PreviewController::FitSize(int32_t *width, int32_t *height) const

@@ -97,7 +97,8 @@ private:
     // renders.
     void Changed();
     void SetSize(int32_t width, int32_t height);
-    void SetFit(bool fit);
+    // The preview takes the size of its area, from now on.
+    void Fit();
     void FitSettled();
     void ShowSizeDialog();
     void Toggle(kit::MenuItem *item);
