@@ -7,7 +7,6 @@
 #include "kit/PopUpMenu.h"
 #include "kit/Window.h"
 #include "ui/LibraryRow.h"
-#include "ui/MainWindow.h"
 
 LibraryList::LibraryList(kit::Rect frame, const char *name)
     : kit::OutlineListView(frame, name, kit::kFollowLeft | kit::kFollowTopBottom,

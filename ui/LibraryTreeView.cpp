@@ -7,10 +7,10 @@
 #include "kit/Colors.h"
 #include "kit/Images.h"
 #include "kit/ScrollView.h"
+#include "kit/Window.h"
 #include "model/Texture.h"
 #include "ui/LibraryRow.h"
 #include "ui/LibraryList.h"
-#include "ui/MainWindow.h"
 #include "ui/TextureSwatches.h"
 
 namespace {

@@ -272,7 +272,11 @@ bool MainWindow::QuitRequested()
         if (alert.Go() == 0)
             return false;
     }
-    StoreFrame();
+    // Each was stored as it changed; once more, whole, as the run ends.
+    parts_.settings->Change([this](KrTexPrefs &prefs) {
+        prefs.SetFrame(Frame());
+        preview_->Store(&prefs);
+    });
     quitAccepted_ = true;
     kit::PostMessage(kit::Application::Current(), kit::kQuitRequested);
     return true;
