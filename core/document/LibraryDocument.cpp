@@ -72,7 +72,7 @@ void LibraryDocument::StartReading()
     std::vector<std::string> names;
     for (size_t i : unread)
         names.push_back(files[i]);
-    std::vector<TextureLibrary::ReadResult> results = library_.ReadFiles(names);
+    std::vector<TextureLibrary::ReadResult> results = library_.ReadAll(names);
     for (size_t i = 0; i < unread.size(); ++i)
         Adopt(unread[i], std::move(results[i]));
 }

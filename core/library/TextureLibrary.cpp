@@ -532,7 +532,7 @@ Texture *TextureLibrary::TextureOf(const std::string &file) const
     return found != files_.end() && found->second.state == KnownFile::kRead ? found->second.owner : nullptr;
 }
 
-std::vector<TextureLibrary::ReadResult> TextureLibrary::ReadFiles(const std::vector<std::string> &files) const
+std::vector<TextureLibrary::ReadResult> TextureLibrary::ReadAll(const std::vector<std::string> &files) const
 {
     // Reading and decoding are independent per file and dominate the start-up
     // of a large library; the results come in the order of `files`.
@@ -548,7 +548,7 @@ void TextureLibrary::Load(std::vector<Texture *> *textures, ChangedTextures *cha
     for (const std::string &file : listed_)
         if (files_[file].state == KnownFile::kListed)
             files.push_back(file);
-    std::vector<ReadResult> results = ReadFiles(files);
+    std::vector<ReadResult> results = ReadAll(files);
     for (size_t i = 0; i < files.size(); ++i)
         if (Texture *texture = Adopt(files[i], std::move(results[i]), changed))
             textures->push_back(texture);

@@ -63,8 +63,8 @@ public:
         uint64_t contentHash = 0;
     };
     ReadResult Read(const std::string &file) const;
-    // Read() of each of `files`, several side by side.
-    std::vector<ReadResult> ReadFiles(const std::vector<std::string> &files) const;
+    // Read() of each of `files`, on several threads, in their order.
+    std::vector<ReadResult> ReadAll(const std::vector<std::string> &files) const;
     // Takes a result of Read() into the library, on the thread that saves:
     // the texture (its name made valid, with a warning) is returned for the
     // caller to own; an unreadable file is warned about, kept as it is and
