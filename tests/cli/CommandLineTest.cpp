@@ -8,7 +8,7 @@
 #include "cli/KelvaneRun.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
-#include "prefs/Scoped.h"
+#include "settings/Scoped.h"
 #include "settings/KrTexPrefs.h"
 #include "support/TestPaths.h"
 

@@ -18,7 +18,7 @@
 
 #include "kit/Directories.h"
 #include "kit/Handler.h"
-#include "prefs/Scoped.h"
+#include "settings/Scoped.h"
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
 #include "support/TestPaths.h"
