@@ -236,6 +236,24 @@ TEST_F(CommandsTest, AStoppedRenderEndsItsPovrayAndLeavesNothing)
     }
 }
 
+// Any command, as the window does, removes the work folders of killed runs
+// (their process is gone), and no other.
+TEST_F(CommandsTest, EveryCommandRemovesWhatKilledRunsLeft)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = home.File("runtime/kelvane-work-" + std::to_string(gone));
+    const std::string living = home.File("runtime/kelvane-work-" + std::to_string(getpid()));
+    for (const std::string &folder : {stale, living})
+        std::filesystem::create_directories(folder + "/job-1-abcdef");
+    const KelvaneRun run = kelvane.Run({"--library", library, "list"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(living));
+}
+
 TEST_F(CommandsTest, ExportWritesNothingWhenALibraryFileCannotBeRead)
 {
     ASSERT_TRUE(WriteFile(out.File("all.inc"), "// the last good export\n"));
