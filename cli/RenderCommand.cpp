@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 
 #include "cli/CommandContext.h"
-#include "cli/StopSignals.h"
 #include "kit/Directories.h"
 #include "kit/Handler.h"
+#include "kit/StopSignals.h"
 #include "model/Texture.h"
 #include "povray/KrTexIncludeFile.h"
 #include "render/RenderJob.h"
@@ -177,7 +177,7 @@ int RenderCommand::Run(CommandContext &context) const
     {
         // Stopped from outside, the run ends with POV-Ray and its folder
         // gone, and the image where it was.
-        StopSignals stop([&](int number) {
+        kit::StopSignals stop([&](int number) {
             stoppedBy = number;
             loop.quit();
         });
@@ -189,7 +189,7 @@ int RenderCommand::Run(CommandContext &context) const
     WorkFolder::Remove();
     if (stoppedBy != 0) {
         context.Fail("render of \"" + name + "\" stopped; nothing written");
-        StopSignals::Resend(stoppedBy);
+        kit::StopSignals::Resend(stoppedBy);
     }
     if (end.status != RenderJob::kRendered)
         return context.Fail("cannot render \"" + name + "\": " + OneLine(end.error));

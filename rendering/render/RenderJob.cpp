@@ -478,6 +478,7 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
     siginfo_t info;
     while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
     }
+    KillRun(pid);  // whatever it left running in its group
     const bool stopped = shared.MarkChildDone();
     int waitStatus = 0;
     while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstring>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -183,6 +185,27 @@ TEST(Application, QuitRequestAsksTheWindowsAndEndsTheLoop)
     EXPECT_EQ(application.quitRequests, 2);
     DeleteLaterNow();
     EXPECT_TRUE(window.isNull());
+}
+
+// Ended from outside while it runs, the program quits as by its Quit item,
+// asking its windows first, instead of dying on the spot.
+TEST(Application, TerminationSignalsAskToQuit)
+{
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        QuittingApplication application;
+        QPointer<RecordingWindow> window = new RecordingWindow;
+        window->Show();
+        window->allowQuit = true;
+        QTimer::singleShot(0, [number] { raise(number); });
+        EXPECT_EQ(application.Run(), 0);
+        EXPECT_EQ(application.quitRequests, 1);
+        if (window) {
+            EXPECT_EQ(window->quitRequests, 1);
+        }
+        DeleteLaterNow();
+        EXPECT_EQ(signal(number, SIG_DFL), SIG_DFL) << "the default action is back after the run";
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cli/StopSignals.h"
+#include "kit/StopSignals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -24,6 +24,8 @@ void Caught(int number)
 }
 
 }  // namespace
+
+namespace kit {
 
 StopSignals::StopSignals(std::function<void(int)> received) : received_(std::move(received))
 {
@@ -64,3 +66,5 @@ void StopSignals::Resend(int number)
     signal(number, SIG_DFL);
     raise(number);
 }
+
+}  // namespace kit
