@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QPointer>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "KitTestSupport.h"
@@ -206,6 +207,37 @@ TEST(Application, TerminationSignalsAskToQuit)
         DeleteLaterNow();
         EXPECT_EQ(signal(number, SIG_DFL), SIG_DFL) << "the default action is back after the run";
     }
+}
+
+// A second signal while the windows are being asked (one of them shows an
+// alert, which runs an event loop of its own) asks nothing more.
+TEST(Application, ASecondSignalWaitsForTheAnswer)
+{
+    class AskingWindow : public RecordingWindow {
+    public:
+        bool QuitRequested() override
+        {
+            if (++asked == 1) {
+                ::raise(SIGTERM);
+                QElapsedTimer shown;
+                shown.start();
+                while (shown.elapsed() < 100)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return true;
+        }
+        int asked = 0;
+    };
+    QuittingApplication application;
+    QPointer<AskingWindow> window = new AskingWindow;
+    window->Show();
+    QTimer::singleShot(0, [] { raise(SIGTERM); });
+    EXPECT_EQ(application.Run(), 0);
+    EXPECT_EQ(application.quitRequests, 1);
+    if (window) {
+        EXPECT_EQ(window->asked, 1);
+    }
+    DeleteLaterNow();
 }
 
 }  // namespace

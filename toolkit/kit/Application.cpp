@@ -59,10 +59,16 @@ void Application::Quit()
 void Application::MessageReceived(Message *message)
 {
     switch (message->what) {
-    case kQuitRequested:
-        if (QuitRequested())
+    case kQuitRequested: {
+        if (askingToQuit_)
+            break;
+        askingToQuit_ = true;
+        const bool granted = QuitRequested();
+        askingToQuit_ = false;
+        if (granted)
             Quit();
         break;
+    }
     case kAboutRequested:
         AboutRequested();
         break;
