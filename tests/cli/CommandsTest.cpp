@@ -236,6 +236,25 @@ TEST_F(CommandsTest, AStoppedRenderEndsItsPovrayAndLeavesNothing)
     }
 }
 
+// So does kelvane thumbnails, with what it finished in the cache.
+TEST_F(CommandsTest, StoppedThumbnailsEndTheirPovrayAndLeaveNothing)
+{
+    std::vector<pid_t> povray;
+    const KelvaneRun run = kelvane.Run({"--library", library, "thumbnails", "--size", "256"}, [&](pid_t pid) {
+        for (int look = 0; look < 2000 && povray.empty(); ++look) {
+            usleep(10000);
+            povray = testing_support::ProcessesIn(home.File("runtime"));
+        }
+        kill(pid, SIGTERM);
+    });
+    ASSERT_FALSE(povray.empty()) << "povray never ran";
+    EXPECT_EQ(run.exitStatus, 128 + SIGTERM) << run.err;
+    EXPECT_NE(run.err.find("kelvane: thumbnails stopped; 0 swatches rendered\n"), std::string::npos) << run.err;
+    for (pid_t pid : povray)
+        EXPECT_TRUE(testing_support::Ended(pid)) << pid;
+    EXPECT_EQ(Files(home.File("runtime")), std::vector<std::string>{});
+}
+
 // Any command, as the window does, removes the work folders of killed runs
 // (their process is gone), and no other.
 TEST_F(CommandsTest, EveryCommandRemovesWhatKilledRunsLeft)
