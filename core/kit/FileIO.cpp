@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <system_error>
@@ -107,6 +110,37 @@ bool GiveName(int fd, const std::string &stem, std::string *named)
     return false;
 }
 
+// Removes the named temporary files of `path` that replaces killed before
+// their rename left: ".NAME.PID.N" whose process is gone and that have not
+// changed for a minute (where processes are not all this machine's, an old
+// file is the proof).
+void RemoveLeftTemporaries(const std::string &path)
+{
+    const std::string prefix = "." + LeafName(path) + ".";
+    DIR *folder = opendir(ParentDirectory(path).c_str());
+    if (folder == nullptr)
+        return;
+    while (const dirent *entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // "PID.N", both numbers.
+        const std::string rest = name.substr(prefix.size());
+        const size_t dot = rest.find_first_not_of("0123456789");
+        if (dot == 0 || dot > 9 || dot == std::string::npos || rest[dot] != '.' || dot + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789", dot + 1) != std::string::npos)
+            continue;
+        const pid_t pid = pid_t(std::stol(rest.substr(0, dot)));
+        const std::string temporary = ParentDirectory(path) + "/" + name;
+        struct stat info;
+        if ((kill(pid, 0) == 0 || errno != ESRCH) || lstat(temporary.c_str(), &info) != 0 ||
+            !S_ISREG(info.st_mode) || time(nullptr) - info.st_mtime < 60)
+            continue;
+        unlink(temporary.c_str());
+    }
+    closedir(folder);
+}
+
 template <typename Write>
 bool Replace(const std::string &linkOrFile, int mode, Write write)
 {
@@ -118,6 +152,7 @@ bool Replace(const std::string &linkOrFile, int mode, Write write)
     struct stat info;
     if (mode < 0 && stat(path.c_str(), &info) == 0)
         mode = int(info.st_mode & 07777);
+    RemoveLeftTemporaries(path);
     const std::string stem = ParentDirectory(path) + "/." + LeafName(path) + "." + std::to_string(getpid()) + ".";
     std::string named;
     const int fd = OpenTemporary(ParentDirectory(path), stem, &named);

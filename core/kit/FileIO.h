@@ -30,9 +30,10 @@ bool IsReplaceable(const std::string &path);
 // flushed to disk and renamed over it, so a reader -- and the file after a
 // failure or a crash -- is the old file or the new, never part of one. The
 // temporary file has no name while it is written (where the file system
-// allows), so a process killed meanwhile leaves nothing. With a `mode` >= 0
-// the file gets that mode; otherwise it keeps the old file's, and a new one
-// gets 0666 narrowed by the umask. A symbolic link at `path` stays
+// allows), so a process killed meanwhile leaves nothing; a named one that a
+// killed replace of the same file left goes at the next replace. With a
+// `mode` >= 0 the file gets that mode; otherwise it keeps the old file's,
+// and a new one gets 0666 narrowed by the umask. A symbolic link at `path` stays
 // (ReplacedPath). False, with errno set and nothing left behind, when that
 // fails; EINVAL when `path` is not replaceable (IsReplaceable).
 bool ReplaceFile(const std::string &path, const std::string &bytes, int mode = -1);

@@ -2,10 +2,14 @@
 // new content is written (what a process killed then would leave).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -82,6 +86,42 @@ TEST(FileIO, NothingIsNamedBesideTheFileWhileItIsWritten)
     EXPECT_TRUE(replaced);
     EXPECT_EQ(ReadFile(dir.File("out.inc")), "new text");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.inc"});
+}
+
+// Where a temporary file must have a name while it is written, a replace
+// killed then leaves it; the next replace of the same file removes it once
+// its process is gone and it has rested a minute, and nothing else.
+TEST(FileIO, TemporariesOfKilledReplacesGoAtTheNextOne)
+{
+    TempDir dir;
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string living = std::to_string(getppid());
+    struct Case {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".out.inc." + dead + ".0", true, true},
+        {".out.inc." + dead + ".12", false, false},   // may be another machine's, at work
+        {".out.inc." + living + ".0", true, false},   // its process lives
+        {".other.inc." + dead + ".0", true, false},   // another file's
+        {".out.inc." + dead + ".x", true, false},     // not the pattern
+        {".out.inc." + dead, true, false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(WriteFile(dir.File(c.name), "part"));
+        if (c.old) {
+            const timespec times[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, dir.File(c.name).c_str(), times, 0), 0);
+        }
+    }
+    ASSERT_TRUE(kit::ReplaceFile(dir.File("out.inc"), "text"));
+    for (const Case &c : cases)
+        EXPECT_EQ(fs::exists(dir.File(c.name)), !c.removed) << c.name;
 }
 
 }  // namespace
