@@ -218,7 +218,7 @@ TEST_F(CommandsTest, AStoppedRenderEndsItsPovrayAndLeavesNothing)
         SCOPED_TRACE(strsignal(number));
         std::vector<pid_t> povray;
         const KelvaneRun run = kelvane.Run(
-            {"--library", library, "render", "Wood", out.File("kept.png"), "--size", "4000x4000", "--quality", "11"},
+            {"--library", library, "render", "Wood", out.File("kept.png"), "--size", "2000x2000", "--quality", "11"},
             [&](pid_t pid) {
                 for (int look = 0; look < 2000 && povray.empty(); ++look) {
                     usleep(10000);
