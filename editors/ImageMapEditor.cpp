@@ -17,6 +17,7 @@
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
+#include "kit/FieldEvents.h"
 #include "kit/TextControl.h"
 #include "model/Texture.h"
 #include "widgets/FloatSlider.h"
@@ -62,6 +63,7 @@ ImageMapEditor::ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *sessi
                                      "", new kit::Message(MSG_IMAGE_PATH_ENTERED), kit::kFollowLeftRight,
                                      kit::kWillDraw | kit::kNavigable);
     pathField->SetAlignment(kit::kAlignRight, kit::kAlignLeft);
+    kit::LeaveUndoKeysToWindow(pathField->LineEdit());
     pathField->SetDivider(FittingDivider({"Image"}, 40));
     pathField->ResizeToPreferred();
     AddChild(pathField);

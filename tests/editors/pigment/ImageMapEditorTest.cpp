@@ -230,18 +230,18 @@ TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
     ASSERT_NE(view->bumpSizeSlider, nullptr);
     EXPECT_EQ(Text(view->bumpSizeSlider), "0.500");
 
-    const float shown = view->bumpSizeSlider->GetValue();
+    // Below the slider's end, as POV-Ray takes it: kept, the slider pinned.
     Type(view->bumpSizeSlider, "0.05");
-    EXPECT_NE(Text(view->bumpSizeSlider), "0.05") << "the field shows the slider's value again";
-    EXPECT_EQ(view->bumpSizeSlider->GetValue(), shown);
-    EXPECT_EQ(texture->normal->type, NORMAL_NONE) << "a refused number sends nothing";
+    Normal *normal = texture->normal.get();
+    EXPECT_EQ(Text(view->bumpSizeSlider), "0.050");
+    EXPECT_TRUE(view->bumpSizeSlider->IsOutOfRange());
+    EXPECT_EQ(normal->bumpSize, 0.05f);
 
     // A change elsewhere leaves the bump size as it was, not the nearest
     // slider position.
     Choose(view->mapTypeMenu, "2 - cylindrical");
-    Normal *normal = texture->normal.get();
     EXPECT_EQ(normal->mapType, 2);
-    EXPECT_EQ(normal->bumpSize, 0.5f);
+    EXPECT_EQ(normal->bumpSize, 0.05f);
 
     Type(view->bumpSizeSlider, "5");
     EXPECT_EQ(normal->bumpSize, 5.0f);
