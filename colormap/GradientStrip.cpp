@@ -12,6 +12,8 @@ namespace {
 
 // How far from a marker, in pixels, a press still takes it.
 const float kPickDistance = 5;
+// Half a marker's width: markers at the ends stay whole inside the strip.
+const float kMarkerHalf = 4;
 
 // Interpolation stays between two channel values; the bounds only matter for
 // positions that are not numbers at all.
@@ -65,7 +67,13 @@ float GradientStrip::XOf(float pos) const
 float GradientStrip::PosAt(float x) const
 {
     const float width = Width();
-    return width > 0 ? std::clamp(x / width, 0.0f, 1.0f) : 0.0f;
+    // In thousandths: a pixel is coarser than that, and 0.5 reads as 0.500.
+    return width > 0 ? std::round(std::clamp(x / width, 0.0f, 1.0f) * 1000) / 1000 : 0.0f;
+}
+
+float GradientStrip::MarkerX(int index) const
+{
+    return std::clamp(XOf(stops_[size_t(index)].pos), kMarkerHalf, std::max(kMarkerHalf, Width() - kMarkerHalf));
 }
 
 kit::RgbColor GradientStrip::GetColorAt(float x) const
@@ -131,7 +139,7 @@ void GradientStrip::Draw(QPainter &painter, kit::Rect)
         return;
     // The selected marker last, over the others at its place.
     auto marker = [&](int index) {
-        const int x = int(std::lround(XOf(stops_[size_t(index)].pos)));
+        const int x = int(std::lround(MarkerX(index)));
         const int top = bottom + 1;
         const QPolygon shape({QPoint(x, top), QPoint(x - 4, top + kMarkerHeight - 1),
                               QPoint(x + 4, top + kMarkerHeight - 1)});
@@ -149,7 +157,7 @@ void GradientStrip::Draw(QPainter &painter, kit::Rect)
 
 int GradientStrip::MarkerAt(float x) const
 {
-    auto distance = [&](int index) { return std::fabs(XOf(stops_[size_t(index)].pos) - x); };
+    auto distance = [&](int index) { return std::fabs(MarkerX(index) - x); };
     if (selected_ >= 0 && distance(selected_) <= kPickDistance)
         return selected_;
     int best = -1;

@@ -47,7 +47,7 @@ public:
     // coordinates (alpha too); no stop is (0, 0, 0, 0).
     kit::RgbColor GetColorAt(float x) const;
     // The pixel column of a position (positions beyond the ends at the ends)
-    // and the position of a column.
+    // and the position of a column, in thousandths.
     float XOf(float pos) const;
     float PosAt(float x) const;
 
@@ -60,6 +60,9 @@ private:
     // The strip's width in pixel columns (the frame takes the last one).
     float Width() const;
     int GradientHeight() const;
+    // Where the marker of a stop is drawn and picked: at its column, kept
+    // whole inside the strip.
+    float MarkerX(int index) const;
     // The stop whose marker is under `x`: the selected one first, else the
     // nearest, the later of two at one place; -1 when none is near.
     int MarkerAt(float x) const;
