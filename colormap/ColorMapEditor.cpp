@@ -14,6 +14,7 @@
 #include "app/DialogMessages.h"
 #include "colormap/ColorCell.h"
 #include "colormap/GradientStrip.h"
+#include "colormap/MapSpan.h"
 #include "colormap/StripStops.h"
 #include "edit/ColorMapEdit.h"
 #include "editors/ColorPanel.h"
@@ -44,22 +45,20 @@ kit::Button *NewButton(const char *name, const char *label, uint32_t what)
 Color ColorAt(const ColorMap &map, float pos)
 {
     std::vector<const ColorMapCell *> cells;
+    std::vector<float> positions;
     for (const ColorMapCell &cell : map.cells)
-        if (!std::isnan(cell.pos))
+        if (!std::isnan(cell.pos)) {
             cells.push_back(&cell);
+            positions.push_back(cell.pos);
+        }
     if (cells.empty())
         return Color();
-    if (cells.size() == 1 || pos <= cells.front()->pos)
-        return cells.front()->color;
-    if (pos >= cells.back()->pos)
-        return cells.back()->color;
-    size_t upper = 1;
-    while (upper + 1 < cells.size() && pos > cells[upper]->pos)
-        ++upper;
-    const ColorMapCell &low = *cells[upper - 1];
-    const ColorMapCell &high = *cells[upper];
+    const MapSpan span = SpanAt(positions, pos);
+    const ColorMapCell &low = *cells[span.low];
+    const ColorMapCell &high = *cells[span.high];
     if (!(high.pos > low.pos))
         return high.color;
+    // A map out of order can put the point outside the pair: the nearer end.
     const float f = std::clamp((pos - low.pos) / (high.pos - low.pos), 0.0f, 1.0f);
     auto mix = [f](float a, float b) { return a + (b - a) * f; };
     const Color &a = low.color;

@@ -1,4 +1,5 @@
 #include "colormap/GradientStrip.h"
+#include "colormap/MapSpan.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -79,24 +80,20 @@ float GradientStrip::MarkerX(int index) const
 kit::RgbColor GradientStrip::GetColorAt(float x) const
 {
     std::vector<const GradientStop *> drawn;
+    std::vector<float> positions;
     for (const GradientStop &stop : stops_)
-        if (!std::isnan(stop.pos))
+        if (!std::isnan(stop.pos)) {
             drawn.push_back(&stop);
+            positions.push_back(stop.pos);
+        }
     if (drawn.empty())
         return kit::RgbColor{0, 0, 0, 0};
     const float width = Width();
     if (!(width > 0))
         return drawn.front()->color;
-    const float t = x / width;
-    if (drawn.size() == 1 || t <= drawn.front()->pos)
-        return drawn.front()->color;
-    if (t >= drawn.back()->pos)
-        return drawn.back()->color;
-    size_t upper = 1;
-    while (upper + 1 < drawn.size() && t > drawn[upper]->pos)
-        ++upper;
-    const GradientStop &low = *drawn[upper - 1];
-    const GradientStop &high = *drawn[upper];
+    const MapSpan span = SpanAt(positions, double(x) / width);
+    const GradientStop &low = *drawn[span.low];
+    const GradientStop &high = *drawn[span.high];
     const double lowerX = double(low.pos) * width;
     const double upperX = double(high.pos) * width;
     if (!(upperX > lowerX))
