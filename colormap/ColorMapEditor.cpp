@@ -172,8 +172,8 @@ void ColorMapEditor::Open()
     if (IsHidden()) {
         group_ = EditSession::NewStroke();
         selected_ = Map()->cells.empty() ? -1 : 0;
-        ShowModel();
         Show();
+        ShowModel();
     }
     activateWindow();
     raise();
@@ -195,10 +195,12 @@ void ColorMapEditor::Select(int index)
 
 void ColorMapEditor::ShowModel()
 {
+    // Hidden, it shows nothing: Open shows the map of its time.
+    if (IsHidden())
+        return;
     const ColorMap *map = Map();
     if (map == nullptr) {
-        if (!IsHidden())
-            Hide();
+        Hide();
         return;
     }
     if (Texture *texture = Current())
