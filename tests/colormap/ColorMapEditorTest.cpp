@@ -12,6 +12,7 @@
 #include "editors/ColorMapPanel.h"
 #include "editors/ColorPanel.h"
 #include "kit/Desktop.h"
+#include "widgets/ColorSwatch.h"
 #include "scene/IncludeFolders.h"
 #include "scene/TextureImport.h"
 #include "widgets/FloatSlider.h"
@@ -230,6 +231,8 @@ TEST_F(ColorMapEditorTest, BrightAndClearColorsAreShownClampedAndKept)
     EXPECT_EQ(Cell(0)->GetColor(), shown);
     EXPECT_EQ(editor->strip->Stops()[0].color, shown);
     EXPECT_EQ(marble->gradientView->Stops()[0].color, shown);
+    // The colour editor's swatch shows what filter alone leaves when loaded.
+    EXPECT_EQ(editor->colorEditor->colorPreview->GetColor(), (kit::RgbColor{255, 255, 255, 192}));
     FloatSlider *red = editor->colorEditor->redSlider;
     EXPECT_EQ(red->NumberField()->text(), "1.500");
     EXPECT_TRUE(red->IsOutOfRange());
