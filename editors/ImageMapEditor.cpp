@@ -11,7 +11,6 @@
 #include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
-#include "kit/Desktop.h"
 #include "kit/Directories.h"
 #include "kit/FilePanel.h"
 #include "kit/MenuField.h"
@@ -195,7 +194,7 @@ void ImageMapEditor::PathGiven(const char *path)
     if (!edit->Accepted()) {
         const Texture *texture = Current();
         pathField->SetText((bumpMap ? texture->normal->imagePath : texture->pigment->imagePath).c_str());
-        kit::Beep();
+        kit::ShowRefusal(pathField->LineEdit(), "POV-Ray cannot be given this path: the file it used is kept.");
         return;
     }
     Apply(std::move(edit));

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "edit/CompoundEdit.h"
-#include "kit/Desktop.h"
 #include "kit/FieldEvents.h"
 #include "kit/Fonts.h"
 #include "kit/Images.h"

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QToolTip>
 #include <filesystem>
 #include <string>
 
@@ -214,12 +215,13 @@ TEST_F(ImageMapViewTest, PathTypedAndConfirmedWithEnterIsStored)
     EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
 
     // POV-Ray cannot be given a path that ends in a backslash: the model
-    // keeps the last good one, the field shows it again, and the user hears it.
+    // keeps the last good one, the field shows it again and says why.
     const int beeps = kit::BeepCount();
     Type(view->pathField, "/maps/odd\\");
     EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
     EXPECT_EQ(Text(view->pathField), "/maps/stone wall.jpg");
     EXPECT_EQ(kit::BeepCount(), beeps + 1);
+    EXPECT_TRUE(QToolTip::text().contains("cannot be given this path")) << QToolTip::text().toStdString();
 }
 
 TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
