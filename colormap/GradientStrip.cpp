@@ -1,6 +1,7 @@
 #include "colormap/GradientStrip.h"
 #include "colormap/MapSpan.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
@@ -34,6 +35,8 @@ GradientStrip::GradientStrip(kit::Rect frame, bool editable)
                    kit::kWillDraw | kit::kFrameEvents),
       editable_(editable)
 {
+    if (editable)
+        setFocusPolicy(Qt::StrongFocus);
 }
 
 void GradientStrip::SetStops(std::vector<GradientStop> stops)
@@ -178,10 +181,32 @@ void GradientStrip::MouseDown(kit::Point where)
     }
     dragging_ = true;
     stroke_ = EditSession::NewStroke();
-    SetSelected(picked);
+    Pick(picked);
+}
+
+void GradientStrip::Pick(int index)
+{
+    SetSelected(index);
     kit::Message message(MSG_STOP_PICKED);
-    message.AddInt32("index", picked);
+    message.AddInt32("index", selected_);
     Invoke(message);
+}
+
+void GradientStrip::keyPressEvent(QKeyEvent *event)
+{
+    const int last = int(stops_.size()) - 1;
+    if (!editable_ || last < 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        kit::Control::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left: Pick(std::max(0, selected_ - 1)); break;
+    case Qt::Key_Right: Pick(std::min(last, selected_ + 1)); break;
+    case Qt::Key_Home: Pick(0); break;
+    case Qt::Key_End: Pick(last); break;
+    default: kit::Control::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 void GradientStrip::MouseMoved(kit::Point where)

@@ -12,7 +12,8 @@
 // (MSG_STOP_PICKED, int32 "index"), dragging it moves it (MSG_STOP_DRAGGED,
 // "index", float "pos", int32 "stroke": one stroke from press to release),
 // and a press away from every marker asks for a new stop there
-// (MSG_STOP_WANTED, float "pos").
+// (MSG_STOP_WANTED, float "pos"). With the keys, Left and Right pick the
+// stop before or after the selected one, Home and End the first and the last.
 
 #include <cstdint>
 #include <vector>
@@ -56,7 +57,11 @@ public:
     void MouseMoved(kit::Point where) override;
     void MouseUp(kit::Point where) override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void Pick(int index);
     // The strip's width in pixel columns (the frame takes the last one).
     float Width() const;
     int GradientHeight() const;

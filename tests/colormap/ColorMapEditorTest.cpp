@@ -286,6 +286,16 @@ TEST_F(ColorMapEditorTest, StopsAreAddedDraggedSelectedAndDeletedEachAsOneStep)
     Press(editor->deleteButton);
     EXPECT_EQ(Cells().size(), 3u);
     EXPECT_STREQ(session->UndoName(), "Delete color stop");
+    // From the keyboard: the strip steps through the stops, Delete deletes.
+    editor->strip->setFocus();
+    QTest::keyClick(editor->strip, Qt::Key_Left);
+    kit::DrainMessages();
+    EXPECT_EQ(editor->Selected(), 1);
+    QTest::keyClick(editor->strip, Qt::Key_Delete);
+    kit::DrainMessages();
+    EXPECT_EQ(Cells().size(), 2u);
+    session->Undo();
+    ASSERT_EQ(Cells().size(), 3u);
     Press(editor->reverseButton);
     EXPECT_TRUE(SameColor(Cells()[0].color, kWhite));
     EXPECT_EQ(Cells()[0].pos, 0.0f);

@@ -171,6 +171,20 @@ TEST_F(GradientPreViewTest, APlainStripIsClickedAnEditableOneEditsItsStops)
     QTest::mouseMove(editable, QPoint(80, 25));  // released: no drag
     kit::DrainMessages();
     EXPECT_EQ(recorder.Count(MSG_STOP_DRAGGED), 2);
+
+    // The keys step through the stops, in the map's order.
+    const struct {
+        Qt::Key key;
+        int32_t index;
+    } keys[] = {{Qt::Key_Left, 1}, {Qt::Key_Left, 0}, {Qt::Key_Left, 0}, {Qt::Key_End, 3}, {Qt::Key_Right, 3},
+                {Qt::Key_Home, 0}};
+    for (const auto &k : keys) {
+        QTest::keyClick(editable, k.key);
+        kit::DrainMessages();
+        EXPECT_EQ(recorder.last.what, MSG_STOP_PICKED);
+        EXPECT_EQ(recorder.last.FindInt32("index", &index), kit::kOk);
+        EXPECT_EQ(index, k.index) << k.key;
+    }
 }
 
 }  // namespace
