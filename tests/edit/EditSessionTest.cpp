@@ -210,7 +210,7 @@ TEST_F(EditSessionTest, WithdrawnStepsLeaveTheHistoryAndTheirChangesGoBack)
     Texture *beta = library[1];
     const std::string alphaBefore = Bytes(*alpha);
     const std::string betaBefore = Bytes(*beta);
-    const uint32_t group = 7;
+    const uint32_t group = EditSession::NewStroke();
     auto map = [](float pos) {
         ColorMap m;
         m.AddColor(Color(0, 1, 0), pos);
