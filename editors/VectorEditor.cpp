@@ -133,8 +133,9 @@ void VectorEditor::MessageReceived(kit::Message *message)
         const bool number = FloatSlider::ParseValue(field->Text(), &typed);
         // POV-Ray takes a scale of 0 as 1 and warns: the field refuses it.
         if (!number || (typed == 0 && IsScale(vectorType))) {
+            const std::string typedText = field->Text();
             const std::string why = number ? "POV-Ray takes a scale of 0 as 1: give another factor."
-                                           : "\"" + std::string(field->Text()) + "\" is not a number.";
+                                           : "\"" + typedText + "\" is not a number POV-Ray can take.";
             field->SetText(FloatSlider::FormatValue(stored).c_str());
             kit::ShowRefusal(field->LineEdit(), why);
             break;

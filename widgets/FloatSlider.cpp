@@ -120,7 +120,7 @@ void FloatSlider::NumberEntered()
 {
     float typed = 0;
     if (!ParseValue(FieldText(), &typed)) {
-        Refuse("\"" + FieldText() + "\" is not a number.", FormatValue(value));
+        Refuse("\"" + FieldText() + "\" is not a number POV-Ray can take.", FormatValue(value));
         return;
     }
     if (typed < lowest || typed > highest) {
