@@ -14,8 +14,6 @@
 #include "widgets/SliderField.h"
 
 enum : uint32_t {
-    KRFS_INVOKE_SLIDER = 0x1976,  // inner slider to the widget: the thumb moved
-    KRFS_TEXT_ENTERED = 0x1977,   // number field to the widget: a number was typed
     KRFS_VALUE_CHANGED = 0x1978,  // the widget to its target: the user changed the value
 };
 

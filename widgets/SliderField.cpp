@@ -43,26 +43,22 @@ SliderField::SliderField(kit::Rect frame, const char *name, int32_t divider, int
     numberField_->setAlignment(Qt::AlignCenter);
     kit::LeaveUndoKeysToWindow(numberField_);
 
-    // Both are posted, like any message, and handled in MessageReceived. The
-    // field reports only text the user has edited: Enter on untouched text,
-    // or tabbing through the field, is no new number.
-    // The stroke is taken when Qt reports, not when the posted message is
-    // handled: by then the thumb may have been released.
+    // Qt's signals reach the subclass directly, with the stroke of the
+    // change. The field reports only text the user has edited: Enter on
+    // untouched text, or tabbing through the field, is no new number.
     QObject::connect(slider_, &QSlider::sliderPressed, this, [this] { stroke_ = NewStroke(); });
     QObject::connect(slider_, &QSlider::valueChanged, this, [this] {
         if (!slider_->isSliderDown())
             stroke_ = NewStroke();
-        kit::Message moved(KRFS_INVOKE_SLIDER);
-        moved.AddInt32("stroke", int32_t(stroke_));
-        kit::PostMessage(this, moved);
+        reportStroke_ = stroke_;
+        SliderMoved();
     });
     QObject::connect(numberField_, &QLineEdit::editingFinished, this, [this] {
         if (!numberField_->isModified())
             return;
         numberField_->setModified(false);
-        kit::Message entered(KRFS_TEXT_ENTERED);
-        entered.AddInt32("stroke", int32_t(NewStroke()));
-        kit::PostMessage(this, entered);
+        reportStroke_ = NewStroke();
+        NumberEntered();
     });
 
     ResizeTo(frame.Width(), float(numberField_->sizeHint().height() - 1));
@@ -93,26 +89,6 @@ void SliderField::SetDivider(float divider)
 {
     divider_ = divider;
     LayoutRow();
-}
-
-void SliderField::MessageReceived(kit::Message *message)
-{
-    int32_t stroke = 0;
-    switch (message->what) {
-    case KRFS_INVOKE_SLIDER:
-        if (message->FindInt32("stroke", &stroke) == kit::kOk)
-            reportStroke_ = uint32_t(stroke);
-        SliderMoved();
-        break;
-    case KRFS_TEXT_ENTERED:
-        if (message->FindInt32("stroke", &stroke) == kit::kOk)
-            reportStroke_ = uint32_t(stroke);
-        NumberEntered();
-        break;
-    default:
-        kit::Control::MessageReceived(message);
-        break;
-    }
 }
 
 void SliderField::ShowText(const std::string &text)

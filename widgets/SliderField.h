@@ -1,9 +1,9 @@
 #pragma once
 // The row shared by the float and the integer slider: a right-aligned label,
 // a horizontal slider and a small number field. The row lays its three
-// pieces out itself and turns their Qt signals into the slider family's own
-// messages (KRFS_INVOKE_SLIDER, KRFS_TEXT_ENTERED), posted to itself; the
-// subclass decides what a move or a typed number means.
+// pieces out itself and hands their Qt signals to the subclass, which
+// decides what a move or a typed number means; the row's one message is the
+// report of a user change to its target (KRFS_VALUE_CHANGED).
 //
 // "Out of range": a slider cannot show a value beyond its ends, which POV-Ray
 // may still take. Such a value, set or typed, is held and shown in the number
@@ -44,7 +44,6 @@ public:
     // that the edit session makes one undoable step of each.
     uint32_t Stroke() const { return reportStroke_; }
 
-    void MessageReceived(kit::Message *message) override;
     void FrameResized(float width, float height) override;
 
     // The pieces, for tests and for focus handling.
@@ -58,7 +57,7 @@ protected:
     SliderField(kit::Rect frame, const char *name, int32_t divider, int sliderMin, int sliderMax,
                 const char *initialText, bool continuous);
 
-    // KRFS_INVOKE_SLIDER and KRFS_TEXT_ENTERED arrive here.
+    // The thumb moved; a number was typed (and confirmed).
     virtual void SliderMoved() = 0;
     virtual void NumberEntered() = 0;
 
