@@ -128,7 +128,8 @@ ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
     positionRow->SetKeyIncrementValue(0.005f);
     positionRow->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
     positionRow->setMinimumHeight(positionRow->height());
-    positionRow->SetTarget(this);
+    positionRow->SetChangeHandler(
+        [this](uint32_t stroke) { MoveSelected(positionRow->GetValue(), stroke, "Color stop position"); });
     layout->addWidget(positionRow);
 
     colorEditor = add(new ColorPanel(kit::Rect(0, 0, 240, 150), ColorPanel::kEmbeddedEditor));
@@ -351,10 +352,6 @@ void ColorMapEditor::MessageReceived(kit::Message *message)
     case MSG_STOP_WANTED:
         if (message->FindFloat("pos", &pos) == kit::kOk)
             AddStopAt(pos);
-        break;
-    case KRFS_VALUE_CHANGED:
-        message->FindInt32("stroke", &stroke);
-        MoveSelected(positionRow->GetValue(), uint32_t(stroke), "Color stop position");
         break;
     case MSG_COLOR_CHANGED: {
         const ColorMap *held = Map();

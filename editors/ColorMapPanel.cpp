@@ -101,9 +101,6 @@ void ColorMapPanel::MessageReceived(kit::Message *message)
         if (colorMapEditor_ != nullptr && Current() != nullptr)
             colorMapEditor_->Open();
         break;
-    case KRFS_VALUE_CHANGED:
-        ApplyRowChange(*message);
-        break;
     case MSG_DEFAULTS:
         ApplyDefaults();
         break;

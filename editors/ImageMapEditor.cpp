@@ -138,9 +138,6 @@ void ImageMapEditor::MessageReceived(kit::Message *message)
         if (message->FindInt32("interpolation", &value) == kit::kOk)
             SetMapField("Interpolate", &InPigment<&Pigment::interpolate>, &InNormal<&Normal::interpolate>, value);
         break;
-    case KRFS_VALUE_CHANGED:
-        ApplyRowChange(*message);
-        break;
     default:
         PatternPanel::MessageReceived(message);
         break;

@@ -23,8 +23,7 @@ static const QColor kOutOfRangeTextColor(160, 0, 0);
 
 SliderField::SliderField(kit::Rect frame, const char *name, int32_t divider, int sliderMin,
                          int sliderMax, const char *initialText, bool continuous)
-    : kit::Control(frame, "", name, new kit::Message(KRFS_VALUE_CHANGED),
-                   kit::kFollowLeftRight | kit::kFollowTop, 0),
+    : kit::Control(frame, "", name, nullptr, kit::kFollowLeftRight | kit::kFollowTop, 0),
       label_(new QLabel(QString::fromUtf8(name), this)),
       slider_(new QSlider(Qt::Horizontal, this)),
       numberField_(new QLineEdit(QString::fromUtf8(initialText), this)),
@@ -114,12 +113,8 @@ int SliderField::SliderPosition() const
 
 void SliderField::Report()
 {
-    if (GetMessage() == nullptr)
-        return;
-    kit::Message report(*GetMessage());
-    report.AddInt32("stroke", int32_t(reportStroke_));
-    report.AddPointer("source", this);
-    Invoke(report);
+    if (changed_)
+        changed_(reportStroke_);
 }
 
 void SliderField::SetOutOfRange(bool outOfRange, const std::string &range)
