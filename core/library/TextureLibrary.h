@@ -1,20 +1,22 @@
 #pragma once
-// The texture library on disk: the folder "textures/" beside the program, one
-// file per texture holding its flattened archive.
+// The texture library on disk: one folder, one file per texture holding its
+// flattened archive ("Name.kvn").
 //
-// Saving never loses work: every changed texture is first written completely
-// under a temporary name and flushed to disk; then, when the save renames or
-// removes files, a journal saying what is to happen is made durable; only
-// then are the files renamed into place, and the files of removed or renamed
-// textures deleted. Opening the library finishes a save that the journal says
-// was under way, or forgets one that had not got that far, so that the folder
-// holds exactly the textures of one save or of the one before.
+// Saving never loses work (SaveBatch says how): every changed texture is
+// written completely under a temporary name and flushed first; a journal
+// makes the renames and removals durable before they start. Opening the
+// library finishes a save that its journal says was under way, or forgets one
+// that had not got that far, so that the folder holds exactly the textures of
+// one save or of the one before. Other processes on the same folder (a second
+// window, `kelvane list` in a loop) never take a running save's files for
+// leftovers (SaveLock).
 //
 // A texture that could not be written keeps its old file, and so does a
 // library file that could not be read. Nothing is ever written into a folder
 // that could not be listed (its files could not be told apart from new
-// ones). File names come from texture names made into identifiers, so
-// nothing read from a file can make the library write outside its folder.
+// ones), nor into one that took the listed folder's place. File names come
+// from texture names made into identifiers, so nothing read from a file can
+// make the library write outside its folder.
 
 #include <cstdint>
 #include <functional>
@@ -24,11 +26,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "library/LibraryFolder.h"
+
+class SaveBatch;
 class Texture;
 
 class TextureLibrary {
 public:
     explicit TextureLibrary(const std::string &directory);
+    ~TextureLibrary();
 
     const std::string &Directory() const { return directory_; }
 
@@ -36,8 +42,10 @@ public:
     // owns them): Open(), then Read() and Adopt() for every listed file.
     void Load(std::vector<Texture *> *textures);
 
-    // Finishes or forgets an interrupted save and lists the folder, once;
-    // later calls do nothing. A missing folder lists nothing. A folder that
+    // Finishes or forgets an interrupted save of a process that is gone and
+    // removes its staging folders, while no other process saves; then lists
+    // the folder. Once: later calls do nothing. A missing folder lists
+    // nothing. A folder that
     // cannot be listed is reported as a warning and by ListingError().
     // `progress`, when given, is told now and then how many entries the
     // listing has met so far (on the thread that opens).
@@ -59,6 +67,8 @@ public:
         uint64_t contentHash = 0;
     };
     ReadResult Read(const std::string &file) const;
+    // Read() of each of `files`, on several threads, in their order.
+    std::vector<ReadResult> ReadAll(const std::vector<std::string> &files) const;
     // Takes a result of Read() into the library, on the thread that saves:
     // the texture (its name made valid, with a warning) is returned for the
     // caller to own; an unreadable file is warned about, kept as it is and
@@ -70,8 +80,10 @@ public:
     // library; null otherwise, and for an unreadable file.
     Texture *TextureOf(const std::string &file) const;
 
-    // Rewrites the folder from `textures`. Returns true when every texture was
-    // written; otherwise *errorText says what failed.
+    // Rewrites the folder from `textures`: BeginSave, Write, EndSave. Returns
+    // true when every texture was written; otherwise *errorText says what
+    // failed (for the user: a long list is cut short, the diagnostics get all
+    // of it).
     //
     // Only textures marked changed (below) and textures the library has no
     // file for are encoded and written: an unmarked texture that was read
@@ -79,6 +91,18 @@ public:
     // written is read back in memory first: a texture that the next start
     // could not read (too large, for one) is reported and keeps its old file.
     bool Save(const std::vector<Texture *> &textures, std::string *errorText);
+
+    // A save whose writes and flushes run on another thread:
+    //   std::unique_ptr<SaveBatch> batch = library.BeginSave(textures);
+    //   batch->Write();                          // any thread
+    //   library.EndSave(std::move(batch), &error);
+    // BeginSave and EndSave run on the thread that saves; Write reads no
+    // texture and nothing of the library, so edits may go on meanwhile: a
+    // texture marked again or forgotten before EndSave goes with the next
+    // save. One batch at a time.
+    std::unique_ptr<SaveBatch> BeginSave(const std::vector<Texture *> &textures);
+    bool EndSave(std::unique_ptr<SaveBatch> batch, std::string *errorText);
+    bool Saving() const { return saving_; }
 
     // Change marks. Whoever changes a texture of the library -- any field of
     // its pigment, normal, finish or transforms, its color maps, its name --
@@ -99,6 +123,11 @@ public:
     // name alone ("Wood~2.kvn" is "Wood"): what to show before it is read.
     static std::string NameOfFile(const std::string &file);
 
+    // Decodes a library file's bytes exactly as a load does. Empty when they
+    // hold a texture (then in *texture, with the name stored in the file);
+    // otherwise what is wrong, to follow "The library file X ...".
+    static std::string Decode(const std::string &bytes, std::unique_ptr<Texture> *texture, std::string *storedName);
+
 private:
     // A library file in the folder that this library knows of.
     struct KnownFile {
@@ -108,12 +137,14 @@ private:
         uint64_t contentHash = 0;
     };
 
-    void FinishInterruptedSave();
+    // True when it changed the folder.
+    bool CleanUpAfterOthers(const std::vector<std::string> &names);
     bool IsTaken(const std::string &file, const std::unordered_set<std::string> &claimed) const;
 
     std::string directory_;
     bool opened_ = false;
     std::string listingError_;
+    LibraryFolder::Identity folder_;  // the folder listed
     std::vector<std::string> listed_;
     // Every library file known to be in the folder: listed, read or written.
     std::unordered_map<std::string, KnownFile> files_;
@@ -123,6 +154,8 @@ private:
     std::vector<std::string> removed_;
     // Textures changed since they were last read or written.
     std::unordered_set<const Texture *> changed_;
-    // Staging folder names are unique per process, save and writing thread.
     uint32_t saveNumber_ = 0;
+    bool saving_ = false;  // between BeginSave and EndSave
+    // Textures forgotten while a batch was out.
+    std::unordered_set<const Texture *> forgottenDuringSave_;
 };

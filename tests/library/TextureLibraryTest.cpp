@@ -68,17 +68,28 @@ struct Library {
 
 }  // namespace
 
-TEST(TextureLibrary, LoadsEveryFileWithKvnAnywhereInItsName)
+// Backups beside a library file ("Wood.kvn~", "Wood.kvn.bak") are the
+// user's: not shown, and left as they are by a save that renames Wood.
+TEST(TextureLibrary, OnlyNamesEndingInKvnAreLibraryFiles)
 {
     TempDir dir;
     WriteTextureFile(dir.File("Wood.kvn"), "Wood");
-    WriteTextureFile(dir.File("Wood.kvn.bak"), "WoodCopy");
+    WriteTextureFile(dir.File("Wood (copy).kvn"), "Wood");
+    for (const char *backup : {"Wood.kvn~", "Wood.kvn.bak", ".kvn"})
+        WriteTextureFile(dir.File(backup), "Wood", 0.7f);
     ASSERT_TRUE(WriteFile(dir.File("notes.txt"), "not a texture"));
     Library library(dir.Path());
     library.Load();
-    EXPECT_EQ(library.AmbientByName().size(), 2u);
-    EXPECT_TRUE(library.AmbientByName().count("Wood"));
-    EXPECT_TRUE(library.AmbientByName().count("WoodCopy"));
+    ASSERT_EQ(library.textures.size(), 2u);
+    for (Texture *texture : library.textures) {
+        EXPECT_EQ(texture->finish->ambient, 0.2f);
+        texture->SetName("Oak");
+        library.store.MarkChanged(texture);
+    }
+    std::string error;
+    ASSERT_TRUE(library.store.Save(library.textures, &error)) << error;
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{".kvn", "Oak.kvn", "Oak~2.kvn", "Wood.kvn.bak",
+                                                             "Wood.kvn~", "notes.txt"}));
 }
 
 // The tree is built from the listing without sorting a large library, so
@@ -87,13 +98,13 @@ TEST(TextureLibrary, LoadsEveryFileWithKvnAnywhereInItsName)
 TEST(TextureLibrary, TheListingComesInTheOrderTheNamesShow)
 {
     TempDir dir;
-    for (const char *file : {"wood.kvn", "Brick~2.kvn", "apple.kvn", "Brick.kvn", "Clay-old.kvn", "Ash.kvn.bak"})
+    for (const char *file : {"wood.kvn", "Brick~2.kvn", "apple.kvn", "Brick.kvn", "Clay-old.kvn", "Ash.kvn~"})
         ASSERT_TRUE(WriteFile(dir.File(file), "not read"));
     std::vector<size_t> reported;
     TextureLibrary library(dir.Path());
     library.Open([&](size_t entries) { reported.push_back(entries); });
-    EXPECT_EQ(library.ListedFiles(), (std::vector<std::string>{"apple.kvn", "Ash.kvn.bak", "Brick.kvn", "Brick~2.kvn",
-                                                               "Clay-old.kvn", "wood.kvn"}));
+    EXPECT_EQ(library.ListedFiles(), (std::vector<std::string>{"apple.kvn", "Brick.kvn", "Brick~2.kvn", "Clay-old.kvn",
+                                                               "wood.kvn"}));
     EXPECT_TRUE(reported.empty());
 
     // How far a long listing has got is told as it goes, for the window
@@ -382,7 +393,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
         testing::internal::CaptureStderr();
         Library reloaded(dir.Path());
         reloaded.Load();
-        testing::internal::GetCapturedStderr();
+        const std::string said = testing::internal::GetCapturedStderr();
         std::set<int> found;
         std::set<char> renamedPrefixes;
         int extras = 0;
@@ -404,7 +415,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
         ASSERT_LE(extras, 1) << "round " << round;
         ASSERT_EQ(renamedPrefixes.size(), 1u) << "old and new names mixed, round " << round;
         for (const std::string &file : FilesIn(dir.Path()))
-            ASSERT_NE(file.find(".kvn"), std::string::npos) << "stray file " << file;
+            ASSERT_NE(file.find(".kvn"), std::string::npos) << "stray file " << file << "\n" << said;
     }
 }
 
