@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -20,6 +21,9 @@
 #include <thread>
 
 #include "kit/Message.h"
+#include "library/LibraryFolder.h"
+#include "library/SaveJournal.h"
+#include "library/SaveLock.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
 
@@ -236,6 +240,72 @@ TEST(TextureLibrary, LeftoversOfAnInterruptedSaveGoWithoutReachingOutside)
     EXPECT_EQ(library.textures.size(), 1u);
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Fine.kvn"});
     EXPECT_EQ(ReadFile(outside.File("3")), "someone else's file");
+}
+
+// What a save leaves is acted on only when it is this folder's, intact, and
+// its process is gone: a journal copied in from elsewhere (an archive, a sync
+// tool) or changed since, and the staging folder of a process that runs,
+// stay as they are.
+TEST(TextureLibrary, LeftoversAreTouchedOnlyWhenTheirOwnerIsGoneAndTheyAreThisFoldersIntact)
+{
+    // The journal of a save by a process that has ended, removing Keep.kvn.
+    auto deadJournal = [](const std::string &folder) {
+        const std::string path = folder + "/journal.out";
+        if (fork() == 0) {
+            SaveJournal::Step step;
+            step.kind = SaveJournal::Step::kRemove;
+            step.file = "Keep.kvn";
+            _exit(WriteFile(path, SaveJournal::Text(LibraryFolder::IdentityOf(folder), {step})) ? 0 : 1);
+        }
+        wait(nullptr);
+        std::string text = ReadFile(path);
+        std::filesystem::remove(path);
+        return text;
+    };
+    TempDir elsewhere;
+    const std::string live = SaveJournal::StagingName(SaveLock::OwnTag(), "1-1-0");
+    struct Case {
+        const char *what;
+        std::function<std::string(const std::string &folder)> journal;
+        bool acted;
+    };
+    const std::vector<Case> cases = {
+        {"this folder's", deadJournal, true},
+        {"another folder's", [&](const std::string &) { return deadJournal(elsewhere.Path()); }, false},
+        {"changed since",
+         [&](const std::string &folder) {
+             std::string text = deadJournal(folder);
+             text.replace(text.find("Keep.kvn"), 8, "Kepp.kvn");
+             return text;
+         },
+         false},
+        {"of a process that runs",
+         [](const std::string &folder) {
+             SaveJournal::Step step;
+             step.kind = SaveJournal::Step::kRemove;
+             step.file = "Keep.kvn";
+             return SaveJournal::Text(LibraryFolder::IdentityOf(folder), {step});
+         },
+         false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        TempDir dir;
+        WriteTextureFile(dir.File("Keep.kvn"), "Keep");
+        WriteTextureFile(dir.File("Kepp.kvn"), "Kepp");
+        ASSERT_TRUE(WriteFile(dir.File(SaveJournal::kFileName), test.journal(dir.Path())));
+        std::filesystem::create_directory(dir.File(live));
+        ASSERT_TRUE(WriteFile(dir.File(live + "/0"), "being written"));
+
+        testing::internal::CaptureStderr();
+        TextureLibrary library(dir.Path());
+        library.Open();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::filesystem::exists(dir.File("Keep.kvn")), !test.acted);
+        EXPECT_TRUE(std::filesystem::exists(dir.File("Kepp.kvn")));
+        EXPECT_EQ(std::filesystem::exists(dir.File(SaveJournal::kFileName)), !test.acted);
+        EXPECT_EQ(ReadFile(dir.File(live + "/0")), "being written");
+    }
 }
 
 TEST(TextureLibrary, HostileNamesCannotChooseWhereFilesGo)
