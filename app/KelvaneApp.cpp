@@ -8,6 +8,7 @@
 
 #include "kit/KrDebug.h"
 #include "library/LibraryReader.h"
+#include "library/SaveBatch.h"
 #include "settings/KrTexPrefs.h"
 #include "colormap/ColorMapEditor.h"
 #include "edit/EditSession.h"
@@ -116,6 +117,7 @@ KelvaneApp::~KelvaneApp()
     delete helpWindow;
     delete colorMapWindow;
     reader_.reset();
+    FinishBackgroundSave(nullptr);
     Library();  // the listing is over
     // The steps own the textures that are out of the library.
     session_->RemoveObserver(this);
@@ -149,6 +151,27 @@ void KelvaneApp::MessageReceived(kit::Message *message)
     case MSG_SHOW_TUTORIAL:
         ShowTutorial();
         break;
+    case MSG_LIBRARY_SAVED: {
+        // A save finished by SaveTextures meanwhile was taken in there.
+        int32_t number = 0;
+        message->FindInt32("save", &number);
+        if (!saver_.joinable() || uint32_t(number) != saveNumber_)
+            break;
+        std::string error;
+        if (!FinishBackgroundSave(&error)) {
+            KrWarning("The library could not be saved: %s", error.c_str());
+            if (error != saveFailure_) {
+                saveFailure_ = error;
+                kit::Alert alert("Save failed", error.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
+                alert.Go();
+            }
+        } else {
+            saveFailure_.clear();
+        }
+        if (saveAgain_)
+            SaveSettledEdits();
+        break;
+    }
     default:
         kit::Application::MessageReceived(message);
     }
@@ -190,6 +213,11 @@ void KelvaneApp::SessionChanged(const EditChange &change)
         Library().Forget(change.texture);  // its file goes at the next save
     else
         Library().MarkChanged(change.texture);
+    // Each edit puts the save off, up to kLongestSaveDelayMs after the first.
+    if (!saveTimer_.isActive())
+        firstUnsaved_.start();
+    else if (firstUnsaved_.elapsed() + kSaveDelayMs > kLongestSaveDelayMs)
+        return;
     saveTimer_.start();
 }
 
@@ -286,14 +314,35 @@ std::vector<std::pair<size_t, Texture *>> KelvaneApp::TakeReadTextures(bool wait
 bool KelvaneApp::SaveTextures(std::string *errorText)
 {
     saveTimer_.stop();
+    saveAgain_ = false;
+    // What the timer's save could not write is marked again and goes now.
+    FinishBackgroundSave(nullptr);
     return Library().Save(textures, errorText);
 }
 
 void KelvaneApp::SaveSettledEdits()
 {
-    std::string error;
-    if (!SaveTextures(&error))
-        KrWarning("The library could not be saved: %s", error.c_str());
+    saveAgain_ = saver_.joinable();
+    if (saveAgain_)
+        return;
+    // Only the encoding reads the textures; the files, their flushes and the
+    // journal are written off the GUI thread.
+    saving_ = Library().BeginSave(textures);
+    SaveBatch *batch = saving_.get();
+    kit::Message done(MSG_LIBRARY_SAVED);
+    done.AddInt32("save", int32_t(++saveNumber_));
+    saver_ = std::thread([this, batch, done] {
+        batch->Write();
+        kit::PostMessage(this, done);
+    });
+}
+
+bool KelvaneApp::FinishBackgroundSave(std::string *errorText)
+{
+    if (!saver_.joinable())
+        return true;
+    saver_.join();
+    return Library().EndSave(std::move(saving_), errorText);
 }
 
 bool KelvaneApp::ExportTexturesToTextFile(const char *path)

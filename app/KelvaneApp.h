@@ -4,6 +4,7 @@
 // the edit session the editors are handed, saves the library shortly after
 // each edit settles and at the end, and shuts down in order.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -21,6 +22,7 @@
 class HelpWindow;
 class AboutWindow;
 class LibraryReader;
+class SaveBatch;
 class ColorMapEditor;
 class KrTexPrefs;
 class MainWindow;
@@ -31,6 +33,8 @@ class Texture;
 enum : uint32_t {
     MSG_SHOW_HELP = 0x8010,
     MSG_SHOW_TUTORIAL = 0x8011,
+    // A timer's save has written its files (posted by its thread).
+    MSG_LIBRARY_SAVED = 0x8012,
 };
 
 class EditSession;
@@ -75,11 +79,14 @@ public:
     // texture, the undo stack.
     EditSession *Session() const { return session_.get(); }
     // Marks each changed texture in the library on disk and starts the save
-    // timer: the library is saved kSaveDelayMs after the last edit.
+    // timer: the library is saved kSaveDelayMs after the last edit, and
+    // during a burst of edits kLongestSaveDelayMs after the first one not
+    // saved. The timer's save writes on a thread of its own.
     void SessionChanged(const EditChange &change) override;
     static constexpr int kSaveDelayMs = 1000;
-    // True while a save waits for edits to settle.
-    bool SavePending() const { return saveTimer_.isActive(); }
+    static constexpr int kLongestSaveDelayMs = 3000;
+    // True while a save waits for edits to settle or is being written.
+    bool SavePending() const { return saveTimer_.isActive() || saver_.joinable(); }
 
     // The library on disk. The session's steps mark the textures they change
     // there (Library().MarkChanged(texture)), so that the next save writes them.
@@ -108,8 +115,9 @@ public:
     // last call, with their textures, now in `textures` (null for a file
     // that cannot be read); with `wait`, all of the rest.
     std::vector<std::pair<size_t, Texture *>> TakeReadTextures(bool wait);
-    // Rewrites textures/. False when something could not be saved; then
-    // *errorText says what (for the user).
+    // Rewrites textures/, now, after the timer's save if one is being
+    // written. False when something could not be saved; then *errorText
+    // says what (for the user).
     bool SaveTextures(std::string *errorText = nullptr);
     // The whole library as one POV-Ray include text. False when the file
     // cannot be written.
@@ -152,9 +160,13 @@ public:
 private:
     void StartUp();
     void OpenHelpPage(const char *page);
-    // The timer's save: a failure is reported and left for the next try (the
-    // save at Quit asks the user).
+    // The timer's save: BeginSave here, the writing on saver_, EndSave when
+    // MSG_LIBRARY_SAVED comes. A failure is said once (until a save
+    // succeeds) and left for the next try; the save at Quit asks the user.
     void SaveSettledEdits();
+    // Waits for saver_ and takes in what it wrote; false with *errorText
+    // when it failed.
+    bool FinishBackgroundSave(std::string *errorText);
 
     TextureLibrary library_;
     std::thread opening_;  // lists the library folder
@@ -167,6 +179,12 @@ private:
     std::unique_ptr<LibraryReader> reader_;
     std::unique_ptr<EditSession> session_;
     QTimer saveTimer_;
+    QElapsedTimer firstUnsaved_;  // since the oldest edit the timer waits for
+    std::thread saver_;
+    std::unique_ptr<SaveBatch> saving_;
+    uint32_t saveNumber_ = 0;  // of the timer's latest save
+    bool saveAgain_ = false;   // the timer went off while saver_ wrote
+    std::string saveFailure_;  // the last failure said, until a save succeeds
 };
 
 extern KelvaneApp *app;

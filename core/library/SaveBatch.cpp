@@ -36,19 +36,30 @@ void SaveBatch::FailAll(const std::string &error)
     }
 }
 
+std::string SaveBatch::FolderProblem() const
+{
+    if (folder_.known && LibraryFolder::IdentityOf(directory_) != folder_) {
+        // Whatever is there now was never listed: its files could not be
+        // told apart from new ones.
+        return "The library folder \"" + directory_ + "\"" +
+               (LibraryFolder::Exists(directory_) ? " was replaced by another" : " was removed") +
+               " while Kelvane ran; nothing is saved there, so that nothing in it is replaced.";
+    }
+    if (!folder_.known && LibraryFolder::Exists(directory_) && !LibraryFolder::IdentityOf(directory_).known)
+        return "The library could not be saved: \"" + directory_ + "\" is not a folder.";
+    return std::string();
+}
+
 void SaveBatch::Write()
 {
     if (!error_.empty())
         return;
-    const std::string shown = "\"" + directory_ + "\"";
-    if (folder_.known && LibraryFolder::IdentityOf(directory_) != folder_) {
-        // Whatever is there now was never listed: its files could not be
-        // told apart from new ones.
-        FailAll("The library folder " + shown +
-                (LibraryFolder::Exists(directory_) ? " was replaced by another" : " was removed") +
-                " while Kelvane ran; nothing is saved there, so that nothing in it is replaced.");
+    const std::string problem = FolderProblem();
+    if (!problem.empty()) {
+        FailAll(problem);
         return;
     }
+    const std::string shown = "\"" + directory_ + "\"";
     std::string error;
     if (!LibraryFolder::Make(directory_, &error)) {
         FailAll("The library could not be saved: " + error + ".");

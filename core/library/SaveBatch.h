@@ -47,6 +47,8 @@ public:
 private:
     friend class TextureLibrary;
     SaveBatch() = default;
+    // Why nothing may be written into the folder now; empty when it may.
+    std::string FolderProblem() const;
     void WriteFiles();
     void StageOne(size_t i, size_t worker);
     bool ReplaceThroughLink(Entry &entry);

@@ -291,6 +291,10 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
         batch->error_ = listingError_ + ": nothing is saved into it, so that no texture there is replaced.";
         return batch;
     }
+    // Names are chosen against the folder that was listed.
+    batch->error_ = batch->FolderProblem();
+    if (!batch->error_.empty())
+        return batch;
 
     // 1. What to write: textures without a file, and marked ones. Textures
     //    that left the library without being forgotten are forgotten now.
