@@ -115,6 +115,9 @@ public:
     void MarkChanged(const Texture *texture) { changed_.insert(texture); }
     bool IsMarkedChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
 
+    // Whether `texture` is in a file of the library: read from one, or saved.
+    bool HasFile(const Texture *texture) const { return fileOf_.count(texture) != 0; }
+
     // Forgets which file `texture` came from, for a texture taken out of the
     // library: its file goes at the next save.
     void Forget(const Texture *texture);

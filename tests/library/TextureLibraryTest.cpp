@@ -489,6 +489,27 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
     }
 }
 
+// A library file that is a link (a texture kept in another folder, under
+// version control) stays a link: the file it points to gets the new text.
+TEST(TextureLibrary, ALinkedLibraryFileKeepsItsLink)
+{
+    TempDir dir, elsewhere;
+    WriteTextureFile(elsewhere.File("Wood.kvn"), "Wood");
+    std::filesystem::create_symlink(elsewhere.File("Wood.kvn"), dir.File("Wood.kvn"));
+    Library library(dir.Path());
+    library.Load();
+    ASSERT_EQ(library.textures.size(), 1u);
+    library.textures[0]->finish->ambient = 0.6f;
+    library.store.MarkChanged(library.textures[0]);
+    std::string error;
+    ASSERT_TRUE(library.store.Save(library.textures, &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Wood.kvn")));
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Wood.kvn"});
+    Library reloaded(elsewhere.Path());
+    reloaded.Load();
+    EXPECT_EQ(reloaded.AmbientByName(), (std::map<std::string, float>{{"Wood", 0.6f}}));
+}
+
 // The save writes what was marked changed and takes every other texture it
 // read to be what its file holds, without looking at it.
 TEST(TextureLibrary, SaveWritesMarkedTexturesOnly)
