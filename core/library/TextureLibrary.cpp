@@ -352,11 +352,15 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
 
     // 3. Encode: the only step that reads the textures. From here on an edit
     //    marks its texture for the next save.
-    for (size_t i = 0; i < work.size(); ++i) {
+    //    Each texture is only read, so they are encoded side by side.
+    LibraryFolder::ForEachInParallel(work.size(), [&](size_t i, size_t) {
         SaveBatch::Entry &entry = entries[i];
         entry.bytes = work[i]->Flatten().Flatten();
         entry.hash = Hash(entry.bytes);
         entry.size = entry.bytes.size();
+    });
+    for (size_t i = 0; i < work.size(); ++i) {
+        SaveBatch::Entry &entry = entries[i];
         auto known = files_.find(entry.finalName);
         entry.unchanged = entry.previous == entry.finalName && known != files_.end() &&
                           known->second.contentHash == entry.hash &&
