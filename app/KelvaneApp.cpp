@@ -41,6 +41,7 @@ KelvaneApp::KelvaneApp(const std::string &programDirectory, const std::string &s
       session_(std::make_unique<EditSession>(&textures))
 {
     app = this;
+    library_.KeepInclude(kRelease);
     // Listing a large library folder takes as long as making the window:
     // both go on side by side.
     opening_ = std::thread([this] {

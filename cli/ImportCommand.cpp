@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/KelvaneApp.h"
 #include "cli/CommandContext.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
@@ -16,6 +17,7 @@ int ImportCommand::Run(CommandContext &context) const
 {
     // A library folder that does not exist yet is made by the save.
     TextureLibrary library(context.LibraryDirectory());
+    library.KeepInclude(KelvaneApp::kRelease);
     std::vector<std::unique_ptr<Texture>> textures;
     // A library file that cannot be read keeps its file through the save.
     int unreadable = 0;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "kit/FileIO.h"
+#include "kit/KrDebug.h"
 #include "library/SaveJournal.h"
 #include "library/SaveLock.h"
 #include "library/TextureLibrary.h"
@@ -74,6 +75,32 @@ void SaveBatch::Write()
         return;
     }
     WriteFiles();
+    if (include_)
+        UpdateInclude();
+}
+
+void SaveBatch::UpdateInclude()
+{
+    std::vector<std::string> files = otherFiles_;
+    std::unordered_map<std::string, const Texture *> written;
+    bool changed = !removals_.empty();
+    for (const Entry &entry : entries_) {
+        if (entry.failed) {
+            if (!entry.previous.empty())
+                files.push_back(entry.previous);
+            continue;
+        }
+        files.push_back(entry.finalName);
+        if (!entry.unchanged) {
+            written[entry.finalName] = entry.check.get();
+            changed = true;
+        }
+    }
+    if (!changed && LibraryFolder::Exists(directory_ + "/" + IncludeMirror::kFileName))
+        return;
+    std::string error;
+    if (!include_->Update(directory_, files, written, &error))
+        KrWarning("The library is saved, but its include file is not: %s.", error.c_str());
 }
 
 bool SaveBatch::ReplaceThroughLink(Entry &entry)
@@ -101,15 +128,16 @@ void SaveBatch::StageOne(size_t i, size_t worker)
     if (entry.unchanged || entry.failed)
         return;
     // What is written is read back as a load would first.
-    std::unique_ptr<Texture> check;
     std::string storedName;
-    const std::string wrong = TextureLibrary::Decode(entry.bytes, &check, &storedName);
+    const std::string wrong = TextureLibrary::Decode(entry.bytes, &entry.check, &storedName);
     if (!wrong.empty()) {
         entry.error = "its file of " + std::to_string(entry.bytes.size()) + " bytes " + wrong;
         entry.failed = true;
         std::string().swap(entry.bytes);
         return;
     }
+    if (!include_)
+        entry.check.reset();
     if (!entry.previous.empty() && entry.previous == entry.finalName && ReplaceThroughLink(entry))
         return;
     // Each writing thread creates files in a folder of its own: creating

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "library/IncludeMirror.h"
 #include "library/LibraryFolder.h"
 
 class Texture;
@@ -42,6 +43,7 @@ public:
         bool failed = false;
         std::string error;        // why it failed
         std::string temporary;    // while staged
+        std::unique_ptr<Texture> check;  // what was written, read back
     };
 
 private:
@@ -54,6 +56,7 @@ private:
     bool ReplaceThroughLink(Entry &entry);
     void FlushStaged(const std::vector<size_t> &batch, int libraryFd);
     void FailAll(const std::string &error);
+    void UpdateInclude();
 
     std::string directory_;
     LibraryFolder::Identity folder_;  // as listed; unknown when there was none
@@ -62,6 +65,10 @@ private:
     uint32_t saveNumber_ = 0;
     std::vector<std::string> staging_;
     std::vector<int> stagingFd_;
+    // With the include file: the mirror (the library's, for the time of the
+    // save) and the library files no entry is about.
+    std::unique_ptr<IncludeMirror> include_;
+    std::vector<std::string> otherFiles_;
 
     // Results, for TextureLibrary::EndSave.
     std::string error_;        // the whole save failed

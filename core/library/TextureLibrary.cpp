@@ -12,6 +12,7 @@
 
 #include "kit/KrDebug.h"
 #include "kit/Message.h"
+#include "library/IncludeMirror.h"
 #include "library/SaveBatch.h"
 #include "library/SaveJournal.h"
 #include "library/SaveLock.h"
@@ -59,6 +60,8 @@ TextureLibrary::TextureLibrary(const std::string &directory) : directory_(direct
 }
 
 TextureLibrary::~TextureLibrary() = default;
+
+void TextureLibrary::KeepInclude(const std::string &release) { include_ = std::make_unique<IncludeMirror>(release); }
 
 std::string TextureLibrary::NameOfFile(const std::string &file)
 {
@@ -373,12 +376,25 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
         if (!claimed.count(file))
             batch->removals_.push_back(file);
     removed_.clear();
+    if (include_) {
+        std::unordered_set<std::string> mine;
+        for (const SaveBatch::Entry &entry : entries) {
+            mine.insert(entry.previous);
+            mine.insert(entry.finalName);
+        }
+        for (const auto &[file, known] : files_)
+            if ((known.state == KnownFile::kListed || known.state == KnownFile::kRead) && !mine.count(file))
+                batch->otherFiles_.push_back(file);
+        batch->include_ = std::move(include_);
+    }
     return batch;
 }
 
 bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, std::string *errorText)
 {
     saving_ = false;
+    if (batch->include_)
+        include_ = std::move(batch->include_);
     std::unordered_set<const Texture *> forgotten;
     forgotten.swap(forgottenDuringSave_);
     if (!batch->removalsDone_)

@@ -28,6 +28,7 @@
 
 #include "library/LibraryFolder.h"
 
+class IncludeMirror;
 class SaveBatch;
 class Texture;
 
@@ -104,6 +105,10 @@ public:
     bool EndSave(std::unique_ptr<SaveBatch> batch, std::string *errorText);
     bool Saving() const { return saving_; }
 
+    // From now on every save also writes the whole library as one include
+    // file into the folder (IncludeMirror), its header naming `release`.
+    void KeepInclude(const std::string &release);
+
     // Change marks. Whoever changes a texture of the library -- any field of
     // its pigment, normal, finish or transforms, its color maps, its name --
     // calls MarkChanged(texture) after the change, from the thread that
@@ -159,6 +164,7 @@ private:
     std::unordered_set<const Texture *> changed_;
     uint32_t saveNumber_ = 0;
     bool saving_ = false;  // between BeginSave and EndSave
+    std::unique_ptr<IncludeMirror> include_;  // while KeepInclude, between saves
     // Textures forgotten while a batch was out.
     std::unordered_set<const Texture *> forgottenDuringSave_;
 };

@@ -73,7 +73,7 @@ TEST(LibraryRace, SavesSurviveOtherProcessesListingAndSaving)
     EXPECT_EQ(fewFound, few);
     EXPECT_EQ(textures.size(), size_t(many + few)) << "a texture saved twice";
     for (const auto &entry : std::filesystem::directory_iterator(lib))
-        EXPECT_EQ(entry.path().extension(), ".kvn") << entry.path();
+        EXPECT_TRUE(entry.path().extension() == ".kvn" || entry.path().filename() == "library.inc") << entry.path();
 }
 
 }  // namespace

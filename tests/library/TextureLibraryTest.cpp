@@ -21,9 +21,11 @@
 #include <thread>
 
 #include "kit/Message.h"
+#include "library/IncludeMirror.h"
 #include "library/LibraryFolder.h"
 #include "library/SaveJournal.h"
 #include "library/SaveLock.h"
+#include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
 
@@ -508,6 +510,40 @@ TEST(TextureLibrary, ALinkedLibraryFileKeepsItsLink)
     Library reloaded(elsewhere.Path());
     reloaded.Load();
     EXPECT_EQ(reloaded.AmbientByName(), (std::map<std::string, float>{{"Wood", 0.6f}}));
+}
+
+// After every save the folder holds the whole library as one include file:
+// the export's text of the textures in the order of their names, made again
+// from the files by a program that starts anew.
+TEST(TextureLibrary, KeepsTheWholeLibraryAsOneIncludeFile)
+{
+    TempDir dir;
+    const std::string include = dir.File(IncludeMirror::kFileName);
+    Library library(dir.Path());
+    library.store.KeepInclude("test");
+    for (const char *name : {"Wood", "Brick", "Wood"})
+        library.textures.push_back(new Texture(name));
+    Texture *brick = library.textures[1], *wood = library.textures[0], *twin = library.textures[2];
+    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    EXPECT_EQ(ReadFile(include), LibraryInclude::Text({brick, wood, twin}, "test"));
+
+    brick->finish->ambient = 0.7f;
+    library.store.MarkChanged(brick);
+    library.store.Forget(twin);
+    library.textures.pop_back();
+    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    EXPECT_EQ(ReadFile(include), LibraryInclude::Text({brick, wood}, "test"));
+    delete twin;
+
+    Library restarted(dir.Path());
+    restarted.store.KeepInclude("test");
+    restarted.Load();
+    ASSERT_EQ(restarted.textures.size(), 2u);
+    restarted.textures.push_back(new Texture("Clay"));
+    std::filesystem::remove(include);
+    ASSERT_TRUE(restarted.store.Save(restarted.textures, nullptr));
+    EXPECT_EQ(ReadFile(include), LibraryInclude::Text({brick, restarted.textures[2], wood}, "test"));
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Brick.kvn", "Clay.kvn", "Wood.kvn", "library.inc"}));
 }
 
 // The save writes what was marked changed and takes every other texture it
