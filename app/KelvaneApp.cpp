@@ -169,6 +169,17 @@ void KelvaneApp::MessageReceived(kit::Message *message)
         } else {
             saveFailure_.clear();
         }
+        // Another window's save of the same texture is kept beside this one.
+        if (!Library().Conflicts().empty()) {
+            const std::vector<std::string> &conflicts = Library().Conflicts();
+            std::string text;
+            for (size_t i = 0; i < conflicts.size() && i < 8; ++i)
+                text += (text.empty() ? "" : "\n") + conflicts[i];
+            if (conflicts.size() > 8)
+                text += "\nand " + std::to_string(conflicts.size() - 8) + " more.";
+            kit::Alert alert("Saved by another program too", text.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
+            alert.Go();
+        }
         if (saveAgain_)
             SaveSettledEdits();
         break;

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "kit/Directories.h"
 #include "kit/FileIO.h"
@@ -26,6 +28,18 @@ LibraryFolder::Identity LibraryFolder::IdentityOf(const std::string &directory)
         identity.known = true;
     }
     return identity;
+}
+
+uint64_t LibraryFolder::ContentHash(const std::string &bytes) { return std::hash<std::string_view>()(bytes); }
+
+bool LibraryFolder::HashOfFile(const std::string &path, uint64_t *hash)
+{
+    std::string bytes;
+    int error = 0;
+    if (ReadRegularFile(path, size_t(64) << 20, &bytes, &error) != Read::kRead)
+        return false;
+    *hash = ContentHash(bytes);
+    return true;
 }
 
 bool LibraryFolder::List(const std::string &directory, std::vector<std::string> *names, int *error,

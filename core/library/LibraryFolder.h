@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -30,6 +31,11 @@ public:
         bool operator!=(const Identity &other) const { return !(*this == other); }
     };
     static Identity IdentityOf(const std::string &directory);
+
+    // What tells a file's content from another's, within one run.
+    static uint64_t ContentHash(const std::string &bytes);
+    // ContentHash of the regular file at `path`; false when it cannot be read.
+    static bool HashOfFile(const std::string &path, uint64_t *hash);
 
     // False with *error set when the folder cannot be listed. `progress` is
     // told the count now and then.

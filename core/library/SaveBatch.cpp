@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 #include "kit/FileIO.h"
 #include "kit/KrDebug.h"
@@ -195,8 +196,59 @@ void SaveBatch::FlushStaged(const std::vector<size_t> &batch, int libraryFd)
     }
 }
 
+bool SaveBatch::StillAsKnown(const std::string &file, uint64_t expected) const
+{
+    uint64_t now = 0;
+    return !LibraryFolder::HashOfFile(directory_ + "/" + file, &now) || now == expected;
+}
+
+// Another process (a second window, an import) may have saved a file since
+// this library read it: its texture goes under a file of its own beside it,
+// and a removal leaves it, so that neither change is lost.
+void SaveBatch::KeepOtherProcessesSaves()
+{
+    std::unordered_set<std::string> claimed;
+    for (const Entry &entry : entries_)
+        claimed.insert(entry.finalName);
+    // One read of each file the save replaces or removes, side by side.
+    std::vector<char> asKnown(entries_.size(), 1);
+    LibraryFolder::ForEachInParallel(entries_.size(), [&](size_t i, size_t) {
+        const Entry &entry = entries_[i];
+        if (entry.checkExpected && !entry.failed)
+            asKnown[i] = StillAsKnown(entry.previous, entry.expected);
+    });
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry &entry = entries_[i];
+        if (asKnown[i])
+            continue;
+        entry.theirs = entry.previous;
+        if (entry.unchanged || entry.finalName != entry.previous)
+            continue;  // nothing is written over it, and it is not removed
+        std::string base = entry.finalName.substr(0, entry.finalName.size() - 4);
+        const size_t tilde = base.rfind('~');
+        if (tilde != std::string::npos && base.find_first_not_of("0123456789", tilde + 1) == std::string::npos)
+            base.resize(tilde);
+        std::string candidate;
+        for (int n = 2; candidate.empty() || claimed.count(candidate) ||
+                        LibraryFolder::Exists(directory_ + "/" + candidate);
+             ++n)
+            candidate = base + "~" + std::to_string(n) + ".kvn";
+        entry.finalName = candidate;
+        claimed.insert(candidate);
+    }
+    std::vector<Removal> removals;
+    for (Removal &removal : removals_) {
+        if (StillAsKnown(removal.file, removal.expected))
+            removals.push_back(std::move(removal));
+        else
+            keptRemovals_.push_back(removal.file);
+    }
+    removals_.swap(removals);
+}
+
 void SaveBatch::WriteFiles()
 {
+    KeepOtherProcessesSaves();
     // Staging folder names are unique per process, save and writing thread,
     // and say whose they are.
     staging_.resize(LibraryFolder::WorkerCount());
@@ -273,18 +325,18 @@ void SaveBatch::WriteFiles()
         renames.push_back(i);
         if (entry.previous != entry.finalName) {
             ++newFiles;
-            oldFilesGo = oldFilesGo || !entry.previous.empty();
+            oldFilesGo = oldFilesGo || (!entry.previous.empty() && entry.theirs.empty());
         }
         SaveJournal::Step step;
         step.staged = entry.temporary;
         step.file = entry.finalName;
-        step.replaced = entry.previous != entry.finalName ? entry.previous : std::string();
+        step.replaced = entry.previous != entry.finalName && entry.theirs.empty() ? entry.previous : std::string();
         steps.push_back(std::move(step));
     }
-    for (const std::string &file : removals_) {
+    for (const Removal &removal : removals_) {
         SaveJournal::Step step;
         step.kind = SaveJournal::Step::kRemove;
-        step.file = file;
+        step.file = removal.file;
         steps.push_back(std::move(step));
     }
     const bool journaled = !removals_.empty() || oldFilesGo || newFiles > 1;
@@ -326,9 +378,13 @@ void SaveBatch::WriteFiles()
         LibraryFolder::Sync(directory_);
 
     // The files of renamed textures go once their new files are in place.
-    std::vector<std::string> gone = removalsDone_ ? removals_ : std::vector<std::string>();
+    std::vector<std::string> gone;
+    if (removalsDone_)
+        for (const Removal &removal : removals_)
+            gone.push_back(removal.file);
     for (const Entry &entry : entries_)
-        if (!entry.failed && !entry.unchanged && !entry.previous.empty() && entry.previous != entry.finalName)
+        if (!entry.failed && !entry.unchanged && !entry.previous.empty() && entry.previous != entry.finalName &&
+            entry.theirs.empty())
             gone.push_back(entry.previous);
     for (const std::string &file : gone)
         unlink((directory_ + "/" + file).c_str());

@@ -44,6 +44,16 @@ public:
         std::string error;        // why it failed
         std::string temporary;    // while staged
         std::unique_ptr<Texture> check;  // what was written, read back
+        // What its file held when the library last read or wrote it; another
+        // process's save since then is never overwritten.
+        uint64_t expected = 0;
+        bool checkExpected = false;
+        std::string theirs;  // set when another process saved its file: that file, kept
+    };
+    // A file to remove, and what it held when the library last knew it.
+    struct Removal {
+        std::string file;
+        uint64_t expected = 0;
     };
 
 private:
@@ -57,11 +67,14 @@ private:
     void FlushStaged(const std::vector<size_t> &batch, int libraryFd);
     void FailAll(const std::string &error);
     void UpdateInclude();
+    void KeepOtherProcessesSaves();
+    bool StillAsKnown(const std::string &file, uint64_t expected) const;
 
     std::string directory_;
     LibraryFolder::Identity folder_;  // as listed; unknown when there was none
     std::vector<Entry> entries_;
-    std::vector<std::string> removals_;
+    std::vector<Removal> removals_;
+    std::vector<std::string> keptRemovals_;  // changed by another process: not removed
     uint32_t saveNumber_ = 0;
     std::vector<std::string> staging_;
     std::vector<int> stagingFd_;

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <string_view>
 
 #include "kit/KrDebug.h"
 #include "kit/Message.h"
@@ -38,8 +37,6 @@ bool FitsName(const std::string &file, const std::string &base)
             return false;
     return true;
 }
-
-uint64_t Hash(const std::string &bytes) { return std::hash<std::string_view>()(bytes); }
 
 // Names read from files are shown in diagnostics; keep terminal control codes
 // out of them.
@@ -183,7 +180,7 @@ TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file) const
         result.warning = "The library file \"" + shown + "\" " + wrong + "; it is left as it is.";
         return result;
     }
-    result.contentHash = Hash(bytes);
+    result.contentHash = LibraryFolder::ContentHash(bytes);
     return result;
 }
 
@@ -359,7 +356,7 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
     LibraryFolder::ForEachInParallel(work.size(), [&](size_t i, size_t) {
         SaveBatch::Entry &entry = entries[i];
         entry.bytes = work[i]->Flatten().Flatten();
-        entry.hash = Hash(entry.bytes);
+        entry.hash = LibraryFolder::ContentHash(entry.bytes);
         entry.size = entry.bytes.size();
     });
     for (size_t i = 0; i < work.size(); ++i) {
@@ -370,11 +367,16 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
                           LibraryFolder::Exists(directory_ + "/" + entry.finalName);
         if (entry.unchanged)
             std::string().swap(entry.bytes);
+        auto previous = files_.find(entry.previous);
+        if (previous != files_.end() && previous->second.state == KnownFile::kRead) {
+            entry.expected = previous->second.contentHash;
+            entry.checkExpected = true;
+        }
         changed_.erase(work[i]);
     }
     for (const std::string &file : removed_)
         if (!claimed.count(file))
-            batch->removals_.push_back(file);
+            batch->removals_.push_back({file, files_[file].contentHash});
     removed_.clear();
     if (include_) {
         std::unordered_set<std::string> mine;
@@ -397,11 +399,18 @@ bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, std::string *erro
         include_ = std::move(batch->include_);
     std::unordered_set<const Texture *> forgotten;
     forgotten.swap(forgottenDuringSave_);
-    if (!batch->removalsDone_)
-        removed_.insert(removed_.end(), batch->removals_.begin(), batch->removals_.end());
-    else
-        for (const std::string &file : batch->removals_)
-            files_.erase(file);
+    for (const SaveBatch::Removal &removal : batch->removals_) {
+        if (batch->removalsDone_)
+            files_.erase(removal.file);
+        else
+            removed_.push_back(removal.file);
+    }
+    // Files another process saved since they were read are its own now.
+    std::vector<std::string> conflicts;
+    for (const std::string &file : batch->keptRemovals_) {
+        files_[file] = KnownFile();
+        conflicts.push_back("\"" + Printable(file) + "\" was saved by another program since it was read; it is kept.");
+    }
     if (batch->written_.known)
         folder_ = batch->written_;
 
@@ -415,12 +424,19 @@ bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, std::string *erro
                 MarkChanged(entry.texture);
             continue;
         }
+        if (!entry.theirs.empty()) {
+            files_[entry.theirs] = KnownFile();
+            if (!entry.unchanged)
+                conflicts.push_back(Printable(entry.name) + " was saved by another program too: its version stays in \"" +
+                                    Printable(entry.theirs) + "\", this one is in \"" + Printable(entry.finalName) +
+                                    "\".");
+        }
         if (!entry.unchanged) {
             KnownFile &known = files_[entry.finalName];
             known.state = KnownFile::kRead;
             known.owner = const_cast<Texture *>(entry.texture);
             known.contentHash = entry.hash;
-            if (!entry.previous.empty() && entry.previous != entry.finalName)
+            if (!entry.previous.empty() && entry.previous != entry.finalName && entry.theirs.empty())
                 files_.erase(entry.previous);
         }
         if (!gone) {
@@ -435,6 +451,9 @@ bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, std::string *erro
         removed_.push_back(entry.finalName);
     }
 
+    for (const std::string &conflict : conflicts)
+        KrWarning("%s", conflict.c_str());
+    conflicts_ = std::move(conflicts);
     if (batch->error_.empty() && failures.empty())
         return true;
     // The whole save failed: every texture for the same reason.

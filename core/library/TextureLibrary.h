@@ -104,6 +104,11 @@ public:
     std::unique_ptr<SaveBatch> BeginSave(const std::vector<Texture *> &textures);
     bool EndSave(std::unique_ptr<SaveBatch> batch, std::string *errorText);
     bool Saving() const { return saving_; }
+    // What the last save kept of other programs' saves, for the user: a
+    // texture whose file another program (a second window) saved since it
+    // was read goes into a file of its own beside it, and a removal leaves
+    // such a file. Nothing either saved is lost; the next start shows both.
+    const std::vector<std::string> &Conflicts() const { return conflicts_; }
 
     // From now on every save also writes the whole library as one include
     // file into the folder (IncludeMirror), its header naming `release`.
@@ -164,6 +169,7 @@ private:
     std::unordered_set<const Texture *> changed_;
     uint32_t saveNumber_ = 0;
     bool saving_ = false;  // between BeginSave and EndSave
+    std::vector<std::string> conflicts_;
     std::unique_ptr<IncludeMirror> include_;  // while KeepInclude, between saves
     // Textures forgotten while a batch was out.
     std::unordered_set<const Texture *> forgottenDuringSave_;

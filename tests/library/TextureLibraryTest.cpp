@@ -546,6 +546,62 @@ TEST(TextureLibrary, KeepsTheWholeLibraryAsOneIncludeFile)
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Brick.kvn", "Clay.kvn", "Wood.kvn", "library.inc"}));
 }
 
+// Two processes on one library, each with what it read at its start: a
+// texture one of them saved since is never overwritten or removed by the
+// other's save; both versions stay.
+TEST(TextureLibrary, AnotherProcessesSaveOfATextureIsNeverOverwritten)
+{
+    TempDir dir;
+    WriteTextureFile(dir.File("Wood.kvn"), "Wood");
+    WriteTextureFile(dir.File("Clay.kvn"), "Clay");
+    Library mine(dir.Path());
+    mine.Load();
+    ASSERT_EQ(mine.textures.size(), 2u);
+
+    // The other process changes both and saves.
+    if (fork() == 0) {
+        Library other(dir.Path());
+        other.Load();
+        for (Texture *texture : other.textures) {
+            texture->finish->ambient = 0.9f;
+            other.store.MarkChanged(texture);
+        }
+        _exit(other.store.Save(other.textures, nullptr) ? 0 : 1);
+    }
+    int status = -1;
+    wait(&status);
+    ASSERT_EQ(status, 0);
+
+    // This one changes Wood and removes Clay.
+    Texture *wood = std::string(mine.textures[0]->name) == "Wood" ? mine.textures[0] : mine.textures[1];
+    Texture *clay = wood == mine.textures[0] ? mine.textures[1] : mine.textures[0];
+    wood->finish->ambient = 0.5f;
+    mine.store.MarkChanged(wood);
+    mine.store.Forget(clay);
+    mine.textures.erase(std::find(mine.textures.begin(), mine.textures.end(), clay));
+    delete clay;
+    testing::internal::CaptureStderr();
+    std::string error;
+    ASSERT_TRUE(mine.store.Save(mine.textures, &error)) << error;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mine.store.Conflicts().size(), 2u);
+
+    Library reloaded(dir.Path());
+    reloaded.Load();
+    std::multimap<std::string, float> found;
+    for (const Texture *texture : reloaded.textures)
+        found.emplace(texture->name, texture->finish->ambient);
+    EXPECT_EQ(found, (std::multimap<std::string, float>{{"Clay", 0.9f}, {"Wood", 0.9f}, {"Wood", 0.5f}}));
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn"}));
+
+    // What it has saved itself it goes on saving in place.
+    wood->finish->ambient = 0.4f;
+    mine.store.MarkChanged(wood);
+    ASSERT_TRUE(mine.store.Save(mine.textures, nullptr));
+    EXPECT_TRUE(mine.store.Conflicts().empty());
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn"}));
+}
+
 // The save writes what was marked changed and takes every other texture it
 // read to be what its file holds, without looking at it.
 TEST(TextureLibrary, SaveWritesMarkedTexturesOnly)
