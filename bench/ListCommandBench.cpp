@@ -3,11 +3,6 @@
 // output thrown away: the command's cost of reading every file.
 //
 //   bench_ListCommandBench [textures] [pairs]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,38 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/BenchTextures.h"
 #include "kit/Directories.h"
 #include "kit/KrDebug.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 
-extern char **environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Seconds of one run of `argv` with standard output to /dev/null.
+// Seconds of one run of `argv`, its output thrown away.
 double Run(std::vector<std::string> argv)
 {
-    std::vector<char *> args;
-    for (std::string &argument : argv)
-        args.push_back(argument.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const Clock::time_point start = Clock::now();
-    pid_t pid = -1;
-    int status = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (status != 0)
-        fprintf(stderr, "%s exited with status %d\n", args[0], status);
-    return seconds;
+    const std::string program = argv[0];
+    const bench::Clock::time_point start = bench::Clock::now();
+    if (!bench::RunQuietly(std::move(argv)))
+        fprintf(stderr, "%s failed\n", program.c_str());
+    return std::chrono::duration<double>(bench::Clock::now() - start).count();
 }
 
 double Median(std::vector<double> values)
