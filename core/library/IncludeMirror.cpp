@@ -1,5 +1,7 @@
 #include "library/IncludeMirror.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,42 +13,57 @@
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 
+IncludeMirror::Stamp IncludeMirror::StampOf(const std::string &path)
+{
+    Stamp stamp;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        stamp.inode = st.st_ino;
+        stamp.size = (unsigned long long)st.st_size;
+        stamp.modified = (unsigned long long)st.st_mtim.tv_sec * 1000000000ull + st.st_mtim.tv_nsec;
+        stamp.changed = (unsigned long long)st.st_ctim.tv_sec * 1000000000ull + st.st_ctim.tv_nsec;
+    }
+    return stamp;
+}
+
 bool IncludeMirror::Update(const std::string &directory, const std::vector<std::string> &files,
                            const std::unordered_map<std::string, const Texture *> &written, std::string *error)
 {
-    std::unordered_map<std::string, Known> known;
-    known.reserve(files.size());
-    std::vector<std::string> unknown;
-    for (const std::string &file : files) {
-        auto fresh = written.find(file);
+    // Each file is looked at, side by side; what changed since it was last
+    // seen is read again.
+    std::vector<Known> now(files.size());
+    LibraryFolder::ForEachInParallel(files.size(), [&](size_t i, size_t) {
+        const std::string path = directory + "/" + files[i];
+        Known &entry = now[i];
+        entry.stamp = StampOf(path);
+        auto fresh = written.find(files[i]);
         if (fresh != written.end()) {
-            known[file] = {fresh->second->name, fresh->second->Declaration(fresh->second->name)};
-            continue;
+            entry.name = fresh->second->name;
+            entry.declaration = fresh->second->Declaration(entry.name);
+            return;
         }
-        auto kept = known_.find(file);
-        if (kept != known_.end())
-            known[file] = std::move(kept->second);
-        else
-            unknown.push_back(file);
-    }
-    // The first save of a run reads every file, side by side.
-    std::vector<Known> read(unknown.size());
-    LibraryFolder::ForEachInParallel(unknown.size(), [&](size_t i, size_t) {
+        auto kept = known_.find(files[i]);
+        if (kept != known_.end() && kept->second.stamp == entry.stamp) {
+            entry.name = kept->second.name;
+            entry.declaration = kept->second.declaration;
+            return;
+        }
         std::string bytes;
         int failure = 0;
-        if (LibraryFolder::ReadRegularFile(directory + "/" + unknown[i], kit::Message::kMaxFlattenedSize, &bytes,
-                                           &failure) != LibraryFolder::Read::kRead)
+        if (LibraryFolder::ReadRegularFile(path, kit::Message::kMaxFlattenedSize, &bytes, &failure) !=
+            LibraryFolder::Read::kRead)
             return;
         std::unique_ptr<Texture> texture;
         std::string storedName;
         if (!TextureLibrary::Decode(bytes, &texture, &storedName).empty())
             return;
-        read[i].name = Texture::ValidName(storedName);
-        read[i].declaration = texture->Declaration(read[i].name);
+        entry.name = Texture::ValidName(storedName);
+        entry.declaration = texture->Declaration(entry.name);
     });
-    for (size_t i = 0; i < unknown.size(); ++i)
-        known[unknown[i]] = std::move(read[i]);
-    known_ = std::move(known);
+    known_.clear();
+    known_.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        known_[files[i]] = std::move(now[i]);
 
     // By name, then by file, so that the same library gives the same file.
     std::vector<std::pair<std::string, const Known *>> order;

@@ -7,8 +7,9 @@
 //
 // Made up on the thread that writes a save (SaveBatch), from the files
 // themselves. Each file's declaration is kept from one save to the next and
-// made again only for the files a save wrote, so that a save after one edit
-// costs one texture, not the library.
+// made again only for the files a save wrote or that changed on disk since
+// (another window's save), so that a save after one edit costs one texture
+// and a look at each file, not the library.
 
 #include <memory>
 #include <string>
@@ -31,7 +32,18 @@ public:
                 const std::unordered_map<std::string, const Texture *> &written, std::string *error);
 
 private:
+    // Which version of a file a declaration was made from.
+    struct Stamp {
+        unsigned long long inode = 0, size = 0, modified = 0, changed = 0;
+        bool operator==(const Stamp &other) const
+        {
+            return inode == other.inode && size == other.size && modified == other.modified &&
+                   changed == other.changed;
+        }
+    };
+    static Stamp StampOf(const std::string &path);
     struct Known {
+        Stamp stamp;
         std::string name;         // the texture's; empty for a file that cannot be read
         std::string declaration;  // under that name
     };

@@ -83,6 +83,7 @@ void SaveBatch::Write()
 void SaveBatch::UpdateInclude()
 {
     std::vector<std::string> files = otherFiles_;
+    files.insert(files.end(), keptRemovals_.begin(), keptRemovals_.end());
     std::unordered_map<std::string, const Texture *> written;
     bool changed = !removals_.empty();
     for (const Entry &entry : entries_) {
@@ -92,6 +93,8 @@ void SaveBatch::UpdateInclude()
             continue;
         }
         files.push_back(entry.finalName);
+        if (!entry.theirs.empty() && entry.theirs != entry.finalName)
+            files.push_back(entry.theirs);
         if (!entry.unchanged) {
             written[entry.finalName] = entry.check.get();
             changed = true;

@@ -555,6 +555,7 @@ TEST(TextureLibrary, AnotherProcessesSaveOfATextureIsNeverOverwritten)
     WriteTextureFile(dir.File("Wood.kvn"), "Wood");
     WriteTextureFile(dir.File("Clay.kvn"), "Clay");
     Library mine(dir.Path());
+    mine.store.KeepInclude("test");
     mine.Load();
     ASSERT_EQ(mine.textures.size(), 2u);
 
@@ -592,14 +593,22 @@ TEST(TextureLibrary, AnotherProcessesSaveOfATextureIsNeverOverwritten)
     for (const Texture *texture : reloaded.textures)
         found.emplace(texture->name, texture->finish->ambient);
     EXPECT_EQ(found, (std::multimap<std::string, float>{{"Clay", 0.9f}, {"Wood", 0.9f}, {"Wood", 0.5f}}));
-    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn"}));
+    EXPECT_EQ(FilesIn(dir.Path()),
+              (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn", IncludeMirror::kFileName}));
+    // The include file declares what the folder holds, the other's saves too.
+    std::vector<Texture *> sorted = reloaded.textures;
+    std::sort(sorted.begin(), sorted.end(), [&](const Texture *a, const Texture *b) {
+        return std::string(a->name) != b->name ? std::string(a->name) < b->name : a->finish->ambient > b->finish->ambient;
+    });
+    EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), LibraryInclude::Text(sorted, "test"));
 
     // What it has saved itself it goes on saving in place.
     wood->finish->ambient = 0.4f;
     mine.store.MarkChanged(wood);
     ASSERT_TRUE(mine.store.Save(mine.textures, nullptr));
     EXPECT_TRUE(mine.store.Conflicts().empty());
-    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn"}));
+    EXPECT_EQ(FilesIn(dir.Path()),
+              (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn", IncludeMirror::kFileName}));
 }
 
 // The save writes what was marked changed and takes every other texture it
