@@ -42,10 +42,11 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<std::
             entry.declaration = fresh->second->Declaration(entry.name);
             return;
         }
+        // Each thread moves from entries of its own files only.
         auto kept = known_.find(files[i]);
         if (kept != known_.end() && kept->second.stamp == entry.stamp) {
-            entry.name = kept->second.name;
-            entry.declaration = kept->second.declaration;
+            entry.name = std::move(kept->second.name);
+            entry.declaration = std::move(kept->second.declaration);
             return;
         }
         std::string bytes;
@@ -77,7 +78,11 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<std::
     for (const auto &entry : order)
         names.push_back(entry.second->name);
     const std::vector<std::string> declared = LibraryInclude::DeclaredNames(names);
+    size_t size = 0;
+    for (const auto &entry : order)
+        size += entry.second->declaration.size() + 1;
     std::string text = LibraryInclude::Header(release_.c_str());
+    text.reserve(text.size() + size + 4096);
     for (size_t i = 0; i < order.size(); ++i) {
         if (declared[i].empty())
             continue;
