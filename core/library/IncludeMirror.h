@@ -6,12 +6,11 @@
 // names, each declared as the export declares it (LibraryInclude).
 //
 // Made up on the thread that writes a save (SaveBatch), from the files
-// themselves. Each file's declaration is kept from one save to the next and
-// made again only for the files a save wrote or that changed on disk since
-// (another window's save), so that a save after one edit costs one texture
-// and a look at each file, not the library.
+// themselves. A declaration is made again only for the files a save wrote or
+// that changed on disk since (another window's save); every other one is
+// copied from the include file written before, so that a large library costs
+// neither the declarations' memory nor making them again.
 
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,10 +25,13 @@ public:
 
     // `files`: every library file in `directory` after the save; `written`:
     // the ones the save wrote, with the texture each holds. The others are
-    // read when they are not known yet. False, with *error set, when the
-    // include file could not be written (the library is saved all the same).
+    // read when they are not known yet. The new file is written as
+    // `temporary` in `directory` first, then renamed into place. False, with
+    // *error set, when it could not be written (the library is saved all the
+    // same).
     bool Update(const std::string &directory, const std::vector<std::string> &files,
-                const std::unordered_map<std::string, const Texture *> &written, std::string *error);
+                const std::unordered_map<std::string, const Texture *> &written, const std::string &temporary,
+                std::string *error);
 
 private:
     // Which version of a file a declaration was made from.
@@ -43,11 +45,14 @@ private:
     };
     static Stamp StampOf(const std::string &path);
     struct Known {
-        Stamp stamp;
-        std::string name;         // the texture's; empty for a file that cannot be read
-        std::string declaration;  // under that name
+        Stamp stamp;       // of the library file
+        std::string name;  // its texture's; empty for a file that cannot be read
+        // Where its declaration (under its own name) is in the include file
+        // written last; length 0 when it is not there.
+        unsigned long long offset = 0, length = 0;
     };
 
     std::string release_;
     std::unordered_map<std::string, Known> known_;
+    Stamp written_;  // of the include file written last
 };

@@ -103,7 +103,11 @@ void SaveBatch::UpdateInclude()
     if (!changed && LibraryFolder::Exists(directory_ + "/" + IncludeMirror::kFileName))
         return;
     std::string error;
-    if (!include_->Update(directory_, files, written, &error))
+    // Staged under a name of this save, so that a kill leaves nothing that
+    // stays.
+    const std::string temporary =
+        SaveJournal::StagingName(SaveLock::OwnTag(), std::to_string(saveNumber_) + "-include");
+    if (!include_->Update(directory_, files, written, temporary, &error))
         KrWarning("The library is saved, but its include file is not: %s.", error.c_str());
 }
 
