@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,10 @@ namespace {
 
 const kit::RgbColor kTextViewColor{224, 224, 224, 255};
 const QColor kMarkedLineColor(255, 200, 190);
-// The row under the text: the note and the two buttons.
-constexpr float kRowHeight = 34;
+// The row of the two buttons under the text, and the note above it, as
+// high as its lines (three at most) need.
+constexpr float kRowHeight = 32;
+constexpr int kNoteLines = 3;
 constexpr float kButtonWidth = 64;
 // What the importer's messages call the panel's text.
 const char *const kSourceName = "text";
@@ -129,6 +132,7 @@ void TextEditPanel::Show()
     text_->MakeEditable(shown_ != nullptr);
     showing_ = false;
     stroke_ = 0;
+    Typed();
     SetNote("");
 }
 
@@ -173,7 +177,15 @@ bool TextEditPanel::Read(Trigger trigger)
     TextureImport import(TextSource::IncludeFolders(), {});
     const std::vector<std::string> errors = import.ReadFiles({source.Path()});
     if (!errors.empty() && !errors.front().empty()) {
-        SetNote(source.Shown(errors.front()), source.LineOf(errors.front()));
+        const std::string &error = errors.front();
+        const int line = source.LineOf(error);
+        if (line > 0) {
+            // "text:5: message" is "Line 5: message" here.
+            const size_t after = error.find(':', source.Path().size() + 1);
+            SetNote("Line " + std::to_string(line) + error.substr(after), line);
+        } else {
+            SetNote(source.Shown(error));
+        }
         return false;
     }
     std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
@@ -199,7 +211,8 @@ bool TextEditPanel::Read(Trigger trigger)
     }
     const int line = source.LineOf(chosen->file + ":" + std::to_string(chosen->line) + ":");
     if (chosen->importedAs.empty()) {
-        SetNote(chosen->name + " is not applied: " + chosen->reason + ".", line);
+        SetNote("Line " + std::to_string(line) + ": " + chosen->name + " is not applied: " + chosen->reason + ".",
+                line);
         return false;
     }
     const std::string name = chosen->importedAs;
@@ -224,6 +237,7 @@ bool TextEditPanel::Read(Trigger trigger)
         // Typing goes on in the text as typed; the next pause's step joins
         // this one.
         text_->TextEdit()->document()->setModified(false);
+        Typed();
         SetNote("Applied.");
     }
     return true;
@@ -234,6 +248,7 @@ void TextEditPanel::SetNote(const std::string &note, int line)
     note_->setText(QString::fromStdString(note));
     note_->setToolTip(note_->text());
     markedLine_ = line;
+    LayOut();
     QList<QTextEdit::ExtraSelection> marks;
     QTextEdit *edit = text_->TextEdit();
     const QTextBlock block = edit->document()->findBlockByNumber(line - 1);
@@ -271,11 +286,16 @@ void TextEditPanel::LayOut()
     // The scroller's border and bars lie just beyond the panel's right and
     // bottom edges of the text, as they did without the row.
     const kit::Rect bounds = Bounds();
+    const int noteWidth = int(bounds.Width()) - 8;
+    const int lineHeight = note_->fontMetrics().lineSpacing();
+    const int noteHeight =
+        note_->text().isEmpty() ? 0 : std::min(note_->heightForWidth(noteWidth), kNoteLines * lineHeight) + 4;
+    const float textHeight = bounds.Height() - kRowHeight - float(noteHeight);
     scroller_->MoveTo(0, 0);
-    scroller_->ResizeTo(bounds.Width() + 2, bounds.Height() - kRowHeight);
-    const float top = bounds.bottom - kRowHeight + 5;
+    scroller_->ResizeTo(bounds.Width() + 2, textHeight);
+    note_->setGeometry(4, int(textHeight) + 3, noteWidth, noteHeight);
+    note_->setVisible(noteHeight > 0);
+    const float top = bounds.bottom - kRowHeight + 4;
     apply_->MoveTo(bounds.right - kButtonWidth - 4, top);
     revert_->MoveTo(bounds.right - 2 * kButtonWidth - 10, top);
-    note_->setGeometry(4, int(bounds.bottom - kRowHeight + 1), int(bounds.Width() - 2 * kButtonWidth - 18),
-                       int(kRowHeight - 2));
 }

@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         // (2) and the bars (14), its right border beyond the window's edge;
         // the row of the panel's note and buttons below it.
         EXPECT_EQ(panel->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w, h));
-        EXPECT_EQ(scroller->Frame(), kit::Rect(0, 0, column + 4, h - (y0 + preview - 1) - 34));
+        EXPECT_EQ(scroller->Frame(), kit::Rect(0, 0, column + 4, h - (y0 + preview - 1) - 32));
         EXPECT_EQ(window->Editors().Frame(), kit::Rect(181, y0, w - column - 2, h));
     }
     window->ResizeTo(100, 100);
