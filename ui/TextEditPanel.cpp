@@ -1,6 +1,7 @@
 #include "ui/TextEditPanel.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -267,6 +268,15 @@ void TextEditPanel::SetNote(const std::string &note, int line)
 
 bool TextEditPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // Undo and Redo are the typing's own while there is typed text, the
+    // session's otherwise.
+    if (event->type() == QEvent::ShortcutOverride && !HasTypedText()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
     // Left without typed text, the panel shows the texture as it is again
     // (a pause's step keeps the text as typed while the user is in it).
     if (event->type() == QEvent::FocusOut && !HasTypedText() && shown_ != nullptr &&
