@@ -1,6 +1,8 @@
 #include "ui/TextEditPanel.h"
 
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -82,6 +84,7 @@ TextEditPanel::TextEditPanel(kit::Rect frame, EditSession *session)
                      });
     QObject::connect(edit->document(), &QTextDocument::contentsChanged, this, [this] { Typed(); });
     edit->installEventFilter(this);
+    edit->viewport()->installEventFilter(this);
 
     pause_.setSingleShot(true);
     pause_.setInterval(kPauseMs);
@@ -268,6 +271,13 @@ void TextEditPanel::SetNote(const std::string &note, int line)
 
 bool TextEditPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // Text dropped here goes into the text; files are refused, so the drag
+    // goes on to the window, which imports them, rather than into the text
+    // as their names.
+    if (event->type() == QEvent::DragEnter && static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
+        event->ignore();
+        return true;
+    }
     // Undo and Redo are the typing's own while there is typed text, the
     // session's otherwise.
     if (event->type() == QEvent::ShortcutOverride && !HasTypedText()) {

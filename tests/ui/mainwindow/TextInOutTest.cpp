@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrl>
 #include <string>
 
 #include "dialogs/ImportReportWindow.h"
@@ -139,6 +140,30 @@ TEST_F(TextInOutTest, PasteAndDropImportTextAsOneStepWithTheImportsReport)
     EXPECT_GE(Row("Amber"), 0);
     EXPECT_STREQ(app->Session()->UndoName(), "Drop");
     EXPECT_NE(Report("report").find("dropped text:1: imported Amber"), std::string::npos);
+
+    // On the text panel, text goes into the text and a file is imported.
+    QWidget *panel = Edit()->viewport();
+    QMimeData snippet;
+    snippet.setText("phong 1");
+    QDragEnterEvent enterPanel(QPoint(5, 5), Qt::CopyAction, &snippet, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &enterPanel);
+    QDropEvent dropOnPanel(QPointF(5, 5), Qt::CopyAction, &snippet, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &dropOnPanel);
+    kit::DrainMessages();
+    EXPECT_NE(std::string(window->TextPanel()->Text()).find("phong 1"), std::string::npos);
+    EXPECT_TRUE(Panel().HasTypedText());
+    testing_support::TempDir files;
+    ASSERT_TRUE(testing_support::WriteFile(files.File("teak.inc"), "#declare Teak = pigment { rgb 0.4 }\n"));
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QString::fromStdString(files.File("teak.inc")))});
+    QDragEnterEvent enterWithFile(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &enterWithFile);
+    EXPECT_TRUE(enterWithFile.isAccepted());
+    QDropEvent dropFile(QPointF(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &dropFile);
+    kit::DrainMessages();
+    EXPECT_GE(Row("Teak"), 0);
+    EXPECT_EQ(std::string(window->TextPanel()->Text()).find("file:"), std::string::npos);
 }
 
 TEST_F(TextInOutTest, TypedTextAppliedIsOneStepOnTheTextureAndUndoBringsBackTheOld)
