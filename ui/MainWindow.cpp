@@ -140,7 +140,7 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     tree_ = new LibraryTreeView(kit::Rect(0, top, kTreeWidth, bounds.bottom), parts_.document);
     backView_->AddChild(tree_);
     backView_->AddChild(previewView_);
-    textPanel_ = new TextEditPanel(TextPanelFrame(bounds, top), session_);
+    textPanel_ = new TextEditPanel(TextPanelFrame(bounds, top), session_, tree_);
     backView_->AddChild(textPanel_);
     const float right = bounds.right - (kMinColumn + 2);
     editors_ = new EditorHost(kit::Rect(kTreeWidth + 1, top, right, bounds.bottom), session_, tree_,
@@ -258,6 +258,17 @@ bool MainWindow::QuitRequested()
     // The application asks every window again once this one has agreed.
     if (quitAccepted_)
         return true;
+    const std::vector<std::string> typed = textPanel_->TypedFor();
+    if (!typed.empty()) {
+        std::string text = "The text typed for " + typed.front();
+        if (typed.size() > 1)
+            text += " and " + std::to_string(typed.size() - 1) + (typed.size() == 2 ? " other texture" : " other textures");
+        text += " is not applied. It is lost when Kelvane quits.";
+        kit::Alert alert("Text not applied", text.c_str(), "Don't quit", "Quit anyway", nullptr, kit::kWarningAlert);
+        alert.SetShortcut(0, kit::kEscapeKey);
+        if (alert.Go() == 0)
+            return false;
+    }
     std::string error;
     if (!parts_.saveLibrary(&error)) {
         kit::Alert alert("Save failed", error.c_str(), "Don't quit", "Quit anyway", nullptr, kit::kWarningAlert);

@@ -24,6 +24,7 @@
 #include "kit/TextView.h"
 #include "model/Texture.h"
 #include "scene/TextureImport.h"
+#include "ui/LibraryTreeView.h"
 #include "ui/TextSource.h"
 
 namespace {
@@ -45,8 +46,10 @@ std::string Shown(const Texture &texture)
 
 }  // namespace
 
-TextEditPanel::TextEditPanel(kit::Rect frame, EditSession *session)
-    : kit::View(frame, "text panel", kit::kFollowRight | kit::kFollowTopBottom, kit::kWillDraw), session_(session)
+TextEditPanel::TextEditPanel(kit::Rect frame, EditSession *session, LibraryTreeView *tree)
+    : kit::View(frame, "text panel", kit::kFollowRight | kit::kFollowTopBottom, kit::kWillDraw),
+      session_(session),
+      tree_(tree)
 {
     const kit::Rect bounds = Bounds();
     // Lines wrap 300 pixels beyond the visible width.
@@ -98,6 +101,16 @@ TextEditPanel::~TextEditPanel() = default;
 std::string TextEditPanel::Note() const { return note_->text().toStdString(); }
 
 bool TextEditPanel::HasTypedText() const { return text_->TextEdit()->document()->isModified(); }
+
+std::vector<std::string> TextEditPanel::TypedFor() const
+{
+    std::vector<std::string> names;
+    if (HasTypedText() && shown_ != nullptr)
+        names.push_back(shown_->name);
+    for (const auto &[texture, text] : kept_)
+        names.push_back(texture->name);
+    return names;
+}
 
 void TextEditPanel::SessionChanged(const EditChange &change)
 {
@@ -225,6 +238,7 @@ bool TextEditPanel::Read(Trigger trigger)
             SetNote("Apply (Ctrl+Return) renames the texture to " + name + ".");
             return false;
         }
+        tree_->ReadAllTextures();  // every name is known before one is taken
         for (const Texture *texture : session_->Library())
             if (texture != current && name == texture->name) {
                 SetNote(name + " is the name of another texture.", line);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kit/View.h"
 
@@ -23,6 +24,7 @@ class TextView;
 }  // namespace kit
 struct EditChange;
 class EditSession;
+class LibraryTreeView;
 class QLabel;
 class Texture;
 
@@ -31,7 +33,8 @@ public:
     // How long typing has to pause before the text is read.
     static constexpr int kPauseMs = 1000;
 
-    TextEditPanel(kit::Rect frame, EditSession *session);
+    // `tree` reads what is left of the library before a new name is checked.
+    TextEditPanel(kit::Rect frame, EditSession *session, LibraryTreeView *tree);
     ~TextEditPanel() override;
 
     // After every step and every change of the current texture.
@@ -50,6 +53,9 @@ public:
     int MarkedLine() const { return markedLine_; }
     // Typed text that is not applied yet.
     bool HasTypedText() const;
+    // The names of the textures that have typed text not applied, the
+    // shown one first.
+    std::vector<std::string> TypedFor() const;
     kit::Button *ApplyButton() const { return apply_; }
     kit::Button *RevertButton() const { return revert_; }
 
@@ -67,6 +73,7 @@ private:
     void LayOut();
 
     EditSession *session_;
+    LibraryTreeView *tree_;
     kit::TextView *text_ = nullptr;
     kit::View *scroller_ = nullptr;
     QLabel *note_ = nullptr;

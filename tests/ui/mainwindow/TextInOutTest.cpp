@@ -294,3 +294,21 @@ TEST_F(TextInOutTest, TypedTextIsKeptForItsTextureWhenAnotherIsSelected)
     ApplyByKeys();
     EXPECT_NE(wood->Text(0).find("rgb <1.000, 0.000, 0.000>"), std::string::npos);
 }
+
+TEST_F(TextInOutTest, QuitAsksBeforeTypedTextIsLost)
+{
+    StartOnWood();
+    Type("#declare Wood = texture { pigment { rgb <1, 0 } }\n");
+    Click(Row("Gold"));
+    Type("#declare Gold = texture {");
+    answer = 0;  // Don't quit
+    EXPECT_FALSE(window->QuitRequested());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Text not applied");
+    EXPECT_EQ(alerts[0].text, "The text typed for Gold and 1 other texture is not applied. It is lost when Kelvane quits.");
+    EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_TRUE(Panel().HasTypedText());
+    answer = 1;
+    EXPECT_TRUE(window->QuitRequested());
+    DrainAll();
+}
