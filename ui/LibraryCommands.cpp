@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -272,14 +273,15 @@ void LibraryCommands::ImportText(const std::string &text, const char *source, co
 {
     if (text.empty())
         return;
-    const TextSource file(text, source);
-    if (!file.IsWritten()) {
+    // The report's names hold the file, so it lasts as long as the import.
+    const auto file = std::make_shared<const TextSource>(text, source);
+    if (!file->IsWritten()) {
         kit::Alert alert("Import failed", "The text could not be read: no temporary file could be written.", "Ok",
                          nullptr, nullptr, kit::kWarningAlert);
         alert.Go();
         return;
     }
-    ImportFiles({file.Path()}, [&file](const std::string &line) { return file.Shown(line); }, step);
+    ImportFiles({file->Path()}, [file](const std::string &line) { return file->Shown(line); }, step);
 }
 
 void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
