@@ -271,8 +271,12 @@ void LibraryCommands::Import(kit::Message *message)
 
 void LibraryCommands::ImportText(const std::string &text, const char *source, const char *step)
 {
-    if (text.empty())
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        kit::Alert alert("Nothing to import", "There is no text to import: it is empty.", "Ok", nullptr, nullptr,
+                         kit::kInfoAlert);
+        alert.Go();
         return;
+    }
     // The report's names hold the file, so it lasts as long as the import.
     const auto file = std::make_shared<const TextSource>(text, source);
     if (!file->IsWritten()) {

@@ -128,6 +128,13 @@ TEST_F(TextInOutTest, PasteAndDropImportTextAsOneStepWithTheImportsReport)
     EXPECT_EQ(Report("report").rfind("pasted text:", 0), 0u) << Report("report");
     EXPECT_STREQ(app->Session()->UndoName(), nullptr);
 
+    // Nothing on the clipboard is said, and is no step.
+    QGuiApplication::clipboard()->clear();
+    Choose("Paste");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "There is no text to import: it is empty.");
+    EXPECT_STREQ(app->Session()->UndoName(), nullptr);
+
     // Text dropped on the window, one step of its own.
     QMimeData data;
     data.setText("#declare Amber = texture { pigment { rgb <0.8, 0.5, 0> } }");
