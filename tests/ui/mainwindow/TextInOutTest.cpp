@@ -56,6 +56,18 @@ protected:
         kit::DrainMessages();
     }
 
+    // Drags `data` onto `widget` and drops it there, as the platform does
+    // (the drop goes to whoever took the drag); whether the drag was taken.
+    static bool Drop(QWidget *widget, const QMimeData &data)
+    {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &drop);
+        kit::DrainMessages();
+        return enter.isAccepted();
+    }
+
     std::string Report(const char *view) const
     {
         ImportReportWindow *report = window->Commands().ImportReport();
@@ -138,12 +150,7 @@ TEST_F(TextInOutTest, PasteAndDropImportTextAsOneStepWithTheImportsReport)
     // Text dropped on the window, one step of its own.
     QMimeData data;
     data.setText("#declare Amber = texture { pigment { rgb <0.8, 0.5, 0> } }");
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
-    kit::DrainMessages();
+    EXPECT_TRUE(Drop(window, data));
     EXPECT_GE(Row("Amber"), 0);
     EXPECT_STREQ(app->Session()->UndoName(), "Drop");
     EXPECT_NE(Report("report").find("dropped text:1: imported Amber"), std::string::npos);
@@ -152,23 +159,14 @@ TEST_F(TextInOutTest, PasteAndDropImportTextAsOneStepWithTheImportsReport)
     QWidget *panel = Edit()->viewport();
     QMimeData snippet;
     snippet.setText("phong 1");
-    QDragEnterEvent enterPanel(QPoint(5, 5), Qt::CopyAction, &snippet, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &enterPanel);
-    QDropEvent dropOnPanel(QPointF(5, 5), Qt::CopyAction, &snippet, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &dropOnPanel);
-    kit::DrainMessages();
+    EXPECT_TRUE(Drop(panel, snippet));
     EXPECT_NE(std::string(window->TextPanel()->Text()).find("phong 1"), std::string::npos);
     EXPECT_TRUE(Panel().HasTypedText());
     testing_support::TempDir files;
     ASSERT_TRUE(testing_support::WriteFile(files.File("teak.inc"), "#declare Teak = pigment { rgb 0.4 }\n"));
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(QString::fromStdString(files.File("teak.inc")))});
-    QDragEnterEvent enterWithFile(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &enterWithFile);
-    EXPECT_TRUE(enterWithFile.isAccepted());
-    QDropEvent dropFile(QPointF(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &dropFile);
-    kit::DrainMessages();
+    EXPECT_TRUE(Drop(panel, file));
     EXPECT_GE(Row("Teak"), 0);
     EXPECT_EQ(std::string(window->TextPanel()->Text()).find("file:"), std::string::npos);
 }
