@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +80,13 @@ public:
     // the library: no step of the session (the user's new textures are
     // steps). Callers check the name first.
     Texture *AddTexture(const char *name);
+
+    // The library's groups, empty ones too (the library folder's
+    // sub-folders), once listed. A step changes them (EditSession).
+    const std::set<std::string> &Groups();
+    // Why `name` cannot be a group's name, for the user; empty when it can.
+    // `renamed` is the group being renamed, which may keep its name.
+    std::string GroupNameProblem(const std::string &name, const std::string &renamed = std::string());
 
     // Textures changed since they were last read or saved.
     bool IsChanged(const Texture *texture) const { return changed_.count(texture) != 0; }

@@ -18,6 +18,35 @@ bool LibraryFolder::IsLibraryFileName(const std::string &name)
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".kvn") == 0;
 }
 
+bool LibraryFolder::IsGroupName(const std::string &name)
+{
+    if (name.empty() || name.size() > kMaxGroupLength || name[0] == '.' || IsLibraryFileName(name) ||
+        name == "library.inc")
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c < 32 || c == 127)
+            return false;
+    return true;
+}
+
+std::string LibraryFolder::GroupOfFile(const std::string &file)
+{
+    const size_t slash = file.find('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+std::string LibraryFolder::LeafOfFile(const std::string &file)
+{
+    const size_t slash = file.find('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+bool LibraryFolder::IsRealFolder(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 LibraryFolder::Identity LibraryFolder::IdentityOf(const std::string &directory)
 {
     Identity identity;

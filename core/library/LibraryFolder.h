@@ -19,6 +19,21 @@ public:
     // or "X.kvn.bak" (an editor's or a user's backup) is no library file.
     static bool IsLibraryFileName(const std::string &name);
 
+    // Groups are sub-folders of the library folder, one level deep, so a
+    // library file is "Name.kvn" or "Group/Name.kvn". A group name comes
+    // from outside (the user, a folder listing): it names a folder inside
+    // the library folder and nothing else -- no '/', no leading '.', no
+    // control code, not a library file's name nor the include file's, and
+    // at most kMaxGroupLength bytes.
+    static constexpr size_t kMaxGroupLength = 64;
+    static bool IsGroupName(const std::string &name);
+    // "Woods" for "Woods/Oak.kvn", "" for "Oak.kvn".
+    static std::string GroupOfFile(const std::string &file);
+    // "Oak.kvn" for "Woods/Oak.kvn".
+    static std::string LeafOfFile(const std::string &file);
+    // Whether `path` is a folder itself, not a link to one.
+    static bool IsRealFolder(const std::string &path);
+
     // A folder as the system knows it: the same path may later name another.
     struct Identity {
         dev_t device = 0;

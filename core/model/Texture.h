@@ -30,6 +30,9 @@ public:
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
     // Also the POV-Ray identifier and the base of the library file name.
     char name[kMaxNameLength + 1] = {};
+    // The library group it is kept in ("" for the top level). Not part of
+    // its archive: the library folder says it (a group is a sub-folder).
+    std::string group;
 
     Texture();
     explicit Texture(const char *name);
