@@ -67,7 +67,8 @@ bool LibraryCommands::MessageReceived(kit::Message *message)
     case MSG_TEXTURE_CREATED: {
         std::string name;
         if (message->FindString("name", &name) == kit::kOk)
-            session_->AddNewTexture(name.c_str());
+            // Into the group of the row selected.
+            session_->AddNewTexture(name.c_str(), tree_->SelectedGroup());
         return true;
     }
     case MSG_DUPLICATE_TEXTURE:
@@ -266,7 +267,8 @@ void LibraryCommands::Import(kit::Message *message)
         files.push_back(ref.Path());
     // The folders would hide the rest.
     ImportFiles(
-        files, [](const std::string &line) { return line.substr(line.rfind('/', line.find(':')) + 1); }, "Import");
+        files, [](const std::string &line) { return line.substr(line.rfind('/', line.find(':')) + 1); }, "Import",
+        true);
 }
 
 void LibraryCommands::ImportText(const std::string &text, const char *source, const char *step)
@@ -285,11 +287,12 @@ void LibraryCommands::ImportText(const std::string &text, const char *source, co
         alert.Go();
         return;
     }
-    ImportFiles({file->Path()}, [file](const std::string &line) { return file->Shown(line); }, step);
+    ImportFiles({file->Path()}, [file](const std::string &line) { return file->Shown(line); }, step, false);
 }
 
 void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
-                                  const std::function<std::string(const std::string &)> &shown, const char *step)
+                                  const std::function<std::string(const std::string &)> &shown, const char *step,
+                                  bool byFile)
 {
     if (files.empty())
         return;
@@ -298,6 +301,11 @@ void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
     for (const Texture *texture : session_->Library())
         taken.insert(texture->name);
     TextureImport import(TextSource::IncludeFolders(), taken);
+    // A file's textures go into the group named after it; text goes into
+    // the group of the row selected.
+    const std::string intoGroup = tree_->SelectedGroup();
+    if (byFile)
+        import.GroupByFile();
     const std::vector<std::string> errors = import.ReadFiles(files);
 
     std::string lines;
@@ -309,7 +317,11 @@ void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
         lines += shown(TextureImport::Line(entry)) + "\n";
         ++(entry.importedAs.empty() ? skipped : imported);
     }
-    if (session_->ImportTextures(import.TakeTextures(), step)) {
+    std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
+    if (!byFile)
+        for (const std::unique_ptr<Texture> &texture : textures)
+            texture->group = intoGroup;
+    if (session_->ImportTextures(std::move(textures), step)) {
         // The rows added after the current one's moved it; the list's scroll
         // bar takes their height only once the events queued now are done.
         LibraryTreeView *tree = tree_;

@@ -104,8 +104,10 @@ private:
     // became of every declaration.
     void Import(kit::Message *message);
     // `shown`: how a file is named in the report. `step`: the step's name.
+    // `byFile`: each file's textures go into the group named after it;
+    // otherwise into the group of the row selected.
     void ImportFiles(const std::vector<std::string> &files, const std::function<std::string(const std::string &)> &shown,
-                     const char *step);
+                     const char *step, bool byFile);
     void ReportUnreadableLibrary();
 
     kit::Window *window_;

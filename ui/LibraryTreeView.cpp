@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/LibraryDocument.h"
+#include "library/LibraryFolder.h"
 #include "library/TextureLibrary.h"
 #include "kit/Colors.h"
 #include "kit/Images.h"
@@ -68,6 +69,11 @@ void LibraryTreeView::AttachedToWindow()
     rootItem = new LibraryRow("Texture Library", iconTextureLib.get(), true);
     listView->AddItem(rootItem);
 
+    listView->groups = [this] {
+        const std::set<std::string> &groups = document_->Groups();
+        return std::vector<std::string>(groups.begin(), groups.end());
+    };
+    listView->groupOfRow = [this](const LibraryRow *row) { return GroupOfRow(row); };
     listView->SetSubitemMaker([this](kit::ListItem *row) { AddPartRows(static_cast<LibraryRow *>(row)); });
 
     // A large library folder is listed, then read, in the background; the
@@ -90,11 +96,14 @@ void LibraryTreeView::ShowLibrary()
     // read; an unreadable one is marked. The listing comes in the order the
     // names are shown in, so the rows are added closed and in order, and
     // the sort only places textures made before the listing was over.
+    // A file's group is in its name: the rows go into their groups before
+    // any file is read.
     const std::vector<std::string> &files = document_->ListedFiles();
+    ShowGroups();
     rowOfFile_.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-        LibraryRow *row =
-            AddRow(TextureLibrary::NameOfFile(files[i]).c_str(), ITEM_TEXTURE, iconTexture.get(), false, rootItem);
+        LibraryRow *row = AddRow(TextureLibrary::NameOfFile(files[i]).c_str(), ITEM_TEXTURE, iconTexture.get(), false,
+                                 ParentFor(LibraryFolder::GroupOfFile(files[i])));
         row->SetSubitemsLater(true);
         row->unreadFile = int32_t(i);
         rowOfFile_.push_back(row);
@@ -113,6 +122,7 @@ void LibraryTreeView::ShowLibrary()
         return;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (TextureOfRow(*row) != nullptr) {
+            listView->Expand(listView->Superitem(*row));
             SelectRow(*row);
             // The row of the texture the window shows is in sight.
             listView->ScrollToSelection();
@@ -198,9 +208,12 @@ LibraryRow *LibraryTreeView::AddTexture(Texture *texture, const char *parent, bo
     if (parent != nullptr || texture == nullptr || listView == nullptr)
         return nullptr;
     LibraryRow *row = AddTextureRows(texture, select);
-    SortTextures();
-    // A new row under a closed root could not be seen nor selected.
+    auto *holder = static_cast<LibraryRow *>(listView->Superitem(row));
+    SortUnder(holder);
+    // A new row under a closed root or group could not be seen nor selected.
     listView->Expand(rootItem);
+    if (select)
+        listView->Expand(holder);
     if (!select)
         return row;
     SelectRow(row);
@@ -237,6 +250,7 @@ void LibraryTreeView::SelectTexture(const Texture *texture)
         if (selected == row)
             return;
     listView->Expand(rootItem);
+    listView->Expand(listView->Superitem(row));
     SelectRow(row);
     listView->ScrollToSelection();
 }
@@ -245,18 +259,110 @@ LibraryRow *LibraryTreeView::RowOf(const Texture *texture) const
 {
     if (texture == nullptr || rootItem == nullptr)
         return nullptr;
-    const int32_t count = listView->CountItemsUnder(rootItem, true);
-    for (int32_t i = 0; i < count; ++i) {
-        auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
-        if (row->object == texture)
-            return row;
+    // Texture rows are under the root and under its group rows.
+    LibraryRow *found = nullptr;
+    auto look = [&](LibraryRow *under) {
+        const int32_t count = listView->CountItemsUnder(under, true);
+        for (int32_t i = 0; i < count && found == nullptr; ++i) {
+            auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(under, true, i));
+            if (row->object == texture)
+                found = row;
+        }
+    };
+    if (!texture->group.empty())
+        if (LibraryRow *group = GroupRow(texture->group))
+            look(group);
+    if (found == nullptr)
+        look(rootItem);
+    for (auto entry = groupRows_.begin(); found == nullptr && entry != groupRows_.end(); ++entry)
+        look(entry->second);
+    return found;
+}
+
+void LibraryTreeView::ShowGroups()
+{
+    if (listView == nullptr)
+        return;
+    const std::set<std::string> &groups = document_->Groups();
+    for (const std::string &group : groups)
+        ParentFor(group);
+    std::vector<std::string> gone;
+    for (const auto &[group, row] : groupRows_)
+        if (!groups.count(group))
+            gone.push_back(group);
+    for (const std::string &group : gone) {
+        LibraryRow *row = groupRows_[group];
+        groupRows_.erase(group);
+        // Its textures went with the step that took the group; what is left
+        // (nothing, as a rule) is kept at the top level.
+        while (listView->CountItemsUnder(row, true) > 0) {
+            auto *left = static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, 0));
+            listView->RemoveItem(left);
+            listView->AddUnder(left, rootItem);
+        }
+        listView->RemoveItem(row);
+        delete row;
     }
-    return nullptr;
+    if (!gone.empty())
+        SortUnder(rootItem);
+}
+
+void LibraryTreeView::ShowGroupOf(const Texture *texture)
+{
+    LibraryRow *row = RowOf(texture);
+    if (row == nullptr)
+        return;
+    LibraryRow *parent = ParentFor(texture->group);
+    if (listView->Superitem(row) == parent)
+        return;
+    const bool selected = listView->ItemAt(listView->CurrentSelection()) == row;
+    listView->RemoveItem(row);
+    listView->AddUnder(row, parent);
+    SortUnder(parent);
+    if (selected) {
+        listView->Expand(parent);
+        SelectRow(row);
+        listView->ScrollToSelection();
+    }
+}
+
+LibraryRow *LibraryTreeView::GroupRow(const std::string &group) const
+{
+    auto found = groupRows_.find(group);
+    return found == groupRows_.end() ? nullptr : found->second;
+}
+
+LibraryRow *LibraryTreeView::ParentFor(const std::string &group)
+{
+    if (group.empty())
+        return rootItem;
+    if (LibraryRow *row = GroupRow(group))
+        return row;
+    LibraryRow *row = AddRow(group.c_str(), ITEM_GROUP, iconTextureLib.get(), false, rootItem);
+    groupRows_[group] = row;
+    SortUnder(rootItem);
+    return row;
+}
+
+std::string LibraryTreeView::SelectedGroup() const
+{
+    if (listView == nullptr)
+        return std::string();
+    return GroupOfRow(static_cast<LibraryRow *>(listView->ItemAt(listView->CurrentSelection())));
+}
+
+std::string LibraryTreeView::GroupOfRow(const LibraryRow *row) const
+{
+    // Up from a part's row to its texture's, and from there to the group.
+    for (; row != nullptr && row != rootItem; row = static_cast<const LibraryRow *>(listView->Superitem(row)))
+        if (row->kind == ITEM_GROUP)
+            return row->name;
+    return std::string();
 }
 
 LibraryRow *LibraryTreeView::AddTextureRows(Texture *texture, bool expanded)
 {
-    LibraryRow *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), false, rootItem);
+    LibraryRow *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), false, ParentFor(texture->group));
     row->SetObject(texture);
     row->SetSubitemsLater(true);
     if (expanded)
@@ -307,6 +413,16 @@ LibraryRow *LibraryTreeView::AddRow(const char *label, int32_t kind, const QImag
     return row;
 }
 
-void LibraryTreeView::SortTextures() { listView->SortItemsUnder(rootItem, true, CompareKrListItems); }
+void LibraryTreeView::SortTextures()
+{
+    SortUnder(rootItem);
+    for (const auto &[group, row] : groupRows_)
+        SortUnder(row);
+}
+
+void LibraryTreeView::SortUnder(LibraryRow *parent)
+{
+    listView->SortItemsUnder(parent, true, parent == rootItem ? CompareLibraryRows : CompareKrListItems);
+}
 
 void LibraryTreeView::SelectRow(LibraryRow *row) { listView->Select(listView->IndexOf(row)); }

@@ -20,6 +20,7 @@
 #include "model/Texture.h"
 #include "settings/Settings.h"
 #include "ui/EditorHost.h"
+#include "ui/GroupCommands.h"
 #include "ui/LibraryCommands.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
@@ -61,6 +62,7 @@ struct MenuEntry {
 const MenuEntry kMenus[] = {
     {Kind::kMenu, "File"},
     {Kind::kItem, "New texture...", MSG_NEW_TEXTURE, 'N'},
+    {Kind::kItem, "New group...", MSG_NEW_GROUP, 'N', kit::kShiftKey},
     {Kind::kItem, "Import...", MSG_IMPORT, 'I'},
     {Kind::kSeparator},
     {Kind::kMenu, "Export "},
@@ -85,6 +87,10 @@ const MenuEntry kMenus[] = {
     {Kind::kItem, "Duplicate", MSG_DUPLICATE_TEXTURE, 'D'},
     {Kind::kItem, "Rename...", MSG_RENAME_TEXTURE},
     {Kind::kItem, "Delete", MSG_DELETE_TEXTURE},
+    {Kind::kSeparator},
+    {Kind::kItem, "Move to group...", MSG_MOVE_TO_GROUP, 'G'},
+    {Kind::kItem, "Rename group...", MSG_RENAME_GROUP},
+    {Kind::kItem, "Delete group", MSG_DELETE_GROUP},
     {Kind::kSeparator},
     {Kind::kItem, "Preferences..."},
     {Kind::kEnd},
@@ -148,6 +154,7 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     backView_->AddChild(editors_);
     commands_ = std::make_unique<LibraryCommands>(this, parts_.document, tree_, parts_.settings, parts_.files,
                                                   parts_.release);
+    groups_ = std::make_unique<GroupCommands>(this, parts_.document, tree_);
     // The color map editor is a window of its own whose operations are
     // steps too: Undo and Redo answer their keys there as well.
     if (parts_.colorMapEditor != nullptr)
@@ -165,6 +172,7 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
 MainWindow::~MainWindow()
 {
     session_->RemoveObserver(this);
+    groups_.reset();
     commands_.reset();
     preview_.reset();
 }
@@ -224,7 +232,8 @@ kit::TextView *MainWindow::TextPanel() const { return textPanel_->Text(); }
 
 void MainWindow::MessageReceived(kit::Message *message)
 {
-    if (commands_->MessageReceived(message) || preview_->MessageReceived(message))
+    if (commands_->MessageReceived(message) || groups_->MessageReceived(message) ||
+        preview_->MessageReceived(message))
         return;
     switch (message->what) {
     case MSG_UNDO:
@@ -302,6 +311,10 @@ void MainWindow::SessionChanged(const EditChange &change)
         tree_->AddTexture(change.texture, nullptr, change.texture == session_->Current());
     if (change.what & Edit::kName)
         tree_->ShowName(change.texture);
+    if (change.what & Edit::kGroups) {
+        tree_->ShowGroups();
+        tree_->ShowGroupOf(change.texture);
+    }
     if ((change.what & Edit::kContent) && change.texture != nullptr)
         tree_->swatches->TextureChanged(change.texture);
     if (change.what & Edit::kCurrent) {

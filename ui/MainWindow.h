@@ -26,6 +26,7 @@ class ColorMapEditor;
 class EditSession;
 class EditorHost;
 class HelpPages;
+class GroupCommands;
 class LibraryCommands;
 class LibraryDocument;
 class LibraryRow;
@@ -82,6 +83,7 @@ public:
     EditorHost &Editors() const { return *editors_; }
     PreviewController &Previewing() const { return *preview_; }
     LibraryCommands &Commands() const { return *commands_; }
+    GroupCommands &Groups() const { return *groups_; }
     PreviewView *PreviewArea() const { return previewView_; }
     // The current texture's text ("#declare Name = texture {...}"); empty
     // without one. Typed text is the panel's (TextEditing) until applied.
@@ -119,6 +121,7 @@ private:
     EditorHost *editors_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<LibraryCommands> commands_;
+    std::unique_ptr<GroupCommands> groups_;
     // "Undo <step>" and "Redo <step>", disabled when there is none.
     kit::MenuItem *undoItem_ = nullptr;
     kit::MenuItem *redoItem_ = nullptr;

@@ -84,6 +84,9 @@ public:
     // The library's groups, empty ones too (the library folder's
     // sub-folders), once listed. A step changes them (EditSession).
     const std::set<std::string> &Groups();
+    // The textures of `group` ("" those of none) read so far, in the
+    // library's order.
+    std::vector<Texture *> TexturesIn(const std::string &group) const { return textures_.TexturesIn(group); }
     // Why `name` cannot be a group's name, for the user; empty when it can.
     // `renamed` is the group being renamed, which may keep its name.
     std::string GroupNameProblem(const std::string &name, const std::string &renamed = std::string());

@@ -29,6 +29,29 @@ bool LibraryFolder::IsGroupName(const std::string &name)
     return true;
 }
 
+std::string LibraryFolder::GroupNameFrom(const std::string &text)
+{
+    std::string name;
+    for (unsigned char c : text) {
+        if (name.empty() && (c == '.' || c == ' '))
+            continue;
+        name += (c == '/' || c < 32 || c == 127) ? '_' : char(c);
+    }
+    if (name.size() > kMaxGroupLength) {
+        size_t cut = kMaxGroupLength;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.empty())
+        return "Imported";
+    if (!IsGroupName(name))
+        name.back() = '_';  // "x.kvn", "library.inc"
+    return name;
+}
+
 std::string LibraryFolder::GroupOfFile(const std::string &file)
 {
     const size_t slash = file.find('/');

@@ -27,6 +27,11 @@ public:
     // at most kMaxGroupLength bytes.
     static constexpr size_t kMaxGroupLength = 64;
     static bool IsGroupName(const std::string &name);
+    // A group name made from any text (an imported file's name): what a
+    // group name may not hold becomes '_', leading dots go, the rest is cut
+    // to the length bound at a character's start; "Imported" when nothing is
+    // left.
+    static std::string GroupNameFrom(const std::string &text);
     // "Woods" for "Woods/Oak.kvn", "" for "Oak.kvn".
     static std::string GroupOfFile(const std::string &file);
     // "Oak.kvn" for "Woods/Oak.kvn".

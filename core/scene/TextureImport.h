@@ -38,6 +38,10 @@ public:
     // POV-Ray-style ("file:line: message"), the others are "".
     std::vector<std::string> ReadFiles(const std::vector<std::string> &paths);
 
+    // From now on each texture goes into the group named after the file that
+    // declares it ("woods" for woods.inc); otherwise into none.
+    void GroupByFile() { groupByFile_ = true; }
+
     // What the files read so far declared, in order.
     const std::vector<Entry> &Entries() const { return entries_; }
     // The new textures, for the caller to own; the import forgets them.
@@ -48,9 +52,12 @@ public:
     static std::string Line(const Entry &entry);
 
 private:
+    bool groupByFile_ = false;
     void Import(const SceneReader::Declaration &declaration);
     std::string NameApart(const std::string &name);
     static std::string Canonical(const std::string &path);
+    // The group a file's textures go into: its name without the ending.
+    static std::string GroupOfFile(const std::string &path);
 
     SceneReader reader_;
     std::set<std::string> taken_;
