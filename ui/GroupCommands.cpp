@@ -80,8 +80,16 @@ void GroupCommands::Move(kit::Message *message)
 {
     void *dragged = nullptr;
     message->FindPointer("texture", &dragged);
-    Texture *texture = dragged != nullptr ? static_cast<Texture *>(dragged) : session_->Current();
-    if (texture == nullptr || !session_->Contains(texture))
+    // A dragged row's texture is one of the library's only when the session
+    // has it; nothing else is looked at.
+    Texture *texture = session_->Current();
+    if (dragged != nullptr) {
+        texture = nullptr;
+        for (Texture *candidate : session_->Library())
+            if (candidate == dragged)
+                texture = candidate;
+    }
+    if (texture == nullptr)
         return;
     std::string group;
     if (message->FindString("group", &group) != kit::kOk) {

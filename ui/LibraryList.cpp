@@ -6,6 +6,9 @@
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QToolTip>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
@@ -95,30 +98,42 @@ void LibraryList::MouseMoved(kit::Point where)
     // Only this list understands the drag: it carries no texture, only says
     // that one of its rows is dragged.
     auto *data = new QMimeData;
-    data->setData(kRowMimeType, QByteArray(pressed_->name));
-    dragged_ = pressed_->object;
+    data->setData(kRowMimeType, RowDragData(pressed_->object));
     pressed_ = nullptr;
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction);
-    dragged_ = nullptr;
 }
 
-kit::Message LibraryList::DropAt(kit::Point where) const
+QByteArray LibraryList::RowDragData(const void *texture)
+{
+    return QByteArray::number(qint64(getpid())) + ":" + QByteArray::number(quintptr(texture));
+}
+
+kit::Message LibraryList::DropAt(kit::Point where, const QMimeData *data) const
 {
     kit::Message none(0);
     const auto *row = static_cast<const LibraryRow *>(ItemAt(IndexOf(where)));
-    if (dragged_ == nullptr || row == nullptr || !groupOfRow)
+    if (row == nullptr || !groupOfRow || data == nullptr || !data->hasFormat(kRowMimeType))
+        return none;
+    // The address is only looked up (the window checks that it is a texture
+    // of the library), never followed as it is.
+    const QList<QByteArray> fields = data->data(kRowMimeType).split(':');
+    bool pid = false, pointer = false;
+    if (fields.size() != 2 || fields[0].toLongLong(&pid) != qint64(getpid()) || !pid)
+        return none;
+    const quintptr texture = fields[1].toULongLong(&pointer);
+    if (!pointer)
         return none;
     kit::Message move(MSG_MOVE_TO_GROUP);
-    move.AddPointer("texture", dragged_);
+    move.AddPointer("texture", reinterpret_cast<void *>(texture));
     move.AddString("group", groupOfRow(row));
     return move;
 }
 
 void LibraryList::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (dragged_ != nullptr && event->mimeData()->hasFormat(kRowMimeType))
+    if (event->mimeData()->hasFormat(kRowMimeType))
         event->acceptProposedAction();
     else
         event->ignore();  // files and text go on to the window
@@ -127,7 +142,7 @@ void LibraryList::dragEnterEvent(QDragEnterEvent *event)
 void LibraryList::dragMoveEvent(QDragMoveEvent *event)
 {
     const QPointF at = event->position();
-    if (dragged_ != nullptr && DropAt(kit::Point{float(at.x()), float(at.y())}).what != 0)
+    if (DropAt(kit::Point{float(at.x()), float(at.y())}, event->mimeData()).what != 0)
         event->acceptProposedAction();
     else
         event->ignore();
@@ -136,7 +151,7 @@ void LibraryList::dragMoveEvent(QDragMoveEvent *event)
 void LibraryList::dropEvent(QDropEvent *event)
 {
     const QPointF at = event->position();
-    kit::Message move = DropAt(kit::Point{float(at.x()), float(at.y())});
+    kit::Message move = DropAt(kit::Point{float(at.x()), float(at.y())}, event->mimeData());
     if (move.what == 0) {
         event->ignore();
         return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QByteArray>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace kit {
 class PopUpMenu;
 }
 class LibraryRow;
+class QMimeData;
 
 enum : uint32_t {
     // The list's own selection and invocation message.
@@ -49,11 +51,14 @@ public:
     // or belongs to, for a drop. Set by the tree.
     std::function<std::vector<std::string>()> groups;
     std::function<std::string(const LibraryRow *row)> groupOfRow;
-    // The kind of data a dragged texture row carries (the list's own drags only).
+    // The kind of data a dragged texture row carries: this process's id and
+    // the texture's address (RowDragData), so that only a drag out of this
+    // program's own tree is taken.
     static constexpr const char *kRowMimeType = "application/x-kelvane-texture-row";
+    static QByteArray RowDragData(const void *texture);
     // Where a dragged texture goes: the message posted for a drop at `where`
     // (the list's coordinates), or none (what 0) when nothing would move.
-    kit::Message DropAt(kit::Point where) const;
+    kit::Message DropAt(kit::Point where, const QMimeData *data) const;
 
     std::unique_ptr<kit::PopUpMenu> popUpMenu;
 
@@ -68,6 +73,5 @@ private:
     // The texture row pressed with the primary button, while it may be dragged.
     LibraryRow *pressed_ = nullptr;
     kit::Point pressedAt_;
-    // The texture being dragged from this list.
-    void *dragged_ = nullptr;
+
 };

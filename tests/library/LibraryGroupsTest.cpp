@@ -118,9 +118,8 @@ TEST(LibraryGroups, TheFoldersFollowTheGroups)
         std::string error;
         ASSERT_TRUE(document.Save(&error)) << error;
     }
-    EXPECT_EQ(FilesUnder(d), (std::set<std::string>{"Gold.kvn", "Trees/", "Trees/Oak.kvn", "Trees/Pine.kvn",
-                                                     "Later/", "Shiny/", "Metals/", "Metals/notes.txt",
-                                                    }));
+    EXPECT_EQ(FilesUnder(d), (std::set<std::string>{"Gold.kvn", "Trees/", "Trees/Oak.kvn", "Trees/Pine.kvn", "Later/",
+                                                     "Shiny/", "Metals/", "Metals/notes.txt"}));
     EXPECT_EQ(Loaded(d), (std::map<std::string, std::string>{{"Gold", ""}, {"Oak", "Trees"}, {"Pine", "Trees"}}));
 
     // Undone, it is all as before; a deleted group takes its textures along,

@@ -136,11 +136,12 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
 {
     Start();
     using Items = std::vector<std::string>;
-    EXPECT_EQ(Labels(Submenu(window, "File")), (Items{"New texture...", "Import...", "", "> Export ", "", "About...", "", "Quit"}));
+    EXPECT_EQ(Labels(Submenu(window, "File")), (Items{"New texture...", "New group...", "Import...", "", "> Export ", "", "About...", "", "Quit"}));
     EXPECT_EQ(Labels(Submenu(window, "Export ")), (Items{"Current texture as text...", "Current texture as image...",
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
-              (Items{"Undo", "Redo", "", "Copy", "Paste", "", "Duplicate", "Rename...", "Delete", "", "Preferences..."}));
+              (Items{"Undo", "Redo", "", "Copy", "Paste", "", "Duplicate", "Rename...", "Delete", "", "Move to group...",
+                     "Rename group...", "Delete group", "", "Preferences..."}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
