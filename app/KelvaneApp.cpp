@@ -70,7 +70,9 @@ void KelvaneApp::OpenMainWindow()
     if (mainWindow != nullptr)
         return;
     // The saved frame may be of another screen layout.
-    mainWindow = new MainWindow(kit::Window::OnScreen(settings_.Get().GetFrame()), WindowParts());
+    const KrTexPrefs &prefs = settings_.Get();
+    mainWindow = new MainWindow(prefs.frameStored ? kit::Window::OnScreen(prefs.GetFrame()) : MainWindow::FirstFrame(),
+                                WindowParts());
     QObject::connect(mainWindow, &QObject::destroyed, [this] { mainWindow = nullptr; });
     mainWindow->Show();
 }

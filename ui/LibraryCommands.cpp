@@ -28,7 +28,16 @@
 #include "settings/Settings.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/WelcomePanel.h"
 #include "ui/TextSource.h"
+
+namespace {
+
+// A report line of an imported file without the file's folders, which would
+// hide the rest.
+std::string FileNameOnly(const std::string &line) { return line.substr(line.rfind('/', line.find(':')) + 1); }
+
+}  // namespace
 
 LibraryCommands::LibraryCommands(kit::Window *window, LibraryDocument *document, LibraryTreeView *tree,
                                  Settings *settings, const kit::SharedFiles *files, const char *release)
@@ -73,6 +82,11 @@ bool LibraryCommands::MessageReceived(kit::Message *message)
     }
     case MSG_DUPLICATE_TEXTURE:
         Duplicate();
+        return true;
+    case MSG_ADD_STANDARD_TEXTURES:
+        // One step, one group per file; the swatches come as they render.
+        ImportFiles(WelcomePanel::StandardFiles(TextSource::IncludeFolders()), FileNameOnly, "Add standard textures",
+                    true);
         return true;
     case MSG_COPY_TEXTURE:
         Copy();
@@ -265,10 +279,7 @@ void LibraryCommands::Import(kit::Message *message)
     kit::FileRef ref;
     for (int32_t i = 0; message->FindRef("refs", i, &ref) == kit::kOk; ++i)
         files.push_back(ref.Path());
-    // The folders would hide the rest.
-    ImportFiles(
-        files, [](const std::string &line) { return line.substr(line.rfind('/', line.find(':')) + 1); }, "Import",
-        true);
+    ImportFiles(files, FileNameOnly, "Import", true);
 }
 
 void LibraryCommands::ImportText(const std::string &text, const char *source, const char *step)

@@ -27,6 +27,8 @@
 #include "ui/PreviewController.h"
 #include "ui/PreviewView.h"
 #include "ui/TextEditPanel.h"
+#include "ui/TextSource.h"
+#include "ui/WelcomePanel.h"
 #include "ui/TextureSwatches.h"
 
 namespace {
@@ -39,6 +41,8 @@ const kit::RgbColor kBackColor{216, 216, 216, 255};
 constexpr float kMinWidth = 666;
 constexpr float kMinHeight = 360;
 constexpr float kFirstWidth = 700;
+constexpr float kMaxWidth = 1600;
+constexpr float kMaxHeight = 1200;
 constexpr float kMinColumn = 220;
 constexpr float kMinPreviewHeight = 210;
 // What the text view keeps below a grown preview.
@@ -127,10 +131,25 @@ kit::MenuItem *FindCommand(kit::Menu *menu, uint32_t command)
 
 }  // namespace
 
+kit::Rect MainWindow::FirstFrame()
+{
+    // Most of the screen, centred, within the window's limits; the old
+    // first frame where there is no screen.
+    const kit::Rect area = kit::Window::ScreenArea();
+    if (!area.IsValid())
+        return kit::Rect(100, 100, 100 + kFirstWidth, 600);
+    const float width = std::clamp(std::floor(area.Width() * 0.9f), std::min(kMinWidth, area.Width()), kMaxWidth);
+    const float height =
+        std::clamp(std::floor(area.Height() * 0.9f), std::min(kMinHeight, area.Height()), kMaxHeight);
+    const float left = std::floor(area.left + (area.Width() - width) / 2);
+    const float top = std::floor(area.top + (area.Height() - height) / 2);
+    return kit::Rect(left, top, left + width, top + height);
+}
+
 MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     : kit::Window(frame, kTitle, kit::kDocumentWindow, 0), parts_(parts), session_(&parts.document->Session())
 {
-    SetSizeLimits(kMinWidth, 1600, kMinHeight, 1200);
+    SetSizeLimits(kMinWidth, kMaxWidth, kMinHeight, kMaxHeight);
     backView_ = new kit::View(Bounds(), "back view", kit::kFollowAll,
                               kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump);
     backView_->SetViewColor(kBackColor);
@@ -152,6 +171,9 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     editors_ = new EditorHost(kit::Rect(kTreeWidth + 1, top, right, bounds.bottom), session_, tree_,
                               parts_.colorMapEditor, parts_.settings);
     backView_->AddChild(editors_);
+    welcome_ = new WelcomePanel(editors_->Frame(), WelcomePanel::StandardFiles(TextSource::IncludeFolders()));
+    welcome_->Hide();
+    backView_->AddChild(welcome_);
     commands_ = std::make_unique<LibraryCommands>(this, parts_.document, tree_, parts_.settings, parts_.files,
                                                   parts_.release);
     groups_ = std::make_unique<GroupCommands>(this, parts_.document, tree_);
@@ -162,6 +184,7 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
             parts_.colorMapEditor->addAction(item->Action());
 
     LayOutPreviewColumn();
+    UpdateWelcome();
     preview_->Start();
     session_->AddObserver(this);
     AcceptFileDrops(MSG_IMPORT_FILES);
@@ -325,6 +348,8 @@ void MainWindow::SessionChanged(const EditChange &change)
             tree_->SelectTexture(current);
     }
     textPanel_->SessionChanged(change);
+    if (change.what & (Edit::kAdded | Edit::kRemoved))
+        UpdateWelcome();
     UpdateTitle();
     UpdateUndoItems();
 }
@@ -380,4 +405,19 @@ void MainWindow::LayOutPreviewColumn()
 
     const kit::Rect section = editors_->Frame();
     editors_->ResizeTo(bounds.right - (column + 2) - section.left, section.Height());
+    welcome_->ResizeTo(bounds.right - (column + 2) - section.left, section.Height());
+}
+
+void MainWindow::UpdateWelcome()
+{
+    // Only once the library is known to be empty: a library still listed or
+    // read is not.
+    const bool empty = tree_->ShowsLibrary() && parts_.document->ListedFiles().empty() &&
+                       session_->Library().empty() && parts_.document->Library().ListingError().empty();
+    if (empty == welcome_->IsHidden()) {
+        if (empty)
+            welcome_->Show();
+        else
+            welcome_->Hide();
+    }
 }

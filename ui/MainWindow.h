@@ -36,6 +36,7 @@ class PreviewController;
 class PreviewView;
 class Settings;
 class TextEditPanel;
+class WelcomePanel;
 
 // The window's own commands; the library's are in ui/LibraryCommands.h, the
 // preview's in ui/PreviewController.h, the tree's in ui/LibraryList.h.
@@ -69,6 +70,8 @@ public:
 
     // Builds the window and all its views (the tree loads the library); does
     // not show it.
+    // The frame of a first start (no frame saved): most of the screen.
+    static kit::Rect FirstFrame();
     MainWindow(kit::Rect frame, const Parts &parts);
     ~MainWindow() override;
 
@@ -81,6 +84,7 @@ public:
 
     LibraryTreeView *Tree() const { return tree_; }
     EditorHost &Editors() const { return *editors_; }
+    WelcomePanel *Welcome() const { return welcome_; }
     PreviewController &Previewing() const { return *preview_; }
     LibraryCommands &Commands() const { return *commands_; }
     GroupCommands &Groups() const { return *groups_; }
@@ -106,6 +110,8 @@ private:
     // smallest, the preview as much of it as the height leaves above a
     // text view of a useful height; the editors get the rest.
     void LayOutPreviewColumn();
+    // The welcome panel shows while the library is empty.
+    void UpdateWelcome();
     void UpdateTitle();
     void UpdateUndoItems();
     // The frame, into the settings.
@@ -119,6 +125,7 @@ private:
     PreviewView *previewView_ = nullptr;
     TextEditPanel *textPanel_ = nullptr;
     EditorHost *editors_ = nullptr;
+    WelcomePanel *welcome_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<LibraryCommands> commands_;
     std::unique_ptr<GroupCommands> groups_;

@@ -136,7 +136,8 @@ kit::status_t KrTexPrefs::Read()
         return kit::kFileError;
 
     uint8_t rect[16];
-    if (attributes.ReadAttr("frame", kit::kRectAttribute, rect, sizeof rect) < 16)
+    frameStored = attributes.ReadAttr("frame", kit::kRectAttribute, rect, sizeof rect) >= 16;
+    if (!frameStored)
         frame = kFallbackFrame;
     else
         frame = kit::Rect(kit::LoadFloat(rect), kit::LoadFloat(rect + 4), kit::LoadFloat(rect + 8),

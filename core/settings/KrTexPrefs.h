@@ -15,6 +15,9 @@
 class KrTexPrefs {
 public:
     kit::Rect frame;
+    // Whether Read() found a frame: false on a first start, when the window
+    // chooses its own.
+    bool frameStored = false;
     char imageMapDir[1024];
     int32_t renderQuality;
     float renderAntialias;
@@ -54,7 +57,11 @@ public:
     static std::string SettingsPath();
 
     kit::Rect GetFrame() const { return frame; }
-    void SetFrame(kit::Rect newFrame) { frame = newFrame; }
+    void SetFrame(kit::Rect newFrame)
+    {
+        frame = newFrame;
+        frameStored = true;
+    }
 
     // The string setters refuse (kBadValue, field unchanged) a value that does
     // not fit its field: a cut path would name another place.
