@@ -96,7 +96,8 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
 {
     Start();
     EXPECT_STREQ(window->Title(), "Kelvane");
-    EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 700, 500));
+    const kit::Rect first = MainWindow::FirstFrame();
+    EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, first.Width(), first.Height()));
     const float y0 = window->Menus()->Frame().bottom + 1;
     EXPECT_GT(y0, 10);
     kit::View *panel = window->FindView("text panel");
