@@ -24,6 +24,8 @@ const QCommandLineOption kSceneOption(QStringList{"scene"}, "The preview scene (
 const QCommandLineOption kQualityOption(QStringList{"quality"}, "POV-Ray's quality, 0 to 11.", "N");
 const QCommandLineOption kAntialiasOption(QStringList{"antialias"}, "The antialiasing threshold, 0 (off) to 3.",
                                           "A");
+const QCommandLineOption kGammaOption(QStringList{"gamma"},
+                                      "The scene's assumed_gamma, 1.0 or srgb (default: the preview's).", "G");
 
 constexpr int kLargestSide = 16384;
 
@@ -87,6 +89,7 @@ void RenderCommand::AddOptions(QCommandLineParser &parser) const
     parser.addOption(kSceneOption);
     parser.addOption(kQualityOption);
     parser.addOption(kAntialiasOption);
+    parser.addOption(kGammaOption);
     parser.addPositionalArgument("NAME", "The texture to render.");
     parser.addPositionalArgument("OUT.png", "The image to write: .png, .tga or .ppm.");
 }
@@ -131,6 +134,13 @@ int RenderCommand::Run(CommandContext &context) const
         if (!number || !(antialias >= 0.0 && antialias <= 3.0))
             return CommandContext::UsageError("render: --antialias takes a number from 0 (off) to 3");
     }
+    WorkingGamma gamma = prefs.gamma;
+    if (parser.isSet(kGammaOption)) {
+        const QString text = parser.value(kGammaOption);
+        if (text != "srgb" && text != "1.0" && text != "1")
+            return CommandContext::UsageError("render: --gamma takes 1.0 or srgb");
+        gamma = WorkingGamma::FromSetting(text.toStdString());
+    }
     std::string scene = parser.isSet(kSceneOption) ? parser.value(kSceneOption).toStdString() : prefs.renderScene;
     // A leaf name only: the option names a scene, not a file elsewhere.
     scene = kit::LeafName(scene);
@@ -158,6 +168,7 @@ int RenderCommand::Run(CommandContext &context) const
     KrTexSceneOptions options;
     options.width = width;
     options.height = height;
+    options.gamma = gamma;
     std::vector<ImageLink> links;
     request.inputs.emplace_back("krtex.inc", IncludeText(options, texture, &links));
     request.links = links;

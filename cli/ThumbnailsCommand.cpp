@@ -7,6 +7,7 @@
 #include "cli/CommandContext.h"
 #include "model/Texture.h"
 #include "render/SwatchFill.h"
+#include "settings/KrTexPrefs.h"
 #include "render/WorkFolder.h"
 
 namespace {
@@ -46,7 +47,7 @@ int ThumbnailsCommand::Run(CommandContext &context) const
     // step is a line of its own.
     const bool terminal = isatty(STDERR_FILENO) != 0;
     bool told = false;
-    SwatchFill fill{SwatchCache(), size};
+    SwatchFill fill{SwatchCache(), size, context.Prefs().gamma};
     const SwatchFill::Report report = fill.Run(texts, [&](int done, int missing) {
         fprintf(stderr, terminal ? "\rRendering swatches: %d of %d" : "Rendering swatches: %d of %d\n", done,
                 missing);

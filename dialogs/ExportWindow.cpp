@@ -179,6 +179,7 @@ void ExportWindow::Export()
     KrTexSceneOptions options;
     options.width = width;
     options.height = height;
+    options.gamma = app->prefs->gamma;
     RenderRequest request = invoker->Request();
     std::vector<ImageLink> links;
     request.inputs = {{"krtex.inc", IncludeText(options, app->Session()->Current(), &links)}};

@@ -8,6 +8,7 @@
 #include "kit/Images.h"
 #include "kit/ScrollView.h"
 #include "model/Texture.h"
+#include "settings/KrTexPrefs.h"
 #include "ui/LibraryRow.h"
 #include "ui/LibraryList.h"
 #include "ui/MainWindow.h"
@@ -61,6 +62,8 @@ void LibraryTreeView::AttachedToWindow()
     r.InsetBy(6, 6);
     listView = new LibraryList(r, "texture tree");
     swatches = std::make_unique<TextureSwatches>(listView, SwatchCache());
+    if (app != nullptr && app->prefs != nullptr)
+        swatches->SetGamma(app->prefs->gamma);
     AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
                                  kit::kFancyBorder));
 

@@ -899,6 +899,7 @@ void MainWindow::RequestPreview(bool onDemand)
     options.sky = skyItem->IsMarked();
     options.width = renderer->Width();
     options.height = renderer->Height();
+    options.gamma = app->prefs->gamma;
 
     RenderRequest request = renderer->Request();
     // The image is read from the job's folder as soon as POV-Ray has

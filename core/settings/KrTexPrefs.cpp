@@ -115,6 +115,7 @@ KrTexPrefs::KrTexPrefs()
       renderFloor(true),
       renderSky(false),
       livePreview(true),
+      gamma(),
       exportDir(""),
       homepage(""),
       libraryDir("")
@@ -153,6 +154,9 @@ kit::status_t KrTexPrefs::Read()
     renderFloor = ReadBool(attributes, "renderfloor", true);
     renderSky = ReadBool(attributes, "rendersky", false);
     livePreview = ReadBool(attributes, "livepreview", true);
+    char gammaText[16];
+    ReadString(attributes, "assumedgamma", gammaText, "1.0");
+    gamma = WorkingGamma::FromSetting(gammaText);
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "homepage", homepage, "");
     ReadString(attributes, "librarydir", libraryDir, "");
@@ -184,6 +188,8 @@ kit::status_t KrTexPrefs::Write()
     SetBool(attributes, "renderfloor", renderFloor);
     SetBool(attributes, "rendersky", renderSky);
     SetBool(attributes, "livepreview", livePreview);
+    const std::string gammaText = gamma.srgb ? "srgb" : "1.0";
+    attributes.SetAttr("assumedgamma", kit::kStringAttribute, gammaText.c_str(), gammaText.size() + 1);
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "homepage", homepage);
     SetString(attributes, "librarydir", libraryDir);

@@ -11,6 +11,7 @@
 
 #include "kit/Rect.h"
 #include "kit/Status.h"
+#include "povray/WorkingGamma.h"
 
 class KrTexPrefs {
 public:
@@ -29,6 +30,10 @@ public:
     bool renderSky;
     // The preview renders by itself after every edit (Render > Live preview).
     bool livePreview;
+    // The assumed_gamma of every render: the preview, the swatches, the
+    // image export and `kelvane render`. 1.0 as in POV-Ray 3.7's scenes, or
+    // srgb for a user whose scenes use it.
+    WorkingGamma gamma;
     char exportDir[1024];
     // A URL; empty stands for the program's own help page.
     char homepage[1024];

@@ -10,6 +10,7 @@
 #include "library/TextureLibrary.h"
 #include "model/Pigment.h"
 #include "model/Texture.h"
+#include "settings/KrTexPrefs.h"
 #include "support/TestPaths.h"
 
 using testing_support::ReadFile;
@@ -32,6 +33,22 @@ std::string Identify(const std::string &path)
     return result;
 }
 
+// The pixel at (x, y) of an image file, "srgb(188,124,89)" as ImageMagick
+// tells it.
+std::string Pixel(const std::string &path, int x, int y)
+{
+    const std::string command = "convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," +
+                                std::to_string(y) + "}]' info: 2>/dev/null";
+    std::string result;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            result += buffer;
+        pclose(pipe);
+    }
+    return result;
+}
+
 class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,7 +60,10 @@ protected:
         auto *missing = new Texture("Lost_Map");
         missing->pigment->type = PIGMENT_IMAGE_MAP;
         ASSERT_TRUE(missing->pigment->SetImagePath(home.File("no-such-picture.png").c_str()));
-        std::vector<Texture *> textures{red, missing, new Texture("Wood")};
+        auto *brown = new Texture("Brown");
+        brown->pigment->color1 = {0.5f, 0.2f, 0.1f};
+        brown->finish->ambient = 0.1f;
+        std::vector<Texture *> textures{red, missing, new Texture("Wood"), brown};
         std::string error;
         ASSERT_TRUE(store.Save(textures, &error)) << error;
         for (Texture *texture : textures)
@@ -123,6 +143,36 @@ TEST_F(CommandsTest, RenderWritesTheFormatOfTheExtensionAtTheSizeAsked)
     EXPECT_EQ(Identify(out.File("wood.png")), "PNG 96x96");
     // Nothing of the runs is left behind.
     EXPECT_EQ(Files(home.File("runtime")), std::vector<std::string>{});
+}
+
+TEST_F(CommandsTest, RenderUsesTheWorkingGammaOfTheSettingsUnlessTheOptionSaysOtherwise)
+{
+    // The export scene shows a pigment at its own colour: rgb <0.5,0.2,0.1>
+    // is (188,124,89) in a scene of assumed_gamma 1.0, (128,51,26) under srgb.
+    const std::string linear = "srgb(188,124,89)";
+    const std::string srgb = "srgb(127,51,25)";
+    auto render = [&](std::vector<std::string> options) {
+        std::vector<std::string> arguments{"--library", library, "render", "Brown", out.File("brown.png"),
+                                           "--scene", "Orthographic", "--size", "16x16", "--antialias", "0"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const KelvaneRun run = kelvane.Run(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        return Pixel(out.File("brown.png"), 8, 8);
+    };
+    EXPECT_EQ(render({}), linear);
+    EXPECT_EQ(render({"--gamma", "srgb"}), srgb);
+
+    setenv("XDG_CONFIG_HOME", (home.Path() + "/.config").c_str(), 1);
+    KrTexPrefs prefs;
+    prefs.gamma = WorkingGamma::Srgb();
+    ASSERT_EQ(prefs.Write(), kit::kOk);
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(render({}), srgb);
+    EXPECT_EQ(render({"--gamma", "1.0"}), linear);
+
+    const KelvaneRun wrong = kelvane.Run({"--library", library, "render", "Brown", out.File("x.png"), "--gamma", "2.2"});
+    EXPECT_EQ(wrong.exitStatus, 2);
+    EXPECT_EQ(wrong.err, "kelvane: render: --gamma takes 1.0 or srgb (see kelvane --help)\n");
 }
 
 TEST_F(CommandsTest, FailuresSayWhyAndLeaveNothingHalfWritten)

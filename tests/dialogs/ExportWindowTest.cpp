@@ -38,7 +38,7 @@ constexpr int kRenderTimeout = 60000;
 
 std::string Header(long width, long height)
 {
-    return "#declare WALL   = 0;\n#declare FLOOR  = 0;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = " +
+    return "global_settings { assumed_gamma 1.0 }\n#declare WALL   = 0;\n#declare FLOOR  = 0;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = " +
            std::to_string(width) + ";\n#declare IMG_HEIGHT = " + std::to_string(height) +
            ";\nbackground { color rgb <1,1,1> }\n\n#declare KVN_TEXTURE = \n";
 }

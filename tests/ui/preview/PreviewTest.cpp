@@ -25,7 +25,7 @@ namespace {
 constexpr int kRenderTimeout = 60000;
 
 const char kHeader96[] =
-    "#declare WALL   = 1;\n#declare FLOOR  = 1;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = 96;\n"
+    "global_settings { assumed_gamma 1.0 }\n#declare WALL   = 1;\n#declare FLOOR  = 1;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = 96;\n"
     "#declare IMG_HEIGHT = 96;\nbackground { color rgb <1,1,1> }\n\n";
 
 class PreviewTest : public MainWindowTest {
@@ -90,7 +90,7 @@ TEST_F(PreviewTest, HeaderCarriesTheMarksAndTheRendererSize)
     Choose("64x64");
     ChooseRender();
     EXPECT_EQ(Include(),
-              "#declare WALL   = 1;\n#declare FLOOR  = 0;\n#declare SKY    = 1;\n#declare IMG_WIDTH  = 64;\n"
+              "global_settings { assumed_gamma 1.0 }\n#declare WALL   = 1;\n#declare FLOOR  = 0;\n#declare SKY    = 1;\n#declare IMG_WIDTH  = 64;\n"
               "#declare IMG_HEIGHT = 64;\nbackground { color rgb <1,1,1> }\n\n#declare KVN_TEXTURE = \n" +
                   std::string(texture->Text(0)));
     WaitForRender();
