@@ -847,7 +847,7 @@ void MainWindow::ImportFiles(kit::Message *message)
     for (const Texture *texture : session_->Library())
         taken.insert(texture->name);
     const char *home = getenv("HOME");
-    TextureImport import(IncludeFolders::Find(home != nullptr ? home : ""), taken);
+    TextureImport import(IncludeFolders::Find(home != nullptr ? home : ""), taken, app->prefs->gamma);
     const std::vector<std::string> errors = import.ReadFiles(files);
 
     std::string lines;
