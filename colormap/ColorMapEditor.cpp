@@ -397,6 +397,7 @@ void ColorMapEditor::ClearAsked()
     kit::Alert alert("Clear gradient...", "Do you really want to clear the gradient?", "No, don't do that!", "Yes",
                      nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
+    alert.SetDefault(0);
     if (alert.Go() == 1) {
         ClearGradient();
         Commit("Clear gradient");

@@ -595,6 +595,7 @@ void MainWindow::ShowNewTextureDialog()
 {
     if (newTextureWin == nullptr) {
         newTextureWin = new NewTextureDialog(this);
+        newTextureWin->isTaken = [this](const std::string &name) { return NameTaken(name); };
         PlaceDialog(newTextureWin);
     }
     newTextureWin->Show();
@@ -747,6 +748,15 @@ void MainWindow::ShowExportWindow()
     exportWin->Show();
 }
 
+bool MainWindow::NameTaken(const std::string &name)
+{
+    treeView->ReadAllTextures();  // a texture not read yet has its name too
+    for (const Texture *texture : session_->Library())
+        if (name == texture->name)
+            return true;
+    return false;
+}
+
 LibraryRow *MainWindow::CurrentTextureRow() const { return treeView->RowOf(session_->Current()); }
 
 void MainWindow::RenameTexture()
@@ -755,6 +765,7 @@ void MainWindow::RenameTexture()
         return;
     if (nameWin == nullptr) {
         nameWin = new RenameDialog(this);
+        nameWin->isTaken = [this](const std::string &name) { return NameTaken(name); };
         PlaceDialog(nameWin);
     }
     nameWin->SetOldName(session_->Current()->name);
@@ -770,10 +781,15 @@ void MainWindow::TextureRenamed(kit::Message *message)
 
 void MainWindow::DeleteTexture()
 {
-    kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
-                     nullptr, kit::kWarningAlert);
+    Texture *texture = session_->Current();
+    if (texture == nullptr)
+        return;
+    const std::string text = std::string("Delete the texture \"") + texture->name + "\"?\n\nUndo brings it back.";
+    kit::Alert alert("Delete texture", text.c_str(), "Cancel", "Delete", nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
-    if (alert.Go() != 1 || session_->Current() == nullptr)
+    // Enter, the key that confirms a name or a value, does not destroy.
+    alert.SetDefault(0);
+    if (alert.Go() != 1 || session_->Current() != texture)
         return;
     // Nothing goes on showing, editing or rendering it: the session has no
     // current texture afterwards, which its observers are told.

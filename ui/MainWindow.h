@@ -187,6 +187,8 @@ private:
     void ShowCustomSizeDialog();
     void ShowExportWindow();
     void RenameTexture();
+    // Whether a texture of the library has this name.
+    bool NameTaken(const std::string &name);
     void TextureRenamed(kit::Message *message);
     void DeleteTexture();
     void ShowExportPanel(uint32_t command);

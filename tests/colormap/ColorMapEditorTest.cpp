@@ -259,6 +259,7 @@ TEST_F(ColorMapWinTest, ClearAsksFirst)
             EXPECT_STREQ(alert.ButtonLabel(0), "No, don't do that!");
             EXPECT_STREQ(alert.ButtonLabel(1), "Yes");
             EXPECT_EQ(alert.Type(), kit::kWarningAlert);
+            EXPECT_EQ(alert.Default(), 0);  // Enter keeps the gradient
             return 0;
         },
         escape,

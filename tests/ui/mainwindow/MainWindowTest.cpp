@@ -473,6 +473,15 @@ TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
 
     Choose("New texture...");
     EXPECT_EQ(window->newTextureWin, dialog);
+
+    // The library's names are taken, and nothing is made of one.
+    dialog->nameControl->SetText("Marble_2");
+    QTest::keyClick(dialog->nameControl->LineEdit(), Qt::Key_Return);
+    kit::DrainMessages();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Name taken");
+    EXPECT_EQ(app->textures.size(), 1u);
+    EXPECT_FALSE(dialog->IsHidden());
 }
 
 TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
@@ -489,6 +498,13 @@ TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
     RenameDialog *dialog = window->nameWin;
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->IsHidden());
+    EXPECT_STREQ(dialog->nameControl->Text(), "Alpha");
+    dialog->nameControl->SetText("Gamma");
+    dialog->okButton->Invoke();
+    kit::DrainMessages();
+    ASSERT_EQ(alerts.size(), 1u);  // another texture's name
+    EXPECT_EQ(alerts[0].title, "Name taken");
+    EXPECT_STREQ(app->Session()->Current()->name, "Alpha");
     dialog->nameControl->SetText("Zeta");
     dialog->okButton->Invoke();
     kit::DrainMessages();
@@ -510,11 +526,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     ForgetCurrentTexture(window);
     answer = 1;
     Choose("Delete");
-    ASSERT_EQ(alerts.size(), 1u);  // asked even with no texture
-    EXPECT_EQ(alerts[0].title, "Delete texture...");
-    EXPECT_EQ(alerts[0].text, "Do you really want to delete this texture?");
-    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"No, don't do that!", "Yes"}));
-    EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_TRUE(alerts.empty());  // nothing to delete, nothing asked
     EXPECT_EQ(app->textures.size(), 2u);
     EXPECT_EQ(List()->FullListCountItems(), 1 + 2);
 
@@ -522,6 +534,13 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     window->RenderPreview();
     answer = 0;
     Choose("Delete");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Delete texture");
+    EXPECT_EQ(alerts[0].text, "Delete the texture \"Gold\"?\n\nUndo brings it back.");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Cancel", "Delete"}));
+    // Escape and Enter keep it.
+    EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_EQ(alerts[0].defaultButton, 0);
     EXPECT_EQ(app->textures.size(), 2u);
 
     answer = 1;
