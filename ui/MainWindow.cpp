@@ -745,6 +745,7 @@ void MainWindow::ShowExportWindow()
         exportWin = new ExportWindow();
         PlaceDialog(exportWin);
     }
+    exportWin->NameFileFor(session_->Current());
     exportWin->Show();
 }
 
