@@ -11,6 +11,7 @@
 #include "kit/Colors.h"
 #include "kit/View.h"
 #include "model/Texture.h"
+#include "ui/SwatchPicture.h"
 #include "ui/TextureSwatches.h"
 
 namespace {
@@ -98,22 +99,9 @@ void LibraryRow::DrawSwatch(QPainter &painter, kit::Rect frame) const
     // A texture not read yet, or unreadable, has no swatch.
     static const TextureSwatches::Shown none;
     const TextureSwatches::Shown &shown = object != nullptr ? swatches->For(static_cast<Texture *>(object)) : none;
-    if (!shown.image.isNull()) {
-        painter.drawImage(square, shown.image);
-    } else if (!shown.error.empty()) {
-        // Refused by POV-Ray: a red mark the tooltip explains.
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(190, 30, 30), 2));
-        painter.setBrush(QColor(255, 226, 222));
-        painter.drawEllipse(QRectF(square).adjusted(2, 2, -2, -2));
-        QFont bold = painter.font();
-        bold.setBold(true);
-        bold.setPixelSize(size * 3 / 5);
-        painter.setFont(bold);
-        painter.drawText(square, Qt::AlignCenter, QStringLiteral("!"));
-        painter.restore();
-    } else if (icon) {
+    if (DrawSwatchPicture(painter, square, shown))
+        return;
+    if (icon) {
         // Not rendered yet: the texture icon holds its place.
         painter.drawImage(QPointF(square.center().x() - kIconSize / 2 + 1, square.center().y() - kIconSize / 2 + 1),
                           *icon);

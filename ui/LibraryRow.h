@@ -37,6 +37,7 @@ public:
     // Keeps at most kMaxNameLength bytes; -1 (and a warning) when it had to cut.
     int32_t SetName(const char *newName);
     const char *GetName() const { return name; }
+    std::string Text() const override { return name; }
     // -1 (and a warning) for null, which leaves the row without icon.
     int32_t SetIcon(const QImage *newIcon);
     const QImage *GetIcon() const { return icon; }

@@ -16,6 +16,7 @@
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "model/Texture.h"
+#include "settings/Scoped.h"
 #include "render/PovInvoker.h"
 #include "render/WorkFolder.h"
 #include "support/TestPaths.h"
@@ -82,7 +83,7 @@ TEST_F(AppTest, SetsUpThePreviewRendererFromTheSettings)
 TEST_F(AppTest, StartRemovesWorkFoldersOfKilledRunsAndMakesItsOwnOnlyToRender)
 {
     TempDir runtime;
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path().c_str());
     WorkFolder::Remove();
     const pid_t gone = fork();
     if (gone == 0)
@@ -102,7 +103,6 @@ TEST_F(AppTest, StartRemovesWorkFoldersOfKilledRunsAndMakesItsOwnOnlyToRender)
         EXPECT_TRUE(std::filesystem::is_directory(own));
     }
     EXPECT_FALSE(std::filesystem::exists(own));
-    unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)

@@ -91,3 +91,25 @@ TEST(Directories, CreateDirectoryMakesParentsAndRefusesFiles)
     EXPECT_EQ(kit::CreateDirectory(temp.File("plain")), kit::kFileError);
     EXPECT_EQ(kit::CreateDirectory(temp.File("plain/sub")), kit::kFileError);
 }
+
+// A test run has user folders of its own: everything the program would
+// write as this user lands in one temporary folder, not the account's home.
+TEST(Directories, TheTestRunHasUserFoldersOfItsOwn)
+{
+    const std::string home = kit::HomeDirectory();
+    const std::string root = kit::ParentDirectory(home);
+    EXPECT_EQ(kit::LeafName(root).rfind("kelvane-home-", 0), 0u) << home;
+    const passwd *entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string account = entry->pw_dir;
+    const char *runtime = getenv("XDG_RUNTIME_DIR");
+    const char *state = getenv("XDG_STATE_HOME");
+    for (const std::string &folder : {kit::UserSettingsDirectory(), kit::UserDataDirectory(),
+                                      kit::UserCacheDirectory(), std::string(runtime ? runtime : ""),
+                                      std::string(state ? state : "")}) {
+        EXPECT_EQ(folder.rfind(root + "/", 0), 0u) << folder;
+        if (account != "/") {
+            EXPECT_NE(folder.rfind(account + "/", 0), 0u) << folder;
+        }
+    }
+}

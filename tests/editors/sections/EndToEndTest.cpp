@@ -27,8 +27,6 @@ using testing_support::ReadFile;
 
 namespace {
 
-constexpr int kRenderTimeout = 60000;
-
 class EditorsInTheProgramTest : public MainWindowTest {
 protected:
     void Expand(int32_t row)

@@ -8,9 +8,13 @@
 #include <QPushButton>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <map>
+#include <pwd.h>
 #include <set>
+#include <unistd.h>
 
 #include "ListsTestSupport.h"
 #include "kit/AppDefs.h"
@@ -134,6 +138,35 @@ TEST(FilePanel, SavePanelPostsTheFolderAndTheTypedName)
         EXPECT_EQ(saved.FindInt32("type", &type), kit::kOk);
         EXPECT_EQ(type, int32_t(kExportTextureText));
         EXPECT_EQ(saved.CountValues("name"), 1) << "a fresh copy each time";
+    }
+}
+
+// A shown dialog keeps its state in Qt's own settings file; that file and
+// every other folder Qt would write as this user are the test run's own.
+TEST(FilePanel, QtWritesOnlyIntoTheTestRunsUserFolders)
+{
+    TempDir dir;
+    Recorder window;
+    {
+        FilePanel panel(kit::kSavePanel, &window, dir.Path().c_str());
+        panel.Show();
+        kit::DrainMessages();
+    }
+    const QString root = QDir::cleanPath(QDir(qEnvironmentVariable("HOME")).absoluteFilePath(".."));
+    ASSERT_TRUE(QDir(root).dirName().startsWith("kelvane-home-")) << root.toStdString();
+    const passwd *entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const QString account = QString::fromLocal8Bit(entry->pw_dir);
+    QStringList written = {QSettings(QSettings::UserScope, "QtProject").fileName()};
+    for (QStandardPaths::StandardLocation location :
+         {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation,
+          QStandardPaths::GenericCacheLocation, QStandardPaths::RuntimeLocation})
+        written << QStandardPaths::writableLocation(location);
+    for (const QString &path : written) {
+        EXPECT_TRUE(QDir::cleanPath(path).startsWith(QDir::cleanPath(root) + "/")) << path.toStdString();
+        if (account != "/") {
+            EXPECT_FALSE(path.startsWith(account + "/")) << path.toStdString();
+        }
     }
 }
 

@@ -39,6 +39,7 @@ public:
         if (Height() < 16)
             SetHeight(16);
     }
+    std::string Text() const override { return name; }
     std::string name;
     int draws = 0;
 };
@@ -319,6 +320,80 @@ TEST(OutlineListViewScrolling, AScrollViewBarMovesRowsAndOnlyRowsInViewAreDrawn)
     list->Select(149);
     list->ScrollToSelection();
     EXPECT_EQ(bar->value(), 150 * 16 - 121);
+}
+
+// Rows of 16 px in a list 100 px high: a page is six rows (less the row's own).
+TEST(OutlineListViewKeys, HomeEndPagesAndTypeAheadMoveTheSelection)
+{
+    RecordingWindow window(Rect(100, 100, 299, 299));
+    auto *list = new RecordingList();
+    list->ResizeTo(150, 99);
+    for (const char *name : {"Agate", "Blood", "Bronze", "Brass", "Cedar", "Copper", "Gold", "Jade", "Marble",
+                             "Oak", "Pine", "Ruby", "Silver", "Stone", "Wood"})
+        list->AddItem(new Row(name));
+    window.AddChild(list);
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct Step {
+        QString keys;  // one key each; a lone letter is typed
+        Qt::Key key;
+        int32_t selected;
+    };
+    const Step steps[] = {
+        {"", Qt::Key_End, 14},       {"", Qt::Key_Home, 0},     {"", Qt::Key_PageDown, 5},
+        {"", Qt::Key_PageDown, 10},  {"", Qt::Key_PageDown, 14}, {"", Qt::Key_PageUp, 9},
+        {"b", Qt::Key_unknown, 1},   // the next B after Marble... wraps to Blood
+        {"r", Qt::Key_unknown, 2},   // "br": Bronze, the next that starts so
+        {"a", Qt::Key_unknown, 3},   // "bra": Brass
+        {"x", Qt::Key_unknown, 3},   // no name starts "brax": the selection stays
+    };
+    int i = 0;
+    for (const Step &step : steps) {
+        if (step.keys.isEmpty())
+            QTest::keyClick(list, step.key);
+        else
+            QTest::keyClicks(list, step.keys);
+        EXPECT_EQ(list->CurrentSelection(), step.selected) << "step " << i;
+        ++i;
+    }
+    // After a pause the prefix starts again, from the row after the selection.
+    QTest::qWait(1100);
+    QTest::keyClicks(list, "s");
+    EXPECT_EQ(list->CurrentSelection(), 12) << "Silver";
+    QTest::qWait(1100);
+    QTest::keyClicks(list, "s");
+    EXPECT_EQ(list->CurrentSelection(), 13) << "Stone, the next S";
+}
+
+TEST(OutlineListView, AFilterShowsKeptRowsWithTheRowsAboveThemAndKeepsTheSelection)
+{
+    OutlineListView list(Rect(0, 0, 199, 99), "list");
+    Row *stones = new Row("Stones", false);  // closed: a match inside shows all the same
+    Row *woods = new Row("Woods");
+    list.AddItem(stones);
+    list.AddItem(woods);
+    for (const char *name : {"Granite", "Jade", "Marble"})
+        list.AddUnder(new Row(name), stones);
+    for (const char *name : {"Pine", "Oak", "Cherry"})
+        list.AddUnder(new Row(name), woods);
+    Row *oak = static_cast<Row *>(list.ItemUnderAt(woods, true, 1));
+    list.Select(list.IndexOf(oak));
+    EXPECT_EQ(VisibleNames(list), "Stones Woods Pine Oak Cherry");
+
+    auto containing = [](const char *part) {
+        return [part](const ListItem *row) {
+            return static_cast<const Row *>(row)->name.find(part) != std::string::npos;
+        };
+    };
+    list.SetFilter(containing("r"));
+    EXPECT_EQ(VisibleNames(list), "Stones Granite Marble Woods Cherry");
+    EXPECT_EQ(list.CurrentSelection(), -1) << "Oak is hidden";
+    list.SetFilter(containing("zz"));
+    EXPECT_EQ(VisibleNames(list), "");
+    list.SetFilter(nullptr);
+    EXPECT_EQ(VisibleNames(list), "Stones Woods Pine Oak Cherry");
+    EXPECT_EQ(list.ItemAt(list.CurrentSelection()), oak) << "and back again";
 }
 
 }  // namespace
