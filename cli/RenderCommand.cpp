@@ -13,6 +13,7 @@
 #include "kit/Handler.h"
 #include "model/Texture.h"
 #include "povray/KrTexIncludeFile.h"
+#include "povray/RenderFailure.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
 #include "settings/KrTexPrefs.h"
@@ -47,9 +48,11 @@ public:
             return;
         message->FindInt32("status", &status);
         message->FindString("error", &error);
+        message->FindInt32("exit", &exit);
         loop_->quit();
     }
     int32_t status = RenderJob::kFailed;
+    int32_t exit = -1;
     std::string error;
 
 private:
@@ -191,6 +194,7 @@ int RenderCommand::Run(CommandContext &context) const
     RenderJob::WaitForEndedJobs();
     WorkFolder::Remove();
     if (end.status != RenderJob::kRendered)
-        return context.Fail("cannot render \"" + name + "\": " + OneLine(end.error));
+        return context.Fail("cannot render \"" + name + "\": " +
+                            OneLine(end.exit > 0 ? DescribeRenderFailure(end.error, request.inputs[0].second) : end.error));
     return kExitOk;
 }

@@ -293,6 +293,7 @@ void ExportWindow::ExportDone(kit::Message *message)
     message->FindInt32("status", &status);
     message->FindInt32("exit", &exitStatus);
     message->FindString("error", &error);
+    const std::string include = job_->Request().inputs.empty() ? "" : job_->Request().inputs[0].second;
     job_.reset();
     okButton->SetEnabled(true);
     progressBar->Hide();
@@ -308,7 +309,7 @@ void ExportWindow::ExportDone(kit::Message *message)
         break;
     default:
         SetStatus("Export failed; no file was written.");
-        ReportRenderError(error, exitStatus);
+        ReportRenderError(error, exitStatus, include);
         break;
     }
 }

@@ -32,6 +32,7 @@
 #include "dialogs/ExportWindow.h"
 #include "dialogs/CustomSizeDialog.h"
 #include "povray/KrTexIncludeFile.h"
+#include "povray/RenderFailure.h"
 #include "ui/RenderErrorAlert.h"
 #include "ui/PreviewView.h"
 #include "render/PovInvoker.h"
@@ -926,6 +927,7 @@ void MainWindow::RequestPreview(bool onDemand)
     std::vector<ImageLink> links;
     request.inputs = {{"krtex.inc", IncludeText(options, session_->Current(), &links)}};
     request.links = std::move(links);
+    renderedInclude_ = request.inputs[0].second;
     // A live render keeps the last image in view; a requested one shows the
     // band until it ends.
     if (onDemand) {
@@ -951,11 +953,14 @@ void MainWindow::PreviewEnded(const Preview::Result &result)
         KrTrace("preview: image shown (run %d)", int(preview->RunsStarted()));
         break;
     case RenderJob::kFailed:
-        // Whatever the view showed belongs to another state of the texture.
-        renderView->ShowText("Render failed");
+        // Whatever the view showed belongs to another state of the texture;
+        // the view says why, in the texture's terms.
+        renderView->ShowText(("Render failed\n\n" + (result.exit > 0 ? DescribeRenderFailure(result.error, renderedInclude_)
+                                                                      : result.error))
+                                 .c_str());
         // A live render fails quietly; the user sees it in the preview.
         if (result.onDemand)
-            ReportRenderError(result.error, result.exit);
+            ReportRenderError(result.error, result.exit, renderedInclude_);
         break;
     default:
         renderView->Invalidate();

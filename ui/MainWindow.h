@@ -217,4 +217,6 @@ private:
     bool fitPreview_ = false;
     QTimer fitTimer_;
     bool quitAccepted_ = false;
+    // The include file of the newest preview request, whose end is shown.
+    std::string renderedInclude_;
 };

@@ -345,7 +345,7 @@ TEST_F(ExportTest, FailedRenderLeavesTheFileAtThePathAndShowsPovRaysMessage)
     alerts.erase(alerts.begin());
     EXPECT_EQ(alerts[0].title, "");
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"Ok"});
-    const std::string lead = "POV-Ray returned an error with the following message :\n\n";
+    const std::string lead = "POV-Ray could not render the texture.\n\nIn the pigment's image map: ";
     ASSERT_EQ(alerts[0].text.rfind(lead, 0), 0u) << alerts[0].text;
     EXPECT_NE(alerts[0].text.find("missing.png"), std::string::npos) << alerts[0].text;
     EXPECT_EQ(alerts[0].text.find("Rendered"), std::string::npos) << alerts[0].text;

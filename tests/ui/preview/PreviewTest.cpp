@@ -126,20 +126,22 @@ TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "");
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"Ok"});
-    const std::string lead = "POV-Ray returned an error with the following message :\n\n";
+    // Where, in the texture's terms, and why; never the include file's line.
+    const std::string why = "In the pigment's image map: Cannot find file '" + program.File("missing.png") + "'";
+    const std::string lead = "POV-Ray could not render the texture.\n\n" + why;
     EXPECT_EQ(alerts[0].text.rfind(lead, 0), 0u) << alerts[0].text;
-    EXPECT_NE(alerts[0].text.find("missing.png"), std::string::npos) << alerts[0].text;
+    EXPECT_EQ(alerts[0].text.find("krtex.inc"), std::string::npos) << alerts[0].text;
     EXPECT_EQ(alerts[0].text.find("Rendered"), std::string::npos) << alerts[0].text;
     // The image of the texture before the edit is not passed off as this one.
     EXPECT_EQ(window->renderView->bitmap, nullptr);
-    EXPECT_EQ(window->renderView->Text(), "Render failed");
+    EXPECT_EQ(window->renderView->Text().rfind("Render failed\n\n" + why, 0), 0u) << window->renderView->Text();
 
     // A live render that fails says so in the preview only.
     window->livePreviewItem->SetMarked(true);
     window->RenderLive();
     WaitForRender();
     EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(window->renderView->Text(), "Render failed");
+    EXPECT_EQ(window->renderView->Text().rfind("Render failed\n\n" + why, 0), 0u) << window->renderView->Text();
 }
 
 // POV-Ray 3.7 reads accents in a path as blanks and fails on long ones: the
