@@ -5,11 +5,9 @@
 #include <QPixmap>
 #include <string>
 
-#include "app/KelvaneApp.h"
 #include "app/DialogMessages.h"
-#include "settings/KrTexPrefs.h"
+#include "app/KelvaneApp.h"
 #include "kit/Button.h"
-#include "kit/Desktop.h"
 #include "kit/Images.h"
 #include "kit/StringView.h"
 
@@ -50,24 +48,14 @@ AboutWindow::AboutWindow(const char *titlePicture)
     closeFrame.top = closeFrame.bottom - 25;
     closeButton = new kit::Button(closeFrame, "close button", "Close", new kit::Message(MSG_OK));
     backView->AddChild(closeButton);
-    homeButton = new kit::Button(closeFrame.OffsetByCopy(-(closeFrame.Width() + 10), 0), "home button", "Homepage...",
-                                 new kit::Message(MSG_CANCEL));
-    backView->AddChild(homeButton);
     closeButton->MakeDefault(true);
+    SetCancelButton(closeButton);
 }
 
 void AboutWindow::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
     case MSG_OK:
-        Hide();
-        break;
-    case MSG_CANCEL:
-        // Whether a browser could be started or not, the box has done its part.
-        if (app->prefs->homepage[0] != '\0')
-            kit::OpenUrl(app->prefs->homepage);
-        else
-            app->ShowHelp();
         Hide();
         break;
     default:

@@ -1,7 +1,7 @@
 #pragma once
-// The About box: the title picture with the release line, a Close button and
-// a button that opens the program's homepage (a setting; without one, the
-// program's own help page).
+// The About box: the title picture with the release line and a Close button
+// (Enter and Escape press it). The help is in the Help menu; there is no
+// homepage to open.
 
 #include "kit/Window.h"
 
@@ -24,5 +24,4 @@ public:
     kit::View *backView;
     kit::StringView *aboutText;
     kit::Button *closeButton;
-    kit::Button *homeButton;
 };

@@ -117,7 +117,6 @@ KrTexPrefs::KrTexPrefs()
       livePreview(true),
       gamma(),
       exportDir(""),
-      homepage(""),
       libraryDir("")
 {
     std::string home = kit::HomeDirectory();
@@ -158,7 +157,6 @@ kit::status_t KrTexPrefs::Read()
     ReadString(attributes, "assumedgamma", gammaText, "1.0");
     gamma = WorkingGamma::FromSetting(gammaText);
     ReadString(attributes, "exportdir", exportDir, home);
-    ReadString(attributes, "homepage", homepage, "");
     ReadString(attributes, "librarydir", libraryDir, "");
     return kit::kOk;
 }
@@ -191,7 +189,6 @@ kit::status_t KrTexPrefs::Write()
     const std::string gammaText = gamma.srgb ? "srgb" : "1.0";
     attributes.SetAttr("assumedgamma", kit::kStringAttribute, gammaText.c_str(), gammaText.size() + 1);
     SetString(attributes, "exportdir", exportDir);
-    SetString(attributes, "homepage", homepage);
     SetString(attributes, "librarydir", libraryDir);
     // All of them are stored in one go; a failure is told as the frame's,
     // the first of them.

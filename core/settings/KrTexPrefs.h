@@ -1,8 +1,7 @@
 #pragma once
 // The user's settings from one run to the next: the main window frame, the
-// preview's render options, the last directories of the file panels and the
-// homepage the About box opens, and the library folder when it is not the
-// default one.
+// preview's render options and working gamma, the last directories of the
+// file panels, and the library folder when it is not the default one.
 // They are typed attributes of the file "KelvanePrefs" in the user's settings
 // directory (format in docs/settings-format.md).
 
@@ -35,8 +34,6 @@ public:
     // srgb for a user whose scenes use it.
     WorkingGamma gamma;
     char exportDir[1024];
-    // A URL; empty stands for the program's own help page.
-    char homepage[1024];
     // The library folder; empty for the default (LibraryLocation).
     char libraryDir[1024];
 
