@@ -77,6 +77,7 @@ void KelvaneApp::StartUp()
     // The renderer exists before any window that could start a render.
     povInvoker = new PovInvoker();
     // The scene is a file of preview-scenes/, whatever the settings file says.
+    povInvoker->SetPovRayPath(prefs->PovRayProgram().c_str());
     povInvoker->SetFilename(ScenePath(prefs->renderScene).c_str());
     povInvoker->SetWidth(prefs->renderWidth);
     povInvoker->SetHeight(prefs->renderHeight);

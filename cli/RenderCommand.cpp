@@ -167,6 +167,7 @@ int RenderCommand::Run(CommandContext &context) const
         return context.Fail("no texture named \"" + name + "\" in " + context.LibraryDirectory());
 
     RenderRequest request;
+    request.povray = prefs.PovRayProgram();
     request.sceneFile = sceneFile;
     KrTexSceneOptions options;
     options.width = width;

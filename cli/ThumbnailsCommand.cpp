@@ -48,6 +48,7 @@ int ThumbnailsCommand::Run(CommandContext &context) const
     const bool terminal = isatty(STDERR_FILENO) != 0;
     bool told = false;
     SwatchFill fill{SwatchCache(), size, context.Prefs().gamma};
+    fill.Renderer().SetPovRayPath(context.Prefs().PovRayProgram());
     const SwatchFill::Report report = fill.Run(texts, [&](int done, int missing) {
         fprintf(stderr, terminal ? "\rRendering swatches: %d of %d" : "Rendering swatches: %d of %d\n", done,
                 missing);

@@ -128,6 +128,7 @@ ExportWindow::ExportWindow()
     DialogWindow::AddButtonRow(backView, "Export", &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
+    invoker->SetPovRayPath(app->prefs->PovRayProgram().c_str());
     invoker->SetFilename(app->ScenePath(kScene).c_str());
     invoker->SetAntiAlias(0.3f);
     invoker->SetQuality(9);

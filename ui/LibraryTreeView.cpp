@@ -62,8 +62,10 @@ void LibraryTreeView::AttachedToWindow()
     r.InsetBy(6, 6);
     listView = new LibraryList(r, "texture tree");
     swatches = std::make_unique<TextureSwatches>(listView, SwatchCache());
-    if (app != nullptr && app->prefs != nullptr)
+    if (app != nullptr && app->prefs != nullptr) {
         swatches->SetGamma(app->prefs->gamma);
+        swatches->Renderer().SetPovRayPath(app->prefs->PovRayProgram());
+    }
     AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
                                  kit::kFancyBorder));
 

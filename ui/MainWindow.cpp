@@ -44,6 +44,7 @@
 #include "ui/LibraryRow.h"
 #include "dialogs/NewTextureDialog.h"
 #include "ui/LibraryList.h"
+#include "dialogs/PreferencesWindow.h"
 #include "dialogs/RenameDialog.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/LivePreview.h"
@@ -130,6 +131,7 @@ MainWindow::~MainWindow()
         delete editor;
     delete newTextureWin.data();
     delete nameWin.data();
+    delete preferencesWin.data();
     delete imgSizeWin.data();
     delete exportWin.data();
     delete importReportWin.data();
@@ -169,7 +171,7 @@ void MainWindow::CreateMenuBar()
     edit->AddItem(new kit::MenuItem("Rename...", NewMessage(MSG_RENAME_TEXTURE)));
     edit->AddItem(new kit::MenuItem("Delete", NewMessage(MSG_DELETE_TEXTURE)));
     edit->AddSeparatorItem();
-    edit->AddItem(new kit::MenuItem("Preferences...", nullptr));
+    edit->AddItem(new kit::MenuItem("Preferences...", NewMessage(MSG_SHOW_PREFERENCES), ','));
     menuBar->AddItem(edit);
 
     KrTexPrefs *prefs = app->prefs;
@@ -403,6 +405,12 @@ void MainWindow::MessageReceived(kit::Message *message)
         break;
     case MSG_TOGGLE_LIVE_PREVIEW:
         ToggleLivePreview();
+        break;
+    case MSG_SHOW_PREFERENCES:
+        ShowPreferences();
+        break;
+    case MSG_PREFERENCES_CHANGED:
+        PreferencesChanged();
         break;
     default:
         kit::Window::MessageReceived(message);
@@ -748,6 +756,29 @@ void MainWindow::ShowExportWindow()
     }
     exportWin->NameFileFor(session_->Current());
     exportWin->Show();
+}
+
+void MainWindow::ShowPreferences()
+{
+    if (preferencesWin == nullptr) {
+        preferencesWin = new PreferencesWindow(this, app->prefs);
+        PlaceDialog(preferencesWin);
+    }
+    preferencesWin->Load();
+    preferencesWin->Show();
+}
+
+void MainWindow::PreferencesChanged()
+{
+    KrTexPrefs *prefs = app->prefs;
+    const std::string povray = prefs->PovRayProgram();
+    app->povInvoker->SetPovRayPath(povray.c_str());
+    if (exportWin != nullptr)
+        exportWin->invoker->SetPovRayPath(povray.c_str());
+    treeView->swatches->Renderer().SetPovRayPath(povray);
+    treeView->swatches->SetGamma(prefs->gamma);
+    prefs->Write();
+    RenderLive();
 }
 
 bool MainWindow::NameTaken(const std::string &name)

@@ -32,6 +32,7 @@ class ExportWindow;
 class ImportReportWindow;
 class CustomSizeDialog;
 class RenameDialog;
+class PreferencesWindow;
 class PreviewView;
 class LibraryTreeView;
 class VectorEditor;
@@ -74,6 +75,8 @@ enum : uint32_t {
     MSG_IMPORT_FILES = 0x8027,
     // Render > "Live preview": the preview follows every edit by itself
     MSG_TOGGLE_LIVE_PREVIEW = 0x8030,
+    // Edit > Preferences...
+    MSG_SHOW_PREFERENCES = 0x8038,
 };
 
 class MainWindow : public kit::Window, public EditObserver {
@@ -136,6 +139,7 @@ public:
     kit::TextView *textView = nullptr;
     QPointer<CustomSizeDialog> imgSizeWin;
     QPointer<RenameDialog> nameWin;
+    QPointer<PreferencesWindow> preferencesWin;
     // Hides itself when closed, so a running export goes on.
     QPointer<ExportWindow> exportWin;
     kit::MenuItem *wallsItem = nullptr;
@@ -186,6 +190,10 @@ private:
     void ToggleMark(kit::MenuItem *item);
     void ShowCustomSizeDialog();
     void ShowExportWindow();
+    void ShowPreferences();
+    // The settings the Preferences window changed: the program and gamma of
+    // the preview, the export and the swatches, and a new preview.
+    void PreferencesChanged();
     void RenameTexture();
     // Whether a texture of the library has this name.
     bool NameTaken(const std::string &name);

@@ -117,7 +117,8 @@ KrTexPrefs::KrTexPrefs()
       livePreview(true),
       gamma(),
       exportDir(""),
-      libraryDir("")
+      libraryDir(""),
+      povrayProgram("")
 {
     std::string home = kit::HomeDirectory();
     CopyString(imageMapDir, home.c_str());
@@ -158,6 +159,7 @@ kit::status_t KrTexPrefs::Read()
     gamma = WorkingGamma::FromSetting(gammaText);
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "librarydir", libraryDir, "");
+    ReadString(attributes, "povray", povrayProgram, "");
     return kit::kOk;
 }
 
@@ -190,6 +192,7 @@ kit::status_t KrTexPrefs::Write()
     attributes.SetAttr("assumedgamma", kit::kStringAttribute, gammaText.c_str(), gammaText.size() + 1);
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "librarydir", libraryDir);
+    SetString(attributes, "povray", povrayProgram);
     // All of them are stored in one go; a failure is told as the frame's,
     // the first of them.
     if (attributes.Commit() != kit::kOk) {
@@ -213,4 +216,14 @@ kit::status_t KrTexPrefs::SetRenderScene(const char *name)
 kit::status_t KrTexPrefs::SetExportDir(const char *path)
 {
     return CopyString(exportDir, path);
+}
+
+kit::status_t KrTexPrefs::SetLibraryDir(const char *path)
+{
+    return CopyString(libraryDir, path);
+}
+
+kit::status_t KrTexPrefs::SetPovRayProgram(const char *program)
+{
+    return CopyString(povrayProgram, program);
 }

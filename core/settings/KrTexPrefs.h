@@ -36,6 +36,9 @@ public:
     char exportDir[1024];
     // The library folder; empty for the default (LibraryLocation).
     char libraryDir[1024];
+    // The POV-Ray program: a path, or a name found on PATH; empty for
+    // "povray" on PATH.
+    char povrayProgram[1024];
 
     KrTexPrefs();
 
@@ -65,4 +68,8 @@ public:
     kit::status_t SetRenderScene(const char *name);
     const char *GetExportDir() const { return exportDir; }
     kit::status_t SetExportDir(const char *path);
+    kit::status_t SetLibraryDir(const char *path);
+    kit::status_t SetPovRayProgram(const char *program);
+    // The program every render starts: the setting, or "povray".
+    std::string PovRayProgram() const { return povrayProgram[0] != '\0' ? povrayProgram : "povray"; }
 };
