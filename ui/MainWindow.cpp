@@ -445,6 +445,7 @@ bool MainWindow::QuitRequested()
     prefs->renderFloor = floorItem->IsMarked();
     prefs->renderSky = skyItem->IsMarked();
     prefs->livePreview = LivePreviewOn();
+    prefs->treeState = treeView->State();
 
     quitAccepted_ = true;
     kit::PostMessage(app, kit::kQuitRequested);

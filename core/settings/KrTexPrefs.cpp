@@ -1,6 +1,7 @@
 #include "settings/KrTexPrefs.h"
 
 #include <cstring>
+#include <vector>
 
 #include "kit/KrDebug.h"
 #include "kit/Directories.h"
@@ -17,6 +18,8 @@ const char kFallbackScene[] = "Sphere.pov";
 constexpr int32_t kFallbackQuality = 9;
 constexpr float kFallbackAntialias = 0.3f;
 constexpr int32_t kFallbackSize = 96;
+// Fifty names of 255 characters and the selected row fit.
+constexpr size_t kTreeStateLimit = 16384;
 
 template <size_t N>
 kit::status_t CopyString(char (&field)[N], const char *value)
@@ -160,6 +163,9 @@ kit::status_t KrTexPrefs::Read()
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "librarydir", libraryDir, "");
     ReadString(attributes, "povray", povrayProgram, "");
+    std::vector<char> state(kTreeStateLimit);
+    const ssize_t got = attributes.ReadAttr("treestate", kit::kStringAttribute, state.data(), state.size());
+    treeState = got > 0 ? std::string(state.data(), strnlen(state.data(), size_t(got))) : std::string();
     return kit::kOk;
 }
 
@@ -193,6 +199,8 @@ kit::status_t KrTexPrefs::Write()
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "librarydir", libraryDir);
     SetString(attributes, "povray", povrayProgram);
+    const std::string state = treeState.substr(0, kTreeStateLimit - 1);
+    attributes.SetAttr("treestate", kit::kStringAttribute, state.c_str(), state.size() + 1);
     // All of them are stored in one go; a failure is told as the frame's,
     // the first of them.
     if (attributes.Commit() != kit::kOk) {

@@ -39,6 +39,9 @@ public:
     // The POV-Ray program: a path, or a name found on PATH; empty for
     // "povray" on PATH.
     char povrayProgram[1024];
+    // What the library tree showed at the end of the last run (the
+    // selected row, the open ones), as the tree writes it.
+    std::string treeState;
 
     KrTexPrefs();
 

@@ -180,7 +180,9 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         EXPECT_EQ(item->Message()->what, command.what);
         EXPECT_EQ(item->Target(), command.target);
     }
-    EXPECT_EQ(window->menuBar->FindItem("Preferences...")->Message(), nullptr);
+    kit::MenuItem *preferences = window->menuBar->FindItem("Preferences...");
+    ASSERT_NE(preferences->Message(), nullptr);
+    EXPECT_EQ(preferences->Message()->what, uint32_t(MSG_SHOW_PREFERENCES));
     kit::MenuItem *large = window->menuBar->FindItem("192x192");
     int32_t width = 0, height = 0;
     large->Message()->FindInt32("width", &width);
@@ -675,6 +677,42 @@ TEST_F(MainWindowTest, QuitSavesTheLibraryAndStoresTheOptions)
     EXPECT_EQ(prefs.renderQuality, 3);
     EXPECT_EQ(prefs.renderAntialias, 0.0f);
     EXPECT_STREQ(prefs.renderScene, "Sphere.pov");
+}
+
+TEST_F(MainWindowTest, TheNextStartShowsTheRowsTheUserLeftSelectedAndOpen)
+{
+    WriteLibrary({"Alpha", "Beta", "Gamma", "Delta"});
+    Start();
+    List()->Expand(List()->ItemAt(RowIndex(window, "Gamma")));
+    List()->Expand(List()->ItemAt(RowIndex(window, "Beta")));
+    ClickRow(window, "Normal", RowIndex(window, "Beta"));
+    ASSERT_EQ(window->shownSectionView, window->normalView);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    DrainAll();
+    application.reset();
+
+    Start();
+    auto *selected = static_cast<LibraryRow *>(List()->ItemAt(List()->CurrentSelection()));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->kind, ITEM_NORMAL);
+    EXPECT_STREQ(static_cast<LibraryRow *>(List()->Superitem(selected))->GetName(), "Beta");
+    EXPECT_STREQ(app->Session()->Current()->name, "Beta");
+    EXPECT_EQ(window->shownSectionView, window->normalView);
+    EXPECT_TRUE(List()->ItemAt(RowIndex(window, "Gamma"))->IsExpanded());
+    EXPECT_FALSE(List()->ItemAt(RowIndex(window, "Alpha"))->IsExpanded());
+    EXPECT_FALSE(List()->ItemAt(RowIndex(window, "Delta"))->IsExpanded());
+
+    // A texture that is gone leaves the first one selected.
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    DrainAll();
+    application.reset();
+    KrTexPrefs prefs;
+    ASSERT_EQ(prefs.Read(), kit::kOk);
+    prefs.treeState = "Omega\n0 0\n";
+    ASSERT_EQ(prefs.Write(), kit::kOk);
+    Start();
+    ASSERT_GE(List()->CurrentSelection(), 0);
+    EXPECT_STREQ(static_cast<LibraryRow *>(List()->ItemAt(List()->CurrentSelection()))->GetName(), "Alpha");
 }
 
 TEST_F(MainWindowTest, QuitThatCannotSaveAsksWhetherToStay)
