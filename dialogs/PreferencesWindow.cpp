@@ -21,6 +21,7 @@
 
 namespace {
 
+// As the settings and POV-Ray name them, in the popup's order.
 const char *const kGammaLabels[] = {"1.0", "srgb"};
 
 bool IsProgram(const std::string &path)
@@ -61,7 +62,7 @@ kit::StringView *Note(kit::Rect frame, const char *text)
 }  // namespace
 
 PreferencesWindow::PreferencesWindow(kit::Window *owner, KrTexPrefs *prefs)
-    : DialogWindow(kit::Rect(0, 0, 470, 245), "Preferences", "Preferences"), owner_(owner), prefs_(prefs)
+    : DialogWindow(kit::Rect(0, 0, 540, 275), "Preferences", "Preferences"), owner_(owner), prefs_(prefs)
 {
     const float right = box->Bounds().right;
     libraryControl = new kit::TextControl(kit::Rect(8, 25, right - 45, 45), "library folder", "Library folder:", "",
@@ -70,28 +71,30 @@ PreferencesWindow::PreferencesWindow(kit::Window *owner, KrTexPrefs *prefs)
     box->AddChild(libraryControl);
     box->AddChild(new kit::Button(kit::Rect(right - 40, 25, right - 8, 45), "browse library", "...",
                                   new kit::Message(MSG_BROWSE_LIBRARY)));
-    const std::string defaultNote = "Empty: " + LibraryLocation::DefaultDirectory() + ". Taken at the next start.";
+    const std::string defaultNote = "Empty: the default, " + LibraryLocation::DefaultDirectory() + ".";
     libraryNote = Note(kit::Rect(123, 47, right - 8, 62), defaultNote.c_str());
     box->AddChild(libraryNote);
+    box->AddChild(Note(kit::Rect(123, 62, right - 8, 77), "Another folder is opened at the next start."));
 
-    povrayControl = new kit::TextControl(kit::Rect(8, 72, right - 45, 92), "povray program", "POV-Ray program:", "",
+    povrayControl = new kit::TextControl(kit::Rect(8, 87, right - 45, 107), "povray program", "POV-Ray program:", "",
                                          nullptr);
     povrayControl->SetDivider(115);
     box->AddChild(povrayControl);
-    box->AddChild(new kit::Button(kit::Rect(right - 40, 72, right - 8, 92), "browse povray", "...",
+    box->AddChild(new kit::Button(kit::Rect(right - 40, 87, right - 8, 107), "browse povray", "...",
                                   new kit::Message(MSG_BROWSE_POVRAY)));
-    box->AddChild(Note(kit::Rect(123, 94, right - 8, 109), "Empty: povray, found on PATH."));
+    box->AddChild(Note(kit::Rect(123, 109, right - 8, 124), "Empty: povray, found on PATH."));
 
     auto *gammas = new kit::PopUpMenu("Working gamma");
     for (const char *label : kGammaLabels)
         gammas->AddItem(new kit::MenuItem(label, nullptr));
-    gammaField = new kit::MenuField(kit::Rect(8, 119, 200, 139), "gamma", "Working gamma:", gammas);
+    gammaField = new kit::MenuField(kit::Rect(8, 134, 200, 154), "gamma", "Working gamma:", gammas);
     gammaField->SetDivider(115);
     box->AddChild(gammaField);
-    box->AddChild(Note(kit::Rect(123, 141, right - 8, 156),
-                       "The assumed_gamma of the preview, the swatches and the exports."));
     box->AddChild(Note(kit::Rect(123, 156, right - 8, 171),
-                       "Choose the one your scenes set: POV-Ray 3.7's own use 1.0."));
+                       "The assumed_gamma of the preview, the swatches and the image exports."));
+    box->AddChild(Note(kit::Rect(123, 171, right - 8, 186),
+                       "Choose the one your scenes set, so textures look here as they do there:"));
+    box->AddChild(Note(kit::Rect(123, 186, right - 8, 201), "POV-Ray 3.7's own scenes use 1.0."));
 
     AddButtonRow(box, "OK", &okButton, &cancelButton);
     libraryControl->MakeFocus(true);
