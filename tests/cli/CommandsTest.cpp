@@ -19,12 +19,11 @@ using testing_support::WriteFile;
 
 namespace {
 
-// "PNG 64x48", as ImageMagick's identify reads the file.
-std::string Identify(const std::string &path)
+// What an ImageMagick command prints on standard output.
+std::string Magick(const std::string &command)
 {
-    const std::string command = "identify -format '%m %wx%h' '" + path + "' 2>/dev/null";
     std::string result;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
+    if (FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
         char buffer[256];
         while (fgets(buffer, sizeof buffer, pipe) != nullptr)
             result += buffer;
@@ -33,20 +32,15 @@ std::string Identify(const std::string &path)
     return result;
 }
 
+// "PNG 64x48", as ImageMagick's identify reads the file.
+std::string Identify(const std::string &path) { return Magick("identify -format '%m %wx%h' '" + path + "'"); }
+
 // The pixel at (x, y) of an image file, "srgb(188,124,89)" as ImageMagick
 // tells it.
 std::string Pixel(const std::string &path, int x, int y)
 {
-    const std::string command = "convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," +
-                                std::to_string(y) + "}]' info: 2>/dev/null";
-    std::string result;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            result += buffer;
-        pclose(pipe);
-    }
-    return result;
+    return Magick("convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
+                  "}]' info:");
 }
 
 class CommandsTest : public ::testing::Test {
