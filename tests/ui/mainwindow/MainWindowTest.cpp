@@ -825,6 +825,10 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     EXPECT_STREQ(summary->Text(), "42 textures imported, 1 skipped");
     const auto *lines = static_cast<kit::TextView *>(window->importReportWin->FindView("report"));
     EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:43: skipped Stripes: layered textures"), std::string::npos);
+    // Escape closes it, as Enter does.
+    QTest::keyClick(window->importReportWin.data(), Qt::Key_Escape);
+    kit::DrainMessages();
+    EXPECT_TRUE(window->importReportWin->IsHidden());
 
     // One step undoes it all.
     EXPECT_STREQ(app->Session()->UndoName(), "Import");
