@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <cmath>
 #include <string>
 
 #include "app/DialogMessages.h"
@@ -42,9 +43,10 @@ AboutWindow::AboutWindow(const char *titlePicture)
     aboutText->SetFont(font);
     backView->AddChild(aboutText);
 
+    // Alone, under the release line's middle.
     kit::Rect closeFrame = bounds.InsetByCopy(10, 10);
-    closeFrame.right -= 131;
-    closeFrame.left = closeFrame.right - 80;
+    closeFrame.left = std::floor((bounds.Width() - 80) / 2);
+    closeFrame.right = closeFrame.left + 80;
     closeFrame.top = closeFrame.bottom - 25;
     closeButton = new kit::Button(closeFrame, "close button", "Close", new kit::Message(MSG_OK));
     backView->AddChild(closeButton);
