@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 #include "KitTestSupport.h"
@@ -148,6 +149,28 @@ TEST_F(AlertTest, RealDialogAnswersEscapeByShortcutAndEnterByTheDefaultButton)
         PressInAlertWhenShown(c.key);
         EXPECT_EQ(alert.Go(), c.expected) << c.key << " " << c.defaultButton;
     }
+}
+
+TEST_F(AlertTest, TheTextIsShownAsItIsNeverAsMarkup)
+{
+    kit::Alert alert("Replace file", "\"<b>old</b>.png\" exists already.", "Cancel", "Replace");
+    bool plain = false;
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &plain] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->text().contains("exists"))
+                plain = label->textFormat() == Qt::PlainText;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    timer->start(10);
+    alert.SetShortcut(0, kit::kEscapeKey);
+    EXPECT_EQ(alert.Go(), 0);
+    EXPECT_TRUE(plain);
 }
 
 class QuittingApplication : public kit::Application {

@@ -122,6 +122,8 @@ int32_t Alert::Go()
     icon->setPixmap(dialog.style()->standardIcon(IconFor(type_), nullptr, &dialog).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
     auto *text = new QLabel(QString::fromStdString(text_), &dialog);
+    // Alerts name files and textures: "<b>" in a file name is no markup.
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setMinimumWidth(280);
 
