@@ -165,7 +165,9 @@ kit::status_t KrTexPrefs::Read()
     ReadString(attributes, "povray", povrayProgram, "");
     std::vector<char> state(kTreeStateLimit);
     const ssize_t got = attributes.ReadAttr("treestate", kit::kStringAttribute, state.data(), state.size());
-    treeState = got > 0 ? std::string(state.data(), strnlen(state.data(), size_t(got))) : std::string();
+    // Cut short by the limit, it would name rows that are not there.
+    const bool whole = got > 0 && (size_t(got) < state.size() || memchr(state.data(), 0, state.size()) != nullptr);
+    treeState = whole ? std::string(state.data(), strnlen(state.data(), size_t(got))) : std::string();
     return kit::kOk;
 }
 
