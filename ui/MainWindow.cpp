@@ -427,6 +427,8 @@ bool MainWindow::QuitRequested()
     if (!app->SaveTextures(&error)) {
         kit::Alert alert("Save failed", error.c_str(), "Don't quit", "Quit anyway", nullptr, kit::kWarningAlert);
         alert.SetShortcut(0, kit::kEscapeKey);
+        // Quitting would lose the edits: Enter stays.
+        alert.SetDefault(0);
         if (alert.Go() == 0)
             return false;
     }

@@ -731,6 +731,7 @@ TEST_F(MainWindowTest, QuitThatCannotSaveAsksWhetherToStay)
     EXPECT_FALSE(alerts[0].text.empty());
     EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Don't quit", "Quit anyway"}));
     EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_EQ(alerts[0].defaultButton, 0);  // Enter loses nothing either
     ASSERT_FALSE(watched.isNull());
     EXPECT_FALSE(window->IsHidden());
 
