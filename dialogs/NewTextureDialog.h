@@ -1,6 +1,7 @@
 #pragma once
 // The "New texture..." dialog: asks for the name of a new texture, checks it
-// with the texture name rule and posts it to its owner.
+// with the texture name rule and posts it to its owner. A new texture is
+// always the plain one; the kind menu of its pigment makes it a pattern.
 
 #include <cstdint>
 #include <functional>
@@ -9,7 +10,6 @@
 #include "dialogs/DialogWindow.h"
 
 namespace kit {
-class MenuField;
 class TextControl;
 }  // namespace kit
 
@@ -37,5 +37,4 @@ public:
     // Set by the owner; without it every valid name is free.
     NameTaken isTaken;
     kit::TextControl *nameControl;
-    kit::MenuField *typeControl;
 };
