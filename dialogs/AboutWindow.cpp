@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/DialogMessages.h"
-#include "app/KelvaneApp.h"
+#include "kit/Release.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Button.h"
 #include "kit/Images.h"
 #include "kit/StringView.h"
@@ -33,7 +33,7 @@ AboutWindow::AboutWindow(const char *titlePicture)
     textFrame.top += 67;
     textFrame.InsetBy(5, 5);
     textFrame.bottom = textFrame.top + 20;
-    const std::string release = std::string("Kelvane ") + KelvaneApp::kRelease + " by the Kelvane team";
+    const std::string release = std::string("Kelvane ") + kit::kRelease + " by the Kelvane team";
     aboutText = new kit::StringView(textFrame, "about text", release.c_str(), kit::kFollowLeftRight | kit::kFollowTop);
     aboutText->SetViewColor(kit::RgbColor{0, 0, 0, 0});
     aboutText->SetAlignment(kit::kAlignCenter);

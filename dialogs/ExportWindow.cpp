@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/KelvaneApp.h"
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "edit/EditSession.h"
-#include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
+#include "kit/SharedFiles.h"
+#include "settings/Settings.h"
 #include "kit/AppDefs.h"
 #include "kit/Directories.h"
 #include "kit/Button.h"
@@ -25,13 +25,12 @@
 #include "kit/TextControl.h"
 #include "dialogs/CustomSizeDialog.h"
 #include "povray/KrTexIncludeFile.h"
-#include "ui/RenderErrorAlert.h"
+#include "dialogs/RenderErrorAlert.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
 #include "render/RenderJob.h"
 #include "editors/SectionEditor.h"
 #include "dialogs/DialogWindow.h"
-#include "ui/MainWindow.h"
 
 namespace {
 
@@ -72,9 +71,11 @@ std::string WithExtension(const std::string &path, size_t index)
 
 }  // namespace
 
-ExportWindow::ExportWindow()
+ExportWindow::ExportWindow(EditSession *session, const kit::SharedFiles &files, Settings *settings)
     : kit::Window(kit::Rect(100, 100, 400, 345), "Export...", kit::kFloatingWindow,
-                  kit::kNotResizable | kit::kNotMinimizable)
+                  kit::kNotResizable | kit::kNotMinimizable),
+      session_(session),
+      settings_(settings)
 {
     backView = new kit::View(Bounds(), "back view", kit::kFollowAll, 0);
     backView->SetViewColor(kit::PanelBackgroundColor());
@@ -128,8 +129,8 @@ ExportWindow::ExportWindow()
     DialogWindow::AddButtonRow(backView, "Export", &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
-    invoker->SetPovRayPath(app->prefs->PovRayProgram().c_str());
-    invoker->SetFilename(app->ScenePath(kScene).c_str());
+    invoker->SetPovRayPath(settings_->Get().PovRayProgram().c_str());
+    invoker->SetFilename(files.ScenePath(kScene).c_str());
     invoker->SetAntiAlias(0.3f);
     invoker->SetQuality(9);
     // The window's progress bar follows the run: POV-Ray's own display
@@ -204,7 +205,7 @@ void ExportWindow::Export()
         kit::Beep();
         return;
     }
-    if (app->Session()->Current() == nullptr) {
+    if (session_->Current() == nullptr) {
         SetStatus("Select the texture to export.");
         kit::Beep();
         return;
@@ -222,7 +223,7 @@ void ExportWindow::Export()
     struct stat info;
     if (path != confirmedPath_ && stat(path.c_str(), &info) == 0) {
         const std::string text = "\"" + kit::LeafName(path) + "\" exists already.\n\nReplace it with the image of " +
-                                 app->Session()->Current()->name + "?";
+                                 session_->Current()->name + "?";
         kit::Alert alert("Replace file", text.c_str(), "Cancel", "Replace", nullptr, kit::kWarningAlert);
         alert.SetShortcut(0, kit::kEscapeKey);
         alert.SetDefault(0);
@@ -242,10 +243,10 @@ void ExportWindow::Export()
     KrTexSceneOptions options;
     options.width = width;
     options.height = height;
-    options.gamma = app->prefs->gamma;
+    options.gamma = settings_->Get().gamma;
     RenderRequest request = invoker->Request();
     std::vector<ImageLink> links;
-    request.inputs = {{"krtex.inc", IncludeText(options, app->Session()->Current(), &links)}};
+    request.inputs = {{"krtex.inc", IncludeText(options, session_->Current(), &links)}};
     request.links = std::move(links);
     request.reportProgress = true;
 
@@ -253,7 +254,7 @@ void ExportWindow::Export()
     progressBar->Reset();
     progressBar->Show();
     okButton->SetEnabled(false);
-    SetStatus("Rendering " + std::string(app->Session()->Current()->name) + "...");
+    SetStatus("Rendering " + std::string(session_->Current()->name) + "...");
     job_->Start();
 }
 
@@ -320,7 +321,7 @@ void ExportWindow::SetStatus(const std::string &text) { statusView->SetText(text
 void ExportWindow::Browse()
 {
     if (!filePanel) {
-        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, app->prefs->GetExportDir(), false, false,
+        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, settings_->Get().GetExportDir(), false, false,
                                                      new kit::Message(kit::kRefsReceived), nullptr, false, true);
         filePanel->SetTitle("Export to...");
     }
@@ -342,7 +343,7 @@ void ExportWindow::PathChosen(kit::Message *message)
     PathEdited();
     // The panel asked before it gave a file that is there.
     confirmedPath_ = path;
-    app->prefs->SetExportDir(folder.c_str());
+    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(folder.c_str()); });
 }
 
 size_t ExportWindow::MarkedType() const
@@ -379,7 +380,7 @@ void ExportWindow::NameFileFor(const Texture *texture)
     namedAs_ = texture->name;
     const std::string shown = pathControl->Text();
     const size_t slash = shown.rfind('/');
-    const std::string folder = slash != std::string::npos ? shown.substr(0, slash) : app->prefs->GetExportDir();
+    const std::string folder = slash != std::string::npos ? shown.substr(0, slash) : settings_->Get().GetExportDir();
     pathControl->SetText((folder + "/" + texture->name + kFormats[MarkedType()].extension).c_str());
     confirmedPath_.clear();
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Alert.h"
 #include "kit/Box.h"
 #include "kit/Button.h"
@@ -17,7 +17,7 @@
 #include "kit/StringView.h"
 #include "kit/TextControl.h"
 #include "library/LibraryLocation.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ kit::StringView *Note(kit::Rect frame, const char *text)
 
 }  // namespace
 
-PreferencesWindow::PreferencesWindow(kit::Window *owner, KrTexPrefs *prefs)
-    : DialogWindow(kit::Rect(0, 0, 540, 275), "Preferences", "Preferences"), owner_(owner), prefs_(prefs)
+PreferencesWindow::PreferencesWindow(kit::Window *owner, Settings *settings)
+    : DialogWindow(kit::Rect(0, 0, 540, 275), "Preferences", "Preferences"), owner_(owner), settings_(settings)
 {
     const float right = box->Bounds().right;
     libraryControl = new kit::TextControl(kit::Rect(8, 25, right - 45, 45), "library folder", "Library folder:", "",
@@ -104,9 +104,10 @@ PreferencesWindow::~PreferencesWindow() = default;
 
 void PreferencesWindow::Load()
 {
-    libraryControl->SetText(prefs_->libraryDir);
-    povrayControl->SetText(prefs_->povrayProgram);
-    gammaField->Menu()->ItemAt(prefs_->gamma.srgb ? 1 : 0)->SetMarked(true);
+    const KrTexPrefs &prefs = settings_->Get();
+    libraryControl->SetText(prefs.libraryDir);
+    povrayControl->SetText(prefs.povrayProgram);
+    gammaField->Menu()->ItemAt(prefs.gamma.srgb ? 1 : 0)->SetMarked(true);
 }
 
 void PreferencesWindow::MessageReceived(kit::Message *message)
@@ -143,7 +144,8 @@ bool PreferencesWindow::Check()
         problem = "The library folder must be a whole path, from \"/\".";
     else if (!library.empty() && stat(library.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
         problem = library + " is a file, not a folder.";
-    else if (library.size() >= sizeof prefs_->libraryDir || povray.size() >= sizeof prefs_->povrayProgram)
+    else if (library.size() >= sizeof settings_->Get().libraryDir ||
+             povray.size() >= sizeof settings_->Get().povrayProgram)
         problem = "That path is too long.";
     else if (!povray.empty() && !FindsProgram(povray))
         problem = povray.find('/') != std::string::npos ? "There is no program at " + povray + "."
@@ -157,10 +159,13 @@ bool PreferencesWindow::Check()
 
 void PreferencesWindow::Apply()
 {
-    prefs_->SetLibraryDir(libraryControl->Text());
-    prefs_->SetPovRayProgram(povrayControl->Text());
     const kit::MenuItem *marked = gammaField->Menu()->FindMarked();
-    prefs_->gamma = WorkingGamma::FromSetting(marked != nullptr ? marked->Label() : "1.0");
+    const WorkingGamma gamma = WorkingGamma::FromSetting(marked != nullptr ? marked->Label() : "1.0");
+    settings_->Change([&](KrTexPrefs &prefs) {
+        prefs.SetLibraryDir(libraryControl->Text());
+        prefs.SetPovRayProgram(povrayControl->Text());
+        prefs.gamma = gamma;
+    });
     if (owner_ != nullptr)
         owner_->PostMessage(MSG_PREFERENCES_CHANGED);
     Hide();
@@ -170,7 +175,7 @@ void PreferencesWindow::Browse(bool library)
 {
     std::unique_ptr<kit::FilePanel> &panel = library ? libraryPanel_ : povrayPanel_;
     if (!panel) {
-        panel = std::make_unique<kit::FilePanel>(kit::kOpenPanel, this, library ? prefs_->libraryDir : "/usr/bin",
+        panel = std::make_unique<kit::FilePanel>(kit::kOpenPanel, this, library ? settings_->Get().libraryDir : "/usr/bin",
                                                  library, false,
                                                  new kit::Message(library ? MSG_LIBRARY_CHOSEN : MSG_POVRAY_CHOSEN));
         panel->SetTitle(library ? "Library folder" : "POV-Ray program");

@@ -17,7 +17,7 @@ class MenuField;
 class StringView;
 class TextControl;
 }  // namespace kit
-class KrTexPrefs;
+class Settings;
 
 enum : uint32_t {
     MSG_PREFERENCES_CHANGED = 0x8033,
@@ -30,8 +30,8 @@ enum : uint32_t {
 
 class PreferencesWindow : public DialogWindow {
 public:
-    // Created hidden; `prefs` outlives the window.
-    PreferencesWindow(kit::Window *owner, KrTexPrefs *prefs);
+    // Created hidden; `settings` outlives the window.
+    PreferencesWindow(kit::Window *owner, Settings *settings);
     ~PreferencesWindow() override;
 
     // Shows the settings as they are now; the owner calls it before Show().
@@ -52,7 +52,7 @@ private:
     void Chosen(kit::Message *message, kit::TextControl *field);
 
     kit::Window *owner_;
-    KrTexPrefs *prefs_;
+    Settings *settings_;
     std::unique_ptr<kit::FilePanel> libraryPanel_;
     std::unique_ptr<kit::FilePanel> povrayPanel_;
 };

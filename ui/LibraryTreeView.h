@@ -16,14 +16,17 @@
 
 #include "kit/Box.h"
 
+class LibraryDocument;
 class LibraryRow;
 class LibraryList;
+class Settings;
 class Texture;
 class TextureSwatches;
 
 class LibraryTreeView : public kit::Box {
 public:
-    explicit LibraryTreeView(kit::Rect frame);
+    // Shows the library of `document`, which outlives the tree.
+    LibraryTreeView(kit::Rect frame, LibraryDocument *document);
     ~LibraryTreeView() override;
 
     // Builds the list and, once the library folder is listed, the rows of
@@ -66,6 +69,10 @@ public:
     // texture at the start.
     static constexpr size_t kOpenRowsKept = 50;
 
+    // Read as the tree is attached and the library shown: the gamma and the
+    // program of the swatches, and the state to show. Null: the defaults.
+    const Settings *settings = nullptr;
+
     LibraryList *listView = nullptr;
     LibraryRow *rootItem = nullptr;
     // The texture rows' swatches; made with the list.
@@ -93,6 +100,8 @@ private:
     void AddPartRows(LibraryRow *row);
     // Takes the textures read in the background (all of them with `wait`).
     void TakeReadTextures(bool wait);
+    // The document read a listed file: its row gets the texture.
+    void TextureRead(size_t file, Texture *texture);
     // A row of a file that was unread gets its texture, or its mark; the
     // caller redraws the list.
     void Attach(LibraryRow *row, Texture *texture);
@@ -100,6 +109,7 @@ private:
     void SortTextures();
     void SelectRow(LibraryRow *row);
 
+    LibraryDocument *document_;
     // The row of each listed file (by its place in the listing) while the
     // file is not read; null once it is. Emptied when all is read.
     std::vector<LibraryRow *> rowOfFile_;
@@ -110,4 +120,6 @@ private:
     // A row took a name other than its file's: sorted again when all is read.
     bool sortWhenRead_ = false;
     bool swatchesFilledIn_ = false;
+    // A texture came in during this turn of the read timer.
+    bool tookTextures_ = false;
 };

@@ -64,7 +64,7 @@ protected:
         brown->finish->ambient = 0.1f;
         std::vector<Texture *> textures{red, missing, new Texture("Wood"), brown};
         std::string error;
-        ASSERT_TRUE(store.Save(textures, &error)) << error;
+        ASSERT_TRUE(store.Save(textures, nullptr, &error)) << error;
         for (Texture *texture : textures)
             delete texture;
     }

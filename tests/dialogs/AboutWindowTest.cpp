@@ -32,6 +32,7 @@ protected:
     {
         setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
         application = std::make_unique<KelvaneApp>(program.Path());
+        app = application.get();
         kit::SetUrlOpener([this](const char *url) {
             opened.push_back(url);
             return openerResult;
@@ -49,6 +50,8 @@ protected:
     TempDir settings;
     TempDir program;
     std::unique_ptr<KelvaneApp> application;
+    // The application of this test, as the windows are handed it.
+    KelvaneApp *app = nullptr;
     std::vector<std::string> opened;
     bool openerResult = true;
 };

@@ -14,6 +14,9 @@
 #include "kit/MenuItem.h"
 #include "kit/TextControl.h"
 #include "render/PovInvoker.h"
+#include "ui/LibraryTreeView.h"
+#include "ui/PreviewController.h"
+#include "ui/PreviewView.h"
 #include "ui/TextureSwatches.h"
 #include "ui/mainwindow/MainWindowFixture.h"
 
@@ -27,7 +30,7 @@ protected:
     PreferencesWindow *Open()
     {
         Choose("Preferences...");
-        PreferencesWindow *dialog = window->preferencesWin.data();
+        PreferencesWindow *dialog = window->Preferences();
         EXPECT_NE(dialog, nullptr);
         if (dialog != nullptr) {
             EXPECT_FALSE(dialog->IsHidden());
@@ -47,7 +50,7 @@ protected:
 TEST_F(PreferencesTest, OkStoresTheSettingsAndTheRendersTakeThem)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     NewTexture("Shown");
     PreferencesWindow *dialog = Open();
     ASSERT_NE(dialog, nullptr);
@@ -76,11 +79,13 @@ TEST_F(PreferencesTest, OkStoresTheSettingsAndTheRendersTakeThem)
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
     EXPECT_TRUE(dialog->IsHidden());
 
-    EXPECT_EQ(app->prefs->gamma, WorkingGamma::Srgb());
-    EXPECT_STREQ(app->prefs->povrayProgram, povray.c_str());
-    EXPECT_STREQ(app->prefs->libraryDir, program.File("elsewhere").c_str());
-    EXPECT_EQ(app->povInvoker->PovRayPath(), povray);
-    EXPECT_EQ(window->treeView->swatches->Renderer().Gamma(), WorkingGamma::Srgb());
+    EXPECT_EQ(app->UserSettings().Get().gamma, WorkingGamma::Srgb());
+    EXPECT_STREQ(app->UserSettings().Get().povrayProgram, povray.c_str());
+    EXPECT_STREQ(app->UserSettings().Get().libraryDir, program.File("elsewhere").c_str());
+    EXPECT_EQ(app->RenderSettings().PovRayPath(), povray);
+    EXPECT_EQ(window->Tree()->swatches->Renderer().Gamma(), WorkingGamma::Srgb());
+    // Written to the settings file a moment later.
+    QTRY_VERIFY_WITH_TIMEOUT(!app->SettingsPending(), 5000);
     KrTexPrefs stored;
     ASSERT_EQ(stored.Read(), kit::kOk);
     EXPECT_EQ(stored.gamma, WorkingGamma::Srgb());
@@ -89,7 +94,7 @@ TEST_F(PreferencesTest, OkStoresTheSettingsAndTheRendersTakeThem)
     // The preview renders with both.
     RenderAndWait();
     EXPECT_EQ(renderedInclude.rfind("global_settings { assumed_gamma srgb }\n", 0), 0u) << renderedInclude;
-    EXPECT_NE(window->renderView->bitmap, nullptr);
+    EXPECT_NE(window->PreviewArea()->bitmap, nullptr);
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
 
     // Shown again, it shows them.
@@ -109,8 +114,8 @@ TEST_F(PreferencesTest, EscapeLeavesEverythingAsItWas)
     kit::DrainMessages();
     EXPECT_TRUE(dialog->IsHidden());
     EXPECT_TRUE(alerts.empty());
-    EXPECT_EQ(app->prefs->gamma, WorkingGamma());
-    EXPECT_STREQ(app->prefs->libraryDir, "");
+    EXPECT_EQ(app->UserSettings().Get().gamma, WorkingGamma());
+    EXPECT_STREQ(app->UserSettings().Get().libraryDir, "");
 
     // A library folder must be a whole path.
     dialog = Open();
@@ -120,7 +125,7 @@ TEST_F(PreferencesTest, EscapeLeavesEverythingAsItWas)
     kit::DrainMessages();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, "The library folder must be a whole path, from \"/\".");
-    EXPECT_STREQ(app->prefs->libraryDir, "");
+    EXPECT_STREQ(app->UserSettings().Get().libraryDir, "");
 }
 
 }  // namespace
