@@ -67,6 +67,10 @@ struct RenderRequest {
     // without waiting the few tenths of a second it takes to exit.
     bool finishWhenImageWritten = false;
     bool reportProgress = false;
+    // Starts POV-Ray at once but holds it at a gate (RenderGate) before it
+    // reads any input file: Open() gives the inputs and links and lets it
+    // go. What it costs to start is then paid before the job is needed.
+    bool gated = false;
 };
 
 class RenderJob {
@@ -89,6 +93,11 @@ public:
 
     // Starts the run once; later calls do nothing.
     void Start();
+    // Of a gated job: writes these inputs and links into the job's folder
+    // (after those of the request) and lets POV-Ray read them. Once; never
+    // waits.
+    void Open(std::vector<std::pair<std::string, std::string>> inputs,
+              std::vector<std::pair<std::string, std::string>> links);
     // Kills the run; its end still comes as a message (kStopped). Never
     // waits.
     void Stop();
