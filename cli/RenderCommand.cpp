@@ -13,6 +13,7 @@
 #include "kit/Handler.h"
 #include "model/Texture.h"
 #include "povray/KrTexIncludeFile.h"
+#include "render/PovInvoker.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
 #include "settings/KrTexPrefs.h"
@@ -164,6 +165,11 @@ int RenderCommand::Run(CommandContext &context) const
     request.options = {"+W" + std::to_string(width), "+H" + std::to_string(height), "+Q" + std::to_string(quality),
                        antialias > 0.0 ? "+A" + QString::number(antialias).toStdString() : "-A", "-D",
                        format->option};
+    if (std::string threads = PovInvoker::ThreadOption(width, height); !threads.empty())
+        request.options.push_back(threads);
+    // The command is done when the image is; POV-Ray takes a few tenths of
+    // a second more to exit.
+    request.finishWhenImageWritten = true;
     request.imageExtension = format->extension;
     std::error_code error;
     request.output = std::filesystem::absolute(output, error).string();

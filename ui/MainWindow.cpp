@@ -885,6 +885,8 @@ void MainWindow::RenderLive()
 {
     if (LivePreviewOn())
         RequestPreview(false);
+    else
+        preview->EndStandby();  // no edit will use them
 }
 
 void MainWindow::RequestPreview(bool onDemand)
@@ -926,7 +928,9 @@ void MainWindow::ClearPreview()
 
 void MainWindow::PreviewEnded(const Preview::Result &result)
 {
-    renderView->rendering = false;
+    // The band stays while a newer request waits to render.
+    if (result.latest)
+        renderView->rendering = false;
     switch (result.status) {
     case RenderJob::kRendered:
         renderView->DisplayPreviewBitmap(result.image.c_str());

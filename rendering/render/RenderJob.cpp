@@ -687,6 +687,10 @@ void RenderJob::Open(std::vector<std::pair<std::string, std::string>> inputs,
     if (!request_.gated || shared_->opened)
         return;
     shared_->opened = true;
+    // The job's thread has its own copy of the request; this one says all
+    // the job was given.
+    request_.inputs.insert(request_.inputs.end(), inputs.begin(), inputs.end());
+    request_.links.insert(request_.links.end(), links.begin(), links.end());
     shared_->inputs = std::move(inputs);
     shared_->links = std::move(links);
     const uint64_t one = 1;

@@ -89,6 +89,7 @@ public:
     RenderJob &operator=(const RenderJob &) = delete;
 
     int32_t Id() const { return id_; }
+    // What the job renders: a gated job's inputs and links once opened.
     const RenderRequest &Request() const { return request_; }
 
     // Starts the run once; later calls do nothing.

@@ -4,6 +4,9 @@
 
 #include "render/RenderJob.h"
 
+#include <csignal>
+#include <memory>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +23,7 @@
 #include "kit/Directories.h"
 #include "kit/Handler.h"
 #include "settings/Scoped.h"
+#include "render/StandbyRuns.h"
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
 #include "support/TestPaths.h"
@@ -283,6 +288,160 @@ TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
     if (chowned) {
         EXPECT_TRUE(fs::exists(others));
     }
+}
+
+// POV-Ray processes whose parent is `parent`, from /proc; a zombie is gone.
+std::vector<pid_t> PovRaysOf(pid_t parent)
+{
+    std::vector<pid_t> found;
+    for (const auto &entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = ReadFile(entry.path().string() + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.find("(povray)") == std::string::npos)
+            continue;
+        char state = 0;
+        long ppid = 0;
+        if (sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && state != 'Z' && ppid == parent)
+            found.push_back(pid_t(std::stol(name)));
+    }
+    return found;
+}
+
+bool Gone(pid_t pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0;
+}
+
+TEST_F(RenderJobTest, AGatedJobRendersWhatOpenGivesItWhetherOrNotPovRayWaitsYet)
+{
+    for (bool waitsFirst : {true, false}) {
+        SCOPED_TRACE(waitsFirst ? "opened once POV-Ray waits" : "opened at once");
+        target.received.clear();
+        RenderRequest request = Request("Cube.pov", 48, 48);
+        request.inputs.clear();
+        request.gated = true;
+        request.finishWhenImageWritten = true;
+        RenderJob job(8, request, &target);
+        job.Start();
+        if (waitsFirst) {
+            ASSERT_TRUE(WaitFor([] { return PovRaysOf(getpid()).size() == 1; }, 10000));
+            QThread::msleep(700);  // well past its start-up
+            kit::DrainMessages();
+            EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), 0);
+        }
+        job.Open({{"krtex.inc", Include(48, 48, kRed)}}, {});
+        EXPECT_EQ(job.Request().inputs.size(), 1u);
+        ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 60000));
+        kit::DrainMessages();
+        const kit::Message &end = target.received.back();
+        ASSERT_EQ(Int(end, "status"), RenderJob::kRendered) << String(end, "error");
+        const QImage picture(QString::fromStdString(String(end, "image")));
+        ASSERT_EQ(picture.size(), QSize(48, 48));
+        const QColor middle = picture.pixelColor(24, 24);
+        EXPECT_GT(middle.red(), 2 * middle.green());
+    }
+    EXPECT_TRUE(Empty(WorkFolder::Path()));
+    EXPECT_TRUE(PovRaysOf(getpid()).empty());
+}
+
+TEST_F(RenderJobTest, AGatedJobStoppedOrDestroyedAtItsGateLeavesNoProcessAndNoFolder)
+{
+    for (bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "stopped");
+        target.received.clear();
+        RenderRequest request = Request("Cube.pov", 48, 48);
+        request.gated = true;
+        pid_t povray = -1;
+        {
+            RenderJob job(9, request, &target);
+            job.Start();
+            ASSERT_TRUE(WaitFor([] { return PovRaysOf(getpid()).size() == 1; }, 10000));
+            povray = PovRaysOf(getpid()).front();
+            if (!destroyed) {
+                job.Stop();
+                ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 10000));
+                EXPECT_EQ(Int(target.received.back(), "status"), RenderJob::kStopped);
+            }
+        }
+        RenderJob::WaitForEndedJobs();
+        kit::DrainMessages();
+        EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), destroyed ? 0 : 1);
+        EXPECT_TRUE(Gone(povray));
+        EXPECT_TRUE(Empty(WorkFolder::Path()));
+    }
+}
+
+// A run waiting at its gate would wait for ever once nobody can open it:
+// it dies with the program, killed or not.
+TEST_F(RenderJobTest, AGatedRunDiesWithAKilledProgram)
+{
+    RenderRequest request = Request("Cube.pov", 48, 48);
+    request.gated = true;
+    const pid_t program = fork();
+    if (program == 0) {
+        RenderJob job(10, request, nullptr);
+        job.Start();
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(WaitFor([&] { return PovRaysOf(program).size() == 1; }, 10000));
+    const pid_t povray = PovRaysOf(program).front();
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    EXPECT_TRUE(WaitFor([&] { return Gone(povray); }, 5000));
+    // The child worked in our work folder (it was made before the fork); a
+    // program's own is removed by the next start (RemoveStale, below).
+    for (const auto &entry : fs::directory_iterator(WorkFolder::Path()))
+        fs::remove_all(entry.path());
+}
+
+TEST_F(RenderJobTest, StandbyRunsHandOverAWaitingRunAndEndOnOtherSettings)
+{
+    int32_t ids = 100;
+    std::vector<pid_t> first;
+    {
+        StandbyRuns standby(&target, [&] { return ids++; }, 2);
+        RenderRequest request = Request("Cube.pov", 48, 48);
+        request.finishWhenImageWritten = true;
+        // The first request finds none waiting; its settings have some now.
+        EXPECT_EQ(standby.Take(request), nullptr);
+        EXPECT_EQ(standby.Waiting(), 2u);
+        ASSERT_TRUE(WaitFor([] { return PovRaysOf(getpid()).size() == 2; }, 10000));
+        first = PovRaysOf(getpid());
+
+        for (const char *texture : {kRed, "texture { pigment { color rgb <0, 0, 1> } }\n"}) {
+            target.received.clear();
+            request.inputs = {{"krtex.inc", Include(48, 48, texture)}};
+            std::unique_ptr<RenderJob> job = standby.Take(request);
+            ASSERT_NE(job, nullptr);
+            EXPECT_EQ(standby.Waiting(), 2u);
+            ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 60000));
+            kit::DrainMessages();
+            const kit::Message &end = target.received.back();
+            EXPECT_EQ(Int(end, "id"), job->Id());
+            ASSERT_EQ(Int(end, "status"), RenderJob::kRendered) << String(end, "error");
+            const QColor middle = QImage(QString::fromStdString(String(end, "image"))).pixelColor(24, 24);
+            EXPECT_EQ(middle.red() > middle.blue(), texture == kRed) << middle.name().toStdString();
+        }
+
+        // Another size: those waiting end, two for the new size start.
+        RenderRequest larger = Request("Cube.pov", 64, 64);
+        larger.finishWhenImageWritten = true;
+        EXPECT_EQ(standby.Take(larger), nullptr);
+        EXPECT_EQ(standby.Waiting(), 2u);
+        for (pid_t pid : first)
+            EXPECT_TRUE(WaitFor([&] { return Gone(pid); }, 5000));
+    }
+    RenderJob::WaitForEndedJobs();
+    EXPECT_TRUE(PovRaysOf(getpid()).empty());
+    for (const auto &entry : fs::directory_iterator(WorkFolder::Path()))
+        ADD_FAILURE() << entry.path();
 }
 
 }  // namespace
