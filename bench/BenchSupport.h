@@ -106,11 +106,12 @@ inline bool WaitUntilExposed(QWidget *window)
     return true;
 }
 
-// The command line of the default preview in `directory`, with the image
-// written to `image`: the request the preview's render job was given, its
-// scene and include file put in `directory`/bare-run, as the job puts them in
-// its own folder.
-inline std::vector<std::string> PreviewCommandLine(const std::string &directory, const std::string &image)
+// The command line of the default preview in `directory` at `width` x
+// `height`, with the image written to `image`: the request the preview's
+// render job was given, its scene and include file put in
+// `directory`/bare-run, as the job puts them in its own folder.
+inline std::vector<std::string> PreviewCommandLine(const std::string &directory, const std::string &image,
+                                                   long width = 96, long height = 96)
 {
     RenderRequest request;
     {
@@ -120,6 +121,8 @@ inline std::vector<std::string> PreviewCommandLine(const std::string &directory,
         kit::DrainMessages();
         while (window->preview->IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        application->povInvoker->SetWidth(width);
+        application->povInvoker->SetHeight(height);
         window->RenderPreview();
         request = window->preview->Job()->Request();
         while (window->preview->IsBusy())
