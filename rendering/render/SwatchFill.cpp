@@ -4,18 +4,11 @@
 #include <QThread>
 #include <unordered_set>
 
-namespace {
-
-// A batch spends most of its run parsing and starting up on one core, so
-// runs side by side use the machine; beyond half its cores they only queue.
-int FillRuns() { return std::max(SwatchRenderer::kMaxRuns, QThread::idealThreadCount() / 2); }
-
-}  // namespace
-
 SwatchFill::SwatchFill(SwatchCache cache, int size)
     : kit::Handler("swatch fill"), renderer_(std::move(cache), size, this)
 {
-    renderer_.SetMaxRuns(FillRuns());
+    // Nothing else needs the machine: the runs may keep every core busy.
+    renderer_.SetCores(std::max(QThread::idealThreadCount(), 1));
 }
 
 SwatchFill::Report SwatchFill::Run(const std::vector<std::string> &textureTexts, const Progress &progress)
