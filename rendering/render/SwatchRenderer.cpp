@@ -71,8 +71,9 @@ int SwatchRenderer::MaxRuns() const
 {
     if (fixedRuns_ > 0)
         return fixedRuns_;
-    // Past a few per core the runs only wait for memory and each other.
-    const int most = std::min(4 * Cores(), 64);
+    // Runs that wait for a core measure as using less, which would ask for
+    // more of them: past two per core they only wait for each other.
+    const int most = std::min(2 * Cores(), 64);
     return std::clamp(int(std::lround(cores_ / RunUse())), 1, most);
 }
 
