@@ -12,6 +12,11 @@
 // 204 to 400 characters and turns non-ASCII characters into blanks, so the
 // program's own folder never reaches its command line.
 //
+// A gated job (RenderRequest::gated) starts POV-Ray without its inputs; it
+// waits at its gate (RenderGate), with no CPU, until Open() gives them.
+// POV-Ray is started so that it dies with the job's thread, and so with
+// the program, also a killed one (ChildProcess).
+//
 // The end of every job, also one that could not start, comes as one
 // MSG_RENDER_JOB_DONE posted to the target:
 //   "id"     int32   the job's id
