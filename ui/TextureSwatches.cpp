@@ -34,7 +34,7 @@ const TextureSwatches::Shown &TextureSwatches::For(Texture *texture)
         return record.shown;
     const std::string text = texture->Text(0);
     record.key = renderer_.Key(text);
-    SwatchCache::Entry cached = renderer_.Cache().Find(record.key);
+    SwatchCache::Entry cached = renderer_.Find(record.key);
     if (cached.found)
         record.shown = Shown{std::move(cached.image), std::move(cached.error)};
     else
@@ -69,7 +69,7 @@ void TextureSwatches::Settled()
         if (key == record.key)
             continue;
         record.key = key;
-        SwatchCache::Entry cached = renderer_.Cache().Find(key);
+        SwatchCache::Entry cached = renderer_.Find(key);
         if (cached.found)
             record.shown = Shown{std::move(cached.image), std::move(cached.error)};
         else
@@ -105,7 +105,7 @@ void TextureSwatches::FillInStep()
             continue;
         const std::string text = texture->Text(0);
         const std::string key = renderer_.Key(text);
-        if (!renderer_.Cache().Holds(key)) {
+        if (!renderer_.Holds(key)) {
             renderer_.Request(key, text, false);
             ++asked;
         }

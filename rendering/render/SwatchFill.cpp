@@ -22,7 +22,7 @@ SwatchFill::Report SwatchFill::Run(const std::vector<std::string> &textureTexts,
         const std::string key = renderer_.Key(text);
         if (!seen.insert(key).second)
             continue;
-        if (renderer_.Cache().Holds(key)) {
+        if (renderer_.Holds(key)) {
             ++report_.cached;
         } else {
             renderer_.Request(key, text, false);
@@ -51,7 +51,7 @@ void SwatchFill::MessageReceived(kit::Message *message)
             continue;
         if (!entry.image.isNull()) {
             ++report_.rendered;
-        } else if (renderer_.Cache().Holds(key)) {
+        } else if (renderer_.Holds(key)) {
             ++report_.refused;
         } else {
             ++report_.failed;

@@ -54,6 +54,7 @@ struct SwatchRenderer::Run {
 SwatchRenderer::SwatchRenderer(SwatchCache cache, int size, kit::Handler *target)
     : kit::Handler("swatch renderer"),
       cache_(std::move(cache)),
+      writer_(cache_),
       size_(std::max(size, 1)),
       target_(target),
       cores_(std::max(Cores() / 2.0, 1.0)),
@@ -111,6 +112,14 @@ void SwatchRenderer::Request(const std::string &key, const std::string &textureT
             Qt::QueuedConnection);
     }
 }
+
+SwatchCache::Entry SwatchRenderer::Find(const std::string &key) const
+{
+    SwatchCache::Entry entry = writer_.Find(key);
+    return entry.found ? entry : cache_.Find(key);
+}
+
+bool SwatchRenderer::Holds(const std::string &key) const { return writer_.Holds(key) || cache_.Holds(key); }
 
 SwatchCache::Entry SwatchRenderer::Take(const std::string &key)
 {
@@ -240,6 +249,8 @@ void SwatchRenderer::RunEnded(uint64_t id)
             Finish(entry, SwatchCache::Entry{true, QImage(), reason}, false);
             keys.push_back(entry.key);
         }
+        writer_.Write(std::move(toWrite_));
+        toWrite_.clear();
         Post(keys);
         StartRuns();
         return;
@@ -277,6 +288,8 @@ void SwatchRenderer::RunEnded(uint64_t id)
             Retry(std::vector<SwatchEntry>(middle, entries.end()));
         }
     }
+    writer_.Write(std::move(toWrite_));
+    toWrite_.clear();
     Post(keys);
     StartRuns();
 }
@@ -289,12 +302,8 @@ void SwatchRenderer::Retry(std::vector<SwatchEntry> entries)
 
 void SwatchRenderer::Finish(const SwatchEntry &entry, SwatchCache::Entry result, bool keep)
 {
-    if (keep) {
-        if (result.image.isNull())
-            cache_.StoreError(entry.key, result.error);
-        else
-            cache_.Store(entry.key, result.image);
-    }
+    if (keep)
+        toWrite_.emplace_back(entry.key, result);
     inFlight_.erase(entry.key);
     ready_[entry.key] = std::move(result);
     ++finished_;

@@ -31,6 +31,7 @@
 #include "kit/Handler.h"
 #include "render/SwatchBatch.h"
 #include "render/SwatchCache.h"
+#include "render/SwatchWriter.h"
 
 class QProcess;
 class QTemporaryDir;
@@ -76,11 +77,15 @@ public:
     // A finished swatch, handed over once: the picture, or the refusal in
     // `error`; `found` false when there is none (any more).
     SwatchCache::Entry Take(const std::string &key);
+    // What the cache holds for `key`, counting the swatches still being
+    // written into it (SwatchWriter).
+    SwatchCache::Entry Find(const std::string &key) const;
+    bool Holds(const std::string &key) const;
 
     // Requests not taken into a run yet.
     size_t Waiting() const { return pending_.size(); }
-    // True while requests wait or runs go on.
-    bool Busy() const { return !pending_.empty() || !retries_.empty() || !runs_.empty(); }
+    // True while requests wait, runs go on or swatches are being written.
+    bool Busy() const { return !pending_.empty() || !retries_.empty() || !runs_.empty() || writer_.Writing(); }
     int RunsGoingOn() const { return int(runs_.size()); }
     // Swatches finished so far, pictures and refusals, and POV-Ray runs made.
     int FinishedCount() const { return finished_; }
@@ -105,6 +110,9 @@ private:
     void Post(const std::vector<std::string> &keys);
 
     SwatchCache cache_;
+    SwatchWriter writer_;
+    // Swatches of the run ending that go into the cache.
+    std::vector<std::pair<std::string, SwatchCache::Entry>> toWrite_;
     int size_;
     kit::Handler *target_;
     std::string povRayPath_ = "povray";

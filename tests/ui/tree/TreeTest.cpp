@@ -457,7 +457,7 @@ TEST_F(TreeTest, AnEditedTextureGetsANewSwatchOnceItsEditsSettle)
     EXPECT_EQ(renderer.RunCount(), runs + 1);
     const QColor middle = swatches.For(alpha).image.pixelColor(16, 16);
     EXPECT_GT(middle.green(), middle.red()) << "the last edit's colour";
-    EXPECT_TRUE(renderer.Cache().Holds(renderer.Key(alpha->Text(0))));
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.Cache().Holds(renderer.Key(alpha->Text(0))), 10000);
 
     // Drawing the row again finds no new text: the key is found once per
     // change told of, not at every drawing.
