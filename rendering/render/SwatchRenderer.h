@@ -1,6 +1,7 @@
 #pragma once
 // Renders swatches in the background, many textures per POV-Ray run
-// (SwatchBatch), and keeps them in the disk cache (SwatchCache).
+// (SwatchBatch), and keeps them in the disk cache (SwatchCache), written
+// there by a thread of its own (SwatchWriter).
 //
 // Requests for rows on screen go first, the newest first, the others after
 // them in the order asked. Runs go on side by side at a lower CPU priority
