@@ -88,11 +88,11 @@ public:
         window = application->mainWindow;
         bench::WaitUntilExposed(window);
         kit::DrainMessages();
-        while (application->Session()->Current() == nullptr || window->preview->IsBusy())
+        while (application->Session()->Current() == nullptr || window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        application->povInvoker->SetWidth(width);
-        application->povInvoker->SetHeight(height);
-        window->RenderPreview();
+        window->Previewing().RenderSettings().SetWidth(width);
+        window->Previewing().RenderSettings().SetHeight(height);
+        window->Previewing().Render();
         WaitForImage();
         Idle(600);
     }
@@ -119,10 +119,10 @@ public:
     // Until the preview has shown the image of the last edit, painted.
     bool WaitForImage()
     {
-        while (window->preview->IsBusy())
+        while (window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
-        return window->renderView->bitmap != nullptr;
+        return window->PreviewArea()->bitmap != nullptr;
     }
 
     std::unique_ptr<KelvaneApp> application;
@@ -242,7 +242,7 @@ void BM_GuiStallDuringLiveRenders(benchmark::State &state)
     {
         Program program(directory);
         for (auto _ : state) {
-            const int32_t runsBefore = program.window->preview->RunsStarted();
+            const int32_t runsBefore = program.window->Previewing().Renderer().RunsStarted();
             StallMeter meter;
             const Clock::time_point start = Clock::now();
             for (int i = 0; i < 100; ++i) {
@@ -261,7 +261,7 @@ void BM_GuiStallDuringLiveRenders(benchmark::State &state)
             longest = std::max(longest, meter.LongestMs());
             busiest = std::max(busiest, meter.BusiestMs());
             over16 = meter.GapsOver16Ms();
-            runs = program.window->preview->RunsStarted() - runsBefore;
+            runs = program.window->Previewing().Renderer().RunsStarted() - runsBefore;
         }
     }
     std::filesystem::remove_all(directory);
@@ -288,10 +288,10 @@ void BM_Drag(benchmark::State &state)
     {
         Program program(directory);
         for (auto _ : state) {
-            const int32_t rendersBefore = program.window->preview->RunsStarted();
-            qint64 shown = program.window->renderView->bitmap->cacheKey();
+            const int32_t rendersBefore = program.window->Previewing().Renderer().RunsStarted();
+            qint64 shown = program.window->PreviewArea()->bitmap->cacheKey();
             const auto look = [&] {
-                const QImage *bitmap = program.window->renderView->bitmap.get();
+                const QImage *bitmap = program.window->PreviewArea()->bitmap.get();
                 if (bitmap != nullptr && bitmap->cacheKey() != shown) {
                     shown = bitmap->cacheKey();
                     ++images;
@@ -315,7 +315,7 @@ void BM_Drag(benchmark::State &state)
             state.SetIterationTime(bench::Seconds(start));
             longest = std::max(longest, meter.LongestMs());
             busiest = std::max(busiest, meter.BusiestMs());
-            renders = program.window->preview->RunsStarted() - rendersBefore;
+            renders = program.window->Previewing().Renderer().RunsStarted() - rendersBefore;
         }
     }
     std::filesystem::remove_all(directory);
@@ -415,7 +415,7 @@ void BM_Soak(benchmark::State &state)
         for (int i = 1; i <= 1000; ++i) {
             // Render, not an edit: an edit would also grow the undo
             // history, which is kept on purpose.
-            program.window->RenderPreview();
+            program.window->Previewing().Render();
             if (!program.WaitForImage()) {
                 state.SkipWithError("a render failed");
                 break;

@@ -29,13 +29,12 @@ const QCommandLineOption kAntialiasOption(QStringList{"antialias"}, "The antiali
 
 constexpr int kLargestSide = 16384;
 
-// What the output's extension asks for: POV-Ray's format option and the
-// extension it insists on.
+// What the output's extension asks for: the output format (PovInvoker's).
 struct ImageFormat {
     const char *extension;
-    const char *option;
+    long outputFormat;
 };
-const ImageFormat kFormats[] = {{".png", "+FN"}, {".tga", "+FT"}, {".ppm", "+FP"}};
+const ImageFormat kFormats[] = {{".png", 0}, {".tga", 2}, {".ppm", 3}};
 
 // Receives the job's end and ends the wait.
 class JobEnd : public kit::Handler {
@@ -155,27 +154,27 @@ int RenderCommand::Run(CommandContext &context) const
     if (texture == nullptr)
         return context.Fail("no texture named \"" + name + "\" in " + context.LibraryDirectory());
 
-    RenderRequest request;
-    request.sceneFile = sceneFile;
+    PovInvoker settings;
+    settings.SetFilename(sceneFile.c_str());
+    settings.SetWidth(width);
+    settings.SetHeight(height);
+    settings.SetQuality(quality);
+    settings.SetAntiAlias(float(antialias));
+    settings.SetOutputFormat(format->outputFormat);
+    settings.SetDisplay(false);
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(output, error).string();
+    settings.SetOutputFilename(error ? output.c_str() : absolute.c_str());
+    RenderRequest request = settings.Request();
+    // The command is done when the image is; POV-Ray takes a few tenths of
+    // a second more to exit.
+    request.finishWhenImageWritten = true;
     KrTexSceneOptions options;
     options.width = width;
     options.height = height;
     std::vector<ImageLink> links;
     request.inputs.emplace_back("krtex.inc", IncludeText(options, texture, &links));
     request.links = links;
-    request.options = {"+W" + std::to_string(width), "+H" + std::to_string(height), "+Q" + std::to_string(quality),
-                       antialias > 0.0 ? "+A" + QString::number(antialias).toStdString() : "-A", "-D",
-                       format->option};
-    if (std::string threads = PovInvoker::ThreadOption(width, height); !threads.empty())
-        request.options.push_back(threads);
-    // The command is done when the image is; POV-Ray takes a few tenths of
-    // a second more to exit.
-    request.finishWhenImageWritten = true;
-    request.imageExtension = format->extension;
-    std::error_code error;
-    request.output = std::filesystem::absolute(output, error).string();
-    if (error)
-        request.output = output;
 
     QEventLoop loop;
     JobEnd end(&loop);

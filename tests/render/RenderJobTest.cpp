@@ -405,32 +405,8 @@ TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
     }
 }
 
-// POV-Ray processes whose parent is `parent`, from /proc; a zombie is gone.
-std::vector<pid_t> PovRaysOf(pid_t parent)
-{
-    std::vector<pid_t> found;
-    for (const auto &entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string stat = ReadFile(entry.path().string() + "/stat");
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos || stat.find("(povray)") == std::string::npos)
-            continue;
-        char state = 0;
-        long ppid = 0;
-        if (sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && state != 'Z' && ppid == parent)
-            found.push_back(pid_t(std::stol(name)));
-    }
-    return found;
-}
-
-bool Gone(pid_t pid)
-{
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = stat.rfind(')');
-    return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0;
-}
+// The runs going on in the work folder (a forked child's too: it has ours).
+std::vector<pid_t> Runs() { return testing_support::ProcessesIn(WorkFolder::Path()); }
 
 TEST_F(RenderJobTest, AGatedJobRendersWhatOpenGivesItWhetherOrNotPovRayWaitsYet)
 {
@@ -444,7 +420,7 @@ TEST_F(RenderJobTest, AGatedJobRendersWhatOpenGivesItWhetherOrNotPovRayWaitsYet)
         RenderJob job(8, request, &target);
         job.Start();
         if (waitsFirst) {
-            ASSERT_TRUE(WaitFor([] { return PovRaysOf(getpid()).size() == 1; }, 10000));
+            ASSERT_TRUE(WaitFor([] { return Runs().size() == 1; }, 10000));
             QThread::msleep(700);  // well past its start-up
             kit::DrainMessages();
             EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), 0);
@@ -461,7 +437,7 @@ TEST_F(RenderJobTest, AGatedJobRendersWhatOpenGivesItWhetherOrNotPovRayWaitsYet)
         EXPECT_GT(middle.red(), 2 * middle.green());
     }
     EXPECT_TRUE(Empty(WorkFolder::Path()));
-    EXPECT_TRUE(PovRaysOf(getpid()).empty());
+    EXPECT_TRUE(Runs().empty());
 }
 
 TEST_F(RenderJobTest, AGatedJobStoppedOrDestroyedAtItsGateLeavesNoProcessAndNoFolder)
@@ -475,8 +451,8 @@ TEST_F(RenderJobTest, AGatedJobStoppedOrDestroyedAtItsGateLeavesNoProcessAndNoFo
         {
             RenderJob job(9, request, &target);
             job.Start();
-            ASSERT_TRUE(WaitFor([] { return PovRaysOf(getpid()).size() == 1; }, 10000));
-            povray = PovRaysOf(getpid()).front();
+            ASSERT_TRUE(WaitFor([] { return Runs().size() == 1; }, 10000));
+            povray = Runs().front();
             if (!destroyed) {
                 job.Stop();
                 ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 10000));
@@ -486,7 +462,7 @@ TEST_F(RenderJobTest, AGatedJobStoppedOrDestroyedAtItsGateLeavesNoProcessAndNoFo
         RenderJob::WaitForEndedJobs();
         kit::DrainMessages();
         EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), destroyed ? 0 : 1);
-        EXPECT_TRUE(Gone(povray));
+        EXPECT_TRUE(testing_support::Ended(povray));
         EXPECT_TRUE(Empty(WorkFolder::Path()));
     }
 }
@@ -497,6 +473,7 @@ TEST_F(RenderJobTest, AGatedRunDiesWithAKilledProgram)
 {
     RenderRequest request = Request("Cube.pov", 48, 48);
     request.gated = true;
+    ASSERT_FALSE(WorkFolder::Path().empty());  // the child works in ours
     const pid_t program = fork();
     if (program == 0) {
         RenderJob job(10, request, nullptr);
@@ -505,11 +482,11 @@ TEST_F(RenderJobTest, AGatedRunDiesWithAKilledProgram)
         _exit(0);
     }
     ASSERT_GT(program, 0);
-    ASSERT_TRUE(WaitFor([&] { return PovRaysOf(program).size() == 1; }, 10000));
-    const pid_t povray = PovRaysOf(program).front();
+    ASSERT_TRUE(WaitFor([&] { return Runs().size() == 1; }, 10000));
+    const pid_t povray = Runs().front();
     kill(program, SIGKILL);
     waitpid(program, nullptr, 0);
-    EXPECT_TRUE(WaitFor([&] { return Gone(povray); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return testing_support::Ended(povray); }, 5000));
     // The child worked in our work folder (it was made before the fork); a
     // program's own is removed by the next start (RemoveStale, below).
     for (const auto &entry : fs::directory_iterator(WorkFolder::Path()))
@@ -527,8 +504,8 @@ TEST_F(RenderJobTest, StandbyRunsHandOverAWaitingRunAndEndOnOtherSettings)
         // The first request finds none waiting; its settings have some now.
         EXPECT_EQ(standby.Take(request), nullptr);
         EXPECT_EQ(standby.Waiting(), 2u);
-        ASSERT_TRUE(WaitFor([] { return PovRaysOf(getpid()).size() == 2; }, 10000));
-        first = PovRaysOf(getpid());
+        ASSERT_TRUE(WaitFor([] { return Runs().size() == 2; }, 10000));
+        first = Runs();
 
         for (const char *texture : {kRed, "texture { pigment { color rgb <0, 0, 1> } }\n"}) {
             target.received.clear();
@@ -551,10 +528,10 @@ TEST_F(RenderJobTest, StandbyRunsHandOverAWaitingRunAndEndOnOtherSettings)
         EXPECT_EQ(standby.Take(larger), nullptr);
         EXPECT_EQ(standby.Waiting(), 2u);
         for (pid_t pid : first)
-            EXPECT_TRUE(WaitFor([&] { return Gone(pid); }, 5000));
+            EXPECT_TRUE(WaitFor([&] { return testing_support::Ended(pid); }, 5000));
     }
     RenderJob::WaitForEndedJobs();
-    EXPECT_TRUE(PovRaysOf(getpid()).empty());
+    EXPECT_TRUE(Runs().empty());
     for (const auto &entry : fs::directory_iterator(WorkFolder::Path()))
         ADD_FAILURE() << entry.path();
 }
