@@ -504,7 +504,10 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
             const ssize_t got = read(watch, events, sizeof events);
             for (ssize_t at = 0; got > 0 && at < got;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(events + at);
-                if (event->len > 0 && imageName == event->name && RenderJob::IsCompletePng(folder + "/" + imageName))
+                if (event->len > 0 && imageName == event->name &&
+                    RenderedImage::Problem(folder + "/" + imageName, request.imageExtension,
+                                           SizeAsked(request.options, 'W'), SizeAsked(request.options, 'H'))
+                        .empty())
                     imageWritten = true;
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }

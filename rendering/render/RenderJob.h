@@ -68,8 +68,9 @@ struct RenderRequest {
     // Where the image goes after a successful run; "" keeps it in the job's
     // folder.
     std::string output;
-    // Ends the job as soon as POV-Ray has written a complete PNG image,
-    // without waiting the few tenths of a second it takes to exit.
+    // Ends the job as soon as POV-Ray has written the whole image (closed
+    // it, and RenderedImage finds nothing wrong with it), without waiting
+    // the few tenths of a second it takes to exit.
     bool finishWhenImageWritten = false;
     bool reportProgress = false;
     // Starts POV-Ray at once but holds it at a gate (RenderGate) before it

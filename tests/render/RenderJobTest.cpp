@@ -25,6 +25,7 @@
 #include "kit/Directories.h"
 #include "kit/Handler.h"
 #include "settings/Scoped.h"
+#include "render/RenderedImage.h"
 #include "render/StandbyRuns.h"
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
@@ -196,6 +197,30 @@ TEST_F(RenderJobTest, OutputPathGetsTheImageOnlyWhenTheRunSucceeds)
     EXPECT_EQ((std::vector<fs::path>{fs::directory_iterator(output), fs::directory_iterator()}),
               std::vector<fs::path>{image});
     EXPECT_TRUE(Empty(WorkFolder::Path()));
+}
+
+// A job that ends when the image is written, before POV-Ray's exit, does so
+// for every format it writes, and puts the whole image at its output.
+TEST_F(RenderJobTest, EveryFormatEndsTheJobOnceItsImageIsWhole)
+{
+    const struct {
+        const char *option, *extension;
+    } formats[] = {{"+FN", ".png"}, {"+FP", ".ppm"}, {"+FT", ".tga"}, {"+FC", ".tga"}};
+    for (const auto &format : formats) {
+        SCOPED_TRACE(format.option);
+        target.received.clear();
+        RenderRequest request = Request("Sphere.pov", 40, 30);
+        request.options.back() = format.option;
+        request.imageExtension = format.extension;
+        request.output = output + "/image" + format.extension;
+        request.finishWhenImageWritten = true;
+        RenderJob job(11, request, &target);
+        const kit::Message end = Run(job);
+        ASSERT_EQ(Int(end, "status"), RenderJob::kRendered) << String(end, "error");
+        EXPECT_EQ(Int(end, "exit"), 0);
+        EXPECT_EQ(RenderedImage::Problem(request.output, format.extension, 40, 30), "");
+        EXPECT_TRUE(Empty(WorkFolder::Path()));
+    }
 }
 
 TEST_F(RenderJobTest, AProgramThatCannotRunEndsWithItsReason)
