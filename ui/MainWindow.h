@@ -34,6 +34,7 @@ class PovInvoker;
 class PreviewController;
 class PreviewView;
 class Settings;
+class TextEditPanel;
 
 // The window's own commands; the library's are in ui/LibraryCommands.h, the
 // preview's in ui/PreviewController.h, the tree's in ui/LibraryList.h.
@@ -83,8 +84,9 @@ public:
     LibraryCommands &Commands() const { return *commands_; }
     PreviewView *PreviewArea() const { return previewView_; }
     // The current texture's text ("#declare Name = texture {...}"); empty
-    // without one.
-    kit::TextView *TextPanel() const { return textView_; }
+    // without one. Typed text is the panel's (TextEditing) until applied.
+    kit::TextView *TextPanel() const;
+    TextEditPanel &TextEditing() const { return *textPanel_; }
     kit::MenuBar *Menus() const { return menuBar_; }
     // The menu item that sends `command` (the first, for the Size and
     // Quality items that share one); null when there is none.
@@ -102,8 +104,6 @@ private:
     // smallest, the preview as much of it as the height leaves above a
     // text view of a useful height; the editors get the rest.
     void LayOutPreviewColumn();
-    void CreateTextView(float top);
-    void UpdateTextView();
     void UpdateTitle();
     void UpdateUndoItems();
     // The frame, into the settings.
@@ -115,7 +115,7 @@ private:
     kit::MenuBar *menuBar_ = nullptr;
     LibraryTreeView *tree_ = nullptr;
     PreviewView *previewView_ = nullptr;
-    kit::TextView *textView_ = nullptr;
+    TextEditPanel *textPanel_ = nullptr;
     EditorHost *editors_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<LibraryCommands> commands_;

@@ -224,7 +224,13 @@ Button *Window::DefaultButton() const { return defaultButton_; }
 void Window::AcceptFileDrops(uint32_t what)
 {
     dropMessage_ = what;
-    setAcceptDrops(what != 0);
+    setAcceptDrops(dropMessage_ != 0 || textDropMessage_ != 0);
+}
+
+void Window::AcceptTextDrops(uint32_t what)
+{
+    textDropMessage_ = what;
+    setAcceptDrops(dropMessage_ != 0 || textDropMessage_ != 0);
 }
 
 namespace {
@@ -243,16 +249,27 @@ std::vector<FileRef> DroppedFiles(const QMimeData *data)
     return files;
 }
 
+// Dropped text; links to files are no text here.
+bool HasText(const QMimeData *data) { return data != nullptr && data->hasText() && !data->hasUrls(); }
+
 }  // namespace
 
 void Window::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (dropMessage_ != 0 && !DroppedFiles(event->mimeData()).empty())
+    if ((dropMessage_ != 0 && !DroppedFiles(event->mimeData()).empty()) ||
+        (textDropMessage_ != 0 && HasText(event->mimeData())))
         event->acceptProposedAction();
 }
 
 void Window::dropEvent(QDropEvent *event)
 {
+    if (textDropMessage_ != 0 && HasText(event->mimeData())) {
+        event->acceptProposedAction();
+        Message message(textDropMessage_);
+        message.AddString("text", event->mimeData()->text().toStdString());
+        PostMessage(message);
+        return;
+    }
     const std::vector<FileRef> files = DroppedFiles(event->mimeData());
     if (dropMessage_ == 0 || files.empty())
         return;

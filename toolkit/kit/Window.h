@@ -82,6 +82,9 @@ public:
     // Files dropped on the window come as a message `what` posted to it,
     // with a "refs" entry for each file (folders are not taken).
     void AcceptFileDrops(uint32_t what);
+    // Text dropped on the window (what holds no file) comes as a message
+    // `what` with its "text".
+    void AcceptTextDrops(uint32_t what);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -96,7 +99,8 @@ private:
     uint32_t flags_;
     QPointer<Button> defaultButton_;  // cleared when the button dies
     QSize laidOutSize_;
-    uint32_t dropMessage_ = 0;  // 0: drops are refused
+    uint32_t dropMessage_ = 0;  // 0: drops of files are refused
+    uint32_t textDropMessage_ = 0;  // 0: drops of text are refused
 };
 
 }  // namespace kit

@@ -99,7 +99,9 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
     EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 700, 500));
     const float y0 = window->Menus()->Frame().bottom + 1;
     EXPECT_GT(y0, 10);
+    kit::View *panel = window->FindView("text panel");
     kit::View *scroller = window->FindView("scroller");
+    ASSERT_NE(panel, nullptr);
     ASSERT_NE(scroller, nullptr);
 
     // Beyond the first start's width the preview column takes half of the
@@ -117,8 +119,11 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         EXPECT_EQ(window->Tree()->Frame(), kit::Rect(0, y0, 180, h));
         const float column = size.column, preview = size.preview;
         EXPECT_EQ(window->PreviewArea()->Frame(), kit::Rect(w - column, y0, w, y0 + preview));
-        // The text view's frame grown by the fancy border (2) and the bars (14).
-        EXPECT_EQ(scroller->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w + 2, h + 2));
+        // The text panel's scroller: the text view grown by the fancy border
+        // (2) and the bars (14), its right border beyond the window's edge;
+        // the row of the panel's note and buttons below it.
+        EXPECT_EQ(panel->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w, h));
+        EXPECT_EQ(scroller->Frame(), kit::Rect(0, 0, column + 4, h - (y0 + preview - 1) - 32));
         EXPECT_EQ(window->Editors().Frame(), kit::Rect(181, y0, w - column - 2, h));
     }
     window->ResizeTo(100, 100);
@@ -135,7 +140,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     EXPECT_EQ(Labels(Submenu(window, "Export ")), (Items{"Current texture as text...", "Current texture as image...",
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
-              (Items{"Undo", "Redo", "", "Duplicate", "Rename...", "Delete", "", "Preferences..."}));
+              (Items{"Undo", "Redo", "", "Copy", "Paste", "", "Duplicate", "Rename...", "Delete", "", "Preferences..."}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
@@ -159,6 +164,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Quit", 'Q', kit::kQuitRequested, window},
         {"Undo", 'Z', MSG_UNDO, nullptr},
         {"Redo", 'Z', MSG_REDO, nullptr},
+        {"Copy", 'C', MSG_COPY_TEXTURE, nullptr},
+        {"Paste", 'V', MSG_PASTE_TEXT, nullptr},
         {"Duplicate", 'D', MSG_DUPLICATE_TEXTURE, nullptr},
         {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
         {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
@@ -894,7 +901,8 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
     std::vector<std::string> names;
     for (const auto &file : whole.files)
         names.push_back(file.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.kvn", "Beta.kvn", "Broken.kvn", "Delta.kvn", "Omega.kvn"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.kvn", "Beta.kvn", "Broken.kvn", "Delta.kvn", "Omega.kvn",
+                                               "library.inc"}));
     EXPECT_EQ(whole.files.at("Broken.kvn"), "not a texture");
     EXPECT_TRUE(background.files == whole.files) << "the saved files differ";
 }
