@@ -373,9 +373,9 @@ TEST_F(CommandsTest, ListAndExportTakeAGroup)
         std::string out;
     };
     const Case cases[] = {
-        {{"list"}, 0, "Ash\nLost_Map\nOak\nRed_Plastic\nWood\n"},
+        {{"list"}, 0, "Ash\nBrown\nLost_Map\nOak\nRed_Plastic\nWood\n"},
         {{"list", "--group", "Woods"}, 0, "Ash\nOak\n"},
-        {{"list", "--group", ""}, 0, "Lost_Map\nRed_Plastic\nWood\n"},
+        {{"list", "--group", ""}, 0, "Brown\nLost_Map\nRed_Plastic\nWood\n"},
         {{"list", "--group", "Stones"}, 1, ""},
         {{"list", "--group", "../lib"}, 2, ""},
         {{"export", "--group", ".", "-"}, 2, ""},
