@@ -19,6 +19,7 @@
 #include "library/LibraryFolder.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
+#include "support/KilledRun.h"
 #include "support/TestPaths.h"
 
 using testing_support::TempDir;
@@ -183,27 +184,10 @@ TEST(LibraryGroups, AMoveKilledAtAnyMomentLosesNothing)
         document.Session().RenameGroup(from, from == "A" ? "B" : "A");
         document.Save();
     };
-    auto runChild = [&](int64_t killAfterMicroseconds) {
-        pid_t child = fork();
-        if (child == 0) {
-            if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(2);
-            moveAll();
-            _exit(0);
-        }
-        if (killAfterMicroseconds >= 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds));
-            kill(child, SIGKILL);
-        }
-        waitpid(child, nullptr, 0);
-    };
-    const auto begin = std::chrono::steady_clock::now();
-    runChild(-1);
-    const int64_t span =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
+    const int64_t span = testing_support::MicrosecondsOf(moveAll);
     std::mt19937 random(20270103);
     for (int round = 0; round < 20; ++round) {
-        runChild(int64_t(random() % uint64_t(span + 1)));
+        testing_support::RunKilledAfter(moveAll, int64_t(random() % uint64_t(span + 1)));
         testing::internal::CaptureStderr();
         const std::map<std::string, std::string> loaded = Loaded(d);
         testing::internal::GetCapturedStderr();

@@ -27,6 +27,7 @@
 #include "library/SaveLock.h"
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
+#include "support/KilledRun.h"
 #include "support/TestPaths.h"
 
 using testing_support::ReadFile;
@@ -441,28 +442,11 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
         }
         library.Save(nullptr);
     };
-    auto runChild = [&](int64_t killAfterMicroseconds) {
-        pid_t child = fork();
-        if (child == 0) {
-            if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(2);
-            saveFlipped();
-            _exit(0);
-        }
-        if (killAfterMicroseconds >= 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds));
-            kill(child, SIGKILL);
-        }
-        waitpid(child, nullptr, 0);
-    };
     // Kills are spread over what one whole load and save takes.
-    const auto begin = std::chrono::steady_clock::now();
-    runChild(-1);
-    const int64_t span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin)
-                             .count();
+    const int64_t span = testing_support::MicrosecondsOf(saveFlipped);
     std::mt19937 random(20261222);
     for (int round = 0; round < 24; ++round) {
-        runChild(int64_t(random() % uint64_t(span + 1)));
+        testing_support::RunKilledAfter(saveFlipped, int64_t(random() % uint64_t(span + 1)));
 
         testing::internal::CaptureStderr();
         Library reloaded(dir.Path());
