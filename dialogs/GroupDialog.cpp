@@ -8,13 +8,15 @@
 #include "widgets/DialogMessages.h"
 
 GroupDialog::GroupDialog(kit::Window *owner)
-    : DialogWindow(kit::Rect(0, 0, 299, 135), "Group...", "Group"), owner_(owner)
+    : DialogWindow(kit::Rect(0, 0, 319, 160), "Group...", "Group"), owner_(owner)
 {
-    noteView = new kit::StringView(kit::Rect(5, 25, 275, 45), "note", "");
+    noteView = new kit::StringView(kit::Rect(5, 25, 295, 43), "note", "");
     box->AddChild(noteView);
-    nameControl = new kit::TextControl(kit::Rect(5, 50, 275, 70), "name ctrl", "Group :", "", nullptr);
+    hintView = new kit::StringView(kit::Rect(5, 45, 295, 63), "hint", "");
+    box->AddChild(hintView);
+    nameControl = new kit::TextControl(kit::Rect(5, 70, 295, 90), "name ctrl", "Group :", "", nullptr);
     nameControl->SetDivider(60);
-    nameControl->SetAlignment(kit::kAlignLeft, kit::kAlignCenter);
+    nameControl->SetAlignment(kit::kAlignLeft, kit::kAlignLeft);
     box->AddChild(nameControl);
     AddButtonRow(box, "Ok", &okButton, &cancelButton);
     nameControl->MakeFocus(true);
@@ -31,7 +33,10 @@ void GroupDialog::Ask(Purpose purpose, const std::string &name, const std::strin
     SetTitle((std::string(kTitles[purpose]) + "...").c_str());
     box->SetLabel(kTitles[purpose]);
     okButton->SetLabel(purpose == kNewGroup ? "Make" : purpose == kRenameGroup ? "Rename" : "Move");
-    noteView->SetText(note.c_str());
+    // Up to two lines.
+    const size_t end = note.find('\n');
+    noteView->SetText(note.substr(0, end).c_str());
+    hintView->SetText(end == std::string::npos ? "" : note.substr(end + 1).c_str());
     nameControl->SetText(name.c_str());
     nameControl->MakeFocus(true);
     Unlock();

@@ -27,7 +27,8 @@ public:
     // Created hidden; the owner shows it after Ask().
     explicit GroupDialog(kit::Window *owner);
 
-    // Sets the dialog up for `purpose`, the field holding `name`. `problem`
+    // Sets the dialog up for `purpose`, the field holding `name`, over the
+    // one or two lines of `note`. `problem`
     // says why a name cannot be taken ("" when it can); an empty name is
     // taken only to move a texture out of every group.
     void Ask(Purpose purpose, const std::string &name, const std::string &note,
@@ -37,6 +38,7 @@ public:
 
     kit::TextControl *nameControl;
     kit::StringView *noteView;
+    kit::StringView *hintView;
 
 private:
     kit::Window *owner_;

@@ -23,7 +23,7 @@ bool GroupCommands::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
     case MSG_NEW_GROUP:
-        Ask(GroupDialog::kNewGroup, "", "A group is a folder of the library.");
+        Ask(GroupDialog::kNewGroup, "", "A group is a folder of the library;\nits name may not begin with \".\" nor hold \"/\".");
         return true;
     case MSG_MOVE_TO_GROUP:
         Move(message);
@@ -31,7 +31,7 @@ bool GroupCommands::MessageReceived(kit::Message *message)
     case MSG_RENAME_GROUP:
         renaming_ = GroupOf(message);
         if (!renaming_.empty())
-            Ask(GroupDialog::kRenameGroup, renaming_, "The group \"" + renaming_ + "\" is to be called:");
+            Ask(GroupDialog::kRenameGroup, renaming_, "The group \"" + renaming_ + "\" is to be called:\nits textures go with it.");
         return true;
     case MSG_DELETE_GROUP:
         Delete(GroupOf(message));
@@ -94,7 +94,7 @@ void GroupCommands::Move(kit::Message *message)
     std::string group;
     if (message->FindString("group", &group) != kit::kOk) {
         Ask(GroupDialog::kMoveToGroup, texture->group,
-            std::string("Move ") + texture->name + " into the group (empty: no group):");
+            std::string("Move ") + texture->name + " into the group named below:\nan empty name takes it out of every group.");
         return;
     }
     if (group.empty() || document_->Groups().count(group))
