@@ -1,6 +1,7 @@
 #include "ui/LibraryTreeView.h"
 
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -399,21 +400,38 @@ void LibraryTreeView::ShowGroups()
         SortUnder(rootItem);
 }
 
-void LibraryTreeView::ShowGroupOf(const Texture *texture)
+void LibraryTreeView::ShowGroupsOf(const std::vector<Texture *> &textures)
 {
-    LibraryRow *row = RowOf(texture);
-    if (row == nullptr)
+    if (listView == nullptr || textures.empty())
         return;
-    LibraryRow *parent = ParentFor(texture->group);
-    if (listView->Superitem(row) == parent)
-        return;
-    const bool selected = listView->ItemAt(listView->CurrentSelection()) == row;
-    listView->RemoveItem(row);
-    listView->AddUnder(row, parent);
-    SortUnder(parent);
-    if (selected) {
-        listView->Expand(parent);
-        SelectRow(row);
+    // One walk of the rows and one sort of each group they enter, however
+    // many textures a step moved.
+    std::unordered_map<const void *, LibraryRow *> rowOf;
+    for (LibraryRow *row : NamedRows())
+        if (row->kind == ITEM_TEXTURE && row->object != nullptr)
+            rowOf.emplace(row->object, row);
+    auto *selected = static_cast<LibraryRow *>(listView->ItemAt(listView->CurrentSelection()));
+    LibraryRow *reselect = nullptr;
+    std::set<LibraryRow *> entered;
+    for (const Texture *texture : textures) {
+        const auto found = rowOf.find(texture);
+        if (found == rowOf.end())
+            continue;
+        LibraryRow *row = found->second;
+        LibraryRow *parent = ParentFor(texture->group);
+        if (listView->Superitem(row) == parent)
+            continue;
+        if (row == selected)
+            reselect = row;
+        listView->RemoveItem(row);
+        listView->AddUnder(row, parent);
+        entered.insert(parent);
+    }
+    for (LibraryRow *parent : entered)
+        SortUnder(parent);
+    if (reselect != nullptr) {
+        listView->Expand(listView->Superitem(reselect));
+        SelectRow(reselect);
         listView->ScrollToSelection();
     }
 }

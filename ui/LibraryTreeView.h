@@ -66,9 +66,9 @@ public:
     // The group rows follow the document's groups: a row for each, made or
     // taken away (a group row's name is its group's).
     void ShowGroups();
-    // The texture's row goes under its group's row, staying selected when
-    // it was.
-    void ShowGroupOf(const Texture *texture);
+    // The rows of these textures go under their groups' rows, a selected
+    // one staying selected.
+    void ShowGroupsOf(const std::vector<Texture *> &textures);
     // The group row of `group`; null for "" (the library row holds those
     // textures) and for a group without a row.
     LibraryRow *GroupRow(const std::string &group) const;

@@ -374,9 +374,15 @@ void MainWindow::SessionChanged(const EditChange &change)
         tree_->AddTexture(change.texture, nullptr, change.texture == session_->Current());
     if (change.what & Edit::kName)
         tree_->ShowName(change.texture);
+    // A step's textures are told one by one; the tree moves all of them at
+    // the first, its target.
     if (change.what & Edit::kGroups) {
         tree_->ShowGroups();
-        tree_->ShowGroupOf(change.texture);
+        if (change.edit != nullptr && change.texture == change.edit->Target()) {
+            std::vector<Texture *> textures;
+            change.edit->Textures(&textures);
+            tree_->ShowGroupsOf(textures);
+        }
     }
     if ((change.what & Edit::kContent) && change.texture != nullptr)
         tree_->swatches->TextureChanged(change.texture);

@@ -155,8 +155,9 @@ TEST_F(GroupsTest, GroupsAreRenamedAndDeletedAndTexturesComeIntoThem)
     }
     Confirm("Trees");
     EXPECT_EQ(Named("Oak")->group, "Trees");
-    EXPECT_NE(Row("Trees"), -1);
-    EXPECT_EQ(Row("Woods"), -1);
+    ASSERT_NE(Row("Trees"), -1);
+    List()->Expand(List()->ItemAt(Row("Trees")));
+    EXPECT_EQ(Outline(), "Empty[] Trees[Ash Oak] Pine");
 
     // New texture goes into the selected group; an imported file's textures
     // into the group named after it.
