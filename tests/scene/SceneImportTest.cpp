@@ -64,6 +64,14 @@ Imported Import(const std::string &source, const std::map<std::string, std::stri
     return result;
 }
 
+std::string Repeat(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 void ExpectColor(const Color &c, float r, float g, float b, float f = 0, float t = 0)
 {
     EXPECT_FLOAT_EQ(c.red, r);
@@ -284,9 +292,9 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = finish { reflection { 0.1, 0.5 fresnel on } }", "reflection with a range"},
         {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
         {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
-        {"#macro M() pigment { rgb 1 } #end\n#declare T = M()", "made by the macro M"},
         {"#declare T = pigment { rgb rand(seed(1)) }", "random numbers"},
-        {"#default { finish { ambient 0 } }\n#declare T = pigment { rgb 1 }", "#default"},
+        {"#declare T = pigment { bozo color_map { Undeclared_Map } }", "uses Undeclared_Map, which is not declared"},
+        {"#default { finish { ambient rgb <1, 0, 0> } }\n#declare T = texture { pigment { rgb 1 } }", "a colored ambient"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
         {"#declare T = color_map { [0 rgb 1] }", "a color map, not a texture"},
@@ -341,6 +349,10 @@ TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
               std::string::npos);
     EXPECT_NE(Import("#declare T = " + std::string(100000, '-') + "1;").error.find("Nested too deeply"),
               std::string::npos);
+    EXPECT_NE(Import("#declare T = " + Repeat("1 ? ", 10000) + "1" + Repeat(" : 0", 10000) + ";")
+                  .error.find("Nested too deeply"),
+              std::string::npos);
+    EXPECT_NE(Import(Repeat("#declare A = ", 100000) + "1;").error.find("Nested too deeply"), std::string::npos);
     // A loop that never ends, and a file larger than any texture file.
     EXPECT_NE(Import("#while (1) #end").error.find("loop"), std::string::npos);
     EXPECT_NE(Import("#include \"lib/big.inc\"", {{"lib/big.inc", std::string(17u << 20, ' ')}}).error.find("larger"),
@@ -355,6 +367,22 @@ TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
     EXPECT_EQ(imported.error, "");
     EXPECT_NE(imported.Find("T"), nullptr);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A declaration whose value is an undeclared word is skipped alone, wherever
+// it stands: last in the file, or followed by another declaration.
+TEST(SceneImport, AnUndeclaredWordSkipsOnlyItsDeclaration)
+{
+    for (const char *source : {"#declare A = B", "#declare A = T_Stone1\n#declare T = pigment { rgb 1 }",
+                               "#declare T = pigment { rgb 1 }\n#declare A = T_Stone1 #declare B = 2;"}) {
+        SCOPED_TRACE(source);
+        const Imported imported = Import(source);
+        EXPECT_EQ(imported.error, "");
+        ASSERT_NE(imported.Entry("A"), nullptr);
+        EXPECT_NE(imported.Entry("A")->reason.find("which is not declared"), std::string::npos)
+            << imported.Entry("A")->reason;
+    }
+    EXPECT_NE(Import("#declare A = T_Stone1\n#declare T = pigment { rgb 1 }").Find("T"), nullptr);
 }
 
 TEST(SceneImport, NamesAlreadyTakenAreKeptApart)
