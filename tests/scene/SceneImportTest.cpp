@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -249,6 +250,27 @@ TEST(SceneImport, SnippetsGiveTheirValues)
          "/* a /* nested */ comment with #declare T = 1; */ // and #declare T = 2;\n"
          "#declare S = \"a \\\"quoted\\\" } name\";\n#declare T = pigment { rgb 1 }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 1, 1); }},
+        // Macros are called: their bodies flow into what follows the call.
+        {"#macro Gray(V) rgb V #end\n#macro P(C) pigment { Gray(C) } #end\n#declare T = P(0.25)",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.25f, 0.25f); }},
+        {"#macro Half(A) #local H = A / 2; H #end\n#declare T = finish { phong Half(0.5) + 0.25 }",
+         [](const Texture &t) { EXPECT_FLOAT_EQ(t.finish->phong, 0.5f); }},
+        // Defaults, with # and without, for what follows; a part declared
+        // alone keeps POV-Ray's own for the rest.
+        {"#declare A = pigment { rgb 1 }\n#default { finish { ambient 0 diffuse 0.8 } }\n"
+         "#declare T = texture { pigment { A } }",
+         [](const Texture &t) {
+             EXPECT_FLOAT_EQ(t.finish->ambient, 0.0f);
+             EXPECT_FLOAT_EQ(t.finish->diffuse, 0.8f);
+         }},
+        {"default { pigment { rgb <1, 0, 0> } }\n#declare T = texture { finish { phong 1 } }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 0, 0); }},
+        {"#default { finish { ambient 0 } }\n#declare T = pigment { rgb 1 }",
+         [](const Texture &t) { EXPECT_FLOAT_EQ(t.finish->ambient, 0.1f); }},
+        // What cannot be read outside a declaration skips only what depends on it.
+        {"#if (frame_number > 1) #declare A = 1; #else #declare B = 2; #end\n#\n"
+         "#include concat(\"lib/\", \"a.inc\")\n#declare T = pigment { rgb 1 }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 1, 1); }},
         // #include beside the file, then in the include folders, in chains.
         {"#include \"lib/a.inc\"\n#declare T = pigment { B }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.5f, 0.75f); }},
@@ -294,6 +316,12 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
         {"#declare T = pigment { rgb rand(seed(1)) }", "random numbers"},
         {"#declare T = pigment { bozo color_map { Undeclared_Map } }", "uses Undeclared_Map, which is not declared"},
+        {"#if (clock_delta > 0) #declare T = pigment { rgb 1 } #end",
+         "declared under a #if that depends on the render (clock_delta)"},
+        {"#declare R = seed(1);\n#while (rand(R) < 0.5) #declare T = pigment { rgb 1 } #end",
+         "declared under a #while that uses POV-Ray's random numbers (rand)"},
+        {"#declare T = pigment { rgb 1 # }", "a lone #"},
+        {"#include concat(\"a\", \".inc\")\n#declare T = pigment { Sand }", "uses Sand, which is not declared"},
         {"#default { finish { ambient rgb <1, 0, 0> } }\n#declare T = texture { pigment { rgb 1 } }", "a colored ambient"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
@@ -353,8 +381,12 @@ TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
                   .error.find("Nested too deeply"),
               std::string::npos);
     EXPECT_NE(Import(Repeat("#declare A = ", 100000) + "1;").error.find("Nested too deeply"), std::string::npos);
-    // A loop that never ends, and a file larger than any texture file.
+    // A loop that never ends, one that steps over much each time, and a
+    // file larger than any texture file.
     EXPECT_NE(Import("#while (1) #end").error.find("loop"), std::string::npos);
+    EXPECT_NE(Import("#while (1) #if (0) " + Repeat("pigment { rgb <1, 2, 3> } ", 400) + "#end #end")
+                  .error.find("takes too long to read (more than 50 million tokens"),
+              std::string::npos);
     EXPECT_NE(Import("#include \"lib/big.inc\"", {{"lib/big.inc", std::string(17u << 20, ' ')}}).error.find("larger"),
               std::string::npos);
 
@@ -383,6 +415,39 @@ TEST(SceneImport, AnUndeclaredWordSkipsOnlyItsDeclaration)
             << imported.Entry("A")->reason;
     }
     EXPECT_NE(Import("#declare A = T_Stone1\n#declare T = pigment { rgb 1 }").Find("T"), nullptr);
+}
+
+// A read on another thread is stopped by its time limit or by a cancel, and
+// tells how far it has got on the way.
+TEST(SceneImport, AReadEndsAtItsTimeLimitOrWhenCancelled)
+{
+    TempDir dir;
+    const std::string loop = dir.File("loop.inc"), other = dir.File("other.inc");
+    WriteFile(loop, "#declare I = 0;\n#while (I < 200000)\n#declare P = pigment { rgb I }\n#declare I = I + 1;\n#end\n");
+    WriteFile(other, "#declare T = pigment { rgb 1 }\n");
+    {
+        TextureImport import({}, {});
+        import.SetTimeLimit(std::chrono::seconds(0));
+        const auto errors = import.ReadFiles({loop, other});
+        EXPECT_NE(errors.at(0).find("loop.inc:4: The file takes too long to read (more than 0 s)"), std::string::npos)
+            << errors.at(0);
+        EXPECT_EQ(errors.at(1), "");
+    }
+    TextureImport import({}, {});
+    std::vector<double> progress;
+    import.SetProgress([&](double done) {
+        progress.push_back(done);
+        import.Cancel();
+    });
+    const auto errors = import.ReadFiles({loop, other});
+    EXPECT_TRUE(import.Cancelled());
+    EXPECT_NE(errors.at(0).find("Cancelled"), std::string::npos) << errors.at(0);
+    EXPECT_EQ(errors.at(1), other + ": Cancelled");
+    EXPECT_TRUE(import.Entries().empty());
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_GT(progress[0], 0.0);
+    EXPECT_LT(progress[0], 0.5);
+    EXPECT_DOUBLE_EQ(progress.back(), 0.5);
 }
 
 TEST(SceneImport, NamesAlreadyTakenAreKeptApart)
