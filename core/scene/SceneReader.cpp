@@ -88,6 +88,9 @@ struct SceneReader::Value {
         return value;
     }
     bool Numeric() const { return kind == kFloat || kind == kVector || kind == kColor; }
+    // What copying it costs, in tokens: long strings and maps in a loop
+    // count towards the read's limit.
+    size_t Weight() const { return text.size() / 64 + colorMap.size() / 8; }
 };
 
 // A file, or the body of a macro being called. Its tokens end with a kEnd.
@@ -160,6 +163,8 @@ bool SceneReader::Read(const std::string &path)
     includes_ = 0;
     tokenCount_ = 0;
     tokensRead_ = 0;
+    nextCheck_ = 4096;
+    nextProgress_ = 65536;
     loopSteps_ = 0;
     kept_.clear();
     last_ = nullptr;
@@ -284,20 +289,27 @@ void SceneReader::CloseSource()
     scopes_.pop_back();
 }
 
-void SceneReader::CountToken(const SceneToken &at)
+void SceneReader::CountToken(const SceneToken &at) { Spend(1, at); }
+
+void SceneReader::Spend(size_t tokens, const SceneToken &at)
 {
-    if (++tokensRead_ > kMaxTokensRead)
+    tokensRead_ += tokens;
+    if (tokensRead_ > kMaxTokensRead)
         Fail(at, "The file takes too long to read (more than " + std::to_string(kMaxTokensRead / 1000000) +
                      " million tokens, a loop that does not end?)");
-    if ((tokensRead_ & 4095) != 0)
+    if (tokensRead_ < nextCheck_)
         return;
+    const bool report = tokensRead_ >= nextProgress_;
+    nextCheck_ = tokensRead_ + 4096;
+    if (report)
+        nextProgress_ = tokensRead_ + 65536;
     if (watch_.cancelled != nullptr && watch_.cancelled->load(std::memory_order_relaxed))
         Fail(at, "Cancelled");
     if (std::chrono::steady_clock::now() > deadline_)
         Fail(at, "The file takes too long to read (more than " +
                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watch_.timeLimit).count()) +
                      " s)");
-    if (watch_.progress && (tokensRead_ & 65535) == 0 && !sources_.empty())
+    if (watch_.progress && report && !sources_.empty())
         watch_.progress(double(sources_.front().pos) / double(sources_.front().tokens->size()));
 }
 
@@ -1141,6 +1153,7 @@ SceneReader::Value SceneReader::ParseValue()
         if (known->Numeric() || known->kind == Value::kString)
             return ParseExpression(false);
         Next();
+        Spend(known->Weight(), token);
         return *known;
     }
     // A word followed by a block, brackets or arguments that no expression
@@ -1316,6 +1329,7 @@ SceneReader::Value SceneReader::ParsePrimary(bool inVector)
         Next();
         value.kind = Value::kString;
         value.text = token.text;
+        Spend(value.Weight(), token);
         return value;
     }
     if (token.kind == SceneToken::kSymbol && token.text == "(") {
@@ -1384,8 +1398,10 @@ SceneReader::Value SceneReader::ParsePrimary(bool inVector)
     }
     if (const Value *known = Lookup(word)) {
         Next();
-        if (known->Numeric() || known->kind == Value::kString)
+        if (known->Numeric() || known->kind == Value::kString) {
+            Spend(known->Weight(), token);
             return *known;
+        }
         if (known->kind == Value::kOther)
             Refuse("uses " + word + ", " + (known->unsupported.empty() ? known->text : "which is skipped: " + known->unsupported));
         Fail(token, "Expected a number, a vector or a color, found the identifier " + word);
@@ -1653,6 +1669,7 @@ std::vector<std::pair<double, SceneColor>> SceneReader::ParseColorMap()
         if (value->kind != Value::kColorMap)
             Fail(name, "Expected a color map identifier or an entry");
         entries = value->colorMap;
+        Spend(value->Weight(), name);
         Next();
     }
     while (PeekSymbol("[")) {

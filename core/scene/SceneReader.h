@@ -90,6 +90,9 @@ private:
     const SceneToken *PeekAfter() const;
     void CloseSource();
     void CountToken(const SceneToken &at);
+    // Counts `tokens` worth of work towards the read's limits, and sees to
+    // its time limit, a cancel and the progress now and then.
+    void Spend(size_t tokens, const SceneToken &at);
     // Steps over the next token of `source`, counted.
     const SceneToken &Skip(Source *source);
     // Where the reading stands, to go back there when a value is skipped.
@@ -176,6 +179,7 @@ private:
     SceneToken end_;   // what Peek gives after the last file
     size_t tokenCount_ = 0;
     size_t tokensRead_ = 0;
+    size_t nextCheck_ = 0, nextProgress_ = 0;
     int includes_ = 0;
     long loopSteps_ = 0;
     int nesting_ = 0;
