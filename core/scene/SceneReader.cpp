@@ -414,6 +414,8 @@ void SceneReader::OpenFile(const std::string &path, const SceneToken *from)
     }
     files_.push_back(path);
     const int file = int(files_.size() - 1);
+    if (from == nullptr)
+        readFile_ = file;
     auto tokens = std::make_shared<std::vector<SceneToken>>();
     int errorLine = 0;
     std::string message;
@@ -459,6 +461,25 @@ std::string SceneReader::FindInclude(const std::string &name, int fromFile) cons
             return candidate.string();
     }
     return "";
+}
+
+std::string SceneReader::ImagePath(const std::string &written, int fromFile) const
+{
+    // As POV-Ray looks when it renders the file read from its folder: there,
+    // beside the file that names the image, then in the include folders.
+    namespace fs = std::filesystem;
+    const fs::path named(written);
+    if (written.empty() || named.is_absolute())
+        return written;
+    std::error_code error;
+    const fs::path readFolder = fs::absolute(files_[size_t(readFile_)], error).parent_path();
+    std::vector<fs::path> folders = {readFolder, fs::absolute(files_[size_t(fromFile)], error).parent_path()};
+    for (const std::string &folder : includeFolders_)
+        folders.push_back(fs::absolute(folder, error));
+    for (const fs::path &folder : folders)
+        if (fs::is_regular_file(folder / named, error))
+            return (folder / named).lexically_normal().string();
+    return (readFolder / named).lexically_normal().string();
 }
 
 // ---- Directives ----
@@ -1942,7 +1963,7 @@ void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
             break;
         if (token.kind == SceneToken::kString) {
             Next();
-            pattern->imagePath = token.text;
+            pattern->imagePath = ImagePath(token.text, token.file);
             continue;
         }
         if (token.kind != SceneToken::kWord)
@@ -1954,9 +1975,9 @@ void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
             const SceneToken &path = Next();
             const Value *value = path.kind == SceneToken::kWord ? Lookup(path.text) : nullptr;
             if (path.kind == SceneToken::kString)
-                pattern->imagePath = path.text;
+                pattern->imagePath = ImagePath(path.text, path.file);
             else if (value != nullptr && value->kind == Value::kString)
-                pattern->imagePath = value->text;
+                pattern->imagePath = ImagePath(value->text, path.file);
             else
                 Fail(path, "Expected the image's file name");
         } else if (word == "once") {
@@ -1969,7 +1990,8 @@ void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
             Next();
             (word == "filter" ? pattern->filterAll : pattern->transmitAll) = ParseFloat();
         } else if (bumpMap && word == "bump_size") {
-            pattern->bumpSize = ParseFloat();
+            // The normal's amount, as bump_size after the block.
+            pattern->amount = ParseFloat();
         } else {
             pattern->Refuse(word + " in an image map");
             SkipRestOfBlock();
@@ -2147,8 +2169,11 @@ void SceneReader::ParseTexture(SceneTexture *texture)
         if (ParseTransform(word, &step)) {
             // Applied to the texture, so to each of its parts.
             texture->transform = texture->transform.Then(step);
+            // A normal added later is not moved: a texture has one only
+            // once it is given.
             texture->pigment.transform = texture->pigment.transform.Then(step);
-            texture->normal.transform = texture->normal.transform.Then(step);
+            if (!texture->normal.pattern.empty())
+                texture->normal.transform = texture->normal.transform.Then(step);
             continue;
         }
         Next();

@@ -111,6 +111,8 @@ private:
     void DefineMacro(const SceneToken &directive);
     void CallMacro(const SceneToken &name);
     std::string FindInclude(const std::string &name, int fromFile) const;
+    // The absolute path of an image file named in `fromFile`.
+    std::string ImagePath(const std::string &written, int fromFile) const;
     void Directive(const SceneToken &directive);
     void Conditional(const SceneToken &directive);
     void Other(const SceneToken &directive);
@@ -164,6 +166,7 @@ private:
 
     std::vector<std::string> includeFolders_;
     std::vector<std::string> files_;
+    int readFile_ = 0;  // the file Read was given
     std::vector<Source> sources_;
     std::vector<Frame> frames_;
     std::vector<std::map<std::string, std::shared_ptr<Value>>> scopes_;

@@ -157,7 +157,7 @@ TEST(SceneImport, SnippetsGiveTheirValues)
         {"#declare T = pigment { image_map { png \"wall.png\" once map_type 1 interpolate 2 filter all 0.5 } }",
          [](const Texture &t) {
              EXPECT_EQ(t.pigment->type, PIGMENT_IMAGE_MAP);
-             EXPECT_EQ(t.pigment->imagePath, "wall.png");
+             EXPECT_EQ(std::filesystem::path(t.pigment->imagePath).filename(), "wall.png");
              EXPECT_EQ(t.pigment->mode, 1);
              EXPECT_EQ(t.pigment->interpolate, 2);
              EXPECT_FLOAT_EQ(t.pigment->mapFilter, 0.5f);
@@ -176,6 +176,8 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              EXPECT_EQ(t.normal->type, NORMAL_BUMP_MAP);
              EXPECT_FLOAT_EQ(t.normal->bumpSize, 2.0f);
          }},
+        {"#declare T = normal { bump_map { gif \"b.gif\" } bump_size 3 }",
+         [](const Texture &t) { EXPECT_FLOAT_EQ(t.normal->bumpSize, 3.0f); }},
         {"#declare T = finish { ambient rgb 0.3 diffuse 0.7 metallic phong 0.5 phong_size 20 reflection { 0.2 } }",
          [](const Texture &t) {
              EXPECT_FLOAT_EQ(t.finish->ambient, 0.3f);
@@ -220,6 +222,12 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              ExpectVector(t.pigment->scale, 2, 2, 2);
              EXPECT_FLOAT_EQ(t.finish->phong, 1.0f);
              EXPECT_FLOAT_EQ(t.finish->diffuse, 0.4f);
+         }},
+        // A normal given after a transform of the texture is not moved by it.
+        {"#declare B = texture { pigment { bozo } scale 2 }\n#declare T = texture { B normal { bumps 1 } }",
+         [](const Texture &t) {
+             EXPECT_NEAR(t.normal->scale.x * t.scale.x, 1.0f, 1e-6);
+             EXPECT_NEAR(t.pigment->scale.x * t.scale.x, 2.0f, 1e-6);
          }},
         {"#declare P = pigment { rgb 0.5 }\n#declare T = texture { P scale 2 }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 0.5f, 0.5f, 0.5f); }},
@@ -324,6 +332,11 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#include concat(\"a\", \".inc\")\n#declare T = pigment { Sand }", "uses Sand, which is not declared"},
         {"#default { finish { ambient rgb <1, 0, 0> } }\n#declare T = texture { pigment { rgb 1 } }", "a colored ambient"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
+        // Every reason, not only the first.
+        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { ambient rgb <1, 0, 0> } }",
+         "a warp; a colored ambient"},
+        {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
+         "a gradient along another direction than x, y or z; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
         {"#declare T = color_map { [0 rgb 1] }", "a color map, not a texture"},
     };
@@ -450,6 +463,34 @@ TEST(SceneImport, AReadEndsAtItsTimeLimitOrWhenCancelled)
     EXPECT_DOUBLE_EQ(progress.back(), 0.5);
 }
 
+// POV-Ray finds an image where it renders the file read, beside the file
+// naming it, then in the include folders; the texture keeps where.
+TEST(SceneImport, ImagePathsAreStoredAbsolute)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("inc"));
+    std::filesystem::create_directories(dir.File("lib"));
+    for (const char *image : {"beside.png", "inc/next.png", "lib/far.png"})
+        WriteFile(dir.File(image), "");
+    WriteFile(dir.File("inc/parts.inc"), "#declare N = pigment { image_map { png \"next.png\" } }\n");
+    WriteFile(dir.File("scene.pov"),
+              "#include \"inc/parts.inc\"\n#declare A = pigment { image_map { png \"beside.png\" } }\n"
+              "#declare B = normal { bump_map { png \"far.png\" } }\n"
+              "#declare C = pigment { image_map { png \"missing.png\" } }\n"
+              "#declare D = pigment { image_map { \"/elsewhere/abs.png\" } }\n");
+    TextureImport import({dir.File("lib")}, {});
+    ASSERT_EQ(import.ReadFiles({dir.File("inc/parts.inc"), dir.File("scene.pov")}), (std::vector<std::string>{"", ""}));
+    std::map<std::string, std::string> paths;
+    for (const auto &texture : import.TakeTextures())
+        paths[texture->name] = texture->pigment->type == PIGMENT_IMAGE_MAP ? texture->pigment->imagePath
+                                                                          : texture->normal->imagePath;
+    EXPECT_EQ(paths, (std::map<std::string, std::string>{{"N", dir.File("inc/next.png")},
+                                                         {"A", dir.File("beside.png")},
+                                                         {"B", dir.File("lib/far.png")},
+                                                         {"C", dir.File("missing.png")},
+                                                         {"D", "/elsewhere/abs.png"}}));
+}
+
 TEST(SceneImport, NamesAlreadyTakenAreKeptApart)
 {
     TempDir dir;
@@ -489,7 +530,7 @@ TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
     for (int kind = 0; kind < kPigmentTypeCount; ++kind) {
         auto texture = std::make_unique<Texture>(("P" + std::to_string(kind)).c_str());
         *texture->pigment = model_samples::Patterned(PigmentType(kind));
-        texture->pigment->SetImagePath("maps/wall \"old\".png");
+        texture->pigment->SetImagePath("/maps/wall \"old\".png");
         texture->pigment->rotate = VectorXYZ(VECTOR_PIGMENT_ROTATE, 10, 20, 30);
         texture->pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 2, 3, 4);
         texture->pigment->translate = VectorXYZ(VECTOR_PIGMENT_TRANSLATE, 0.1f, 0.2f, 0.0004f);
