@@ -455,10 +455,12 @@ std::string SceneReader::FindInclude(const std::string &name, int fromFile) cons
     folders.push_back(std::filesystem::path(files_[size_t(fromFile)]).parent_path());
     for (const std::string &folder : includeFolders_)
         folders.emplace_back(folder);
+    // Where it was found, absolute: declarations say where they come from.
     for (const auto &folder : folders) {
         const std::filesystem::path candidate = folder.empty() ? named : folder / named;
+        std::error_code error;
         if (isFile(candidate))
-            return candidate.string();
+            return std::filesystem::absolute(candidate, error).lexically_normal().string();
     }
     return "";
 }

@@ -263,6 +263,8 @@ TEST(SceneImport, SnippetsGiveTheirValues)
          [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.25f, 0.25f); }},
         {"#macro Half(A) #local H = A / 2; H #end\n#declare T = finish { phong Half(0.5) + 0.25 }",
          [](const Texture &t) { EXPECT_FLOAT_EQ(t.finish->phong, 0.5f); }},
+        {"#include \"colors.inc\"\n#declare T = pigment { rgb CHSL2RGB(<240, 1, 0.25>) }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0, 0, 0.5f); }},
         // Defaults, with # and without, for what follows; a part declared
         // alone keeps POV-Ray's own for the rest.
         {"#declare A = pigment { rgb 1 }\n#default { finish { ambient 0 diffuse 0.8 } }\n"
