@@ -28,6 +28,7 @@
 #include "model/Texture.h"
 #include "scene/IncludeFolders.h"
 #include "scene/TextureImport.h"
+#include "ui/ImportRun.h"
 #include "dialogs/ImportReportWindow.h"
 #include "dialogs/ExportWindow.h"
 #include "dialogs/CustomSizeDialog.h"
@@ -842,14 +843,23 @@ void MainWindow::ImportFiles(kit::Message *message)
         files.push_back(ref.Path());
     if (files.empty())
         return;
+    if (importRun)
+        return;  // one at a time; the progress dialog is over the window meanwhile
     treeView->ReadAllTextures();  // every name is known before new ones are chosen
     std::set<std::string> taken;
     for (const Texture *texture : session_->Library())
         taken.insert(texture->name);
     const char *home = getenv("HOME");
-    TextureImport import(IncludeFolders::Find(home != nullptr ? home : ""), taken);
-    const std::vector<std::string> errors = import.ReadFiles(files);
+    importRun = new ImportRun(
+        this, std::make_unique<TextureImport>(IncludeFolders::Find(home != nullptr ? home : ""), taken), files,
+        [this](TextureImport &import, const std::vector<std::string> &errors) { ImportRead(import, errors); });
+}
 
+void MainWindow::ImportRead(TextureImport &import, const std::vector<std::string> &errors)
+{
+    // A cancelled import adds nothing.
+    if (import.Cancelled())
+        return;
     std::string lines;
     for (const std::string &error : errors)
         if (!error.empty())

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "edit/EditObserver.h"
 #include "kit/Window.h"
@@ -30,6 +31,8 @@ class LibraryRow;
 class NewTextureDialog;
 class ExportWindow;
 class ImportReportWindow;
+class ImportRun;
+class TextureImport;
 class CustomSizeDialog;
 class RenameDialog;
 class PreviewView;
@@ -152,6 +155,7 @@ public:
     PovFileFilter importFilter_;
     std::unique_ptr<kit::FilePanel> importPanel;
     QPointer<ImportReportWindow> importReportWin;
+    QPointer<ImportRun> importRun;  // the import being read, if one is
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -193,8 +197,9 @@ private:
     void ExportText(kit::Message *message);
     void ShowImportPanel();
     // Imports the files of the message's "refs" as one step and shows what
-    // became of every declaration.
+    // became of every declaration: read off the GUI thread, then added.
     void ImportFiles(kit::Message *message);
+    void ImportRead(TextureImport &import, const std::vector<std::string> &errors);
     // `onDemand`: asked for by the user, who is told of a failure.
     void RequestPreview(bool onDemand);
     void PreviewEnded(const Preview::Result &result);

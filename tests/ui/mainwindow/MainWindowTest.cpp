@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QUrl>
 #include <QLineEdit>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include "ui/LibraryList.h"
 #include "dialogs/RenameDialog.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/ImportRun.h"
 
 using testing_support::MainWindowTest;
 using testing_support::ReadFile;
@@ -730,6 +733,15 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     EXPECT_NE(alerts[0].text.find(exports.File("broken.inc")), std::string::npos);
 }
 
+// The files are read on a thread of their own; what they give is added
+// when the read has ended.
+bool WaitForImport(MainWindow *window)
+{
+    const bool ended = QTest::qWaitFor([window] { return !window->importRun; }, 60000);
+    kit::DrainMessages();
+    return ended;
+}
+
 TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
 {
     testing_support::TempDir files;
@@ -749,6 +761,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     EXPECT_TRUE(window->importPanel->IsShowing());
     ASSERT_TRUE(window->importPanel->AcceptPath(mine.c_str()));
     kit::DrainMessages();
+    ASSERT_TRUE(WaitForImport(window));
     EXPECT_GE(Row("Jade"), 0);
     EXPECT_GE(Row("Amber"), 0);
     EXPECT_EQ(Row("Stripes"), -1);
@@ -785,8 +798,39 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
     kit::DrainMessages();
+    ASSERT_TRUE(WaitForImport(window));
     EXPECT_GE(Row("Jade_2"), 0);
     EXPECT_EQ(app->Session()->Library().size(), 85u);
+}
+
+// A long import leaves the window answering, shows how far it has got, and
+// its Cancel adds nothing and leaves the library and the steps as they were.
+TEST_F(MainWindowTest, ALongImportShowsItsProgressAndCanBeCancelled)
+{
+    testing_support::TempDir files;
+    const std::string slow = files.File("slow.inc");
+    ASSERT_TRUE(testing_support::WriteFile(
+        slow, "#declare First = pigment { rgb 1 }\n#declare I = 0;\n"
+              "#while (1) #declare P = pigment { bozo color_map { [0 rgb I] [1 rgb 1] } } #declare I = I + 1; #end\n"));
+    WriteLibrary({"Gold"});
+    Start();
+    const std::string undo = app->Session()->UndoName() ? app->Session()->UndoName() : "";
+
+    Choose("Import...");
+    ASSERT_TRUE(window->importPanel->AcceptPath(slow.c_str()));
+    kit::DrainMessages();
+    ASSERT_TRUE(window->importRun);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->importRun && window->importRun->Dialog()->isVisible(); }, 10000));
+    QProgressDialog *dialog = window->importRun->Dialog();
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    auto *cancel = dialog->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(WaitForImport(window));
+    EXPECT_EQ(Row("First"), -1);
+    EXPECT_EQ(app->Session()->Library().size(), 1u);
+    EXPECT_EQ(app->Session()->UndoName() ? app->Session()->UndoName() : "", undo);
+    EXPECT_TRUE(!window->importReportWin || window->importReportWin->IsHidden());
 }
 
 // A library read in the background behaves as one read whole before the
