@@ -111,6 +111,7 @@ struct SceneReader::Macro {
 
 struct SceneReader::Mark {
     size_t sources = 0, pos = 0, frames = 0;
+    const std::vector<SceneToken> *tokens = nullptr;  // of the source it is in
 };
 
 struct SceneReader::Frame {
@@ -319,7 +320,14 @@ SceneReader::Mark SceneReader::Here() const
     mark.sources = sources_.size();
     mark.pos = sources_.empty() ? 0 : sources_.back().pos;
     mark.frames = frames_.size();
+    mark.tokens = sources_.empty() ? nullptr : sources_.back().tokens.get();
     return mark;
+}
+
+bool SceneReader::CanGoBack(const Mark &mark) const
+{
+    return mark.sources > 0 && sources_.size() >= mark.sources &&
+           sources_[mark.sources - 1].tokens.get() == mark.tokens;
 }
 
 void SceneReader::GoBack(const Mark &mark)
@@ -499,7 +507,7 @@ void SceneReader::Directive(const SceneToken &directive)
         try {
             Conditional(directive);
         } catch (const Failure &failure) {
-            if (failure.syntax || sources_.size() < mark.sources)
+            if (failure.syntax || !CanGoBack(mark))
                 throw;
             GoBack(mark);
             Undecided(directive, failure.message);
@@ -516,7 +524,7 @@ void SceneReader::Directive(const SceneToken &directive)
                 Fail(file, "Expected the name of a file in quotes after #include");
             fileName = value.text;
         } catch (const Failure &failure) {
-            if (failure.syntax || sources_.size() < mark.sources)
+            if (failure.syntax || !CanGoBack(mark))
                 throw;
             // Not opened: what uses its declarations is skipped as undeclared.
             GoBack(mark);
@@ -652,7 +660,7 @@ void SceneReader::Other(const SceneToken &directive)
                 again = ParseFloat() != 0.0;
             } catch (const Failure &failure) {
                 // A condition that can no longer be decided ends the loop.
-                if (failure.syntax || sources_.size() < after.sources)
+                if (failure.syntax || !CanGoBack(after))
                     throw;
                 after.frames = frames_.size();
                 GoBack(after);
@@ -834,7 +842,7 @@ void SceneReader::ParseDefault()
         }
         Expect("}");
     } catch (const Failure &failure) {
-        if (failure.syntax || sources_.size() < start.sources)
+        if (failure.syntax || !CanGoBack(start))
             throw;
         defaults_.Refuse("declared after a default that " + failure.message);
         GoBack(start);
@@ -1026,7 +1034,7 @@ void SceneReader::Declare(const SceneToken &directive, bool local)
     } catch (const Failure &failure) {
         if (failure.syntax)
             throw;
-        if (sources_.size() < start.sources)
+        if (!CanGoBack(start))
             Fail(name, "The value of " + name.text + " cannot be read: " + failure.message);
         GoBack(start);
         SkipValue();

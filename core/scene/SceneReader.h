@@ -97,6 +97,8 @@ private:
     const SceneToken &Skip(Source *source);
     // Where the reading stands, to go back there when a value is skipped.
     Mark Here() const;
+    // Whether the source of `mark` is still open, for GoBack.
+    bool CanGoBack(const Mark &mark) const;
     void GoBack(const Mark &mark);
     bool PeekSymbol(const char *symbol);
     // The next token, unless a directive comes first.

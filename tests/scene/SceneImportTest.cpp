@@ -396,6 +396,11 @@ TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
                   .error.find("Nested too deeply"),
               std::string::npos);
     EXPECT_NE(Import(Repeat("#declare A = ", 100000) + "1;").error.find("Nested too deeply"), std::string::npos);
+    // A value cut off by the end of its file, that goes on in another.
+    EXPECT_NE(Import("#include \"lib/a.inc\"\n#include \"lib/b.inc\"\n",
+                     {{"lib/a.inc", "#declare A = 1;\n#declare B = 2;\n#declare G ="}, {"lib/b.inc", "rgb Undeclared"}})
+                  .error.find("The value of G cannot be read"),
+              std::string::npos);
     // A loop that never ends, one that steps over much each time, and a
     // file larger than any texture file.
     EXPECT_NE(Import("#while (1) #end").error.find("loop"), std::string::npos);
