@@ -109,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     TextureImport import({files.Path()}, {});
-    import.SetTimeLimit(std::chrono::seconds(20));
+    // Loops that run to the reader's bounds take long under the sanitizers:
+    // a shorter limit leaves more time for other inputs.
+    import.SetTimeLimit(std::chrono::seconds(2));
     import.ReadFiles({files.File("scene.pov")});
     for (const std::unique_ptr<Texture> &texture : import.TakeTextures()) {
         CheckTextReadsBack(back, *texture);

@@ -545,13 +545,7 @@ void SceneReader::Directive(const SceneToken &directive)
 void SceneReader::Conditional(const SceneToken &directive)
 {
     const std::string &name = directive.text;
-    // A condition that runs to the end of its file leaves no file to skip
-    // or loop in.
     const size_t here = sources_.size();
-    auto sameFile = [&] {
-        if (sources_.size() != here)
-            Fail(directive, "No #end closes this #" + name);
-    };
     if (name == "if" || name == "ifdef" || name == "ifndef") {
         bool taken;
         if (name == "if") {
@@ -562,14 +556,14 @@ void SceneReader::Conditional(const SceneToken &directive)
             Expect(")");
             taken = (Lookup(identifier) != nullptr) == (name == "ifdef");
         }
-        sameFile();
+        SameFile(directive, here);
         while (!taken) {
             std::string stoppedAt;
             SkipBranch(directive, true, &stoppedAt);
             if (stoppedAt == "end")
                 return;
             taken = stoppedAt == "else" || ParseFloat() != 0.0;
-            sameFile();
+            SameFile(directive, here);
         }
         Frame frame;
         frame.kind = Frame::kIf;
@@ -579,7 +573,7 @@ void SceneReader::Conditional(const SceneToken &directive)
     } else if (name == "while") {
         const size_t start = sources_.back().pos;
         const bool run = ParseFloat() != 0.0;
-        sameFile();
+        SameFile(directive, here);
         if (!run) {
             SkipBranch(directive, false, nullptr);
             return;
@@ -604,7 +598,7 @@ void SceneReader::Conditional(const SceneToken &directive)
             frame.step = ParseFloat();
         }
         Expect(")");
-        sameFile();
+        SameFile(directive, here);
         if (frame.step == 0.0)
             Fail(directive, "A #for with a step of 0 never ends");
         Store(frame.variable, Value::Float(first), false);
@@ -618,7 +612,7 @@ void SceneReader::Conditional(const SceneToken &directive)
         frames_.push_back(frame);
     } else if (name == "switch") {
         const double value = ParseFloat();
-        sameFile();
+        SameFile(directive, here);
         SkipToCase(directive, value);
     }
 }
@@ -627,10 +621,6 @@ void SceneReader::Other(const SceneToken &directive)
 {
     const std::string &name = directive.text;
     const size_t here = sources_.size();
-    auto sameFile = [&] {
-        if (sources_.size() != here)
-            Fail(directive, "No #end closes this #" + name);
-    };
     if (name == "declare" || name == "local") {
         Declare(directive, name == "local");
     } else if (name == "version") {
@@ -665,7 +655,7 @@ void SceneReader::Other(const SceneToken &directive)
                 after.frames = frames_.size();
                 GoBack(after);
             }
-            sameFile();
+            SameFile(directive, here);
             if (!again) {
                 sources_.back().pos = after.pos;
                 PopFrame();
@@ -737,6 +727,14 @@ void SceneReader::Other(const SceneToken &directive)
 }
 
 void SceneReader::PopFrame() { frames_.pop_back(); }
+
+void SceneReader::SameFile(const SceneToken &directive, size_t sources)
+{
+    // A condition that runs to the end of its file leaves no file to skip
+    // or loop in.
+    if (sources_.size() != sources)
+        Fail(directive, "No #end closes this #" + directive.text);
+}
 
 void SceneReader::Undecided(const SceneToken &directive, const std::string &reason)
 {

@@ -134,6 +134,8 @@ private:
     void SkipValue();
     void SkipRestOfBlock();
     void PopFrame();
+    // Fails unless as many sources are open as `sources`.
+    void SameFile(const SceneToken &directive, size_t sources);
 
     Value ParseValue();
     Value ParseExpression(bool inVector);
