@@ -790,6 +790,9 @@ void SceneReader::DefineMacro(const SceneToken &directive)
 void SceneReader::CallMacro(const SceneToken &name)
 {
     const std::shared_ptr<const Macro> macro = macros_.at(name.text);
+    NestingGuard guard(&nesting_, kMaxNesting);  // a call in an argument of a call ...
+    if (guard.TooDeep())
+        Fail(name, "Nested too deeply");
     if (macroDepth_ >= kMaxMacroDepth)
         Fail(name, "Macros called more than " + std::to_string(kMaxMacroDepth) + " deep");
     Expect("(");

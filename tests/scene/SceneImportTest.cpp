@@ -396,6 +396,11 @@ TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
                   .error.find("Nested too deeply"),
               std::string::npos);
     EXPECT_NE(Import(Repeat("#declare A = ", 100000) + "1;").error.find("Nested too deeply"), std::string::npos);
+    EXPECT_NE(Import("#macro M(A) A #end\n#declare T = " + Repeat("M(", 100000) + "1" + Repeat(")", 100000))
+                  .error.find("Nested too deeply"),
+              std::string::npos);
+    EXPECT_NE(Import("#macro M(A) M(A) #end\n#declare T = M(1);").error.find("Macros called more than 64 deep"),
+              std::string::npos);
     // A value cut off by the end of its file, that goes on in another.
     EXPECT_NE(Import("#include \"lib/a.inc\"\n#include \"lib/b.inc\"\n",
                      {{"lib/a.inc", "#declare A = 1;\n#declare B = 2;\n#declare G ="}, {"lib/b.inc", "rgb Undeclared"}})
