@@ -206,6 +206,7 @@ bool SceneReader::Read(const std::string &path)
         }
         if (!open.empty())
             Fail(*open.back(), "No '}' closes this '{'");
+        Release();
         return true;
     } catch (const Failure &failure) {
         std::string file = failure.at.file >= 0 && size_t(failure.at.file) < files_.size()
@@ -218,8 +219,16 @@ bool SceneReader::Read(const std::string &path)
         scopes_.resize(1);
         macroDepth_ = 0;
         nesting_ = 0;
+        Release();
         return false;
     }
+}
+
+void SceneReader::Release()
+{
+    // The files' tokens; macros keep their bodies for the files after.
+    last_ = nullptr;
+    kept_.clear();
 }
 
 // ---- Tokens ----

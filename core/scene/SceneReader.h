@@ -89,6 +89,7 @@ private:
     // The token after the next one in the same source, or null.
     const SceneToken *PeekAfter() const;
     void CloseSource();
+    void Release();
     void CountToken(const SceneToken &at);
     // Counts `tokens` worth of work towards the read's limits, and sees to
     // its time limit, a cancel and the progress now and then.
