@@ -816,7 +816,8 @@ void SceneReader::CallMacro(const SceneToken &name)
     source.tokens = macro->body;
     source.depth = sources_.empty() ? 0 : sources_.back().depth;
     source.macro = true;
-    kept_.push_back(macro->body);
+    if (kept_.back() != macro->body)  // a macro may be defined anew while a call reads it
+        kept_.push_back(macro->body);
     sources_.push_back(std::move(source));
     scopes_.push_back(std::move(parameters));
     ++macroDepth_;
