@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -1565,12 +1567,79 @@ SceneReader::Value SceneReader::CallFunction(const SceneToken &name)
     } else if (f == "vrotate") {
         count(2, 2);
         return vector(SceneTransform::Rotate(vectorArg(1)).Apply(vectorArg(0)));
+    } else if (IsOneOf(f, {"concat", "str", "chr", "substr", "strupr", "strlwr"})) {
+        return StringFunction(name, args);
+    } else if (IsOneOf(f, {"strlen", "val", "asc"})) {
+        count(1, 1);
+        if (args[0].kind != Value::kString)
+            Fail(name, f + "() takes a string");
+        const std::string &text = args[0].text;
+        result = f == "strlen" ? double(text.size())
+                 : f == "val"  ? std::strtod(text.c_str(), nullptr)
+                               : (text.empty() ? 0.0 : double(static_cast<unsigned char>(text[0])));
     } else {
         Refuse("uses the function " + f);
     }
     if (!std::isfinite(result))
         Refuse(f + "() gives a number out of range");
     return Value::Float(result);
+}
+
+SceneReader::Value SceneReader::StringFunction(const SceneToken &name, const std::vector<Value> &args)
+{
+    // Built file names (#include concat("part", str(N, 0, 0), ".inc")) among them.
+    const std::string &f = name.text;
+    auto stringArg = [&](size_t i) -> const std::string & {
+        if (i >= args.size() || args[i].kind != Value::kString)
+            Fail(name, f + "() takes a string as argument " + std::to_string(i + 1));
+        return args[i].text;
+    };
+    auto wholeArg = [&](size_t i) {
+        if (i >= args.size() || args[i].kind != Value::kFloat || std::fabs(args[i].v[0]) > 1e6)
+            Fail(name, f + "() takes a whole number as argument " + std::to_string(i + 1));
+        return long(args[i].v[0]);
+    };
+    Value value;
+    value.kind = Value::kString;
+    std::string &text = value.text;
+    if (f == "concat") {
+        if (args.size() < 2)
+            Fail(name, "concat() takes 2 or more arguments");
+        for (size_t i = 0; i < args.size(); ++i)
+            text += stringArg(i);
+    } else if (f == "str") {
+        if (args.size() != 3 || args[0].kind != Value::kFloat)
+            Fail(name, "str() takes a float, a length and a number of digits");
+        const long length = wholeArg(1), digits = wholeArg(2);
+        char buffer[512];
+        const int width = int(std::min(std::labs(length), 100L));
+        if (digits < 0)
+            std::snprintf(buffer, sizeof buffer, length < 0 ? "%0*f" : "%*f", width, args[0].v[0]);
+        else
+            std::snprintf(buffer, sizeof buffer, length < 0 ? "%0*.*f" : "%*.*f", width, int(std::min(digits, 100L)),
+                          args[0].v[0]);
+        text = buffer;
+    } else if (f == "chr") {
+        const long code = wholeArg(0);
+        if (code < 1 || code > 127)
+            Refuse("chr() of a character that is not ASCII");
+        text = std::string(1, char(code));
+    } else if (f == "substr") {
+        const std::string &from = stringArg(0);
+        const long start = wholeArg(1), length = wholeArg(2);
+        if (start < 1 || length < 0 || size_t(start - 1 + length) > from.size())
+            Fail(name, "substr() of characters the string does not have");
+        text = from.substr(size_t(start - 1), size_t(length));
+    } else {
+        text = stringArg(0);
+        for (char &c : text)
+            c = char(f == "strupr" ? std::toupper(static_cast<unsigned char>(c))
+                                   : std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (text.size() > kMaxFileBytes)
+        Refuse("a string longer than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    Spend(value.Weight(), name);
+    return value;
 }
 
 double SceneReader::ParseFloat()

@@ -146,6 +146,7 @@ private:
     Value ParsePostfix(bool inVector);
     Value ParsePrimary(bool inVector);
     Value CallFunction(const SceneToken &name);
+    Value StringFunction(const SceneToken &name, const std::vector<Value> &args);
     double ParseFloat();
     std::array<double, 3> ParseVector3();
     SceneColor ParseColor();

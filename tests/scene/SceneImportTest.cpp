@@ -281,6 +281,15 @@ TEST(SceneImport, SnippetsGiveTheirValues)
         {"#if (frame_number > 1) #declare A = 1; #else #declare B = 2; #end\n#\n"
          "#include concat(\"lib/\", \"a.inc\")\n#declare T = pigment { rgb 1 }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 1, 1); }},
+        // String functions, as in the names of included files.
+        {"#declare S = concat(\"v\", str(2.5, -5, 2));\n"
+         "#declare T = finish { phong strlen(S) / 10 + val(substr(S, 2, 5)) diffuse asc(chr(65)) / 100 }",
+         [](const Texture &t) {
+             EXPECT_FLOAT_EQ(t.finish->phong, 3.1f);
+             EXPECT_FLOAT_EQ(t.finish->diffuse, 0.65f);
+         }},
+        {"#include concat(\"lib/\", strlwr(\"A\"), \".inc\")\n#declare T = pigment { B }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.5f, 0.75f); }},
         // #include beside the file, then in the include folders, in chains.
         {"#include \"lib/a.inc\"\n#declare T = pigment { B }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.5f, 0.75f); }},
@@ -331,7 +340,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare R = seed(1);\n#while (rand(R) < 0.5) #declare T = pigment { rgb 1 } #end",
          "declared under a #while that uses POV-Ray's random numbers (rand)"},
         {"#declare T = pigment { rgb 1 # }", "a lone #"},
-        {"#include concat(\"a\", \".inc\")\n#declare T = pigment { Sand }", "uses Sand, which is not declared"},
+        {"#include concat(\"a\", str(rand(seed(1)), 0, 0), \".inc\")\n#declare T = pigment { Sand }",
+         "uses Sand, which is not declared"},
         {"#default { finish { ambient rgb <1, 0, 0> } }\n#declare T = texture { pigment { rgb 1 } }", "a colored ambient"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
         // Every reason, not only the first.
