@@ -93,6 +93,18 @@ struct SceneReader::Value {
     // What copying it costs, in tokens: long strings and maps in a loop
     // count towards the read's limit.
     size_t Weight() const { return text.size() / 64 + colorMap.size() / 8; }
+    // About what it holds in memory.
+    size_t Bytes() const
+    {
+        size_t bytes = sizeof(Value) + text.size() + unsupported.size() + colorMap.size() * sizeof(colorMap[0]);
+        if (texture) {
+            bytes += sizeof(SceneTexture) + texture->unsupported.size() + texture->finish.unsupported.size();
+            for (const ScenePattern *part : {&texture->pigment, &texture->normal})
+                bytes += part->list.size() * sizeof(part->list[0]) + part->colorMap.size() * sizeof(part->colorMap[0]) +
+                         part->imagePath.size() + part->unsupported.size();
+        }
+        return bytes;
+    }
 };
 
 // A file, or the body of a macro being called. Its tokens end with a kEnd.
@@ -162,6 +174,8 @@ bool SceneReader::Read(const std::string &path)
 {
     declarations_.clear();
     declared_.clear();
+    heldBy_.clear();
+    held_ = 0;
     error_.clear();
     includes_ = 0;
     tokenCount_ = 0;
@@ -1082,15 +1096,22 @@ void SceneReader::Record(const SceneToken &name, int depth, Value value, bool lo
     case Value::kOther: declaration.what = value.text; break;
     }
     declaration.texture = value.texture;
+    const size_t bytes = value.Bytes() + declaration.name.size() + declaration.file.size();
     Store(name.text, std::move(value), local);
 
     const auto known = declared_.find(declaration.name);
     if (known != declared_.end()) {
+        held_ -= heldBy_[known->second];
+        heldBy_[known->second] = bytes;
         declarations_[known->second] = std::move(declaration);
     } else {
         declared_[declaration.name] = declarations_.size();
         declarations_.push_back(std::move(declaration));
+        heldBy_.push_back(bytes);
     }
+    held_ += bytes;
+    if (held_ > kMaxHeldBytes)
+        Fail(name, "The file declares more than " + std::to_string(kMaxHeldBytes >> 20) + " MB");
 }
 
 std::string SceneReader::InPart(const std::string &word, const char *part) const

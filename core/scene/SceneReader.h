@@ -29,6 +29,7 @@ public:
     static constexpr int kMaxNesting = 200;
     static constexpr long kMaxLoopSteps = 1000000;
     static constexpr int kMaxMacroDepth = 64;
+    static constexpr size_t kMaxHeldBytes = 256u << 20;  // what one file's declarations hold
     // Tokens taken or stepped over in one read, loops and macros included.
     static constexpr size_t kMaxTokensRead = 50000000;
 
@@ -183,6 +184,8 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     std::vector<Declaration> declarations_;
     std::map<std::string, size_t> declared_;
+    std::vector<size_t> heldBy_;  // what each declaration holds, about
+    size_t held_ = 0;
     std::string error_;
     const SceneToken *last_ = nullptr;  // the last token taken, where a refusal points
     SceneToken end_;   // what Peek gives after the last file

@@ -416,6 +416,16 @@ TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
                      {{"lib/a.inc", "#declare A = 1;\n#declare B = 2;\n#declare G ="}, {"lib/b.inc", "rgb Undeclared"}})
                   .error.find("The value of G cannot be read"),
               std::string::npos);
+    // Declarations that would hold more memory than any texture file needs.
+    {
+        std::string big = "#declare M = color_map { ";
+        for (int i = 0; i < 256; ++i)
+            big += "[" + std::to_string(i / 256.0) + " rgb " + std::to_string(i % 2) + "] ";
+        big += "}\n#declare T = texture { pigment { bozo color_map { M } } }\n";
+        for (int i = 0; i < 30000; ++i)
+            big += "#declare A" + std::to_string(i) + " = texture { T }\n";
+        EXPECT_NE(Import(big).error.find("The file declares more than 256 MB"), std::string::npos);
+    }
     // A loop that never ends, one that steps over much each time, and a
     // file larger than any texture file.
     EXPECT_NE(Import("#while (1) #end").error.find("loop"), std::string::npos);
