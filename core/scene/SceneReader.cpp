@@ -579,7 +579,7 @@ void SceneReader::Conditional(const SceneToken &directive)
             Expect("(");
             const std::string identifier = ExpectWord();
             Expect(")");
-            taken = (Lookup(identifier) != nullptr) == (name == "ifdef");
+            taken = Defined(identifier) == (name == "ifdef");
         }
         SameFile(directive, here);
         while (!taken) {
@@ -1127,6 +1127,11 @@ std::string SceneReader::InPart(const std::string &word, const char *part) const
     return word + " in " + part;
 }
 
+bool SceneReader::Defined(const std::string &name) const
+{
+    return Lookup(name) != nullptr || macros_.count(name) != 0;
+}
+
 const SceneReader::Value *SceneReader::Lookup(const std::string &name) const
 {
     for (size_t i = scopes_.size(); i-- > 0;) {
@@ -1487,7 +1492,7 @@ SceneReader::Value SceneReader::CallFunction(const SceneToken &name)
         Expect("(");
         const std::string identifier = ExpectWord();
         Expect(")");
-        return Value::Float(Lookup(identifier) != nullptr ? 1.0 : 0.0);
+        return Value::Float(Defined(identifier) ? 1.0 : 0.0);
     }
     if (IsOneOf(f, {"rand", "seed"}))
         Refuse("uses POV-Ray's random numbers (" + f + ")");

@@ -6,14 +6,13 @@
 // #for, macros. File directives are stepped over without being run; nothing
 // is ever written or executed, no file is read but the ones #include names,
 // and every input is bounded (file size, tokens, includes, nesting, loop
-// steps, macro calls, time).
+// steps, macro calls, memory, time).
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -167,6 +166,8 @@ private:
     bool ParsePatternValue(const std::string &word, ScenePattern *pattern);
 
     const Value *Lookup(const std::string &name) const;
+    // An identifier or a macro of that name (#ifdef, defined()).
+    bool Defined(const std::string &name) const;
     // Why `word` cannot stand in `part` ("a pigment", ...).
     std::string InPart(const std::string &word, const char *part) const;
     void Store(const std::string &name, Value value, bool local);

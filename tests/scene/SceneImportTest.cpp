@@ -261,7 +261,7 @@ TEST(SceneImport, SnippetsGiveTheirValues)
         // Macros are called: their bodies flow into what follows the call.
         {"#macro Gray(V) rgb V #end\n#macro P(C) pigment { Gray(C) } #end\n#declare T = P(0.25)",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.25f, 0.25f); }},
-        {"#macro Half(A) #local H = A / 2; H #end\n#declare T = finish { phong Half(0.5) + 0.25 }",
+        {"#macro Half(A) #local H = A / 2; H #end\n#ifdef (Half) #declare T = finish { phong Half(0.5) + 0.25 } #end",
          [](const Texture &t) { EXPECT_FLOAT_EQ(t.finish->phong, 0.5f); }},
         {"#include \"colors.inc\"\n#declare T = pigment { rgb CHSL2RGB(<240, 1, 0.25>) }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 0, 0, 0.5f); }},
