@@ -82,7 +82,13 @@ fail() {
 cleanup() {
     local status=$?
     if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        # SIGTERM asks it to quit, as Ctrl+Q does; one that cannot is killed.
         kill "$app_pid" 2>/dev/null
+        for _ in {1..50}; do
+            kill -0 "$app_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
     fi
     if [[ -n $xvfb_pid ]]; then
