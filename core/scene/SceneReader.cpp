@@ -192,12 +192,22 @@ bool SceneReader::Read(const std::string &path)
         OpenFile(path, nullptr);
         // Scene statements outside declarations: only their directives
         // matter, the defaults they set, and that their braces pair up. One
-        // that cannot be read skips only what depends on it.
+        // that cannot be read skips only what depends on it. Macros called
+        // there make objects: they are not run.
         std::vector<const SceneToken *> open;
         for (;;) {
             const SceneToken *token = nullptr;
             try {
-                token = &Next();
+                token = &RawPeek();
+                if (token->kind == SceneToken::kEnd && !sources_.empty()) {
+                    CloseSource();
+                    continue;
+                }
+                token = &RawNext();
+                if (token->kind == SceneToken::kDirective) {
+                    Directive(*token);
+                    continue;
+                }
                 if (open.empty() && token->kind == SceneToken::kWord && token->text == "default" &&
                     RawSymbol("{")) {
                     ParseDefault();
