@@ -1020,6 +1020,35 @@ void SceneReader::SkipValue()
     }
 }
 
+void SceneReader::SkipObject()
+{
+    // Its brackets and block, with the directives in them run: a macro's
+    // body may have opened an #if around them.
+    int depth = 0;
+    for (;;) {
+        const SceneToken &token = depth == 0 ? RawPeek() : Peek();
+        if (token.kind == SceneToken::kEnd) {
+            if (depth > 0)
+                Fail(token, "Expected '}' to close the object");
+            return;
+        }
+        const bool symbol = token.kind == SceneToken::kSymbol;
+        if (symbol && (token.text == "{" || token.text == "(" || token.text == "[")) {
+            ++depth;
+        } else if (symbol && (token.text == "}" || token.text == ")" || token.text == "]")) {
+            if (depth == 0)
+                return;
+            if (--depth == 0 && token.text == "}") {
+                RawNext();
+                return;
+            }
+        } else if (depth == 0) {
+            return;
+        }
+        RawNext();
+    }
+}
+
 void SceneReader::SkipRestOfBlock()
 {
     if (sources_.empty())
@@ -1247,7 +1276,7 @@ SceneReader::Value SceneReader::ParseValue()
                         "defined", "acosh", "asinh", "atanh", "rand", "seed", "file_exists", "vaxis_rotate",
                         "concat", "str", "chr", "substr", "strupr", "strlwr", "strlen", "val", "asc"})) {
         Next();
-        SkipValue();
+        SkipObject();
         value.kind = Value::kOther;
         value.text = Describe(word);
         return value;

@@ -133,6 +133,7 @@ private:
     void SkipToCase(const SceneToken &from, double value);
     void SkipParenthesized();
     void SkipValue();
+    void SkipObject();
     void SkipRestOfBlock();
     void PopFrame();
     // Fails unless as many sources are open as `sources`.

@@ -350,6 +350,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
          "a gradient along another direction than x, y or z; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
+        {"#macro U(M) #if (M) merge { #else union { #end sphere { 0, 1 } } #end\n#declare T = U(no)",
+         "an object (union), not a texture"},
         {"#declare T = color_map { [0 rgb 1] }", "a color map, not a texture"},
     };
     for (const auto &c : cases) {
