@@ -78,8 +78,8 @@ void CheckLibraryRoundTrip(const FuzzFolder &folder, Texture *texture)
         TextureLibrary library(folder.Path());
         std::vector<Texture *> none;
         library.Load(&none);
-        library.MarkChanged(texture);
-        Check(library.Save({texture}, &error), "an imported texture cannot be saved", error);
+        TextureLibrary::ChangedTextures changed{texture};
+        Check(library.Save({texture}, &changed, &error), "an imported texture cannot be saved", error);
     }
     std::vector<Texture *> loaded;
     TextureLibrary library(folder.Path());
