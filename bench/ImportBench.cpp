@@ -89,7 +89,7 @@ void BM_ImportStandardIncludes(benchmark::State &state)
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks;
         const Clock::time_point start = Clock::now();
-        TextureImport import({IncludeFolders::kDefault}, {});
+        TextureImport import({IncludeFolders::kDefault}, {}, WorkingGamma());
         import.ReadFiles(files);
         textures = import.TakeTextures().size();
         heap = std::max(heap, mallinfo2().uordblks - before);
@@ -114,7 +114,7 @@ void ReadHostile(benchmark::State &state, const std::string &name, const std::st
     double seconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        TextureImport import({}, {});
+        TextureImport import({}, {}, WorkingGamma());
         error = import.ReadFiles({path}).at(0);
         seconds = Seconds(start);
     }

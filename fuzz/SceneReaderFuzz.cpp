@@ -44,7 +44,7 @@ void CheckTextReadsBack(const FuzzFolder &folder, const Texture &texture)
     const std::string text = texture.Text(1);
     const std::string path = folder.File("back.inc");
     Write(path, std::string("#declare ") + texture.name + " =\n" + text + "\n");
-    TextureImport again({}, {});
+    TextureImport again({}, {}, WorkingGamma());
     const std::vector<std::string> errors = again.ReadFiles({path});
     Check(errors.at(0).empty(), "the text of an imported texture does not read back", errors.at(0) + "\n" + text);
     Check(again.Entries().size() == 1 && again.Entries()[0].name == texture.name,
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         start = end + 1;
     }
 
-    TextureImport import({files.Path()}, {});
+    TextureImport import({files.Path()}, {}, WorkingGamma());
     // Loops that run to the reader's bounds take long under the sanitizers:
     // a shorter limit leaves more time for other inputs.
     import.SetTimeLimit(std::chrono::seconds(2));

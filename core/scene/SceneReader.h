@@ -13,9 +13,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "povray/WorkingGamma.h"
 #include "scene/SceneTexture.h"
 #include "scene/SceneToken.h"
 
@@ -69,6 +71,13 @@ public:
     // keeps its place and takes the last value.
     const std::vector<Declaration> &Declarations() const { return declarations_; }
     const std::string &Error() const { return error_; }
+
+    // The assumed_gamma the files read so far set, if any: their colours are
+    // meant under it. Until one is set, srgb colours are read into `editor`,
+    // the gamma the colours are meant for when a file sets none (1.0 unless
+    // told).
+    const std::optional<WorkingGamma> &FileGamma() const { return fileGamma_; }
+    void SetEditorGamma(WorkingGamma editor) { editorGamma_ = editor; }
 
 private:
     struct Value;
@@ -200,4 +209,6 @@ private:
     int macroDepth_ = 0;
     double version_ = 3.7;
     SceneTexture defaults_;  // what #default made of POV-Ray's defaults
+    WorkingGamma editorGamma_;
+    std::optional<WorkingGamma> fileGamma_;  // the file's assumed_gamma, once it has set one
 };

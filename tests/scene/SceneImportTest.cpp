@@ -54,7 +54,7 @@ Imported Import(const std::string &source, const std::map<std::string, std::stri
         WriteFile(dir.File(file.first), file.second);
     }
     WriteFile(dir.File("scene.inc"), source);
-    TextureImport import({dir.File("lib"), IncludeFolders::kDefault}, {});
+    TextureImport import({dir.File("lib"), IncludeFolders::kDefault}, {}, WorkingGamma());
     Imported result;
     result.error = import.ReadFiles({dir.File("scene.inc")}).at(0);
     const std::string prefix = dir.Path() + "/";
@@ -473,14 +473,14 @@ TEST(SceneImport, AReadEndsAtItsTimeLimitOrWhenCancelled)
     WriteFile(loop, "#declare I = 0;\n#while (I < 200000)\n#declare P = pigment { rgb I }\n#declare I = I + 1;\n#end\n");
     WriteFile(other, "#declare T = pigment { rgb 1 }\n");
     {
-        TextureImport import({}, {});
+        TextureImport import({}, {}, WorkingGamma());
         import.SetTimeLimit(std::chrono::seconds(0));
         const auto errors = import.ReadFiles({loop, other});
         EXPECT_NE(errors.at(0).find("loop.inc:4: The file takes too long to read (more than 0 s)"), std::string::npos)
             << errors.at(0);
         EXPECT_EQ(errors.at(1), "");
     }
-    TextureImport import({}, {});
+    TextureImport import({}, {}, WorkingGamma());
     std::vector<double> progress;
     import.SetProgress([&](double done) {
         progress.push_back(done);
@@ -512,7 +512,7 @@ TEST(SceneImport, ImagePathsAreStoredAbsolute)
               "#declare B = normal { bump_map { png \"far.png\" } }\n"
               "#declare C = pigment { image_map { png \"missing.png\" } }\n"
               "#declare D = pigment { image_map { \"/elsewhere/abs.png\" } }\n");
-    TextureImport import({dir.File("lib")}, {});
+    TextureImport import({dir.File("lib")}, {}, WorkingGamma());
     ASSERT_EQ(import.ReadFiles({dir.File("inc/parts.inc"), dir.File("scene.pov")}), (std::vector<std::string>{"", ""}));
     std::map<std::string, std::string> paths;
     for (const auto &texture : import.TakeTextures())
@@ -529,7 +529,7 @@ TEST(SceneImport, NamesAlreadyTakenAreKeptApart)
 {
     TempDir dir;
     WriteFile(dir.File("a.inc"), "#declare Jade = pigment { rgb 1 }\n#declare Jade_2 = pigment { rgb 0 }\n");
-    TextureImport import({}, {"Jade"});
+    TextureImport import({}, {"Jade"}, WorkingGamma());
     ASSERT_EQ(import.ReadFiles({dir.File("a.inc")}).at(0), "");
     ASSERT_EQ(import.Entries().size(), 2u);
     EXPECT_EQ(import.Entries()[0].importedAs, "Jade_2");
@@ -544,7 +544,7 @@ TEST(SceneImport, FilesReadInOrderUseWhatTheOnesBeforeDeclare)
     WriteFile(dir.File("broken.inc"), "#declare Lost = pigment { rgb 1 }\n#declare X = ;\n");
     WriteFile(dir.File("stones.inc"), "#include \"more.inc\"\n#declare Stone = pigment { Sand }\n");
     WriteFile(dir.File("more.inc"), "#ifndef (More) #declare More = pigment { Sand * 0.5 } #end\n");
-    TextureImport import({}, {});
+    TextureImport import({}, {}, WorkingGamma());
     const auto errors = import.ReadFiles(
         {dir.File("colors.inc"), dir.File("broken.inc"), dir.File("stones.inc"), dir.File("more.inc")});
     EXPECT_EQ(errors[0], "");
