@@ -323,8 +323,8 @@ void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
     // text's file) until the report is made.
     importRun_ = new ImportRun(
         window_, std::make_unique<TextureImport>(TextSource::IncludeFolders(), taken, settings_->Get().gamma), files,
-        [this, shown, name = std::string(step)](TextureImport &import, const std::vector<std::string> &errors) {
-            ImportRead(import, errors, shown, name.c_str());
+        [this, shown, step](TextureImport &import, const std::vector<std::string> &errors) {
+            ImportRead(import, errors, shown, step);
         });
 }
 

@@ -109,8 +109,9 @@ private:
     // Imports the files of the message's "refs" as one step and shows what
     // became of every declaration: read off the GUI thread, then added.
     void Import(kit::Message *message);
-    // `shown`: how a file is named in the report. `step`: the step's name.
-    // Read off the GUI thread; ImportRead adds what it gave.
+    // `shown`: how a file is named in the report. `step`: the step's name,
+    // which lasts (the session keeps it). Read off the GUI thread;
+    // ImportRead adds what it gave.
     void ImportFiles(const std::vector<std::string> &files, const std::function<std::string(const std::string &)> &shown,
                      const char *step);
     void ImportRead(TextureImport &import, const std::vector<std::string> &errors,

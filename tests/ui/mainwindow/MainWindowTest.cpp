@@ -825,15 +825,6 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     EXPECT_NE(alerts[0].text.find(exports.File("broken.inc")), std::string::npos);
 }
 
-// The files are read on a thread of their own; what they give is added
-// when the read has ended.
-bool WaitForImport(MainWindow *window)
-{
-    const bool ended = QTest::qWaitFor([window] { return window->Commands().Importing() == nullptr; }, 60000);
-    kit::DrainMessages();
-    return ended;
-}
-
 TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
 {
     testing_support::TempDir files;
@@ -853,7 +844,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     EXPECT_TRUE(window->Commands().ImportPanel()->IsShowing());
     ASSERT_TRUE(window->Commands().ImportPanel()->AcceptPath(mine.c_str()));
     kit::DrainMessages();
-    ASSERT_TRUE(WaitForImport(window));
+    ASSERT_TRUE(WaitForImport());
     EXPECT_GE(Row("Jade"), 0);
     EXPECT_GE(Row("Amber"), 0);
     EXPECT_EQ(Row("Stripes"), -1);
@@ -894,7 +885,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
     kit::DrainMessages();
-    ASSERT_TRUE(WaitForImport(window));
+    ASSERT_TRUE(WaitForImport());
     EXPECT_GE(Row("Jade_2"), 0);
     EXPECT_EQ(app->Session()->Library().size(), 85u);
 }
@@ -927,7 +918,7 @@ TEST_F(MainWindowTest, ALongImportShowsItsProgressAndCanBeCancelled)
     auto *cancel = dialog->findChild<QPushButton *>();
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(cancel, Qt::LeftButton);
-    ASSERT_TRUE(WaitForImport(window));
+    ASSERT_TRUE(WaitForImport());
     EXPECT_EQ(Row("First"), -1);
     EXPECT_EQ(app->Session()->Library().size(), 1u);
     EXPECT_EQ(app->Session()->UndoName() ? app->Session()->UndoName() : "", undo);
