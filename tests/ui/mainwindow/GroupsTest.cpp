@@ -168,6 +168,7 @@ TEST_F(GroupsTest, GroupsAreRenamedAndDeletedAndTexturesComeIntoThem)
     kit::Message import(MSG_IMPORT_FILES);
     import.AddRef("refs", kit::FileRef{files.Path(), "marble.inc"});
     Post(import);
+    ASSERT_TRUE(WaitForImport());
     ASSERT_NE(Named("T_White"), nullptr);
     EXPECT_EQ(Named("T_White")->group, "marble");
 

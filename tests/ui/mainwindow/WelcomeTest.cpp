@@ -56,6 +56,7 @@ TEST_F(MainWindowTest, AFirstStartFillsMostOfTheScreenAndWelcomesToAnEmptyLibrar
         GTEST_SKIP() << "POV-Ray's standard include files are not installed";
     QTest::mouseClick(welcome->addStandard->PushButton(), Qt::LeftButton);
     kit::DrainMessages();
+    ASSERT_TRUE(WaitForImport());
     EXPECT_TRUE(welcome->IsHidden());
     std::map<std::string, int> perGroup;
     for (const Texture *texture : app->Session()->Library())
@@ -63,7 +64,8 @@ TEST_F(MainWindowTest, AFirstStartFillsMostOfTheScreenAndWelcomesToAnEmptyLibrar
     EXPECT_EQ(perGroup.count(""), 0u);
     for (const char *group : {"woods", "stones1", "metals", "skies", "textures"})
         EXPECT_GT(perGroup[group], 0) << group;
-    EXPECT_EQ(std::string(app->Session()->UndoName()), "Add standard textures");
+    ASSERT_NE(app->Session()->UndoName(), nullptr);
+    EXPECT_STREQ(app->Session()->UndoName(), "Add standard textures");
     ASSERT_TRUE(app->Session()->Undo());
     kit::DrainMessages();
     EXPECT_TRUE(app->Session()->Library().empty());
