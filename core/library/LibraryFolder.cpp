@@ -12,6 +12,7 @@
 
 #include "kit/Directories.h"
 #include "kit/FileIO.h"
+#include "kit/KrDebug.h"
 
 bool LibraryFolder::IsLibraryFileName(const std::string &name)
 {
@@ -62,6 +63,26 @@ std::string LibraryFolder::LeafOfFile(const std::string &file)
 {
     const size_t slash = file.find('/');
     return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+void LibraryFolder::ListGroups(const std::string &directory, const std::vector<std::string> &names,
+                               std::set<std::string> *groups, std::vector<std::string> *files)
+{
+    for (const std::string &name : names) {
+        if (!IsGroupName(name) || !IsRealFolder(directory + "/" + name))
+            continue;
+        std::vector<std::string> inside;
+        int error = 0;
+        if (!List(directory + "/" + name, &inside, &error, nullptr)) {
+            KrWarning("The library group folder \"%s\" could not be read (%s); its textures are not shown.",
+                      name.c_str(), strerror(error));
+            continue;
+        }
+        groups->insert(name);
+        for (const std::string &entry : inside)
+            if (IsLibraryFileName(entry))
+                files->push_back(name + "/" + entry);
+    }
 }
 
 bool LibraryFolder::IsRealFolder(const std::string &path)

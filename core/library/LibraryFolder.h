@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     static std::string GroupOfFile(const std::string &file);
     // "Oak.kvn" for "Woods/Oak.kvn".
     static std::string LeafOfFile(const std::string &file);
+    // Of the library folder's entries `names`, the groups' folders (a link
+    // to a folder is none: it would lead out of the library folder) go into
+    // *groups and the library files in them, "Group/Name.kvn", into *files.
+    // A group folder that cannot be listed is warned about and left out.
+    static void ListGroups(const std::string &directory, const std::vector<std::string> &names,
+                           std::set<std::string> *groups, std::vector<std::string> *files);
     // Whether `path` is a folder itself, not a link to one.
     static bool IsRealFolder(const std::string &path);
 

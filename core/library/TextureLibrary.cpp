@@ -144,24 +144,8 @@ void TextureLibrary::Open(const std::function<void(size_t entries)> &progress)
     }
     // Listed in the order the names are shown in: a large library's tree is
     // then built in order, with nothing to sort.
-    // Groups are the sub-folders, one level deep; a link to a folder is no
-    // group (it would lead out of the library folder).
     std::vector<std::string> grouped;
-    for (const std::string &name : names) {
-        if (!LibraryFolder::IsGroupName(name) || !LibraryFolder::IsRealFolder(directory_ + "/" + name))
-            continue;
-        std::vector<std::string> inside;
-        int groupError = 0;
-        if (!LibraryFolder::List(directory_ + "/" + name, &inside, &groupError, nullptr)) {
-            KrWarning("The library group folder \"%s\" could not be read (%s); its textures are not shown.",
-                      Printable(name).c_str(), strerror(groupError));
-            continue;
-        }
-        groupsOnDisk_.insert(name);
-        for (const std::string &entry : inside)
-            if (LibraryFolder::IsLibraryFileName(entry))
-                grouped.push_back(name + "/" + entry);
-    }
+    LibraryFolder::ListGroups(directory_, names, &groupsOnDisk_, &grouped);
     names.insert(names.end(), grouped.begin(), grouped.end());
     std::vector<std::pair<std::string, std::string>> shown;
     shown.reserve(names.size());
