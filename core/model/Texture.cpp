@@ -103,16 +103,44 @@ std::string Texture::SceneNotes() const
         notes += "; the declaration below is kept for reference only: rename the file (or link it under a short "
                  "plain name), put that path in it and take away the comment marks.\n";
     };
-    if (pigment->type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(pigment->imagePath))
+    if ((kind == kTexture || kind == kPigment) && pigment->type == PIGMENT_IMAGE_MAP &&
+        ImageFile::IsWritable(pigment->imagePath))
         note("image map", pigment->imagePath);
-    if (normal->type == NORMAL_BUMP_MAP && !normal->Text(0).empty())
+    if ((kind == kTexture || kind == kNormal) && normal->type == NORMAL_BUMP_MAP && !normal->Text(0).empty())
         note("bump map", normal->imagePath);
     return notes;
 }
 
+std::string Texture::DeclaredText() const
+{
+    std::string part;
+    switch (kind) {
+    case kPigment:
+        part = pigment->Text(1);
+        break;
+    case kNormal:
+        // A normal the model writes nothing for is a flat one. POV-Ray
+        // refuses an empty normal where it is used; bumps of 0 render as none.
+        part = normal->Text(1);
+        if (part.empty())
+            part = "\tnormal {\n\t\tbumps 0.000\n\t}\n";
+        break;
+    case kFinish:
+        // Transformations change nothing in a finish (POV-Ray refuses them there).
+        return finish->Text(1);
+    default:
+        return Text(1);
+    }
+    // The texture's transformation goes inside the part's block, after the
+    // part's own, where the texture would apply it.
+    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2);
+    part.insert(part.size() - 3, transform);  // before the closing "\t}\n"
+    return part;
+}
+
 std::string Texture::Declaration(const std::string &declaredName) const
 {
-    const std::string declaration = "#declare " + declaredName + " =\n" + Text(1);
+    const std::string declaration = "#declare " + declaredName + " =\n" + DeclaredText();
     const std::string notes = SceneNotes();
     if (notes.empty())
         return declaration;
@@ -148,8 +176,10 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
 
 kit::Message Texture::Flatten() const
 {
-    kit::Message message(kArchiveCode);
+    kit::Message message(kind == kTexture ? kArchiveCode : kExtendedArchiveCode);
     message.AddString("name", name);
+    if (kind != kTexture)
+        message.AddInt32("kind", kind);
     message.AddMessage("pigment", pigment->Flatten());
     message.AddMessage("normal", normal->Flatten());
     message.AddMessage("finish", finish->Flatten());
@@ -161,13 +191,17 @@ kit::Message Texture::Flatten() const
 
 int32_t Texture::Unflatten(const kit::Message *message)
 {
-    if (message == nullptr || message->what != kArchiveCode) {
+    if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode)) {
         KrTrace("Not a Texture");
         return -1;
     }
     std::string archivedName;
     if (message->FindString("name", &archivedName) == kit::kOk)
         SetName(archivedName.c_str());
+    int32_t archivedKind = kTexture;
+    if (message->what == kExtendedArchiveCode && message->FindInt32("kind", &archivedKind) == kit::kOk &&
+        archivedKind >= kTexture && archivedKind <= kFinish)
+        kind = Kind(archivedKind);
     const kit::Message *pigmentArchive = message->MessageAt("pigment");
     if (pigmentArchive == nullptr) {
         KrTrace("Could not find message 'pigment'");

@@ -152,6 +152,8 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
             throw Refusal{"a gradient along another direction than x, y or z"};
     }
     pigment->mandelIterations = Whole(scene.iterations, "number of iterations");
+    if (pigment->mandelIterations > Pigment::kMaxWrittenMandelIterations)
+        throw Refusal{"more than " + std::to_string(Pigment::kMaxWrittenMandelIterations) + " iterations"};
     pigment->numberOfArms = Whole(scene.arms, "number of arms");
     pigment->control0 = Single(scene.control0, "control0");
     pigment->control1 = Single(scene.control1, "control1");

@@ -5,6 +5,25 @@
 #include "model/Texture.h"
 #include "scene/SceneMapping.h"
 
+namespace {
+
+// What the library entry is declared as when exported.
+Texture::Kind KindOf(SceneReader::Declaration::Kind kind)
+{
+    switch (kind) {
+    case SceneReader::Declaration::kPigment:
+        return Texture::kPigment;
+    case SceneReader::Declaration::kNormal:
+        return Texture::kNormal;
+    case SceneReader::Declaration::kFinish:
+        return Texture::kFinish;
+    default:
+        return Texture::kTexture;
+    }
+}
+
+}  // namespace
+
 TextureImport::TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken)
     : reader_(std::move(includeFolders)), taken_(std::move(taken))
 {
@@ -58,6 +77,7 @@ void TextureImport::Import(const SceneReader::Declaration &declaration)
             entry.reason = declaration.what + ", not a texture";
         } else {
             auto texture = std::make_unique<Texture>();
+            texture->kind = KindOf(declaration.kind);
             if (SceneMapping::ToTexture(*declaration.texture, texture.get(), &entry.reason)) {
                 entry.importedAs = NameApart(declaration.name);
                 texture->SetName(entry.importedAs.c_str());

@@ -322,7 +322,7 @@ TEST(Render, OddStoredValuesGiveTextPovRayTakesQuietly)
         EXPECT_EQ(report.find("Parse Error"), std::string::npos) << r.label << "\n" << report;
         EXPECT_EQ(report.find("Warning"), std::string::npos) << r.label << "\n" << r.declaration << report;
     }
-    EXPECT_NE(renders.back().declaration.find("mandel 256\n"), std::string::npos);
+    EXPECT_NE(renders.back().declaration.find("mandel 1000000\n"), std::string::npos);
 }
 
 // POV-Ray 3.7 cannot open a file whose name has characters outside ASCII:

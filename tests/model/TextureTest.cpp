@@ -252,6 +252,53 @@ TEST(TextureArchive, RichTextureSurvivesTheBytes)
     }
 }
 
+// An entry declared as a pigment, normal or finish is declared as that
+// again, with the texture's transformation inside the part's block; its
+// archive is the extended one, which older versions refuse, and a plain
+// texture's stays the archive every version reads.
+TEST(TextureKind, DeclarationAndArchive)
+{
+    Texture texture("Part");
+    texture.pigment->color1 = Color(1, 0, 0);
+    texture.normal->type = NORMAL_BUMPS;
+    texture.normal->value = 0.4f;
+    texture.rotate.y = 30.0f;
+    const std::string transform = "\t\trotate <0.000, 30.000, 0.000>\n";
+    const struct {
+        Texture::Kind kind;
+        std::string declaration;
+    } cases[] = {
+        {Texture::kTexture, "#declare Part =\n" + texture.Text(1)},
+        {Texture::kPigment, "#declare Part =\n\tpigment {\n\t\tcolor rgb <1.000, 0.000, 0.000>\n" + transform + "\t}\n"},
+        {Texture::kNormal, "#declare Part =\n\tnormal {\n\t\tbumps 0.400\n" + transform + "\t}\n"},
+        {Texture::kFinish, "#declare Part =\n" + texture.finish->Text(1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        texture.kind = c.kind;
+        EXPECT_EQ(texture.Declaration("Part"), c.declaration);
+        const kit::Message archive = texture.Flatten();
+        EXPECT_EQ(archive.what, c.kind == Texture::kTexture ? 2u : 10u);
+        EXPECT_EQ(archive.HasField("kind"), c.kind != Texture::kTexture);
+        Texture back;
+        ASSERT_EQ(back.Unflatten(&archive), 0);
+        EXPECT_EQ(back.kind, c.kind);
+        EXPECT_EQ(back.Flatten(), archive);
+    }
+
+    // A normal the model writes nothing for is still a normal POV-Ray takes.
+    texture.kind = Texture::kNormal;
+    texture.normal->value = 0.0f;
+    EXPECT_EQ(texture.Declaration("Part"), "#declare Part =\n\tnormal {\n\t\tbumps 0.000\n" + transform + "\t}\n");
+
+    // A kind no version wrote reads as a texture.
+    kit::Message odd = texture.Flatten();
+    odd.ReplaceInt32("kind", 0, 7);
+    Texture back;
+    ASSERT_EQ(back.Unflatten(&odd), 0);
+    EXPECT_EQ(back.kind, Texture::kTexture);
+}
+
 TEST(TextureArchive, RefusalsAndMissingParts)
 {
     const std::unique_ptr<Texture> rich = model_samples::RichTexture();

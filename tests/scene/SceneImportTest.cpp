@@ -123,7 +123,17 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              ExpectColor(t.pigment->color3, 0, 0, 0);
          }},
         {"#declare T = pigment { gradient <0, 0, 1> }", [](const Texture &t) { EXPECT_EQ(t.pigment->direction, 'z'); }},
-        {"#declare T = pigment { mandel 40 }", [](const Texture &t) { EXPECT_EQ(t.pigment->mandelIterations, 40); }},
+        {"#declare T = pigment { mandel 40 }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.pigment->mandelIterations, 40);
+             EXPECT_EQ(t.kind, Texture::kPigment);
+         }},
+        {"#declare T = pigment { mandel 5000 }", [](const Texture &t) { EXPECT_EQ(t.pigment->mandelIterations, 5000); }},
+        {"#declare T = pigment { checker frequency 2 phase 0.5 }",
+         [](const Texture &t) { EXPECT_NE(t.pigment->Text(0).find("frequency 2.000\n\tphase 0.500"), std::string::npos); }},
+        {"#declare T = finish { phong 1 }", [](const Texture &t) { EXPECT_EQ(t.kind, Texture::kFinish); }},
+        {"#declare T = normal { bumps 0.3 }", [](const Texture &t) { EXPECT_EQ(t.kind, Texture::kNormal); }},
+        {"#declare T = texture { finish { phong 1 } }", [](const Texture &t) { EXPECT_EQ(t.kind, Texture::kTexture); }},
         {"#declare T = pigment { spiral2 3 }", [](const Texture &t) { EXPECT_EQ(t.pigment->numberOfArms, 3); }},
         {"#declare T = pigment { quilted control0 0.5 control1 0.25 }",
          [](const Texture &t) {
@@ -274,6 +284,7 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> }", "turbulence that differs by axis"},
         {"#declare T = pigment { marble sine_wave }", "a wave form (sine_wave)"},
         {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
+        {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
         {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }", "no single rotate, scale and translate"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},

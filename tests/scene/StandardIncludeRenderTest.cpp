@@ -1,7 +1,8 @@
 // Every texture, pigment, normal and finish of POV-Ray's standard include
-// files that imports renders, from the model's text, exactly as POV-Ray
-// renders it from the include file itself: a small sphere, single-threaded
-// so that both renders are deterministic.
+// files that imports renders, from the model's text and from the exported
+// library include used as the original is (finish { F_MetalA }), exactly as
+// POV-Ray renders it from the include file itself: a small sphere,
+// single-threaded so that the renders are deterministic.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "scene/IncludeFolders.h"
 #include "scene/TextureImport.h"
@@ -69,9 +71,10 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
     std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
 
     struct Case {
-        std::string name, original, ours;
-        std::string originalPixels, ourPixels;
+        std::string name, original, ours, exported;
+        std::string originalPixels, ourPixels, exportedPixels;
     };
+    TempDir dir;
     std::vector<Case> cases;
     size_t next = 0;
     for (const TextureImport::Entry &entry : import.Entries()) {
@@ -80,28 +83,42 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
         Texture &texture = *textures.at(next++);
         ASSERT_EQ(entry.importedAs, texture.name);
         const std::string file = entry.file.substr(entry.file.rfind('/') + 1);
-        std::string use;
-        switch (entry.kind) {
-        case SceneReader::Declaration::kTexture: use = entry.name; break;
-        case SceneReader::Declaration::kPigment: use = "pigment { " + entry.name + " }"; break;
-        case SceneReader::Declaration::kNormal: use = "normal { " + entry.name + " }"; break;
-        default: use = "finish { " + entry.name + " }"; break;
-        }
+        const auto use = [&](const std::string &name) {
+            switch (entry.kind) {
+            case SceneReader::Declaration::kTexture: return name;
+            case SceneReader::Declaration::kPigment: return "pigment { " + name + " }";
+            case SceneReader::Declaration::kNormal: return "normal { " + name + " }";
+            default: return "finish { " + name + " }";
+            }
+        };
+        // A texture's text is its declaration in the export: rendered once.
+        const std::string ours = entry.kind == SceneReader::Declaration::kTexture
+                                     ? ""
+                                     : std::string("#declare KVN =\n") + texture.Text(0);
         cases.push_back({entry.name,
-                         "#include \"colors.inc\"\n#include \"" + file + "\"\n#declare KVN = texture { " + use + " }\n",
-                         std::string("#declare KVN =\n") + texture.Text(0), "", ""});
+                         "#include \"colors.inc\"\n#include \"" + file + "\"\n#declare KVN = texture { " +
+                             use(entry.name) + " }\n",
+                         ours,
+                         "#include \"" + dir.File("export.inc") + "\"\n#declare KVN = texture { " +
+                             use(entry.importedAs) + " }\n",
+                         "", "", ""});
     }
     // All the textures and pigments the standard files hold that the model
     // can; fewer means the reader or the mapping lost some.
     EXPECT_GE(cases.size(), 250u);
 
-    TempDir dir;
+    std::vector<Texture *> exported;
+    for (const std::unique_ptr<Texture> &texture : textures)
+        exported.push_back(texture.get());
+    ASSERT_TRUE(LibraryInclude::Write(dir.File("export.inc"), exported, "test"));
     std::atomic<size_t> taken{0};
     auto worker = [&] {
         for (size_t i = taken++; i < cases.size(); i = taken++) {
             const std::string base = dir.File("case" + std::to_string(i));
             cases[i].originalPixels = Render(cases[i].original, base + "a");
-            cases[i].ourPixels = Render(cases[i].ours, base + "b");
+            if (!cases[i].ours.empty())
+                cases[i].ourPixels = Render(cases[i].ours, base + "b");
+            cases[i].exportedPixels = Render(cases[i].exported, base + "c");
         }
     };
     std::vector<std::thread> threads;
@@ -113,12 +130,16 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.originalPixels.empty()) << c.original;
-        ASSERT_FALSE(c.ourPixels.empty()) << c.ours;
-        int worst = 0;
-        for (size_t i = 0; i < c.ourPixels.size(); ++i)
-            worst = std::max(worst, std::abs(int(uint8_t(c.ourPixels[i])) - int(uint8_t(c.originalPixels[i]))));
-        // One step of 255 is the rounding of a value kept in single precision.
-        EXPECT_LE(worst, 1) << c.ours;
+        for (const auto &[text, pixels] : {std::pair(c.ours, c.ourPixels), std::pair(c.exported, c.exportedPixels)}) {
+            if (text.empty())
+                continue;
+            ASSERT_FALSE(pixels.empty()) << text;
+            int worst = 0;
+            for (size_t i = 0; i < pixels.size(); ++i)
+                worst = std::max(worst, std::abs(int(uint8_t(pixels[i])) - int(uint8_t(c.originalPixels[i]))));
+            // One step of 255 is the rounding of a value kept in single precision.
+            EXPECT_LE(worst, 1) << text;
+        }
     }
 }
 
