@@ -1,9 +1,11 @@
 #include "model/Finish.h"
 
+#include "model/PovLanguage.h"
 #include "model/PovText.h"
 
 namespace {
-const float kPovPhongSize = 40.0f;  // what POV-Ray takes when phong_size is left out
+// What POV-Ray takes when phong_size is left out.
+const float kPovPhongSize = float(PovLanguage::FinishItems().Find("phong_size")->byDefault[0]);
 // POV-Ray renders a roughness of 0, with a warning, as a highlight spread
 // over the whole surface; a roughness this large renders the same, quietly.
 const float kLikeZeroRoughness = 1000000.0f;

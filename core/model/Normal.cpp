@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "model/PatternValues.h"
+#include "model/PovLanguage.h"
 #include "model/PovText.h"
 
 namespace {
-const float kPovBumpSize = 0.5f;  // what POV-Ray takes when bump_size is left out
+// What POV-Ray takes when a bump map's bump_size is left out.
+const float kPovBumpSize = float(PovLanguage::ImageItems().Find("bump_size")->byDefault[0]);
 }
 
 const char *const normalTypeStrings[kNormalTypeCount] = {

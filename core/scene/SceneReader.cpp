@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "kit/FileIO.h"
+#include "model/PovLanguage.h"
 #include "scene/SceneLexer.h"
 
 namespace {
@@ -1575,9 +1576,10 @@ void SceneReader::ParsePigment(ScenePattern *pigment)
         if (token.kind == SceneToken::kWord) {
             if (ParseTransform(word, &pigment->transform) || ParsePatternValue(word, pigment))
                 continue;
-            if (IsOneOf(word, kPigmentPatterns)) {
+            // spotted renders as bozo: one pattern of the language.
+            if (const std::string pattern(PovLanguage::Canonical(word)); IsOneOf(pattern, kPigmentPatterns)) {
                 Next();
-                pigment->pattern = word;
+                pigment->pattern = pattern;
                 if (word == "gradient") {
                     pigment->gradient = ParseVector3();
                 } else if (word == "mandel") {

@@ -128,6 +128,7 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              EXPECT_EQ(t.pigment->mandelIterations, 40);
              EXPECT_EQ(t.kind, Texture::kPigment);
          }},
+        {"#declare T = pigment { spotted }", [](const Texture &t) { EXPECT_EQ(t.pigment->type, PIGMENT_BOZO); }},
         {"#declare T = pigment { mandel 5000 }", [](const Texture &t) { EXPECT_EQ(t.pigment->mandelIterations, 5000); }},
         {"#declare T = pigment { checker frequency 2 phase 0.5 }",
          [](const Texture &t) { EXPECT_NE(t.pigment->Text(0).find("frequency 2.000\n\tphase 0.500"), std::string::npos); }},
@@ -279,7 +280,7 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = texture { material_map { png \"m.png\" texture { pigment { rgb 1 } } } }", "a material map"},
         {"#declare T = pigment { bozo warp { turbulence 0.5 } }", "a warp"},
         {"#declare T = pigment { average pigment_map { [1 rgb 1] } }", "the pattern average"},
-        {"#declare T = pigment { spotted }", "the pattern spotted"},
+        {"#declare T = pigment { brick }", "the pattern brick"},
         {"#declare T = pigment { bozo pigment_map { [0 rgb 1] } }", "a pigment map"},
         {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> }", "turbulence that differs by axis"},
         {"#declare T = pigment { marble sine_wave }", "a wave form (sine_wave)"},

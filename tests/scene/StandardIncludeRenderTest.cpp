@@ -6,58 +6,35 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "scene/IncludeFolders.h"
 #include "scene/TextureImport.h"
+#include "support/PovrayRender.h"
 #include "support/TestPaths.h"
-
-extern char **environ;
 
 namespace {
 
-using testing_support::ReadFile;
+using testing_support::InParallel;
+using testing_support::RenderPovray;
 using testing_support::TempDir;
-using testing_support::WriteFile;
+using testing_support::WorstChannelDifference;
 
 const char *const kIncludes[] = {"textures.inc", "woods.inc", "stones1.inc", "stones2.inc", "metals.inc",
                                  "golds.inc",    "glass.inc", "glass_old.inc", "finish.inc", "skies.inc", "stars.inc", "stoneold.inc"};
 
-// Renders `scene` to a PPM and returns its pixels, or "" when POV-Ray failed.
+// The pixels of `scene` on a small sphere, or "" when POV-Ray failed.
 std::string Render(const std::string &scene, const std::string &base)
 {
-    WriteFile(base + ".pov", "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + scene +
-                                 "camera { location <0, 0, -3> look_at <0, 0, 0> angle 45 }\n"
-                                 "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
-                                 "sphere { <0, 0, 0>, 1 texture { KVN } }\n");
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, (base + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    std::vector<std::string> args = {"povray", "+I" + base + ".pov", "+O" + base + ".ppm", "+FP", "+W24", "+H24",
-                                     "-D", "-GA", "+WT1", "+L" + std::string(IncludeFolders::kDefault)};
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int spawned = posix_spawnp(&pid, "povray", &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "";
-    const std::string image = ReadFile(base + ".ppm");
-    const size_t pixels = 24 * 24 * 3;
-    return image.size() >= pixels ? image.substr(image.size() - pixels) : "";
+    return RenderPovray("#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + scene +
+                            "camera { location <0, 0, -3> look_at <0, 0, 0> angle 45 }\n"
+                            "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
+                            "sphere { <0, 0, 0>, 1 texture { KVN } }\n",
+                        base, 24, {"+L" + std::string(IncludeFolders::kDefault)})
+        .pixels;
 }
 
 TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
@@ -111,21 +88,13 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
     for (const std::unique_ptr<Texture> &texture : textures)
         exported.push_back(texture.get());
     ASSERT_TRUE(LibraryInclude::Write(dir.File("export.inc"), exported, "test"));
-    std::atomic<size_t> taken{0};
-    auto worker = [&] {
-        for (size_t i = taken++; i < cases.size(); i = taken++) {
-            const std::string base = dir.File("case" + std::to_string(i));
-            cases[i].originalPixels = Render(cases[i].original, base + "a");
-            if (!cases[i].ours.empty())
-                cases[i].ourPixels = Render(cases[i].ours, base + "b");
-            cases[i].exportedPixels = Render(cases[i].exported, base + "c");
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 6; ++t)
-        threads.emplace_back(worker);
-    for (std::thread &t : threads)
-        t.join();
+    InParallel(cases.size(), 6, [&](size_t i) {
+        const std::string base = dir.File("case" + std::to_string(i));
+        cases[i].originalPixels = Render(cases[i].original, base + "a");
+        if (!cases[i].ours.empty())
+            cases[i].ourPixels = Render(cases[i].ours, base + "b");
+        cases[i].exportedPixels = Render(cases[i].exported, base + "c");
+    });
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,11 +103,8 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
             if (text.empty())
                 continue;
             ASSERT_FALSE(pixels.empty()) << text;
-            int worst = 0;
-            for (size_t i = 0; i < pixels.size(); ++i)
-                worst = std::max(worst, std::abs(int(uint8_t(pixels[i])) - int(uint8_t(c.originalPixels[i]))));
             // One step of 255 is the rounding of a value kept in single precision.
-            EXPECT_LE(worst, 1) << text;
+            EXPECT_LE(WorstChannelDifference(pixels, c.originalPixels), 1) << text;
         }
     }
 }
