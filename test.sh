@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kelvane and runs every test, installing what is missing first.
-# The tests run twice: in a normal build (build/) and in a build with
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+# The tests run three times: in a normal build with g++ (build/), in one with
+# clang (build-clang/; both compilers build with -Werror) and in a g++ build
+# with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
 # (build-asan/); then each fuzz target runs for a short time (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,5 +17,6 @@ run_suite() {
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CC=clang CXX=clang++ run_suite build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON
 bash scripts/fuzz.sh "${KELVANE_FUZZ_SECONDS:-30}"

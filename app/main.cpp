@@ -4,7 +4,7 @@
 #include <clocale>
 #include <cstdio>
 
-#include "app/KrTexApp.h"
+#include "app/KelvaneApp.h"
 #include "cli/CommandLine.h"
 #include "kit/Directories.h"
 #include "kit/KrDebug.h"
@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     if (!note.empty())
         fprintf(stderr, "kelvane: %s\n", note.c_str());
 
-    KrTexApp *application = new KrTexApp(programDirectory, kit::SharedFilesDirectory(programDirectory), library);
+    KelvaneApp *application = new KelvaneApp(programDirectory, kit::SharedFilesDirectory(programDirectory), library);
     application->startNote = note;
     application->Run();
     delete application;

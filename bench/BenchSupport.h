@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/KrTexApp.h"
+#include "app/KelvaneApp.h"
 #include "kit/Directories.h"
 #include "kit/Handler.h"
 #include "kit/KrDebug.h"
@@ -26,8 +26,8 @@
 #include "render/PovInvoker.h"
 #include "render/Preview.h"
 #include "render/RenderJob.h"
-#include "ui/KrTexRenderView.h"
-#include "ui/KrTexWin.h"
+#include "ui/PreviewView.h"
+#include "ui/MainWindow.h"
 
 extern char **environ;
 
@@ -114,9 +114,9 @@ inline std::vector<std::string> PreviewCommandLine(const std::string &directory,
 {
     RenderRequest request;
     {
-        auto application = std::make_unique<KrTexApp>(directory);
+        auto application = std::make_unique<KelvaneApp>(directory);
         application->OpenMainWindow();
-        KrTexWin *window = application->mainWindow;
+        MainWindow *window = application->mainWindow;
         kit::DrainMessages();
         while (window->preview->IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -31,15 +31,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/KrTexApp.h"
+#include "app/KelvaneApp.h"
 #include "bench/BenchSupport.h"
 #include "bench/BenchTextures.h"
 #include "kit/Handler.h"
 #include "kit/KrDebug.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
-#include "ui/KrTexTreeView.h"
-#include "ui/KrTexWin.h"
+#include "ui/LibraryTreeView.h"
+#include "ui/MainWindow.h"
 
 extern char **environ;
 
@@ -102,9 +102,9 @@ struct Figures {
 // Times are counted from `start`.
 bool RunOnce(const std::string &directory, int count, bool all, Clock::time_point start, Figures *figures)
 {
-    auto application = std::make_unique<KrTexApp>(directory);
+    auto application = std::make_unique<KelvaneApp>(directory);
     application->OpenMainWindow();
-    KrTexWin *window = application->mainWindow;
+    MainWindow *window = application->mainWindow;
     if (!WaitUntilAnswering(window))
         return false;
     figures->responsive = MsSince(start);

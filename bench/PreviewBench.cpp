@@ -76,7 +76,7 @@ BareRun MeasureBareRun(const std::string &directory)
 // rendering.
 class Program {
 public:
-    explicit Program(const std::string &directory) : application(std::make_unique<KrTexApp>(directory))
+    explicit Program(const std::string &directory) : application(std::make_unique<KelvaneApp>(directory))
     {
         application->OpenMainWindow();
         window = application->mainWindow;
@@ -106,8 +106,8 @@ public:
         return window->renderView->bitmap != nullptr;
     }
 
-    std::unique_ptr<KrTexApp> application;
-    KrTexWin *window = nullptr;
+    std::unique_ptr<KelvaneApp> application;
+    MainWindow *window = nullptr;
 };
 
 // The event loop's longest gap, from a timer that fires as often as the

@@ -18,7 +18,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/VariedTextures.h"
 #include "render/SwatchFill.h"
-#include "ui/KrTexTreeView.h"
+#include "ui/LibraryTreeView.h"
 #include "ui/TextureSwatches.h"
 
 namespace {
@@ -103,9 +103,9 @@ void BM_StartUpWarmSwatches(benchmark::State &state)
     int runs = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        auto application = std::make_unique<KrTexApp>(directory);
+        auto application = std::make_unique<KelvaneApp>(directory);
         application->OpenMainWindow();
-        KrTexWin *window = application->mainWindow;
+        MainWindow *window = application->mainWindow;
         if (!bench::WaitUntilExposed(window))
             state.SkipWithError("the window was not shown");
         kit::DrainMessages();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/KrTexApp.h"
+#include "app/KelvaneApp.h"
 #include "cli/CommandContext.h"
 #include "kit/FileIO.h"
 #include "model/LibraryInclude.h"
@@ -31,7 +31,7 @@ int ExportCommand::Run(CommandContext &context) const
         textures.push_back(texture.get());
 
     std::vector<LibraryInclude::Renamed> renamed;
-    const std::string text = LibraryInclude::Text(textures, KrTexApp::kRelease, &renamed);
+    const std::string text = LibraryInclude::Text(textures, KelvaneApp::kRelease, &renamed);
     LibraryInclude::WarnRenamed(renamed);
     if (path == "-") {
         if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0)

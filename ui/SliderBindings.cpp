@@ -3,19 +3,19 @@
 #include "edit/CompoundEdit.h"
 #include "edit/SetFieldEdit.h"
 #include "kit/Message.h"
-#include "widgets/KrFloatSlider.h"
-#include "widgets/KrIntSlider.h"
+#include "widgets/FloatSlider.h"
+#include "widgets/IntSlider.h"
 
 SliderBindings::SliderBindings() = default;
 
 SliderBindings::~SliderBindings() = default;
 
-void SliderBindings::Bind(KrFloatSlider *slider, const SliderBinding &binding)
+void SliderBindings::Bind(FloatSlider *slider, const SliderBinding &binding)
 {
     rows_.push_back(Bound{slider, &binding});
 }
 
-void SliderBindings::Bind(KrIntSlider *slider, const SliderBinding &binding)
+void SliderBindings::Bind(IntSlider *slider, const SliderBinding &binding)
 {
     rows_.push_back(Bound{slider, &binding});
 }
@@ -30,10 +30,10 @@ void SliderBindings::Show(Texture &texture)
 {
     for (Bound &bound : rows_) {
         if (bound.binding->count != nullptr) {
-            static_cast<KrIntSlider *>(bound.row)->SetValue(*bound.binding->count(texture));
+            static_cast<IntSlider *>(bound.row)->SetValue(*bound.binding->count(texture));
             continue;
         }
-        auto *slider = static_cast<KrFloatSlider *>(bound.row);
+        auto *slider = static_cast<FloatSlider *>(bound.row);
         const float value = *bound.binding->field(texture);
         slider->SetValue(value);
         bound.shown = value;
@@ -57,9 +57,9 @@ std::unique_ptr<Edit> SliderBindings::EditFor(const kit::Message &message, Textu
         const SliderBinding &binding = *bound.binding;
         if (binding.count != nullptr)
             return std::make_unique<SetFieldEdit<int32_t>>(binding.label, texture, binding.count,
-                                                           static_cast<KrIntSlider *>(bound.row)->GetValue(),
+                                                           static_cast<IntSlider *>(bound.row)->GetValue(),
                                                            uint32_t(stroke));
-        auto *slider = static_cast<KrFloatSlider *>(bound.row);
+        auto *slider = static_cast<FloatSlider *>(bound.row);
         const float value = slider->Position() == bound.shownPosition ? bound.shown : slider->GetValue();
         return std::make_unique<SetFieldEdit<float>>(binding.label, texture, binding.field, value, uint32_t(stroke));
     }

@@ -12,9 +12,9 @@
 
 class CompoundEdit;
 class Edit;
-class KrFloatSlider;
-class KrIntSlider;
-class KrSliderRow;
+class FloatSlider;
+class IntSlider;
+class SliderField;
 namespace kit {
 class Handler;
 class Message;
@@ -42,8 +42,8 @@ public:
     ~SliderBindings();
 
     // The binding must outlive the row (the tables are static).
-    void Bind(KrFloatSlider *slider, const SliderBinding &binding);
-    void Bind(KrIntSlider *slider, const SliderBinding &binding);
+    void Bind(FloatSlider *slider, const SliderBinding &binding);
+    void Bind(IntSlider *slider, const SliderBinding &binding);
     void SetTarget(kit::Handler *target);
 
     // Display only: every row shows its field of `texture`.
@@ -57,7 +57,7 @@ public:
 
 private:
     struct Bound {
-        KrSliderRow *row;
+        SliderField *row;
         const SliderBinding *binding;
         // A float row shows the exact value it was given; as long as the
         // user leaves the thumb there, that value is what the row holds,

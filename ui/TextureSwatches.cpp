@@ -13,9 +13,8 @@ constexpr int kFillInAhead = SwatchRenderer::kBatchSize * SwatchRenderer::kMaxRu
 
 }  // namespace
 
-TextureSwatches::TextureSwatches(kit::View *list, SwatchCache cache)
-    : kit::Handler("texture swatches"), list_(list),
-      renderer_(std::move(cache), SwatchRenderer::kDefaultSize, this)
+TextureSwatches::TextureSwatches(kit::View *list, SwatchCache cache, int size)
+    : kit::Handler("texture swatches"), list_(list), renderer_(std::move(cache), size, this)
 {
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(kSettleMs);

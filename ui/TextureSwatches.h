@@ -29,8 +29,9 @@ public:
     // An edited texture is rendered again once it has not changed for this long.
     static constexpr int kSettleMs = 600;
 
-    // `list` is redrawn when swatches arrive; `cache` is where they are kept.
-    TextureSwatches(kit::View *list, SwatchCache cache);
+    // `list` is redrawn when swatches arrive; `cache` is where they are kept;
+    // swatches are `size` pixels square.
+    TextureSwatches(kit::View *list, SwatchCache cache, int size = SwatchRenderer::kDefaultSize);
     ~TextureSwatches() override;
 
     struct Shown {

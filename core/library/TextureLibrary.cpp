@@ -501,7 +501,7 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result)
         known.state = KnownFile::kUnreadable;
         return nullptr;
     }
-    KrTrace("KrTexWin::LoadTextures() : %s unflattened", file.c_str());
+    KrTrace("MainWindow::LoadTextures() : %s unflattened", file.c_str());
     Texture *texture = result.texture.release();
     const std::string valid = Texture::ValidName(result.storedName);
     if (valid != result.storedName) {
@@ -855,7 +855,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
 
     std::vector<std::string> failures;
     for (Pending &entry : pending) {
-        KrTrace("KrTexWin::SaveTextures() : %s : flattened size = %ld", entry.texture->name,
+        KrTrace("MainWindow::SaveTextures() : %s : flattened size = %ld", entry.texture->name,
                 long(entry.size));
         if (entry.failed) {
             failures.push_back(std::string(entry.texture->name) + " (" + entry.error + ")");

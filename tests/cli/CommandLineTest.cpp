@@ -8,6 +8,7 @@
 #include "cli/KelvaneRun.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
+#include "settings/Scoped.h"
 #include "settings/KrTexPrefs.h"
 #include "support/TestPaths.h"
 
@@ -212,11 +213,12 @@ TEST_F(FirstStartTest, NoCopyWhenTheSettingsOrTheCommandLineNameTheLibrary)
     EXPECT_EQ(given.out, "Mine\n");
 
     kelvane.SetEnv("XDG_CONFIG_HOME", home.File("config").c_str());
-    setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
-    KrTexPrefs prefs;
-    snprintf(prefs.libraryDir, sizeof prefs.libraryDir, "%s", home.File("mine").c_str());
-    ASSERT_EQ(prefs.Write(), kit::kOk);
-    unsetenv("XDG_CONFIG_HOME");
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", home.File("config").c_str());
+        KrTexPrefs prefs;
+        snprintf(prefs.libraryDir, sizeof prefs.libraryDir, "%s", home.File("mine").c_str());
+        ASSERT_EQ(prefs.Write(), kit::kOk);
+    }
     const KelvaneRun set = kelvane.Run({"list"});
     EXPECT_EQ(set.out, "Mine\n");
     EXPECT_EQ(set.err, "");

@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "app/KrTexApp.h"
+#include "app/KelvaneApp.h"
 #include "edit/EditSession.h"
-#include "colormap/KrTexColorCell.h"
-#include "colormap/KrTexColorMapWin.h"
+#include "colormap/ColorCell.h"
+#include "colormap/ColorMapEditor.h"
 #include "kit/Alert.h"
 #include "kit/Button.h"
 #include "kit/Window.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
-#include "widgets/KrSliderRow.h"
+#include "widgets/SliderField.h"
 
 class EditorFixture : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
         });
         const std::string directory = programs.File("Kelvane");
         std::filesystem::create_directories(directory);
-        application = std::make_unique<KrTexApp>(directory);
+        application = std::make_unique<KelvaneApp>(directory);
         texture = application->AddTexture("Stone");
         app->Session()->Select(texture);
         editor = app->colorMapWindow;
@@ -75,7 +75,7 @@ protected:
     static void Press(kit::Button *button) { Click(button->PushButton()); }
 
     // Types `text` over the row's number field and confirms it with Enter.
-    static void Type(KrSliderRow *row, const char *text)
+    static void Type(SliderField *row, const char *text)
     {
         QLineEdit *field = row->NumberField();
         field->setFocus();
@@ -85,13 +85,13 @@ protected:
         kit::DrainMessages();
     }
 
-    KrTexColorCell *Cell(int i) const { return editor->colorCells[i]; }
+    ColorCell *Cell(int i) const { return editor->colorCells[i]; }
 
     testing_support::TempDir settings;
     testing_support::TempDir programs;
-    std::unique_ptr<KrTexApp> application;
+    std::unique_ptr<KelvaneApp> application;
     Texture *texture = nullptr;
-    KrTexColorMapWin *editor = nullptr;
+    ColorMapEditor *editor = nullptr;
     std::vector<std::unique_ptr<kit::Window>> hosts;
     std::function<int32_t(const kit::Alert &)> alertAnswer = [](const kit::Alert &) { return 0; };
     std::vector<std::string> alerts;

@@ -14,8 +14,8 @@
 #include "kit/StringView.h"
 #include "kit/TextControl.h"
 #include "kit/Window.h"
-#include "ui/KrNewTextWin.h"
-#include "ui/KrTexNameWin.h"
+#include "dialogs/NewTextureDialog.h"
+#include "dialogs/RenameDialog.h"
 
 namespace {
 
@@ -91,14 +91,14 @@ protected:
 TEST(NameDialogs, ButtonsSitInARowAtTheBottomOfTheBox)
 {
     kit::Rect ok, cancel;
-    KrNewTextWin::ButtonFrames(kit::Rect(0, 0, 188, 123), &ok, &cancel);
+    NewTextureDialog::ButtonFrames(kit::Rect(0, 0, 188, 123), &ok, &cancel);
     EXPECT_EQ(ok, kit::Rect(7, 88, 91.5f, 113));
     EXPECT_EQ(cancel, kit::Rect(96.5f, 88, 181, 113));
 }
 
 TEST_F(DialogTest, NewTextureAcceptsAValidNameOnEnterAndStartsEmptyNextTime)
 {
-    KrNewTextWin dialog(&owner);
+    NewTextureDialog dialog(&owner);
     EXPECT_STREQ(dialog.Title(), "New texture...");
     Open(&dialog);
     EXPECT_TRUE(dialog.nameControl->LineEdit()->hasFocus());
@@ -117,7 +117,7 @@ TEST_F(DialogTest, NewTextureAcceptsAValidNameOnEnterAndStartsEmptyNextTime)
 
 TEST_F(DialogTest, NewTextureRefusesBadNamesAndIgnoresAnEmptyOne)
 {
-    KrNewTextWin dialog(&owner);
+    NewTextureDialog dialog(&owner);
     Open(&dialog);
     for (const char *refused : {"1Wood", "Wood 1", "Wood-1"}) {
         SCOPED_TRACE(refused);
@@ -141,7 +141,7 @@ TEST_F(DialogTest, NewTextureRefusesBadNamesAndIgnoresAnEmptyOne)
 
 TEST_F(DialogTest, NewTextureCancelKeepsTheTextForNextTime)
 {
-    KrNewTextWin dialog(&owner);
+    NewTextureDialog dialog(&owner);
     Open(&dialog);
     QTest::keyClicks(dialog.nameControl->LineEdit(), "Oak");
     QTest::mouseClick(dialog.cancelButton->PushButton(), Qt::LeftButton);
@@ -154,7 +154,7 @@ TEST_F(DialogTest, NewTextureCancelKeepsTheTextForNextTime)
 
 TEST_F(DialogTest, RenameShowsTheOldNameAndPostsTheNewOne)
 {
-    KrTexNameWin dialog(&owner);
+    RenameDialog dialog(&owner);
     EXPECT_STREQ(dialog.oldNameView->Text(), "Old name : ");
     dialog.SetOldName("Gold");
     EXPECT_STREQ(dialog.oldNameView->Text(), "Old name   :     Gold");
@@ -174,7 +174,7 @@ TEST_F(DialogTest, RenameShowsTheOldNameAndPostsTheNewOne)
 
 TEST_F(DialogTest, RenameRefusesEmptyAndBadNamesAndCancelPostsNothing)
 {
-    KrTexNameWin dialog(&owner);
+    RenameDialog dialog(&owner);
     Open(&dialog);
     for (const char *refused : {"", "9lives", "Gold!"}) {
         SCOPED_TRACE(refused);

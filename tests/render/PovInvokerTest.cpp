@@ -20,7 +20,7 @@
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
-#include "prefs/Scoped.h"
+#include "settings/Scoped.h"
 #include "support/TestPaths.h"
 #include "support/WaitFor.h"
 

@@ -18,6 +18,7 @@
 
 #include "kit/Directories.h"
 #include "kit/Handler.h"
+#include "settings/Scoped.h"
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
 #include "support/TestPaths.h"
@@ -243,7 +244,7 @@ TEST_F(RenderJobTest, ADestroyedJobSendsNothingAndItsFolderGoes)
 TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
 {
     TempDir base;
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(base.Path()));
+    ScopedEnv runtime("XDG_RUNTIME_DIR", base.Path().c_str());
     // A process that is gone: a child that was reaped.
     const pid_t child = fork();
     if (child == 0)
@@ -282,7 +283,6 @@ TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
     if (chowned) {
         EXPECT_TRUE(fs::exists(others));
     }
-    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

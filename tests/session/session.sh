@@ -52,7 +52,7 @@ prog=$work/program  # a copy of the program with its files
 library_dir=$work/data/kelvane/textures  # the library's default folder
 out=$work/exports
 shots=$work/screenshots
-mkdir -p "$prog" "$out" "$shots" "$work/home" "$work/config" "$work/runtime"
+mkdir -p "$prog" "$out" "$shots" "$work/home" "$work/config" "$work/cache" "$work/state" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$build_dir/kelvane" "$prog/"
 cp -r "$build_dir/preview-scenes" "$build_dir/help" "$prog/"
@@ -129,7 +129,8 @@ wait_until 20 "Xvfb to give its display number" display_known
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \
+    XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb  # ctest's environment may ask for offscreen
 export LC_ALL=C.UTF-8
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}

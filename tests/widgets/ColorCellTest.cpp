@@ -4,7 +4,7 @@
 
 #include "Pixels.h"
 #include "Recorder.h"
-#include "colormap/KrTexColorCell.h"
+#include "colormap/ColorCell.h"
 #include "kit/Window.h"
 
 namespace {
@@ -26,7 +26,7 @@ protected:
     {
         window = std::make_unique<kit::Window>(kit::Rect(100, 100, 200, 200), "Cells", kit::kTitledWindow);
         for (int i = 0; i < 3; i++) {
-            cells[i] = new KrTexColorCell(kit::Rect(10 + 13 * i, 10, 20 + 13 * i, 26));  // 11 by 17
+            cells[i] = new ColorCell(kit::Rect(10 + 13 * i, 10, 20 + 13 * i, 26));  // 11 by 17
             cells[i]->SetTarget(&recorder);
             window->AddChild(cells[i]);
         }
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void Click(KrTexColorCell *cell, Qt::MouseButton button)
+    void Click(ColorCell *cell, Qt::MouseButton button)
     {
         QTest::mouseClick(cell, button, {}, QPoint(5, 8));
         kit::DrainMessages();
@@ -42,7 +42,7 @@ protected:
 
     Recorder recorder;
     std::unique_ptr<kit::Window> window;
-    KrTexColorCell *cells[3];
+    ColorCell *cells[3];
 };
 
 TEST_F(ColorCellTest, ColorConversion)
@@ -74,7 +74,7 @@ TEST_F(ColorCellTest, ColorConversion)
 
 TEST_F(ColorCellTest, NewCellIsSunkenAndCrossedOut)
 {
-    KrTexColorCell *cell = cells[0];
+    ColorCell *cell = cells[0];
     EXPECT_FALSE(cell->used);
     EXPECT_EQ(cell->GetColor(), (kit::RgbColor{0, 0, 0, 255}));
     const kit::RgbColor view = cell->ViewColor();
@@ -92,7 +92,7 @@ TEST_F(ColorCellTest, CellsInUseAreRaisedAndTheOneOnIsRed)
 {
     const kit::RgbColor panel = kit::PanelBackgroundColor();
     const kit::RgbColor red{255, 0, 0, 255};
-    KrTexColorCell *cell = cells[0];
+    ColorCell *cell = cells[0];
     cell->SetPovColor(MakeColor(1, 0.5f, 0, 0, 0));
     QImage image = Render(cell);
     for (int y = 2; y < 15; y++)
@@ -111,7 +111,7 @@ TEST_F(ColorCellTest, CellsInUseAreRaisedAndTheOneOnIsRed)
 
 TEST_F(ColorCellTest, TranslucentColorShowsTheCheckerboard)
 {
-    KrTexColorCell *cell = cells[0];
+    ColorCell *cell = cells[0];
     cell->SetPovColor(MakeColor(0, 0, 1, 0.2f, 0.6f));
     const kit::RgbColor rgb = cell->GetColor();
     ASSERT_EQ(rgb.alpha, 101);
@@ -139,7 +139,7 @@ TEST_F(ColorCellTest, ClickSelectsWithinTheGroup)
 
 TEST_F(ColorCellTest, SecondaryClickFlipsUseAndSelects)
 {
-    KrTexColorCell *cell = cells[0];
+    ColorCell *cell = cells[0];
     cell->SetPovColor(MakeColor(1, 1, 1, 0, 0));
     Click(cell, Qt::RightButton);
     EXPECT_FALSE(cell->used);

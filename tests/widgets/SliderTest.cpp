@@ -12,8 +12,8 @@
 #include "kit/Window.h"
 #include "Recorder.h"
 #include "support/SliderDrag.h"
-#include "widgets/KrFloatSlider.h"
-#include "widgets/KrIntSlider.h"
+#include "widgets/FloatSlider.h"
+#include "widgets/IntSlider.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ protected:
     {
         window = std::make_unique<kit::Window>(kit::Rect(100, 100, 400, 200), "Sliders",
                                                kit::kTitledWindow);
-        floatSlider = new KrFloatSlider(kit::Rect(10, 10, 290, 30), "Turbulence", 50);
+        floatSlider = new FloatSlider(kit::Rect(10, 10, 290, 30), "Turbulence", 50);
         floatSlider->SetRange(0, 1);
         floatSlider->SetTarget(&recorder);
         window->AddChild(floatSlider);
-        intSlider = new KrIntSlider(kit::Rect(10, 50, 290, 70), "Iterations", 10, 256, 50);
+        intSlider = new IntSlider(kit::Rect(10, 50, 290, 70), "Iterations", 10, 256, 50);
         intSlider->SetTarget(&recorder);
         window->AddChild(intSlider);
         window->Show();
@@ -35,7 +35,7 @@ protected:
     }
 
     // Types `text` over the field's content and confirms it with Enter.
-    static void Type(KrSliderRow *slider, const char *text)
+    static void Type(SliderField *slider, const char *text)
     {
         QLineEdit *field = slider->NumberField();
         field->setFocus();
@@ -45,12 +45,12 @@ protected:
         kit::DrainMessages();
     }
 
-    static std::string Text(KrSliderRow *slider) { return slider->NumberField()->text().toStdString(); }
+    static std::string Text(SliderField *slider) { return slider->NumberField()->text().toStdString(); }
 
     Recorder recorder;
     std::unique_ptr<kit::Window> window;
-    KrFloatSlider *floatSlider;
-    KrIntSlider *intSlider;
+    FloatSlider *floatSlider;
+    IntSlider *intSlider;
 };
 
 struct SetValueCase {

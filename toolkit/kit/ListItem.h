@@ -5,6 +5,7 @@
 // the rows in it.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kit/Rect.h"
@@ -34,6 +35,9 @@ public:
     // Called when the row joins a list and when the list's font changes:
     // sets the height from the font. A row may make itself taller.
     virtual void Update(View *owner, const QFont &font);
+
+    // What type-ahead matches; empty by default.
+    virtual std::string Text() const { return {}; }
 
     float Height() const { return height_; }
     void SetHeight(float height);

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -372,14 +373,33 @@ void OutlineListView::Relayout() const
     visible_.clear();
     tops_.clear();
     int y = 0;
-    Walk(roots_, true, [&](ListItem *row) {
+    auto show = [&](ListItem *row) {
         row->visibleIndex_ = static_cast<int32_t>(visible_.size());
         row->visibleStamp_ = visibleStamp_;
         visible_.push_back(row);
         tops_.push_back(y);
         y += RowHeight(row);
-        return true;
-    });
+    };
+    if (filter_) {
+        // A kept row shows with every row above it, in tree order. The marks
+        // use the stamp: a row is shown when its stamp is this layout's.
+        RebuildFullList();
+        const uint32_t mark = visibleStamp_;
+        for (ListItem *row : full_) {
+            if (!filter_(row))
+                continue;
+            for (ListItem *up = row; up && up->visibleStamp_ != mark; up = up->superitem_)
+                up->visibleStamp_ = mark;
+        }
+        for (ListItem *row : full_)
+            if (row->visibleStamp_ == mark)
+                show(row);
+    } else {
+        Walk(roots_, true, [&](ListItem *row) {
+            show(row);
+            return true;
+        });
+    }
     tops_.push_back(y);
 }
 
@@ -504,6 +524,64 @@ void OutlineListView::mouseDoubleClickEvent(QMouseEvent *event)
     doubleClick_ = false;
 }
 
+void OutlineListView::SetFilter(Filter keep)
+{
+    filter_ = std::move(keep);
+    RowsChanged(false);
+    // A row that was scrolled to may be far away in the narrowed list.
+    Relayout();
+    ScrollTo(std::min(offset_, std::max(0, tops_.back() - height())));
+}
+
+int32_t OutlineListView::PageFrom(int32_t index, int direction) const
+{
+    Relayout();
+    const int32_t last = static_cast<int32_t>(visible_.size()) - 1;
+    if (last < 0)
+        return -1;
+    if (index < 0)
+        return direction > 0 ? 0 : last;
+    // A page less one row, from the row's top going down and from its bottom
+    // going up, so that down and up again come back to the same row.
+    const int page = std::max(1, height() - RowHeight(visible_[index]));
+    const int y = direction > 0 ? tops_[index] + page : tops_[index + 1] - 1 - page;
+    // The row holding y, or the end the page runs past.
+    const auto at = std::upper_bound(tops_.begin(), tops_.end() - 1, y) - tops_.begin() - 1;
+    return std::clamp(static_cast<int32_t>(at), 0, last);
+}
+
+int32_t OutlineListView::FindPrefix(const std::string &prefix, int32_t from) const
+{
+    Relayout();
+    const int32_t count = static_cast<int32_t>(visible_.size());
+    for (int32_t step = 1; step <= count; ++step) {
+        const int32_t index = ((from < 0 ? -1 : from) + step) % count;
+        const std::string text = visible_[index]->Text();
+        if (text.size() >= prefix.size() &&
+            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return index;
+    }
+    return -1;
+}
+
+bool OutlineListView::TypeAhead(const QString &text)
+{
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    // Letters typed within a second of each other make one prefix; the
+    // selected row is kept while it still matches the longer prefix.
+    const bool goesOn = typedAt_.isValid() && typedAt_.elapsed() < 1000;
+    typed_ = (goesOn ? typed_ : std::string()) + text.toStdString();
+    typedAt_.start();
+    const int32_t current = CurrentSelection();
+    const int32_t found = FindPrefix(typed_, goesOn && current >= 0 ? current - 1 : current);
+    if (found >= 0)
+        Select(found);
+    return true;
+}
+
 void OutlineListView::keyPressEvent(QKeyEvent *event)
 {
     const int32_t index = CurrentSelection();
@@ -514,6 +592,18 @@ void OutlineListView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Down:
         Select(index + 1);
+        break;
+    case Qt::Key_Home:
+        Select(0);
+        break;
+    case Qt::Key_End:
+        Select(CountItems() - 1);
+        break;
+    case Qt::Key_PageUp:
+        Select(PageFrom(index, -1));
+        break;
+    case Qt::Key_PageDown:
+        Select(PageFrom(index, +1));
         break;
     case Qt::Key_Left:
         if (item)
@@ -529,8 +619,12 @@ void OutlineListView::keyPressEvent(QKeyEvent *event)
             Invoke();
         break;
     default:
-        View::keyPressEvent(event);
-        return;
+        if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+            !TypeAhead(event->text())) {
+            View::keyPressEvent(event);
+            return;
+        }
+        break;
     }
     ScrollToSelection();
     event->accept();

@@ -3,7 +3,16 @@
 // (ListItem). Rows under a closed row are hidden; "visible" indices count the
 // shown rows only, "full list" indices every row in tree order.
 //
-// Selecting a row, by a click, the arrow keys or Select(), posts a copy of
+// Keys: Up/Down, Home/End and PageUp/PageDown move the selection, Left and
+// Right close and open a row, Enter invokes it; typing letters selects the
+// next row whose text (ListItem::Text) starts with what was typed in the
+// last second (type-ahead).
+//
+// A filter narrows the list to the rows it keeps and the rows above them,
+// whether those are open or not; a selected row the filter hides stays
+// selected and shows again when the filter goes.
+//
+// Selecting a row, by a click, a key or Select(), posts a copy of
 // the selection message to the target; a double click or Enter posts the
 // invocation message. Both carry pointer "source" (this list, as an
 // OutlineListView*) and, while a row is selected, int32 "index" (its visible
@@ -16,10 +25,12 @@
 // drawing touches only the rows in view. A ScrollView with a vertical scroll
 // bar scrolls the list.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollBar>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/ListItem.h"
@@ -68,6 +79,11 @@ public:
     // moving with its subitems; with oneLevelOnly false every level below is
     // sorted too. `compare` returns <0, 0 or >0 like strcmp.
     void SortItemsUnder(ListItem *under, bool oneLevelOnly, CompareFunc compare);
+
+    // Null: every row shows as the tree's open rows say.
+    using Filter = std::function<bool(const ListItem *item)>;
+    void SetFilter(Filter keep);
+    bool IsFiltered() const { return static_cast<bool>(filter_); }
 
     // Selects the visible row alone; `extend` is ignored (single selection).
     void Select(int32_t index, bool extend = false);
@@ -126,6 +142,12 @@ private:
     void DrawExpander(QPainter &painter, int32_t index) const;
     void SetSelected(ListItem *item);
     status_t Notify(const Message *message);
+    // The visible row a page above (-1) or below (+1) the selection.
+    int32_t PageFrom(int32_t index, int direction) const;
+    // Type-ahead: the next visible row after `from` (wrapping) whose text
+    // starts with `prefix`, ignoring case; -1 when none does.
+    int32_t FindPrefix(const std::string &prefix, int32_t from) const;
+    bool TypeAhead(const QString &text);
 
     std::vector<ListItem *> roots_;
     ListItem *selected_ = nullptr;
@@ -137,6 +159,9 @@ private:
     int offset_ = 0;  // pixels scrolled down
     bool doubleClick_ = false;
     bool syncPosted_ = false;
+    Filter filter_;
+    std::string typed_;
+    QElapsedTimer typedAt_;
 
     // Shown rows in order, with the top of each row and the total height last.
     mutable std::vector<ListItem *> visible_;

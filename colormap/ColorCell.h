@@ -1,0 +1,44 @@
+#pragma once
+// A small swatch holding one colour and, when it stands for a stop of a
+// gradient, its position. The cells that share a parent act as radio
+// buttons: a click turns one on and posts MSG_COLOR_CELL_SELECTED with the
+// pointer "colorcell". A cell is also in use or not: one not in use is drawn
+// crossed out; a secondary click switches between the two (and selects).
+
+#include <cstdint>
+
+#include "kit/Colors.h"
+#include "kit/RadioButton.h"
+#include "model/Color.h"
+
+enum : uint32_t {
+    MSG_COLOR_CELL_SELECTED = 0x1648,
+};
+
+class ColorCell : public kit::RadioButton {
+public:
+    explicit ColorCell(kit::Rect frame);
+
+    // Puts the cell in use with this colour; the drawn form is derived from it.
+    void SetPovColor(Color color);
+    Color GetPovColor() const { return povColor; }
+    kit::RgbColor GetColor() const { return rgbColor; }
+    void SetPos(float position) { pos = position; }
+    float GetPos() const { return pos; }
+
+    // A channel scaled to 0..255 (r x 255, say), truncated toward zero and
+    // cut to its low 8 bits, as cells and gradient strips show colours.
+    static uint8_t LowByte(double scaled);
+
+    void Draw(QPainter &painter, kit::Rect updateRect) override;
+    void MouseDown(kit::Point where) override;
+
+    // Read and written by the owners, which decide from it which cells are
+    // stops of the gradient.
+    bool used = false;
+
+private:
+    kit::RgbColor rgbColor{0, 0, 0, 255};
+    Color povColor;
+    float pos = 0;
+};

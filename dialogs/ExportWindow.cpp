@@ -1,0 +1,277 @@
+#include "dialogs/ExportWindow.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/KelvaneApp.h"
+#include "app/DialogMessages.h"
+#include "edit/EditSession.h"
+#include "settings/KrTexPrefs.h"
+#include "kit/AppDefs.h"
+#include "kit/Button.h"
+#include "kit/Colors.h"
+#include "kit/Desktop.h"
+#include "kit/FilePanel.h"
+#include "kit/MenuField.h"
+#include "kit/MenuItem.h"
+#include "kit/PopUpMenu.h"
+#include "kit/StatusBar.h"
+#include "kit/StringView.h"
+#include "kit/TextControl.h"
+#include "dialogs/CustomSizeDialog.h"
+#include "povray/KrTexIncludeFile.h"
+#include "ui/RenderErrorAlert.h"
+#include "model/Texture.h"
+#include "render/PovInvoker.h"
+#include "render/RenderJob.h"
+#include "editors/SectionEditor.h"
+#include "dialogs/DialogWindow.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+struct FileFormat {
+    const char *label;
+    long outputFormat;  // PovInvoker::SetOutputFormat
+};
+
+const FileFormat kFormats[] = {{".PNG", 0}, {".TGA", 1}, {".PPM", 3}};
+
+}  // namespace
+
+ExportWindow::ExportWindow()
+    : kit::Window(kit::Rect(100, 100, 400, 345), "Export...", kit::kFloatingWindow,
+                  kit::kNotResizable | kit::kNotMinimizable)
+{
+    backView = new kit::View(Bounds(), "back view", kit::kFollowAll, 0);
+    backView->SetViewColor(kit::PanelBackgroundColor());
+    AddChild(backView);
+
+    CreateTitle("Export texture as image");
+
+    const kit::Rect bounds = Bounds();
+    const float top = titleView->Frame().bottom + 6;
+    pathControl = new kit::TextControl(kit::Rect(6, top, bounds.Width() - 6 - 40, top + 20), "image path", "File:",
+                                       "", nullptr, kit::kFollowLeftRight);
+    pathControl->SetDivider(30);
+    pathControl->SetAlignment(kit::kAlignLeft, kit::kAlignLeft);
+    backView->AddChild(pathControl);
+
+    const kit::Rect path = pathControl->Frame();
+    browseButton = new kit::Button(kit::Rect(path.right + 3, path.top, bounds.Width() - 6, path.bottom),
+                                   "browse button", "...", new kit::Message(MSG_BROWSE), kit::kFollowRight);
+    backView->AddChild(browseButton);
+    browseButton->ResizeTo(browseButton->Bounds().Width(), path.Height());
+
+    auto *formats = new kit::PopUpMenu("File format");
+    for (const FileFormat &format : kFormats)
+        formats->AddItem(new kit::MenuItem(format.label, nullptr));
+    formats->ItemAt(0)->SetMarked(true);
+    const kit::Rect typeFrame(18, path.bottom + 6, 18 + 120, path.bottom + 6 + 20);
+    typeField = new kit::MenuField(typeFrame, "type control", "File type:", formats, false);
+    typeField->SetDivider(70);
+    typeField->SetAlignment(kit::kAlignRight);
+    backView->AddChild(typeField);
+
+    widthControl = CustomSizeDialog::NewSizeField(typeFrame.OffsetByCopy(0, 26), "width ctrl", "Width:", 70);
+    backView->AddChild(widthControl);
+    heightControl = CustomSizeDialog::NewSizeField(typeFrame.OffsetByCopy(0, 52), "height ctrl", "Height:", 70);
+    backView->AddChild(heightControl);
+
+    const kit::Rect height = heightControl->Frame();
+    statusView = new kit::StringView(kit::Rect(8, height.bottom + 12, bounds.Width() - 8, height.bottom + 28),
+                                     "status", "", kit::kFollowLeftRight | kit::kFollowTop);
+    backView->AddChild(statusView);
+    const kit::Rect status = statusView->Frame();
+    progressBar = new kit::StatusBar(kit::Rect(8, status.bottom + 4, bounds.Width() - 8, status.bottom + 22),
+                                     "progress");
+    backView->AddChild(progressBar);
+    progressBar->Hide();
+
+    DialogWindow::AddButtonRow(backView, "Export", &okButton, &cancelButton);
+
+    invoker = std::make_unique<PovInvoker>();
+    invoker->SetFilename(app->ScenePath(kScene).c_str());
+    invoker->SetAntiAlias(0.3f);
+    invoker->SetQuality(9);
+    // The window's progress bar follows the run: POV-Ray's own display
+    // window, as large as the image, would cover the screen and Cancel.
+    invoker->SetDisplay(false);
+}
+
+ExportWindow::~ExportWindow() = default;
+
+bool ExportWindow::QuitRequested()
+{
+    Hide();
+    return false;
+}
+
+void ExportWindow::CreateTitle(const char *title)
+{
+    titleView = SectionEditor::NewTitleBand(Bounds(), title);
+    backView->AddChild(titleView);
+}
+
+void ExportWindow::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_OK:
+        Export();
+        break;
+    case MSG_CANCEL:
+        Cancel();
+        break;
+    case MSG_BROWSE:
+        Browse();
+        break;
+    case kit::kRefsReceived:
+        PathChosen(message);
+        break;
+    case MSG_RENDER_JOB_PROGRESS:
+        ExportProgress(message);
+        break;
+    case MSG_RENDER_JOB_DONE:
+        ExportDone(message);
+        break;
+    default:
+        kit::Window::MessageReceived(message);
+    }
+}
+
+void ExportWindow::Export()
+{
+    if (job_ != nullptr)
+        return;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string problem;
+    const std::string path = pathControl->Text();
+    if (!CustomSizeDialog::ReadSize(widthControl, heightControl, &width, &height, &problem)) {
+        SetStatus(problem);
+        kit::Beep();
+        return;
+    }
+    if (path.empty()) {
+        SetStatus("Choose the file to export to.");
+        kit::Beep();
+        return;
+    }
+    if (app->Session()->Current() == nullptr) {
+        SetStatus("Select the texture to export.");
+        kit::Beep();
+        return;
+    }
+
+    long outputFormat = 0;
+    if (const kit::MenuItem *marked = typeField->Menu()->FindMarked()) {
+        for (const FileFormat &format : kFormats)
+            if (std::string(marked->Label()) == format.label)
+                outputFormat = format.outputFormat;
+    }
+    invoker->SetOutputFilename(path.c_str());
+    invoker->SetWidth(width);
+    invoker->SetHeight(height);
+    invoker->SetOutputFormat(outputFormat);
+
+    // The scene frames the texture by the image's shape: it gets the size
+    // being rendered. Walls, floor and sky belong to the preview only.
+    KrTexSceneOptions options;
+    options.width = width;
+    options.height = height;
+    RenderRequest request = invoker->Request();
+    std::vector<ImageLink> links;
+    request.inputs = {{"krtex.inc", IncludeText(options, app->Session()->Current(), &links)}};
+    request.links = std::move(links);
+    request.reportProgress = true;
+
+    job_ = std::make_unique<RenderJob>(nextJobId_++, std::move(request), this);
+    progressBar->Reset();
+    progressBar->Show();
+    okButton->SetEnabled(false);
+    SetStatus("Rendering " + std::string(app->Session()->Current()->name) + "...");
+    job_->Start();
+}
+
+void ExportWindow::Cancel()
+{
+    if (job_ == nullptr) {
+        Hide();
+        return;
+    }
+    // Its end comes as a message, within a moment.
+    job_->Stop();
+    SetStatus("Cancelling...");
+}
+
+void ExportWindow::ExportProgress(kit::Message *message)
+{
+    int32_t id = 0;
+    int32_t done = 0;
+    int32_t total = 0;
+    message->FindInt32("id", &id);
+    if (job_ == nullptr || id != job_->Id())
+        return;
+    message->FindInt32("done", &done);
+    message->FindInt32("total", &total);
+    progressBar->SetMaxValue(float(total));
+    progressBar->SetTo(float(done));
+}
+
+void ExportWindow::ExportDone(kit::Message *message)
+{
+    int32_t id = 0;
+    int32_t status = RenderJob::kFailed;
+    int32_t exitStatus = -1;
+    std::string error;
+    message->FindInt32("id", &id);
+    if (job_ == nullptr || id != job_->Id())
+        return;
+    message->FindInt32("status", &status);
+    message->FindInt32("exit", &exitStatus);
+    message->FindString("error", &error);
+    job_.reset();
+    okButton->SetEnabled(true);
+    progressBar->Hide();
+
+    switch (status) {
+    case RenderJob::kRendered:
+        SetStatus("");
+        kit::Beep();
+        Hide();
+        break;
+    case RenderJob::kStopped:
+        SetStatus("Export cancelled; no file was written.");
+        break;
+    default:
+        SetStatus("Export failed; no file was written.");
+        ReportRenderError(error, exitStatus);
+        break;
+    }
+}
+
+void ExportWindow::SetStatus(const std::string &text) { statusView->SetText(text.c_str()); }
+
+void ExportWindow::Browse()
+{
+    if (!filePanel) {
+        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, app->prefs->GetExportDir(), false, false,
+                                                     new kit::Message(kit::kRefsReceived), nullptr, false, true);
+        filePanel->SetTitle("Export to...");
+    }
+    filePanel->Show();
+}
+
+void ExportWindow::PathChosen(kit::Message *message)
+{
+    kit::FileRef directory;
+    std::string name;
+    if (message->FindRef("directory", &directory) != kit::kOk || message->FindString("name", &name) != kit::kOk)
+        return;
+    std::error_code error;
+    std::string folder = std::filesystem::canonical(directory.Path(), error).string();
+    if (error)
+        folder = directory.Path();
+    pathControl->SetText((folder + "/" + name).c_str());
+    app->prefs->SetExportDir(folder.c_str());
+}

@@ -1,0 +1,84 @@
+#pragma once
+// "Export texture as image": renders the current texture on the export scene
+// "Orthographic.pov" into an image file of the size and format the user
+// chooses, in a render job of its own. While it renders, the window shows
+// POV-Ray's progress and Cancel stops the run; the file appears at its path
+// only when the run succeeded, so a cancelled or failed export leaves the
+// file that was there untouched. A beep announces the end and the window
+// hides; a failure is told in an alert and the window stays.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kit/Window.h"
+
+namespace kit {
+class Button;
+class FilePanel;
+class MenuField;
+class TextControl;
+class View;
+}  // namespace kit
+class PovInvoker;
+class RenderJob;
+namespace kit {
+class StatusBar;
+class StringView;
+}  // namespace kit
+
+enum : uint32_t {
+    MSG_BROWSE = 0x8006,
+};
+
+class ExportWindow : public kit::Window {
+public:
+    static constexpr const char *kScene = "Orthographic.pov";
+
+    // Created hidden; the main window places and shows it.
+    ExportWindow();
+    ~ExportWindow() override;  // stops a running export
+
+    void MessageReceived(kit::Message *message) override;
+    // The close box hides the window like "Cancel": a running export goes on
+    // and the typed values stay.
+    bool QuitRequested() override;
+
+    void CreateTitle(const char *title);
+
+    bool IsExporting() const { return job_ != nullptr; }
+    // The export's run while it renders, else null.
+    const RenderJob *ExportJob() const { return job_.get(); }
+
+    kit::View *titleView;
+    kit::View *backView;
+    kit::TextControl *pathControl;
+    kit::Button *browseButton;
+    kit::TextControl *widthControl;
+    kit::TextControl *heightControl;
+    kit::MenuField *typeField;
+    kit::Button *okButton;
+    kit::Button *cancelButton;
+    // What the window says: a refused size, the run's state.
+    kit::StringView *statusView;
+    // POV-Ray's pixels done, shown while an export renders.
+    kit::StatusBar *progressBar;
+    // The export's POV-Ray settings; Export() sets size, format and file.
+    std::unique_ptr<PovInvoker> invoker;
+    std::unique_ptr<kit::FilePanel> filePanel;
+
+private:
+    // Reads the fields and starts the run; a value it cannot render is told
+    // in the window.
+    void Export();
+    // Stops a running export, else hides the window.
+    void Cancel();
+    void Browse();
+    void PathChosen(kit::Message *message);
+    void ExportProgress(kit::Message *message);
+    void ExportDone(kit::Message *message);
+    void SetStatus(const std::string &text);
+
+    std::unique_ptr<RenderJob> job_;
+    int32_t nextJobId_ = 1;
+};

@@ -1,0 +1,69 @@
+#include "dialogs/NewTextureDialog.h"
+
+#include <string>
+
+#include "app/DialogMessages.h"
+#include "kit/Alert.h"
+#include "kit/Box.h"
+#include "kit/MenuField.h"
+#include "kit/MenuItem.h"
+#include "kit/PopUpMenu.h"
+#include "kit/TextControl.h"
+#include "model/Texture.h"
+
+NewTextureDialog::NewTextureDialog(kit::Window *owner)
+    : DialogWindow(kit::Rect(0, 0, 200, 135), "New texture...", "New texture"), owner(owner)
+{
+    nameControl = new kit::TextControl(kit::Rect(5, 25, 175, 45), "name ctrl", "Name:", "", nullptr);
+    nameControl->SetDivider(45);
+    nameControl->SetAlignment(kit::kAlignRight, kit::kAlignCenter);
+    box->AddChild(nameControl);
+
+    auto *typeMenu = new kit::PopUpMenu("Type");
+    auto *plain = new kit::MenuItem("Plain", nullptr);
+    typeMenu->AddItem(plain);
+    plain->SetMarked(true);
+    typeControl = new kit::MenuField(kit::Rect(5, 50, 175, 70), "type control", "Type:", typeMenu);
+    typeControl->SetDivider(45);
+    typeControl->SetAlignment(kit::kAlignRight);
+    box->AddChild(typeControl);
+
+    AddButtonRow(box, "Ok", &okButton, &cancelButton);
+
+    nameControl->MakeFocus(true);
+}
+
+bool NewTextureDialog::AcceptName(const char *name)
+{
+    if (Texture::CheckTextureName(name))
+        return true;
+    const std::string text =
+        Texture::IsIdentifier(name)
+            ? std::string("Invalid texture name :\n\n\"") + name +
+                  "\" is a word of POV-Ray's own and would stop every scene that uses the texture."
+            : std::string("Invalid texture name :\n\nName can contain only the following characters : "
+                          "_[A-Z][a-z][0-9] and cannot start with a digit.");
+    kit::Alert alert("Error...", text.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
+    alert.Go();
+    return false;
+}
+
+void NewTextureDialog::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_OK: {
+        const std::string name = nameControl->Text();
+        if (name.empty() || !AcceptName(name.c_str()))
+            break;
+        kit::Message created(MSG_TEXTURE_CREATED);
+        created.AddString("name", name);
+        if (owner)
+            owner->PostMessage(created);
+        Hide();
+        nameControl->SetText("");
+        break;
+    }
+    default:
+        DialogWindow::MessageReceived(message);
+    }
+}

@@ -1,0 +1,54 @@
+#include "dialogs/RenameDialog.h"
+
+#include <string>
+
+#include "app/DialogMessages.h"
+#include "kit/Box.h"
+#include "kit/StringView.h"
+#include "kit/TextControl.h"
+#include "dialogs/NewTextureDialog.h"
+
+RenameDialog::RenameDialog(kit::Window *owner)
+    : DialogWindow(kit::Rect(0, 0, 249, 135), "Rename texture...", "Rename texture"), owner(owner)
+{
+    oldNameView = new kit::StringView(kit::Rect(5, 25, 225, 45), "old name ctrl", "Old name : ");
+    box->AddChild(oldNameView);
+
+    nameControl = new kit::TextControl(kit::Rect(5, 50, 225, 70), "name ctrl", "New name :", "", nullptr);
+    nameControl->SetDivider(75);
+    nameControl->SetAlignment(kit::kAlignLeft, kit::kAlignCenter);
+    box->AddChild(nameControl);
+
+    AddButtonRow(box, "Rename", &okButton, &cancelButton);
+
+    // The user comes here to type the new name.
+    nameControl->MakeFocus(true);
+}
+
+void RenameDialog::SetOldName(const char *name)
+{
+    if (!Lock())
+        return;
+    const std::string line = std::string("Old name   :     ") + (name ? name : "");
+    oldNameView->SetText(line.c_str());
+    Unlock();
+}
+
+void RenameDialog::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_OK: {
+        const std::string name = nameControl->Text();
+        if (!NewTextureDialog::AcceptName(name.c_str()))
+            break;
+        kit::Message renamed(MSG_TEXTURE_RENAMED);
+        renamed.AddString("newname", name);
+        if (owner)
+            owner->PostMessage(renamed);
+        Hide();
+        break;
+    }
+    default:
+        DialogWindow::MessageReceived(message);
+    }
+}

@@ -1,0 +1,100 @@
+#include "editors/ColorListPanel.h"
+
+#include "colormap/ColorCell.h"
+#include "kit/Box.h"
+#include "model/Texture.h"
+#include "editors/ColorPanel.h"
+#include "widgets/FloatSlider.h"
+
+namespace {
+
+// The cells' colors in the pigment, left to right.
+const FieldAt<Color> kCellColors[] = {&InPigment<&Pigment::color1>, &InPigment<&Pigment::color2>,
+                                      &InPigment<&Pigment::color3>};
+
+}  // namespace
+
+ColorListPanel::ColorListPanel(kit::Rect frame, PigmentType pigmentType,
+                                                     EditSession *session)
+    : PatternPanel(frame, "color mapped vector", session), pigmentType(pigmentType)
+{
+    kit::Rect cell(6, 6, 69, 26);
+    for (int32_t i = 0; i < CountCells(); ++i) {
+        colorCells[i] = new ColorCell(cell);
+        AddChild(colorCells[i]);
+        colorCells[i]->used = true;
+        cell.OffsetBy(70, 0);
+    }
+    currentCell = colorCells[0];
+    currentCell->SetValue(kit::kControlOn);
+
+    kit::Rect box = Bounds();
+    box.OffsetTo(box.left, colorCells[0]->Frame().bottom);
+    box.InsetBy(6, 12);
+    box.bottom = box.top + 150;
+    editorBox = new kit::Box(box, "", kit::kFollowLeftRight | kit::kFollowTop,
+                             kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder);
+    colorEditor = new ColorPanel(editorBox->Bounds().InsetByCopy(6, 6),
+                                           ColorPanel::kEmbeddedEditor);
+    editorBox->AddChild(colorEditor);
+    // Sliders in the platform font are taller than 150 pixels allow for:
+    // the box grows until the last one fits (the editor follows the box).
+    const float overflow = colorEditor->transmitSlider->Frame().bottom - colorEditor->Bounds().bottom;
+    if (overflow > 0)
+        editorBox->ResizeBy(0, overflow);
+    AddChild(editorBox);
+}
+
+ColorListPanel::~ColorListPanel() = default;
+
+void ColorListPanel::AttachedToWindow()
+{
+    for (ColorCell *cell : colorCells)
+        if (cell != nullptr)
+            cell->SetTarget(this);
+    colorEditor->SetTarget(this);
+    currentCell->SetValue(kit::kControlOff);
+    currentCell = colorCells[0];
+    currentCell->SetValue(kit::kControlOn);
+    PatternPanel::AttachedToWindow();
+}
+
+void ColorListPanel::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_COLOR_CELL_SELECTED: {
+        void *pointer = nullptr;
+        message->FindPointer("colorcell", &pointer);
+        for (ColorCell *cell : colorCells) {
+            if (cell != nullptr && static_cast<void *>(cell) == pointer) {
+                colorEditor->SetPovColor(cell->GetPovColor());
+                currentCell = cell;
+            }
+        }
+        break;
+    }
+    case MSG_COLOR_CHANGED: {
+        int32_t stroke = 0;
+        message->FindInt32("stroke", &stroke);
+        const Color color = colorEditor->GetPovColor();
+        currentCell->SetPovColor(color);
+        for (int32_t i = 0; i < CountCells(); ++i)
+            if (colorCells[i] == currentCell)
+                Set("Color", kCellColors[i], color, uint32_t(stroke));
+        break;
+    }
+    default:
+        PatternPanel::MessageReceived(message);
+        break;
+    }
+}
+
+void ColorListPanel::UpdateFromModel()
+{
+    Texture *texture = Current();
+    if (texture == nullptr)
+        return;
+    for (int32_t i = 0; i < CountCells(); ++i)
+        colorCells[i]->SetPovColor(*kCellColors[i](*texture));
+    colorEditor->SetPovColor(currentCell->GetPovColor());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The panel of the patterns that take a short list of colors instead of a
+// color map: checker (two) and hexagon (three). One cell per color in a row,
+// and below them a color editor for the cell that is on. Every change of the
+// editor is a step on that cell's color of the current pigment.
+
+#include <cstdint>
+
+#include "model/Pigment.h"
+#include "editors/PatternPanel.h"
+
+namespace kit {
+class Box;
+}
+class ColorCell;
+class ColorPanel;
+
+class ColorListPanel : public PatternPanel {
+public:
+    // For PIGMENT_CHECKER and PIGMENT_HEXAGON only.
+    ColorListPanel(kit::Rect frame, PigmentType pigmentType, EditSession *session);
+    ~ColorListPanel() override;
+
+    void AttachedToWindow() override;
+    void MessageReceived(kit::Message *message) override;
+
+    // The cells and the editor, which shows the current cell's color;
+    // nothing without a current texture.
+    void UpdateFromModel() override;
+
+    int32_t CountCells() const { return pigmentType == PIGMENT_HEXAGON ? 3 : 2; }
+
+    kit::Box *editorBox;
+    ColorCell *colorCells[3] = {};
+    ColorPanel *colorEditor;
+    ColorCell *currentCell;
+    PigmentType pigmentType;
+};

@@ -1,0 +1,125 @@
+#include "editors/ColorPanel.h"
+
+#include <algorithm>
+
+#include "colormap/ColorCell.h"
+#include "model/Texture.h"
+#include "widgets/ColorSwatch.h"
+#include "widgets/FloatSlider.h"
+
+namespace {
+
+const float kDivider = 50;  // the label width the layout was drawn for
+
+template <auto Channel>
+constexpr FieldAt<float> kColor1 = &InPartValue<&Texture::pigment, &Pigment::color1, Channel>;
+
+// The pigment panel's rows and the channels of the plain color they edit.
+const SliderBinding kRows[] = {
+    {{"Red", 0, 1, 0}, kColor1<&Color::red>},
+    {{"Green", 0, 1, 0}, kColor1<&Color::green>},
+    {{"Blue", 0, 1, 0}, kColor1<&Color::blue>},
+    {{"Filter", 0, 1, 0}, kColor1<&Color::filter>},
+    {{"Transmit", 0, 1, 0}, kColor1<&Color::transmit>},
+};
+
+uint8_t Channel(float value)
+{
+    return ColorCell::LowByte(double(value) * 255);
+}
+
+}  // namespace
+
+ColorPanel::ColorPanel(kit::Rect frame, Role role, EditSession *session)
+    : PatternPanel(frame, "color vector", session), role_(role)
+{
+    CreateSliders();
+    SetMessage(new kit::Message(MSG_COLOR_CHANGED));
+}
+
+ColorPanel::~ColorPanel() = default;
+
+void ColorPanel::CreateSliders()
+{
+    const kit::Rect bounds = Bounds();
+    colorPreview = new ColorSwatch(kit::Rect(bounds.left, bounds.top, bounds.right, bounds.top + 20));
+    AddChild(colorPreview);
+
+    kit::Rect frame(bounds.left, bounds.top + colorPreview->Bounds().bottom + 1 + 6, bounds.right, bounds.bottom);
+    const int32_t divider = FittingDivider(kRows, kDivider);
+    const kit::RgbColor bars[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, kGreyBarColor, kGreyBarColor};
+    FloatSlider **sliders[] = {&redSlider, &greenSlider, &blueSlider, &filterSlider, &transmitSlider};
+    for (int i = 0; i < 5; i++) {
+        FloatSlider *slider = CreateSlider(kRows[i].label, frame, bars[i], divider);
+        AddChild(slider);
+        if (role_ == kPigmentColor)
+            bindings.Bind(slider, kRows[i]);
+        frame.top += slider->Bounds().bottom + 1;
+        *sliders[i] = slider;
+    }
+}
+
+void ColorPanel::AttachedToWindow()
+{
+    for (FloatSlider *slider : {redSlider, greenSlider, blueSlider, filterSlider, transmitSlider})
+        slider->SetTarget(this);
+    PatternPanel::AttachedToWindow();
+}
+
+void ColorPanel::MessageReceived(kit::Message *message)
+{
+    if (message->what != KRFS_VALUE_CHANGED) {
+        PatternPanel::MessageReceived(message);
+        return;
+    }
+    ShowSwatch(true);
+    if (role_ == kPigmentColor) {
+        ApplyRowChange(*message);
+        return;
+    }
+    int32_t stroke = 0;
+    message->FindInt32("stroke", &stroke);
+    kit::Message changed(MSG_COLOR_CHANGED);
+    changed.AddInt32("stroke", stroke);
+    Invoke(changed);
+}
+
+Color ColorPanel::GetPovColor()
+{
+    StoreSliderValue(redSlider, &povColor.red);
+    StoreSliderValue(greenSlider, &povColor.green);
+    StoreSliderValue(blueSlider, &povColor.blue);
+    StoreSliderValue(filterSlider, &povColor.filter);
+    StoreSliderValue(transmitSlider, &povColor.transmit);
+    return povColor;
+}
+
+void ColorPanel::SetPovColor(const Color &color)
+{
+    povColor = color;
+    redSlider->SetValue(color.red);
+    greenSlider->SetValue(color.green);
+    blueSlider->SetValue(color.blue);
+    filterSlider->SetValue(color.filter);
+    transmitSlider->SetValue(color.transmit);
+    ShowSwatch(false);
+}
+
+void ColorPanel::ShowSwatch(bool alphaFromTransmit)
+{
+    float clear = filterSlider->GetValue();
+    if (alphaFromTransmit)
+        clear = std::max(clear, transmitSlider->GetValue());
+    colorPreview->SetColor(Channel(redSlider->GetValue()), Channel(greenSlider->GetValue()),
+                           Channel(blueSlider->GetValue()), ColorCell::LowByte(255 - double(clear) * 255));
+    colorPreview->Invalidate();
+}
+
+void ColorPanel::UpdateFromModel()
+{
+    if (role_ != kPigmentColor || Current() == nullptr)
+        return;
+    PatternPanel::UpdateFromModel();
+    povColor = Current()->pigment->color1;
+    ShowSwatch(false);
+}

@@ -1,0 +1,115 @@
+#include "editors/FinishEditor.h"
+
+#include <algorithm>
+
+#include "app/DialogMessages.h"
+#include "edit/CompoundEdit.h"
+#include "kit/Button.h"
+#include "model/Texture.h"
+#include "editors/PatternPanel.h"
+#include "widgets/FloatSlider.h"
+
+namespace {
+
+// Top to bottom, with the finish fields they edit; the defaults are those
+// of a new finish.
+const SliderBinding kRows[] = {
+    {{"Ambient", 0, 1, 0.2f}, &InFinish<&Finish::ambient>},
+    {{"Diffuse", 0, 1, 0.6f}, &InFinish<&Finish::diffuse>},
+    {{"Brilliance", 0, 10, 1.0f}, &InFinish<&Finish::brilliance>},
+    {{"Phong", 0, 1, 0}, &InFinish<&Finish::phong>},
+    {{"Phong size", 1, 250, 40}, &InFinish<&Finish::phongSize>},
+    {{"Specular", 0, 1, 0}, &InFinish<&Finish::specular>},
+    {{"Roughness", 0.001f, 1, 0.05f}, &InFinish<&Finish::roughness>},
+    {{"Metallic", 0, 1, 0}, &InFinish<&Finish::metallic>},
+    {{"Reflection", 0, 1, 0}, &InFinish<&Finish::reflection>},
+    {{"Crand", 0, 1, 0}, &InFinish<&Finish::crand>},
+};
+static_assert(sizeof kRows / sizeof kRows[0] == FinishEditor::kSliderCount);
+const int kBrilliance = 2;
+
+const float kDivider = 65;  // the label width the layout was drawn for
+
+}  // namespace
+
+FinishEditor::FinishEditor(kit::Rect frame, EditSession *session)
+    : SectionEditor(frame, "Finish", session)
+{
+    CreateSliders();
+}
+
+FinishEditor::~FinishEditor() = default;
+
+FloatSlider *FinishEditor::CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor)
+{
+    return FloatSlider::UnitRow(frame, name, FittingDivider(kRows, kDivider), barColor);
+}
+
+void FinishEditor::CreateSliders()
+{
+    kit::Rect r = Bounds().InsetByCopy(6, 6);
+    r.top = titleView->Bounds().bottom + 12;
+
+    FloatSlider **fields[kSliderCount] = {&ambientSlider,    &diffuseSlider,  &brillianceSlider, &phongSlider,
+                                            &phongSizeSlider,  &specularSlider, &roughnessSlider,  &metallicSlider,
+                                            &reflectionSlider, &crandSlider};
+    for (int i = 0; i < kSliderCount; i++) {
+        FloatSlider *slider = CreateSlider(kRows[i].label, r, kGreyBarColor);
+        slider->SetRange(kRows[i].min, kRows[i].max);
+        slider->SetValue(kRows[i].initial);
+        // The other rows keep the step of five positions set on 0 to 1.
+        if (i == kBrilliance)
+            slider->SetKeyIncrementValue(0.1f);
+        AddChild(slider);
+        bindings_.Bind(slider, kRows[i]);
+        *fields[i] = slider;
+        r.top += slider->Bounds().Height() + 1;
+    }
+
+    kit::Rect button = Bounds().InsetByCopy(6, 6);
+    button.left = button.right - 60;
+    button.top = button.bottom - 25;
+    defaultsButton = new kit::Button(button, "defaults", "Defaults", new kit::Message(MSG_DEFAULTS),
+                                     kit::kFollowRight | kit::kFollowBottom, kit::kWillDraw | kit::kNavigable);
+    // Wider and taller when the font needs it, still in the corner.
+    float width = 0, height = 0;
+    defaultsButton->GetPreferredSize(&width, &height);
+    width = std::max(width, button.Width());
+    height = std::max(height, button.Height());
+    defaultsButton->ResizeTo(width, height);
+    defaultsButton->MoveTo(button.right - width, button.bottom - height);
+    AddChild(defaultsButton);
+}
+
+void FinishEditor::AttachedToWindow()
+{
+    bindings_.SetTarget(this);
+    defaultsButton->SetTarget(this);
+    SectionEditor::AttachedToWindow();
+}
+
+void FinishEditor::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case KRFS_VALUE_CHANGED:
+        Apply(bindings_.EditFor(*message, Current()));
+        break;
+    case MSG_DEFAULTS:
+        if (Current() != nullptr) {
+            auto defaults = std::make_unique<CompoundEdit>("Defaults");
+            bindings_.AddDefaults(defaults.get(), Current());
+            Apply(std::move(defaults));
+            UpdateFromModel();
+        }
+        break;
+    default:
+        SectionEditor::MessageReceived(message);
+        break;
+    }
+}
+
+void FinishEditor::UpdateFromModel()
+{
+    if (Texture *texture = Current())
+        bindings_.Show(*texture);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The "Finish" section: ten sliders for the lighting values of the current
+// texture's finish and a "Defaults" button that puts them all back. Every
+// change is a step of the edit session.
+
+#include <cstdint>
+
+#include "editors/SectionEditor.h"
+#include "ui/SliderBindings.h"
+
+class FloatSlider;
+namespace kit {
+class Button;
+}
+
+class FinishEditor : public SectionEditor {
+public:
+    static constexpr int kSliderCount = 10;
+
+    FinishEditor(kit::Rect frame, EditSession *session);
+    ~FinishEditor() override;
+
+    void MessageReceived(kit::Message *message) override;
+    void AttachedToWindow() override;
+    // The section's slider with the finish's wider labels.
+    FloatSlider *CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor) override;
+    // Nothing without a current texture. A value a slider cannot show stays
+    // in the model until that slider is changed.
+    void UpdateFromModel() override;
+
+    FloatSlider *ambientSlider;
+    FloatSlider *diffuseSlider;
+    FloatSlider *brillianceSlider;
+    FloatSlider *phongSlider;
+    FloatSlider *phongSizeSlider;
+    FloatSlider *specularSlider;
+    FloatSlider *roughnessSlider;
+    FloatSlider *metallicSlider;
+    FloatSlider *reflectionSlider;
+    FloatSlider *crandSlider;
+    kit::Button *defaultsButton;
+
+private:
+    void CreateSliders();
+
+    SliderBindings bindings_;
+};

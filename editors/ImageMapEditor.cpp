@@ -1,0 +1,218 @@
+#include "editors/ImageMapEditor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "app/KelvaneApp.h"
+#include "edit/ImagePathEdit.h"
+#include "settings/KrTexPrefs.h"
+#include "kit/AppDefs.h"
+#include "kit/Button.h"
+#include "kit/Desktop.h"
+#include "kit/Directories.h"
+#include "kit/FilePanel.h"
+#include "kit/MenuField.h"
+#include "kit/MenuItem.h"
+#include "kit/PopUpMenu.h"
+#include "kit/TextControl.h"
+#include "model/Texture.h"
+#include "widgets/FloatSlider.h"
+
+namespace {
+
+struct Choice {
+    const char *label;
+    int32_t value;
+};
+
+kit::MenuField *NewMenuField(kit::Rect row, float divider, const char *name, const char *label, const char *title,
+                             uint32_t what, const char *field, std::initializer_list<Choice> choices)
+{
+    auto *menu = new kit::PopUpMenu(title);
+    for (const Choice &choice : choices) {
+        auto *message = new kit::Message(what);
+        message->AddInt32(field, choice.value);
+        menu->AddItem(new kit::MenuItem(choice.label, message));
+    }
+    menu->ItemAt(0)->SetMarked(true);
+    auto *menuField = new kit::MenuField(row, name, label, menu, false, kit::kFollowLeft | kit::kFollowTop,
+                                         kit::kWillDraw | kit::kNavigable);
+    menuField->SetDivider(divider);
+    menuField->SetAlignment(kit::kAlignRight);
+    return menuField;
+}
+
+// Each form's rows and the fields they edit.
+const SliderBinding kPigmentRows[] = {
+    {{"Filter", 0, 1, 0}, &InPigment<&Pigment::mapFilter>},
+    {{"Transmit", 0, 1, 0}, &InPigment<&Pigment::mapTransmit>},
+};
+const SliderBinding kBumpSizeRow{{"Bump size", 0.1f, 5, 0.5f}, &InNormal<&Normal::bumpSize>};
+
+}  // namespace
+
+ImageMapEditor::ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *session)
+    : PatternPanel(frame, "image map", session), bumpMap(bumpMap)
+{
+    const kit::Rect bounds = Bounds();
+    pathField = new kit::TextControl(kit::Rect(0, 0, bounds.Width() - 30, bounds.Height()), "image path", "Image",
+                                     "", new kit::Message(MSG_IMAGE_PATH_ENTERED), kit::kFollowLeftRight,
+                                     kit::kWillDraw | kit::kNavigable);
+    pathField->SetAlignment(kit::kAlignRight, kit::kAlignLeft);
+    pathField->SetDivider(FittingDivider({"Image"}, 40));
+    pathField->ResizeToPreferred();
+    AddChild(pathField);
+    const kit::Rect path = pathField->Frame();
+
+    browseButton = new kit::Button(kit::Rect(path.right + 3, 0, bounds.Width(), bounds.Height()), "browse button",
+                                   "...", new kit::Message(MSG_BROWSE_IMAGE), kit::kFollowRight,
+                                   kit::kWillDraw | kit::kNavigable);
+    browseButton->ResizeTo(browseButton->Frame().Width(), path.Height());
+    AddChild(browseButton);
+
+    // One row every 25 pixels, or more when the font makes a row taller.
+    const float step = std::max(25.0f, std::max(path.Height(), browseButton->Frame().Height()) + 2);
+    auto row = [&](int index) {
+        return kit::Rect(path.left, path.top + index * step, browseButton->Frame().right, path.bottom + index * step);
+    };
+    const float divider =
+        FittingDivider({"Mode", "Map type", "Interpolate", "Filter", "Transmit", "Bump size"}, 65);
+    modeMenu = NewMenuField(row(1), divider, "mode menu", "Mode", "Mode", MSG_MAP_MODE_CHOSEN, "mapmode",
+                            {{"tiled", 0}, {"once", 1}});
+    mapTypeMenu = NewMenuField(row(2), divider, "map type menu", "Map type", "Map Type", MSG_MAP_TYPE_CHOSEN, "maptype",
+                               {{"0 - planar", 0}, {"1 - spherical", 1}, {"2 - cylindrical", 2}, {"5 - torus", 5}});
+    interpolateMenu = NewMenuField(row(3), divider, "interpolate type menu", "Interpolate", "Interpolate",
+                                   MSG_INTERPOLATION_CHOSEN, "interpolation", {{"off", 0}, {"2", 2}, {"4", 4}});
+    for (kit::MenuField *menuField : {modeMenu, mapTypeMenu, interpolateMenu})
+        AddChild(menuField);
+
+    if (bumpMap) {
+        bumpSizeSlider = AddBoundRow(kBumpSizeRow, row(4), divider);
+    } else {
+        filterSlider = AddBoundRow(kPigmentRows[0], row(4), divider);
+        transmitSlider = AddBoundRow(kPigmentRows[1], row(5), divider);
+    }
+}
+
+ImageMapEditor::~ImageMapEditor()
+{
+    // The panel asks the filter about entries until it is gone.
+    filePanel.reset();
+}
+
+void ImageMapEditor::AttachedToWindow()
+{
+    pathField->SetTarget(this);
+    browseButton->SetTarget(this);
+    for (kit::MenuField *menuField : {modeMenu, mapTypeMenu, interpolateMenu})
+        menuField->Menu()->SetTargetForItems(this);
+    PatternPanel::AttachedToWindow();
+}
+
+void ImageMapEditor::MessageReceived(kit::Message *message)
+{
+    int32_t value = 0;
+    switch (message->what) {
+    case MSG_BROWSE_IMAGE:
+        ShowFilePanel();
+        break;
+    case kit::kRefsReceived:
+        FileChosen(message);
+        break;
+    case MSG_IMAGE_PATH_ENTERED:
+        PathGiven(pathField->Text());
+        break;
+    case MSG_MAP_MODE_CHOSEN:
+        if (message->FindInt32("mapmode", &value) == kit::kOk)
+            SetMapField("Mode", &InPigment<&Pigment::mode>, &InNormal<&Normal::mode>, value != 0 ? 1 : 0);
+        break;
+    case MSG_MAP_TYPE_CHOSEN:
+        if (message->FindInt32("maptype", &value) == kit::kOk)
+            SetMapField("Map type", &InPigment<&Pigment::mapType>, &InNormal<&Normal::mapType>, value);
+        break;
+    case MSG_INTERPOLATION_CHOSEN:
+        if (message->FindInt32("interpolation", &value) == kit::kOk)
+            SetMapField("Interpolate", &InPigment<&Pigment::interpolate>, &InNormal<&Normal::interpolate>, value);
+        break;
+    case KRFS_VALUE_CHANGED:
+        ApplyRowChange(*message);
+        break;
+    default:
+        PatternPanel::MessageReceived(message);
+        break;
+    }
+}
+
+void ImageMapEditor::SetMapField(const char *name, FieldAt<int32_t> pigmentField, FieldAt<int32_t> normalField,
+                                    int32_t value)
+{
+    Set(name, bumpMap ? normalField : pigmentField, value);
+}
+
+void ImageMapEditor::ShowFilePanel()
+{
+    if (!filePanel) {
+        auto *reply = new kit::Message(kit::kRefsReceived);
+        // The application casts it back to a Handler.
+        reply->AddPointer("handler", static_cast<kit::Handler *>(this));
+        filePanel = std::make_unique<kit::FilePanel>(kit::kOpenPanel, app, nullptr, false, false, reply, &filter_,
+                                                     false, true);
+        filePanel->SetPanelDirectory(app->prefs->GetImageMapDir());
+    }
+    filePanel->Show();
+}
+
+void ImageMapEditor::FileChosen(kit::Message *message)
+{
+    kit::FileRef ref;
+    if (message->FindRef("refs", &ref) != kit::kOk)
+        return;
+    char *resolved = realpath(ref.Path().c_str(), nullptr);
+    if (resolved == nullptr)
+        return;
+    const std::string path = resolved;
+    free(resolved);
+
+    pathField->SetText(path.c_str());
+    app->prefs->SetImageMapDir(kit::ParentDirectory(path).c_str());
+    PathGiven(path.c_str());
+}
+
+void ImageMapEditor::PathGiven(const char *path)
+{
+    if (Current() == nullptr)
+        return;
+    auto edit = std::make_unique<ImagePathEdit>(Current(), bumpMap ? ImagePathEdit::kNormal : ImagePathEdit::kPigment,
+                                                path);
+    // The model refuses a path it cannot hand to POV-Ray. The field goes
+    // back to the file still used, so that it never shows a path as taken
+    // that is not.
+    if (!edit->Accepted()) {
+        const Texture *texture = Current();
+        pathField->SetText((bumpMap ? texture->normal->imagePath : texture->pigment->imagePath).c_str());
+        kit::Beep();
+        return;
+    }
+    Apply(std::move(edit));
+}
+
+void ImageMapEditor::UpdateFromModel()
+{
+    Texture *texture = Current();
+    if (texture == nullptr)
+        return;
+    auto load = [this](const auto *element) {
+        pathField->SetText(element->imagePath.c_str());
+        modeMenu->Menu()->MarkItemWith("mapmode", element->mode);
+        mapTypeMenu->Menu()->MarkItemWith("maptype", element->mapType);
+        interpolateMenu->Menu()->MarkItemWith("interpolation", element->interpolate);
+    };
+    if (bumpMap)
+        load(texture->normal.get());
+    else
+        load(texture->pigment.get());
+    PatternPanel::UpdateFromModel();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The panel for an image laid onto the surface. One class, two forms: the
+// pigment's image map (with filter and transmit) and the normal's bump map
+// (with bump size). The image is typed into the path field or chosen in a
+// file panel that lists folders and readable images only; its reply goes to
+// the application, which hands it back to this view ("handler").
+
+#include <cstdint>
+#include <memory>
+
+#include "editors/PatternPanel.h"
+#include "editors/ImageFileFilter.h"
+
+namespace kit {
+class Button;
+class FilePanel;
+class MenuField;
+class TextControl;
+}  // namespace kit
+class FloatSlider;
+
+enum : uint32_t {
+    MSG_BROWSE_IMAGE = 0x1492,
+    MSG_MAP_TYPE_CHOSEN = 0x1493,        // int32 "maptype"
+    MSG_INTERPOLATION_CHOSEN = 0x1494,   // int32 "interpolation"
+    MSG_MAP_MODE_CHOSEN = 0x1495,        // int32 "mapmode"
+    MSG_IMAGE_PATH_ENTERED = 0x1496,     // the path field was confirmed
+};
+
+class ImageMapEditor : public PatternPanel {
+public:
+    ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *session);
+    ~ImageMapEditor() override;
+
+    void MessageReceived(kit::Message *message) override;
+    void AttachedToWindow() override;
+
+    // Nothing without a current texture. A stored mode, map type or
+    // interpolation that no menu item carries marks nothing and stays as it
+    // is until a menu item is chosen.
+    void UpdateFromModel() override;
+
+    kit::TextControl *pathField;
+    kit::Button *browseButton;
+    kit::MenuField *modeMenu;
+    kit::MenuField *mapTypeMenu;
+    kit::MenuField *interpolateMenu;
+    FloatSlider *filterSlider = nullptr;    // pigment form
+    FloatSlider *transmitSlider = nullptr;  // pigment form
+    FloatSlider *bumpSizeSlider = nullptr;  // bump map form
+    // Made at the first browse and kept, with the folder the user left it in.
+    std::unique_ptr<kit::FilePanel> filePanel;
+    bool bumpMap;
+
+private:
+    void ShowFilePanel();
+    void FileChosen(kit::Message *message);
+    // The step for a path the user gave; a beep when the model would not
+    // take it.
+    void PathGiven(const char *path);
+    // A menu's value: a step on the field of the form's part.
+    void SetMapField(const char *name, FieldAt<int32_t> pigmentField, FieldAt<int32_t> normalField,
+                     int32_t value);
+
+    ImageFileFilter filter_;  // the panel's; the destructor closes the panel first
+};

@@ -1,0 +1,282 @@
+#include "editors/VectorEditor.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "edit/CompoundEdit.h"
+#include "kit/Desktop.h"
+#include "kit/Fonts.h"
+#include "kit/Images.h"
+#include "kit/PictureButton.h"
+#include "kit/TextControl.h"
+#include "model/Texture.h"
+#include "widgets/FloatSlider.h"
+
+namespace {
+
+const float kFieldHeight = 25;
+const float kGap = 8;             // between the fields, one under the other
+const int kLockSize = 20;
+
+// The label "X " is given the layout's 20 pixels, or what the font needs.
+float LabelWidth()
+{
+    return std::max(20.0f, std::ceil(kit::StringWidth(kit::PlainFont(), "X ")) + 6);
+}
+
+// The layout's 45 pixels of field, or enough for a wide component with its
+// three decimals.
+float TextWidth()
+{
+    return std::max(45.0f, std::ceil(kit::StringWidth(kit::PlainFont(), "-250.000")) + 14);
+}
+
+// A number as the fields read it; what is no finite number is 0.
+float ReadComponent(const char *text)
+{
+    const float value = FloatSlider::ReadValue(text);
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+bool IsScale(VectorType type) { return type >= VECTOR_TEXTURE_SCALE && type <= VECTOR_FINISH_SCALE; }
+
+bool IsFinishVector(VectorType type)
+{
+    return type == VECTOR_FINISH_ROTATE || type == VECTOR_FINISH_SCALE || type == VECTOR_FINISH_TRANSLATE;
+}
+
+QPixmap Picture(const char *name)
+{
+    QPixmap picture(kLockSize, kLockSize);
+    picture.fill(kit::ToQColor(kit::PanelBackgroundColor()));
+    QPainter painter(&picture);
+    painter.drawImage(QRect(0, 0, kLockSize, kLockSize), kit::ResourceImage(name));
+    return picture;
+}
+
+}  // namespace
+
+VectorEditor::VectorEditor(kit::Rect frame, const char *name, VectorType type, EditSession *session)
+    : SectionEditor(frame, name, session), vectorType(type)
+{
+    CreateWidget_();
+}
+
+VectorEditor::~VectorEditor() = default;
+
+void VectorEditor::CreateWidget_()
+{
+    const float labelWidth = LabelWidth();
+    // The three fields stand one under the other: side by side, fields wide
+    // enough for "-250.000" do not fit the section at the window's minimum
+    // width.
+    kit::Rect r(0, 0, labelWidth + TextWidth(), kFieldHeight);
+    r.OffsetBy(10, titleView->Bounds().bottom + 18);
+
+    kit::TextControl **fields[] = {&xField, &yField, &zField};
+    const char *names[] = {"X", "Y", "Z"};
+    const char *labels[] = {"X ", "Y ", "Z "};
+    for (int i = 0; i < 3; i++) {
+        auto *message = new kit::Message(MSG_COMPONENT_CHANGED);
+        message->AddString("source", names[i]);
+        auto *field = new kit::TextControl(r, names[i], labels[i], "0", message, kit::kFollowLeft | kit::kFollowTop,
+                                           kit::kWillDraw | kit::kNavigable);
+        field->SetDivider(labelWidth);
+        field->SetAlignment(kit::kAlignLeft, kit::kAlignCenter);
+        AddChild(field);
+        *fields[i] = field;
+        r.OffsetBy(0, std::max(kFieldHeight, field->Bounds().Height()) + kGap);
+    }
+
+    finishNote_ = new QLabel(
+        QStringLiteral("POV-Ray applies no transforms to a finish: these values are kept but do not change "
+                       "the preview."),
+        this);
+    finishNote_->setWordWrap(true);
+    finishNote_->hide();
+}
+
+void VectorEditor::CreateLockButton()
+{
+    // Beside the middle field: it ties all three together.
+    const kit::Rect x = xField->Frame();
+    const kit::Rect y = yField->Frame();
+    kit::Rect r(0, 0, kLockSize - 1, kLockSize - 1);
+    r.OffsetTo(x.right + 12, std::round(y.top + (y.Height() - r.Height()) / 2));
+    lockButton = new kit::PictureButton(r, "lock button", Picture("IconLockOpen"), Picture("IconLockClosed"),
+                                        new kit::Message(MSG_LOCK_TOGGLED), kit::kTwoStateButton,
+                                        kit::kFollowLeft | kit::kFollowTop, kit::kWillDraw | kit::kNavigable);
+    lockButton->SetValue(kit::kControlOff);
+    AddChild(lockButton);
+}
+
+void VectorEditor::AttachedToWindow()
+{
+    if (lockButton == nullptr)
+        CreateLockButton();
+    for (kit::Control *control : std::initializer_list<kit::Control *>{xField, yField, zField, lockButton})
+        control->SetTarget(this);
+    SectionEditor::AttachedToWindow();
+
+    if (IsLocked()) {
+        const std::string x = xField->Text();
+        if (x != yField->Text() || x != zField->Text())
+            SetLocked(false);
+    }
+
+    finishNote_->setVisible(IsFinishVector(vectorType));
+    PlaceFinishNote();
+}
+
+void VectorEditor::FrameResized(float width, float height)
+{
+    SectionEditor::FrameResized(width, height);
+    PlaceFinishNote();
+}
+
+void VectorEditor::PlaceFinishNote()
+{
+    const kit::Rect z = zField->Frame();
+    const int left = int(z.left);
+    const int width = std::max(1, int(Bounds().right) - 10 - left);
+    const int top = int(z.bottom) + 12;
+    finishNote_->setGeometry(left, top, width, finishNote_->heightForWidth(width));
+}
+
+void VectorEditor::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_COMPONENT_CHANGED: {
+        std::string source;
+        message->FindString("source", &source);
+        kit::TextControl *field = FieldNamed(source);
+        if (field == nullptr)
+            break;
+        if (ReadComponent(field->Text()) == 0) {
+            // POV-Ray takes a scale of 0 as 1 and warns: the field refuses
+            // it and shows the stored component again.
+            const VectorXYZ *vector = EditedVector();
+            if (IsScale(vectorType) && vector != nullptr) {
+                const float stored = field == xField ? vector->x : field == yField ? vector->y : vector->z;
+                field->SetText(FloatSlider::FormatValue(stored).c_str());
+                kit::Beep();
+                break;
+            }
+            field->SetText("0.0");
+        }
+        if (IsLocked()) {
+            yField->SetText(xField->Text());
+            zField->SetText(xField->Text());
+        }
+        UpdateModel();
+        break;
+    }
+    case MSG_LOCK_TOGGLED:
+        SetLocked(IsLocked());
+        UpdateModel();
+        break;
+    default:
+        SectionEditor::MessageReceived(message);
+        break;
+    }
+}
+
+kit::TextControl *VectorEditor::FieldNamed(const std::string &name) const
+{
+    for (kit::TextControl *field : {xField, yField, zField})
+        if (name == field->Name())
+            return field;
+    return nullptr;
+}
+
+bool VectorEditor::IsLocked() const
+{
+    return lockButton != nullptr && lockButton->Value() == kit::kControlOn;
+}
+
+// Closed: Y and Z follow X and cannot be edited. Open: they can.
+void VectorEditor::SetLocked(bool locked)
+{
+    if (lockButton != nullptr)
+        lockButton->SetValue(locked ? kit::kControlOn : kit::kControlOff);
+    yField->SetEnabled(!locked);
+    zField->SetEnabled(!locked);
+    if (locked) {
+        yField->SetText(xField->Text());
+        zField->SetText(xField->Text());
+    }
+}
+
+namespace {
+
+template <VectorXYZ Texture::*Vector>
+VectorEditor::Components TextureVector(const char *name)
+{
+    return {name, &InTexture<Vector>, &InTextureValue<Vector, &VectorXYZ::x>,
+            &InTextureValue<Vector, &VectorXYZ::y>, &InTextureValue<Vector, &VectorXYZ::z>};
+}
+
+template <auto Part, auto Vector>
+VectorEditor::Components PartVector(const char *name)
+{
+    return {name, &InPart<Part, Vector>, &InPartValue<Part, Vector, &VectorXYZ::x>,
+            &InPartValue<Part, Vector, &VectorXYZ::y>, &InPartValue<Part, Vector, &VectorXYZ::z>};
+}
+
+}  // namespace
+
+VectorEditor::Components VectorEditor::ComponentsOf(VectorType type)
+{
+    switch (type) {
+    case VECTOR_TEXTURE_ROTATE: return TextureVector<&Texture::rotate>("Rotate");
+    case VECTOR_TEXTURE_SCALE: return TextureVector<&Texture::scale>("Scale");
+    case VECTOR_TEXTURE_TRANSLATE: return TextureVector<&Texture::translate>("Translate");
+    case VECTOR_PIGMENT_ROTATE: return PartVector<&Texture::pigment, &Pigment::rotate>("Rotate");
+    case VECTOR_PIGMENT_SCALE: return PartVector<&Texture::pigment, &Pigment::scale>("Scale");
+    case VECTOR_PIGMENT_TRANSLATE: return PartVector<&Texture::pigment, &Pigment::translate>("Translate");
+    case VECTOR_NORMAL_ROTATE: return PartVector<&Texture::normal, &Normal::rotate>("Rotate");
+    case VECTOR_NORMAL_SCALE: return PartVector<&Texture::normal, &Normal::scale>("Scale");
+    case VECTOR_NORMAL_TRANSLATE: return PartVector<&Texture::normal, &Normal::translate>("Translate");
+    case VECTOR_FINISH_ROTATE: return PartVector<&Texture::finish, &Finish::rotate>("Rotate");
+    case VECTOR_FINISH_SCALE: return PartVector<&Texture::finish, &Finish::scale>("Scale");
+    case VECTOR_FINISH_TRANSLATE: return PartVector<&Texture::finish, &Finish::translate>("Translate");
+    default: return {nullptr, nullptr, nullptr, nullptr, nullptr};
+    }
+}
+
+VectorXYZ *VectorEditor::EditedVector() const
+{
+    Texture *texture = Current();
+    const Components components = ComponentsOf(vectorType);
+    if (texture == nullptr || components.vector == nullptr)
+        return nullptr;
+    return components.vector(*texture);
+}
+
+void VectorEditor::UpdateFromModel()
+{
+    const VectorXYZ *vector = EditedVector();
+    if (vector == nullptr)
+        return;
+    xField->SetText(FloatSlider::FormatValue(vector->x).c_str());
+    yField->SetText(FloatSlider::FormatValue(vector->y).c_str());
+    zField->SetText(FloatSlider::FormatValue(vector->z).c_str());
+}
+
+void VectorEditor::UpdateModel()
+{
+    Texture *texture = Current();
+    const Components components = ComponentsOf(vectorType);
+    if (texture == nullptr || components.x == nullptr)
+        return;
+    const char *name = components.name;
+    auto step = std::make_unique<CompoundEdit>(name);
+    step->Add(std::make_unique<SetFieldEdit<float>>(name, texture, components.x, ReadComponent(xField->Text())));
+    step->Add(std::make_unique<SetFieldEdit<float>>(name, texture, components.y, ReadComponent(yField->Text())));
+    step->Add(std::make_unique<SetFieldEdit<float>>(name, texture, components.z, ReadComponent(zField->Text())));
+    Apply(std::move(step));
+}

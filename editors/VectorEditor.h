@@ -1,0 +1,69 @@
+#pragma once
+// The section that edits one rotate, scale or translate vector of the current
+// texture or of its pigment, normal or finish: X, Y and Z fields and a
+// padlock that ties Y and Z to X. vectorType says which of the twelve vectors
+// it edits; the main window sets it before every showing. A confirmed
+// component is a step of the edit session (with the lock closed, all three
+// components change in one step).
+
+#include <cstdint>
+
+#include "model/VectorXYZ.h"
+#include "editors/SectionEditor.h"
+
+class QLabel;
+namespace kit {
+class PictureButton;
+class TextControl;
+}
+
+enum : uint32_t {
+    MSG_COMPONENT_CHANGED = 0x1273,  // a field to the view; string "source": "X", "Y" or "Z"
+    MSG_LOCK_TOGGLED = 0x801b,       // the padlock to the view
+};
+
+class VectorEditor : public SectionEditor {
+public:
+    VectorEditor(kit::Rect frame, const char *name, VectorType type, EditSession *session);
+    ~VectorEditor() override;
+
+    void MessageReceived(kit::Message *message) override;
+    void AttachedToWindow() override;
+    void FrameResized(float width, float height) override;
+    // Both do nothing without a current texture or when vectorType selects
+    // no vector; the fields then keep their texts. UpdateModel makes the
+    // fields' values one step.
+    void UpdateFromModel() override;
+    void UpdateModel();
+
+    // The vector vectorType selects in the current texture; null when there
+    // is none.
+    VectorXYZ *EditedVector() const;
+    // Where that vector and its components live in any texture, and the
+    // name of its steps; all null for VECTOR_UNDEF.
+    struct Components {
+        const char *name;
+        FieldAt<VectorXYZ> vector;
+        FieldAt<float> x, y, z;
+    };
+    static Components ComponentsOf(VectorType type);
+    bool IsLocked() const;
+    // The line under the fields saying that finish vectors change nothing in
+    // the preview; shown only while a finish vector is edited.
+    QLabel *FinishNote() const { return finishNote_; }
+
+    VectorType vectorType;
+    kit::TextControl *xField = nullptr;
+    kit::TextControl *yField = nullptr;
+    kit::TextControl *zField = nullptr;
+    kit::PictureButton *lockButton = nullptr;  // made on the first attachment
+
+private:
+    void CreateWidget_();
+    void CreateLockButton();
+    kit::TextControl *FieldNamed(const std::string &name) const;
+    void SetLocked(bool locked);
+    void PlaceFinishNote();
+
+    QLabel *finishNote_ = nullptr;
+};

@@ -1,0 +1,120 @@
+// The About box: Enter closes it, "Homepage..." opens the homepage setting or
+// the program's help page and closes it whatever the browser does, and a
+// missing title picture leaves a plain but working window.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/KelvaneApp.h"
+#include "settings/KrTexPrefs.h"
+#include "kit/Button.h"
+#include "kit/Colors.h"
+#include "kit/Desktop.h"
+#include "kit/Images.h"
+#include "kit/StringView.h"
+#include "support/TestPaths.h"
+#include "dialogs/AboutWindow.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+class AboutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
+        application = std::make_unique<KelvaneApp>(program.Path());
+        kit::SetUrlOpener([this](const char *url) {
+            opened.push_back(url);
+            return openerResult;
+        });
+    }
+    void TearDown() override { kit::SetUrlOpener(nullptr); }
+
+    void Open(kit::Window *window)
+    {
+        window->Show();
+        window->Activate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    TempDir settings;
+    TempDir program;
+    std::unique_ptr<KelvaneApp> application;
+    std::vector<std::string> opened;
+    bool openerResult = true;
+};
+
+TEST_F(AboutTest, EnterClosesTheBoxAndOpensNothing)
+{
+    AboutWindow about;
+    EXPECT_STREQ(about.Title(), "About...");
+    EXPECT_EQ(std::string(about.aboutText->Text()).rfind("Kelvane 1.4.1", 0), 0u);
+    Open(&about);
+    QTest::keyClick(&about, Qt::Key_Enter);
+    kit::DrainMessages();
+    EXPECT_TRUE(about.IsHidden());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(AboutTest, HomepageOpensTheSettingOrTheHelpPageAndAlwaysCloses)
+{
+    const std::string helpPage =
+        QUrl::fromLocalFile(QString::fromStdString(program.Path() + "/help/KVNHelp.html")).toEncoded().toStdString();
+    struct Case {
+        const char *homepage;
+        bool browserStarts;
+        std::string expected;
+    } cases[] = {
+        {"", true, helpPage},
+        {"https://example.org/kelvane/", true, "https://example.org/kelvane/"},
+        {"https://example.org/kelvane/", false, "https://example.org/kelvane/"},
+    };
+    AboutWindow about;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.homepage);
+        snprintf(app->prefs->homepage, sizeof app->prefs->homepage, "%s", c.homepage);
+        openerResult = c.browserStarts;
+        opened.clear();
+        Open(&about);
+        QTest::mouseClick(about.homeButton->PushButton(), Qt::LeftButton);
+        kit::DrainMessages();
+        EXPECT_EQ(opened, std::vector<std::string>{c.expected});
+        EXPECT_TRUE(about.IsHidden());
+    }
+}
+
+TEST_F(AboutTest, TheTitlePictureIsTheBackgroundAndItsAbsenceLeavesAWorkingBox)
+{
+    const QImage picture = kit::ResourceImage(AboutWindow::kTitlePicture);
+    ASSERT_FALSE(picture.isNull());
+    AboutWindow about;
+    Open(&about);
+    const QImage shown = about.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 20), picture.pixelColor(20, 20));
+    EXPECT_EQ(shown.pixelColor(400, 30), picture.pixelColor(400, 30));
+
+    AboutWindow plain("NoSuchPicture");
+    Open(&plain);
+    const QImage plainShown = plain.grab().toImage();
+    EXPECT_EQ(plainShown.pixelColor(20, 20), kit::ToQColor(kit::PanelBackgroundColor()));
+    QTest::keyClick(&plain, Qt::Key_Return);
+    kit::DrainMessages();
+    EXPECT_TRUE(plain.IsHidden());
+    Open(&plain);
+    QTest::mouseClick(plain.homeButton->PushButton(), Qt::LeftButton);
+    kit::DrainMessages();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(plain.IsHidden());
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "editors/FinishEditor.h"
+
+#include <QLabel>
+#include <QFontMetrics>
+
+#include "EditorsFixture.h"
+#include "kit/Button.h"
+
+using editors_support::EditorsTest;
+
+namespace {
+
+class FinishViewTest : public EditorsTest {
+protected:
+    FinishEditor *ShowEditor(kit::Rect frame = editors_support::kDefaultArea)
+    {
+        return Show(new FinishEditor(frame, app->Session()));
+    }
+
+    Finish &finish() { return *texture->finish; }
+};
+
+// All ten fields in slider order.
+std::array<float, 10> Values(const Finish &f)
+{
+    return {f.ambient,  f.diffuse,   f.brilliance, f.phong,      f.phongSize,
+            f.specular, f.roughness, f.metallic,   f.reflection, f.crand};
+}
+
+// Values on every slider's grid, none of them a default.
+void SetOdd(Finish *f)
+{
+    *f = Finish();
+    f->ambient = 0.3f;
+    f->diffuse = 0.7f;
+    f->brilliance = 2.5f;
+    f->phong = 0.4f;
+    f->phongSize = 40.84f;  // position 160
+    f->specular = 0.25f;
+    f->roughness = 0.01f;
+    f->metallic = 1.0f;
+    f->reflection = 0.15f;
+    f->crand = 0.05f;
+}
+
+TEST_F(FinishViewTest, LoadsTheFinishAndDefaultsRestoreANewFinish)
+{
+    SetOdd(&finish());
+    FinishEditor *editor = ShowEditor();
+    EXPECT_EQ(Text(editor->ambientSlider), "0.300");
+    EXPECT_EQ(Text(editor->phongSizeSlider), "40.840");
+    EXPECT_EQ(Text(editor->metallicSlider), "1.000");
+
+    Click(editor->defaultsButton->PushButton());
+    // Phong size lands on the slider position nearest to POV-Ray's 40.
+    EXPECT_NEAR(finish().phongSize, Finish().phongSize, 0.249f);
+    Finish expected;
+    expected.phongSize = finish().phongSize;
+    EXPECT_EQ(Values(finish()), Values(expected));
+    EXPECT_EQ(Text(editor->ambientSlider), "0.200");
+    EXPECT_EQ(Text(editor->roughnessSlider), "0.050");
+}
+
+TEST_F(FinishViewTest, ASliderChangeWritesItsOwnFieldOnly)
+{
+    SetOdd(&finish());
+    finish().ambient = 0.1234f;
+    FinishEditor *editor = ShowEditor();
+    EXPECT_EQ(Text(editor->ambientSlider), "0.123");
+
+    Type(editor->phongSlider, "0.8");
+    const std::array<float, 10> stored = Values(finish());
+    SetOdd(&finish());
+    std::array<float, 10> odd = Values(finish());
+    odd[0] = 0.1234f;  // shown as 0.123, never written back
+    odd[3] = 0.8f;
+    EXPECT_EQ(stored, odd);
+    EXPECT_EQ(Text(editor->phongSlider), "0.8");  // as typed
+}
+
+TEST_F(FinishViewTest, PhongSizeTakesOneTo250)
+{
+    FinishEditor *editor = ShowEditor();
+    const float stored = finish().phongSize;
+    Type(editor->phongSizeSlider, "300");
+    EXPECT_NE(Text(editor->phongSizeSlider).substr(0, 3), "300");
+    EXPECT_EQ(finish().phongSize, stored);
+    Type(editor->phongSizeSlider, "1");
+    EXPECT_EQ(finish().phongSize, 1.0f);
+
+    Type(editor->phongSizeSlider, "250");
+    EXPECT_EQ(finish().phongSize, 250.0f);
+    Type(editor->phongSizeSlider, "0.5");
+    EXPECT_EQ(Text(editor->phongSizeSlider), "250.000");
+    EXPECT_EQ(finish().phongSize, 250.0f);
+}
+
+TEST_F(FinishViewTest, TypedValuesAreStoredAsTypedAndRoughnessNeverZero)
+{
+    FinishEditor *editor = ShowEditor();
+    Type(editor->phongSizeSlider, "60");
+    Type(editor->phongSizeSlider, "40");
+    EXPECT_EQ(finish().phongSize, 40.0f);
+    // POV-Ray's own 40 needs no line at all.
+    EXPECT_EQ(finish().Text(0).find("phong_size"), std::string::npos) << finish().Text(0);
+
+    // POV-Ray warns about a roughness of 0 and renders something else, so
+    // the field does not offer it: the slider's end is the least roughness.
+    const float stored = finish().roughness;
+    Type(editor->roughnessSlider, "0");
+    EXPECT_EQ(finish().roughness, stored);
+    editor->roughnessSlider->Slider()->setValue(0);
+    kit::DrainMessages();
+    EXPECT_GT(finish().roughness, 0.0f);
+    EXPECT_EQ(Text(editor->roughnessSlider), "0.001");
+}
+
+TEST_F(FinishViewTest, ArrowKeysStepByTheRowsIncrement)
+{
+    FinishEditor *editor = ShowEditor();
+    struct Case {
+        FloatSlider *slider;
+        float expected;
+        float *field;
+    } cases[] = {
+        {editor->ambientSlider, 0.205f, &finish().ambient},
+        {editor->brillianceSlider, 1.1f, &finish().brilliance},
+        {editor->phongSizeSlider, 41.338f, &finish().phongSize},  // five positions of 0.249 above 40
+    };
+    for (const Case &c : cases) {
+        c.slider->Slider()->setFocus();
+        QTest::keyClick(c.slider->Slider(), Qt::Key_Right);
+        kit::DrainMessages();
+        EXPECT_FLOAT_EQ(*c.field, c.expected) << c.slider->Label();
+    }
+}
+
+TEST_F(FinishViewTest, WithoutATextureTheSlidersMoveButNothingIsStored)
+{
+    SetOdd(&finish());
+    FinishEditor *editor = ShowEditor();
+    app->Session()->Select(nullptr);
+    Click(editor->defaultsButton->PushButton());
+    Drag(editor->crandSlider, 30);
+    EXPECT_GT(editor->crandSlider->GetValue(), 0.0f);
+
+    Finish odd;
+    SetOdd(&odd);
+    EXPECT_EQ(Values(finish()), Values(odd));
+}
+
+// A value no slider can show (a library file written by other means) stays
+// in the model while the other sliders are used, instead of taking the
+// position the slider kept from the texture shown before.
+TEST_F(FinishViewTest, ValuesOutsideTheRangesSurviveOtherChanges)
+{
+    FinishEditor *editor = ShowEditor();
+    Type(editor->reflectionSlider, "0.4");  // another texture's position
+
+    Texture &other = *app->AddTexture("Other");
+    other.finish->reflection = 1.5f;
+    other.finish->phongSize = 400.0f;
+    app->Session()->Select(&other);
+    Reattach(editor);
+    EXPECT_EQ(Text(editor->reflectionSlider), "1.500");
+    EXPECT_EQ(Text(editor->phongSizeSlider), "400.000");
+
+    Drag(editor->phongSlider, 40);
+    ASSERT_GT(other.finish->phong, 0.0f);
+    EXPECT_EQ(other.finish->reflection, 1.5f);
+    EXPECT_EQ(other.finish->phongSize, 400.0f);
+
+    // Once the user sets that very slider, its value is what counts.
+    Type(editor->reflectionSlider, "0.25");
+    EXPECT_EQ(other.finish->reflection, 0.25f);
+    Click(editor->defaultsButton->PushButton());
+    EXPECT_NEAR(other.finish->phongSize, 40.0f, 0.249f);
+}
+
+TEST_F(FinishViewTest, NoLabelOrNumberIsClippedAtTheSmallestArea)
+{
+    FinishEditor *editor = ShowEditor(editors_support::kMinimumArea);
+    const QFontMetrics metrics(editor->ambientSlider->LabelView()->font());
+    float previousBottom = editor->titleView->Frame().bottom;
+    for (FloatSlider *slider :
+         {editor->ambientSlider, editor->diffuseSlider, editor->brillianceSlider, editor->phongSlider,
+          editor->phongSizeSlider, editor->specularSlider, editor->roughnessSlider, editor->metallicSlider,
+          editor->reflectionSlider, editor->crandSlider}) {
+        SCOPED_TRACE(slider->Label());
+        EXPECT_GE(slider->LabelView()->width(), metrics.horizontalAdvance(slider->Label()));
+        EXPECT_GE(slider->NumberField()->width(), metrics.horizontalAdvance("250.000"));
+        EXPECT_GT(slider->Frame().top, previousBottom);  // in order, not overlapping
+        EXPECT_LE(slider->Frame().right, editor->Bounds().right - 6);
+        previousBottom = slider->Frame().bottom;
+    }
+    const kit::Rect button = editor->defaultsButton->Frame();
+    EXPECT_GT(button.top, previousBottom);
+    EXPECT_LE(button.bottom, editor->Bounds().bottom);
+    const QFontMetrics buttonMetrics(editor->defaultsButton->PushButton()->font());
+    EXPECT_GT(button.Width(), buttonMetrics.horizontalAdvance("Defaults"));
+}
+
+}  // namespace

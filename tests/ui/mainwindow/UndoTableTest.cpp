@@ -1,0 +1,362 @@
+// Every control of every editor, as the main window shows them, is one step
+// that the Edit menu undoes and redoes bit for bit: the controls are found in
+// the editor shown (every pigment and normal kind, the finish, the twelve
+// transforms), each is worked as a user would, and each step is checked.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "colormap/ColorCell.h"
+#include "colormap/ColorMapEditor.h"
+#include "kit/Button.h"
+#include "kit/MenuField.h"
+#include "kit/PopUpMenu.h"
+#include "kit/TextControl.h"
+#include "ui/mainwindow/MainWindowFixture.h"
+#include "editors/ColorListPanel.h"
+#include "support/SliderDrag.h"
+#include "editors/NormalEditor.h"
+#include "editors/PigmentEditor.h"
+#include "widgets/SliderField.h"
+
+namespace {
+
+using testing_support::MainWindowTest;
+
+std::string Bytes(const Texture &texture) { return texture.Flatten().Flatten(); }
+
+template <class V>
+bool Inside(const QWidget *widget)
+{
+    for (const QWidget *up = widget->parentWidget(); up != nullptr; up = up->parentWidget())
+        if (dynamic_cast<const V *>(up) != nullptr)
+            return true;
+    return false;
+}
+
+// The editor's controls of one class, in the order they were made (our
+// widget classes have no meta-object of their own, so findChildren cannot
+// tell them apart).
+template <class C>
+std::vector<C *> ControlsOf(QWidget *editor)
+{
+    std::vector<C *> controls;
+    for (QWidget *child : editor->findChildren<QWidget *>())
+        if (auto *control = dynamic_cast<C *>(child))
+            controls.push_back(control);
+    return controls;
+}
+
+class UndoTableTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Start();
+        texture = NewTexture("Table");
+        ASSERT_NE(texture, nullptr);
+    }
+
+    void Undo()
+    {
+        window->undoItem->Action()->trigger();
+        kit::DrainMessages();
+    }
+    void Redo()
+    {
+        window->redoItem->Action()->trigger();
+        kit::DrainMessages();
+    }
+
+    // Shows the editor of a row of the texture: `part` null for the
+    // texture's own rows, else the part row the transform row is under.
+    kit::View *ShowEditor(const char *row, const char *part = nullptr)
+    {
+        int32_t from = Row("Table");
+        if (part != nullptr) {
+            from = Row(part, from);
+            List()->Expand(List()->ItemAt(from));
+            kit::DrainMessages();
+        }
+        // The row of that name right under the parent row.
+        int32_t index = Row(row, from + 1);
+        while (index >= 0 && List()->Superitem(List()->ItemAt(index)) != List()->ItemAt(from))
+            index = Row(row, index + 1);
+        // Showing an editor is no edit.
+        const std::string before = Bytes(*texture);
+        const size_t steps = Session()->UndoCount();
+        Click(index);
+        EXPECT_EQ(Bytes(*texture), before) << "showing the " << row << " editor wrote to the texture";
+        EXPECT_EQ(Session()->UndoCount(), steps);
+        return window->shownSectionView;
+    }
+
+    // One row of the table: `work` changes the texture as a user would; the
+    // step must be named `name` in the Edit menu, and after Undo the texture
+    // and what `shown` reads from the editor are as before, after Redo as
+    // after the step.
+    void CheckStep(const std::string &what, const std::string &name, const std::function<void()> &work,
+                   const std::function<std::string()> &shown)
+    {
+        SCOPED_TRACE(what);
+        const std::string before = Bytes(*texture), shownBefore = shown();
+        const size_t steps = Session()->UndoCount();
+        work();
+        const std::string after = Bytes(*texture), shownAfter = shown();
+        ASSERT_NE(after, before) << "nothing changed";
+        EXPECT_EQ(Session()->UndoCount(), steps + 1) << "not one step";
+        EXPECT_EQ(window->undoItem->Label(), "Undo " + name);
+        EXPECT_NE(shownAfter, shownBefore) << "the editor does not show the change";
+
+        Undo();
+        EXPECT_EQ(Bytes(*texture), before) << "undo is not bit for bit";
+        EXPECT_EQ(shown(), shownBefore);
+        EXPECT_EQ(window->redoItem->Label(), "Redo " + name);
+        Redo();
+        EXPECT_EQ(Bytes(*texture), after) << "redo is not bit for bit";
+        EXPECT_EQ(shown(), shownAfter);
+        ++checked;
+    }
+
+    // Works every control the editor shows, in the order they were made.
+    // A transform's fields are one step named after the transform.
+    void CheckControls(kit::View *editor, const std::string &where, const char *transform = nullptr)
+    {
+        ASSERT_NE(editor, nullptr) << where;
+        const int before = checked;
+        auto shownIn = [this](QWidget *widget) { return widget->isVisibleTo(window); };
+
+        for (SliderField *row : ControlsOf<SliderField>(editor)) {
+            if (!shownIn(row))
+                continue;
+            QSlider *slider = row->Slider();
+            // The embedded color editor of a pattern of several colors
+            // changes a whole color at a time.
+            const std::string label = Inside<ColorListPanel>(row)
+                                          ? "Color"
+                                          : row->LabelView()->text().toStdString();
+            const Qt::Key key = slider->value() == slider->maximum() ? Qt::Key_Home : Qt::Key_End;
+            CheckStep(
+                where + " / " + label, label,
+                [&] {
+                    QTest::keyClick(slider, key);
+                    kit::DrainMessages();
+                },
+                [row] { return row->NumberField()->text().toStdString(); });
+        }
+
+        for (kit::MenuField *field : ControlsOf<kit::MenuField>(editor)) {
+            if (!shownIn(field) || IsKindMenu(field))
+                continue;
+            kit::MenuItem *other = nullptr;
+            for (int32_t i = 0; i < field->Menu()->CountItems() && other == nullptr; ++i) {
+                kit::MenuItem *item = field->Menu()->ItemAt(i);
+                if (item->Label()[0] != '\0' && !item->IsMarked())
+                    other = item;
+            }
+            ASSERT_NE(other, nullptr) << where << " / " << field->Label();
+            CheckStep(
+                where + " / " + field->Label(), field->Label(),
+                [other] {
+                    other->Action()->trigger();
+                    kit::DrainMessages();
+                },
+                [field] {
+                    kit::MenuItem *marked = field->Menu()->FindMarked();
+                    return std::string(marked != nullptr ? marked->Label() : "");
+                });
+        }
+
+        for (kit::TextControl *field : ControlsOf<kit::TextControl>(editor)) {
+            if (!shownIn(field))
+                continue;
+            const bool path = std::string(field->Name()) == "image path";
+            const std::string value = path ? "/maps/wall.png" : std::stof(field->Text()) == 2.5f ? "3.5" : "2.5";
+            CheckStep(
+                where + " / " + field->Name(), path ? "Image file" : transform != nullptr ? transform : field->Name(),
+                [field, &value] {
+                    QLineEdit *line = field->LineEdit();
+                    line->setFocus();
+                    line->selectAll();
+                    QTest::keyClicks(line, QString::fromStdString(value));
+                    QTest::keyClick(line, Qt::Key_Return);
+                    kit::DrainMessages();
+                },
+                // A confirmed number stays as typed ("2.5") until the model
+                // is shown again ("2.500"): compared by value.
+                [field, path] { return path ? std::string(field->Text()) : std::to_string(std::stof(field->Text())); });
+        }
+
+        // Defaults last, when the rows above have moved off them.
+        for (kit::Button *button : ControlsOf<kit::Button>(editor)) {
+            if (!shownIn(button) || std::string(button->Name()) != "defaults")
+                continue;
+            CheckStep(
+                where + " / Defaults", "Defaults",
+                [button] {
+                    QTest::mouseClick(button->PushButton(), Qt::LeftButton);
+                    kit::DrainMessages();
+                },
+                [editor] {
+                    std::string rows;
+                    for (SliderField *row : ControlsOf<SliderField>(editor))
+                        rows += row->NumberField()->text().toStdString() + "|";
+                    return rows;
+                });
+        }
+        // Only a normal of kind None has nothing to set.
+        if (where != "Normal None") {
+            EXPECT_GT(checked, before) << where << ": no control found";
+        }
+    }
+
+    bool IsKindMenu(const kit::MenuField *field) const
+    {
+        auto *pigment = dynamic_cast<PigmentEditor *>(window->pigmentView);
+        auto *normal = dynamic_cast<NormalEditor *>(window->normalView);
+        return (pigment != nullptr && field == pigment->typeMenu) || (normal != nullptr && field == normal->typeMenu);
+    }
+
+    // Every kind of a part's menu: switching to it is a step, then its
+    // panel's controls are.
+    void CheckKinds(const char *part, kit::MenuField *kindMenu, const char *stepName)
+    {
+        ShowEditor(part);
+        for (int32_t i = 0; i < kindMenu->Menu()->CountItems(); ++i) {
+            kit::MenuItem *item = kindMenu->Menu()->ItemAt(i);
+            const std::string label = item->Label();
+            if (label.empty())
+                continue;
+            if (!item->IsMarked())
+                CheckStep(
+                    std::string(part) + " kind " + label, stepName,
+                    [item] {
+                        item->Action()->trigger();
+                        kit::DrainMessages();
+                    },
+                    [kindMenu] { return std::string(kindMenu->Menu()->FindMarked()->Label()); });
+            CheckControls(window->shownSectionView, std::string(part) + " " + label);
+            // A pattern of several colors edits the one of the cell chosen.
+            for (auto *colors : ControlsOf<ColorListPanel>(window->shownSectionView)) {
+                if (!colors->isVisibleTo(window))
+                    continue;
+                for (int32_t cell = 1; cell < colors->CountCells(); ++cell) {
+                    QTest::mouseClick(colors->colorCells[cell], Qt::LeftButton, {}, QPoint(10, 10));
+                    kit::DrainMessages();
+                    CheckControls(window->shownSectionView,
+                                  std::string(part) + " " + label + " color " + std::to_string(cell + 1));
+                }
+            }
+        }
+    }
+
+    static EditSession *Session() { return app->Session(); }
+
+    Texture *texture = nullptr;
+    int checked = 0;  // steps checked so far
+};
+
+TEST_F(UndoTableTest, EveryControlOfEveryEditorIsOneStepUndoneAndRedoneBitForBit)
+{
+    auto *pigment = dynamic_cast<PigmentEditor *>(window->pigmentView);
+    auto *normal = dynamic_cast<NormalEditor *>(window->normalView);
+    ASSERT_NE(pigment, nullptr);
+    ASSERT_NE(normal, nullptr);
+    CheckKinds("Pigment", pigment->typeMenu, "Pigment kind");
+    CheckKinds("Normal", normal->typeMenu, "Normal kind");
+    CheckControls(ShowEditor("Finish"), "Finish");
+    for (const char *transform : {"Rotate", "Scale", "Translate"}) {
+        CheckControls(ShowEditor(transform), std::string("Texture ") + transform, transform);
+        for (const char *part : {"Pigment", "Normal", "Finish"})
+            CheckControls(ShowEditor(transform, part), std::string(part) + " " + transform, transform);
+    }
+}
+
+// A drag from press to release is one step however many values it passes;
+// a typed value is one more; a new edit after an undo leaves nothing to redo.
+TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
+{
+    kit::View *editor = ShowEditor("Finish");
+    SliderField *phong = nullptr;
+    for (SliderField *row : ControlsOf<SliderField>(editor))
+        if (row->LabelView()->text() == "Phong")
+            phong = row;
+    ASSERT_NE(phong, nullptr);
+    const float start = texture->finish->phong;
+
+    std::vector<float> passed;
+    struct Watcher : EditObserver {
+        std::vector<float> *passed;
+        Texture *texture;
+        void SessionChanged(const EditChange &) override { passed->push_back(texture->finish->phong); }
+    } watcher;
+    watcher.passed = &passed;
+    watcher.texture = texture;
+    Session()->AddObserver(&watcher);
+    // Each move is delivered before the next one, as when a user drags.
+    QSlider *slider = phong->Slider();
+    QPoint at = testing_support::ThumbCentre(slider);
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    for (int moved = 0; moved < 60; moved += 6) {
+        at.rx() += 6;
+        QTest::mouseMove(slider, at);
+        kit::DrainMessages();
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    kit::DrainMessages();
+    Session()->RemoveObserver(&watcher);
+    const float dragged = texture->finish->phong;
+    ASSERT_GT(passed.size(), 3u) << "the drag should report as it goes";
+    EXPECT_EQ(Session()->UndoCount(), 2u);  // the new texture, the drag
+    EXPECT_STREQ(window->undoItem->Label(), "Undo Phong");
+
+    QLineEdit *field = phong->NumberField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "0.75");
+    QTest::keyClick(field, Qt::Key_Return);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->finish->phong, 0.75f);
+    EXPECT_EQ(Session()->UndoCount(), 3u);
+
+    Undo();
+    EXPECT_EQ(texture->finish->phong, dragged);
+    Undo();
+    EXPECT_EQ(texture->finish->phong, start);
+    EXPECT_TRUE(window->redoItem->IsEnabled());
+    QTest::keyClick(phong->Slider(), Qt::Key_End);
+    kit::DrainMessages();
+    EXPECT_FALSE(window->redoItem->IsEnabled());
+    EXPECT_STREQ(window->redoItem->Label(), "Redo");
+    EXPECT_EQ(Session()->UndoCount(), 2u);
+}
+
+// The color map editor is a window of its own: the keys undo and redo there
+// too.
+TEST_F(UndoTableTest, TheKeysUndoAndRedoInTheColorMapEditorToo)
+{
+    Session()->Set("Turbulence", &InPigment<&Pigment::turbulence>, 0.5f);
+    ColorMapEditor *editor = app->colorMapWindow;
+    editor->Show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->pigment->turbulence, 0.0f);
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->pigment->turbulence, 0.5f);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    kit::DrainMessages();
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->pigment->turbulence, 0.5f);
+    editor->Hide();
+}
+
+}  // namespace

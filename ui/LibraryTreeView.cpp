@@ -1,0 +1,303 @@
+#include "ui/LibraryTreeView.h"
+
+#include <cstring>
+
+#include "app/KelvaneApp.h"
+#include "library/TextureLibrary.h"
+#include "kit/Colors.h"
+#include "kit/Images.h"
+#include "kit/ScrollView.h"
+#include "model/Texture.h"
+#include "ui/LibraryRow.h"
+#include "ui/LibraryList.h"
+#include "ui/MainWindow.h"
+#include "ui/TextureSwatches.h"
+
+namespace {
+
+// How often the tree takes what the background has read, while it reads.
+constexpr int kReadPollMs = 30;
+
+std::unique_ptr<QImage> LoadIcon(const char *name)
+{
+    QImage image = kit::ResourceImage(name);
+    if (image.isNull())
+        return nullptr;
+    return std::make_unique<QImage>(std::move(image));
+}
+
+}  // namespace
+
+LibraryTreeView::LibraryTreeView(kit::Rect frame)
+    : kit::Box(frame, "tree view", kit::kFollowLeft | kit::kFollowTopBottom,
+               kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kPlainBorder)
+{
+    SetViewColor(kit::PanelBackgroundColor());
+    LoadIconsBitmaps_();
+}
+
+LibraryTreeView::~LibraryTreeView() = default;
+
+void LibraryTreeView::LoadIconsBitmaps_()
+{
+    iconTextureLib = LoadIcon("IconTextureLib");
+    iconTexture = LoadIcon("IconTexture");
+    iconPigment = LoadIcon("IconPigment");
+    iconNormal = LoadIcon("IconNormal");
+    iconFinish = LoadIcon("IconFinish");
+    iconRotate = LoadIcon("IconRotate");
+    iconScale = LoadIcon("IconScale");
+    iconTranslate = LoadIcon("IconTranslate");
+}
+
+void LibraryTreeView::AttachedToWindow()
+{
+    kit::Box::AttachedToWindow();
+    if (listView != nullptr)
+        return;
+
+    kit::Rect r = Bounds();
+    r.right -= kit::ScrollView::kScrollBarSize;
+    r.InsetBy(6, 6);
+    listView = new LibraryList(r, "texture tree");
+    swatches = std::make_unique<TextureSwatches>(listView, SwatchCache());
+    AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
+                                 kit::kFancyBorder));
+
+    rootItem = new LibraryRow("Texture Library", iconTextureLib.get(), true);
+    listView->AddItem(rootItem);
+
+    listView->SetSubitemMaker([this](kit::ListItem *row) { AddPartRows(static_cast<LibraryRow *>(row)); });
+
+    // A large library folder is listed, then read, in the background; the
+    // read timer takes what is done at each turn, so that neither competes
+    // with making the window.
+    QObject::connect(&readTimer_, &QTimer::timeout, [this] { TakeReadTextures(false); });
+    if (app->LibraryListed(true))
+        ShowLibrary();
+    if (!showsLibrary_ || app->ReadsInBackground())
+        readTimer_.start(kReadPollMs);
+}
+
+void LibraryTreeView::ShowLibrary()
+{
+    if (showsLibrary_)
+        return;
+    showsLibrary_ = true;
+    // Every file has its row, named after the file until its texture is
+    // read; an unreadable one is marked. The listing comes in the order the
+    // names are shown in, so the rows are added closed and in order, and
+    // the sort only places textures made before the listing was over.
+    const std::vector<std::string> &files = app->OpenLibrary();
+    rowOfFile_.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        LibraryRow *row =
+            AddRow(TextureLibrary::NameOfFile(files[i]).c_str(), ITEM_TEXTURE, iconTexture.get(), false, rootItem);
+        row->SetSubitemsLater(true);
+        row->unreadFile = int32_t(i);
+        rowOfFile_.push_back(row);
+    }
+    SortTextures();
+    // Said once the window is up, over the empty tree it explains.
+    if (!app->Library().ListingError().empty())
+        kit::PostMessage(Window(), MSG_LIBRARY_UNREADABLE);
+    const std::vector<LibraryRow *> rows = rowOfFile_;
+    // A small library is read whole now.
+    if (!app->ReadsInBackground())
+        TakeReadTextures(false);
+    // The last texture of the listing is selected, as when each was added,
+    // unless the user has chosen one meanwhile.
+    if (listView->CurrentSelection() >= 0)
+        return;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (TextureOfRow(*row) != nullptr) {
+            SelectRow(*row);
+            // The row of the texture the window shows is in sight.
+            listView->ScrollToSelection();
+            break;
+        }
+    }
+}
+
+Texture *LibraryTreeView::TextureOfRow(LibraryRow *row)
+{
+    if (row == nullptr || row->kind != ITEM_TEXTURE)
+        return nullptr;
+    if (row->unreadFile >= 0) {
+        Attach(row, app->TextureOfFile(size_t(row->unreadFile)));
+        listView->Invalidate();
+    }
+    return static_cast<Texture *>(row->object);
+}
+
+void LibraryTreeView::ReadAllTextures() { TakeReadTextures(true); }
+
+void LibraryTreeView::TakeReadTextures(bool wait)
+{
+    if (!showsLibrary_) {
+        if (!wait && !app->LibraryListed(false))
+            return;
+        ShowLibrary();
+    }
+    app->StartReading();
+    const std::vector<std::pair<size_t, Texture *>> taken = app->TakeReadTextures(wait);
+    for (const auto &[file, texture] : taken)
+        if (LibraryRow *row = rowOfFile_[file])
+            Attach(row, texture);
+    if (!app->ReadingTextures()) {
+        readTimer_.stop();
+        // Rows the reader did not answer for (all of them when the library
+        // was read whole at the start) take their texture now.
+        for (LibraryRow *row : rowOfFile_)
+            if (row != nullptr)
+                Attach(row, app->TextureOfFile(size_t(row->unreadFile)));
+        std::vector<LibraryRow *>().swap(rowOfFile_);
+        showsEveryTexture_ = true;
+        if (sortWhenRead_) {
+            sortWhenRead_ = false;
+            SortTextures();
+        }
+        // The whole library is known now: the swatches it lacks are asked for.
+        if (!swatchesFilledIn_) {
+            swatchesFilledIn_ = true;
+            swatches->FillIn(app->textures);
+        }
+    } else if (taken.empty()) {
+        return;
+    }
+    listView->Invalidate();
+}
+
+void LibraryTreeView::Attach(LibraryRow *row, Texture *texture)
+{
+    if (row->unreadFile < 0)
+        return;
+    rowOfFile_[size_t(row->unreadFile)] = nullptr;
+    row->unreadFile = -1;
+    if (texture == nullptr) {
+        // Its file stays as it is; the row says why it shows nothing.
+        row->unreadable = true;
+        row->SetSubitemsLater(false);
+    } else {
+        row->SetObject(texture);
+        if (strcmp(row->name, texture->name) != 0) {
+            row->SetName(texture->name);
+            sortWhenRead_ = true;
+        }
+    }
+}
+
+LibraryRow *LibraryTreeView::AddTexture(Texture *texture, const char *parent, bool select)
+{
+    if (parent != nullptr || texture == nullptr || listView == nullptr)
+        return nullptr;
+    LibraryRow *row = AddTextureRows(texture, select);
+    SortTextures();
+    // A new row under a closed root could not be seen nor selected.
+    listView->Expand(rootItem);
+    if (!select)
+        return row;
+    SelectRow(row);
+    listView->ScrollToSelection();
+    return row;
+}
+
+void LibraryTreeView::RemoveTexture(const Texture *texture)
+{
+    if (LibraryRow *row = RowOf(texture)) {
+        listView->RemoveItem(row);
+        delete row;
+    }
+    // It may be freed later, with the step that took it out.
+    swatches->Forget(texture);
+}
+
+void LibraryTreeView::ShowName(const Texture *texture)
+{
+    if (LibraryRow *row = RowOf(texture)) {
+        row->SetName(texture->name);
+        listView->Invalidate();
+    }
+}
+
+void LibraryTreeView::SelectTexture(const Texture *texture)
+{
+    LibraryRow *row = RowOf(texture);
+    if (row == nullptr)
+        return;
+    // A part's row of the texture may be the one selected.
+    for (auto *selected = static_cast<LibraryRow *>(listView->ItemAt(listView->CurrentSelection()));
+         selected != nullptr; selected = static_cast<LibraryRow *>(listView->Superitem(selected)))
+        if (selected == row)
+            return;
+    listView->Expand(rootItem);
+    SelectRow(row);
+    listView->ScrollToSelection();
+}
+
+LibraryRow *LibraryTreeView::RowOf(const Texture *texture) const
+{
+    if (texture == nullptr || rootItem == nullptr)
+        return nullptr;
+    const int32_t count = listView->CountItemsUnder(rootItem, true);
+    for (int32_t i = 0; i < count; ++i) {
+        auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
+        if (row->object == texture)
+            return row;
+    }
+    return nullptr;
+}
+
+LibraryRow *LibraryTreeView::AddTextureRows(Texture *texture, bool expanded)
+{
+    LibraryRow *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), false, rootItem);
+    row->SetObject(texture);
+    row->SetSubitemsLater(true);
+    if (expanded)
+        listView->Expand(row);
+    return row;
+}
+
+void LibraryTreeView::AddPartRows(LibraryRow *row)
+{
+    if (row->unreadable)
+        return;
+    struct Part {
+        const char *label;
+        int32_t kind;
+        const QImage *icon;
+    };
+    const Part parts[] = {
+        {"Pigment", ITEM_PIGMENT, iconPigment.get()},
+        {"Normal", ITEM_NORMAL, iconNormal.get()},
+        {"Finish", ITEM_FINISH, iconFinish.get()},
+    };
+    const Part transforms[] = {
+        {"Rotate", ITEM_ROTATE, iconRotate.get()},
+        {"Scale", ITEM_SCALE, iconScale.get()},
+        {"Translate", ITEM_TRANSLATE, iconTranslate.get()},
+    };
+    for (const Part &part : parts) {
+        LibraryRow *partRow = AddRow(part.label, part.kind, part.icon, false, row);
+        for (const Part &transform : transforms)
+            AddRow(transform.label, transform.kind, transform.icon, true, partRow);
+    }
+    for (const Part &transform : transforms)
+        AddRow(transform.label, transform.kind, transform.icon, true, row);
+}
+
+LibraryRow *LibraryTreeView::AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded,
+                                  LibraryRow *parent)
+{
+    auto *row = new LibraryRow(label, icon, expanded);
+    row->kind = kind;
+    // A texture row measures itself with its swatch when it joins the list.
+    if (kind == ITEM_TEXTURE)
+        row->swatches = swatches.get();
+    listView->AddUnder(row, parent);
+    return row;
+}
+
+void LibraryTreeView::SortTextures() { listView->SortItemsUnder(rootItem, true, CompareKrListItems); }
+
+void LibraryTreeView::SelectRow(LibraryRow *row) { listView->Select(listView->IndexOf(row)); }

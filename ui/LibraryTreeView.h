@@ -1,0 +1,100 @@
+#pragma once
+// The left column of the main window: the texture library as an outline,
+// "Texture Library" at the root, a row per texture sorted by name and under
+// each its parts. Attaching it to the window opens the library.
+//
+// A large library is read in the background: its rows show the names the
+// file names give at once, and take their textures as they are read, or
+// when a row is selected first. The rows of a texture's parts are made when
+// the texture row is first opened.
+
+#include <QImage>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "kit/Box.h"
+
+class LibraryRow;
+class LibraryList;
+class Texture;
+class TextureSwatches;
+
+class LibraryTreeView : public kit::Box {
+public:
+    explicit LibraryTreeView(kit::Rect frame);
+    ~LibraryTreeView() override;
+
+    // Builds the list and, once the library folder is listed, the rows of
+    // every library file.
+    void AttachedToWindow() override;
+    // True once the rows of the library files are there.
+    bool ShowsLibrary() const { return showsLibrary_; }
+    // True once every row has its texture (or its mark).
+    bool ShowsEveryTexture() const { return showsEveryTexture_; }
+
+    // The texture of a texture row, read now when it is still unread; null
+    // for any other row and for a texture that cannot be read (its row is
+    // then marked).
+    Texture *TextureOfRow(LibraryRow *row);
+    // Waits for the textures still read in the background and gives their
+    // rows their textures.
+    void ReadAllTextures();
+
+    // Adds the rows of `texture` at its sorted place, open, and selects its
+    // row (reported to the main window); with `select` false (the other
+    // textures of an import) closed and not selected. Textures live under
+    // the root only: a non-null parent adds nothing and returns null.
+    LibraryRow *AddTexture(Texture *texture, const char *parent, bool select = true);
+    // Takes the texture's rows away (nothing when it has none).
+    void RemoveTexture(const Texture *texture);
+    // The row shows the texture's name again; it keeps its place (rows are
+    // sorted only when a texture is added).
+    void ShowName(const Texture *texture);
+    // Selects the texture's row unless a row of that texture is selected.
+    void SelectTexture(const Texture *texture);
+    // The texture's row; null when it has none.
+    LibraryRow *RowOf(const Texture *texture) const;
+
+    LibraryList *listView = nullptr;
+    LibraryRow *rootItem = nullptr;
+    // The texture rows' swatches; made with the list.
+    std::unique_ptr<TextureSwatches> swatches;
+    // Null where the program has no such picture.
+    std::unique_ptr<QImage> iconTextureLib;
+    std::unique_ptr<QImage> iconTexture;
+    std::unique_ptr<QImage> iconPigment;
+    std::unique_ptr<QImage> iconNormal;
+    std::unique_ptr<QImage> iconFinish;
+    std::unique_ptr<QImage> iconRotate;
+    std::unique_ptr<QImage> iconScale;
+    std::unique_ptr<QImage> iconTranslate;
+
+private:
+    void LoadIconsBitmaps_();
+    // The texture row and its sub-rows, appended under the root.
+    LibraryRow *AddTextureRows(Texture *texture, bool expanded);
+    // Adds the rows of the listed files and selects the last, once.
+    void ShowLibrary();
+    // The part rows under a texture row, made when it first opens.
+    void AddPartRows(LibraryRow *row);
+    // Takes the textures read in the background (all of them with `wait`).
+    void TakeReadTextures(bool wait);
+    // A row of a file that was unread gets its texture, or its mark; the
+    // caller redraws the list.
+    void Attach(LibraryRow *row, Texture *texture);
+    LibraryRow *AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded, LibraryRow *parent);
+    void SortTextures();
+    void SelectRow(LibraryRow *row);
+
+    // The row of each listed file (by its place in the listing) while the
+    // file is not read; null once it is. Emptied when all is read.
+    std::vector<LibraryRow *> rowOfFile_;
+    // Asks for what the background read while it reads.
+    QTimer readTimer_;
+    bool showsLibrary_ = false;
+    bool showsEveryTexture_ = false;
+    // A row took a name other than its file's: sorted again when all is read.
+    bool sortWhenRead_ = false;
+    bool swatchesFilledIn_ = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// A whole number in a range, as label, slider and number field in one row.
+// The track's limits are fixed at construction; SetRange may later accept
+// numbers beyond them, which the track then shows at its end. The slider
+// reports once, when the thumb is released or moved by keyboard, with
+// KRFS_VALUE_CHANGED (widgets/FloatSlider.h) to the target.
+
+#include <cstdint>
+
+#include "widgets/FloatSlider.h"
+
+class IntSlider : public SliderField {
+public:
+    IntSlider(kit::Rect frame, const char *name, int32_t min, int32_t max, int32_t divider);
+
+    // The accepted numbers; the current value is pulled inside them.
+    void SetRange(int32_t min, int32_t max);
+    void SetKeyIncrementValue(int32_t step);
+
+    // Silent. A number outside the range leaves the value alone and puts the
+    // widget out of range (see SliderField).
+    void SetValue(int32_t v) override;
+    int32_t GetValue() const { return value; }
+
+private:
+    void SliderMoved() override;
+    void NumberEntered() override;
+
+    int32_t min;
+    int32_t max;
+    int32_t value = 0;
+    int32_t heldValue = 0;  // the number shown while out of range
+};

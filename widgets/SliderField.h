@@ -1,0 +1,85 @@
+#pragma once
+// The row shared by the float and the integer slider: a right-aligned label,
+// a horizontal slider and a small number field. The row lays its three
+// pieces out itself and turns their Qt signals into the slider family's own
+// messages (KRFS_INVOKE_SLIDER, KRFS_TEXT_ENTERED), posted to itself; the
+// subclass decides what a move or a typed number means.
+//
+// "Out of range": a slider cannot show a value outside its range. When the
+// owner sets such a value the row keeps the slider where it was but shows the
+// value in the number field, set apart (italic, dark red), and IsOutOfRange()
+// tells the owner that the slider does not hold the model's value, so it must
+// not be written back. The state ends when the owner sets a value the slider
+// can show, or when the user moves or types into this very slider.
+
+#include <cstdint>
+#include <string>
+
+#include "kit/Colors.h"
+#include "kit/Control.h"
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+class SliderField : public kit::Control {
+public:
+    ~SliderField() override;
+
+    // Fills the slider bar between its left end and the thumb with `color`.
+    void SetBarColor(kit::RgbColor color);
+    // The label becomes `divider` pixels wide; the slider's left edge follows,
+    // its right edge and the number field stay.
+    void SetDivider(float divider);
+    float Divider() const { return divider_; }
+
+    bool IsOutOfRange() const { return outOfRange_; }
+
+    // Every change the row reports carries a stroke number ("stroke", int32)
+    // and the row ("source", pointer): one stroke from pressing the thumb to
+    // releasing it, a new one for every typed number and every key step, so
+    // that the edit session makes one undoable step of each.
+    uint32_t Stroke() const { return reportStroke_; }
+
+    void MessageReceived(kit::Message *message) override;
+    void FrameResized(float width, float height) override;
+
+    // The pieces, for tests and for focus handling.
+    QSlider *Slider() const { return slider_; }
+    QLineEdit *NumberField() const { return numberField_; }
+    QLabel *LabelView() const { return label_; }
+
+protected:
+    // `continuous`: the slider reports every step while the thumb is dragged;
+    // otherwise only when it is released or moved by keyboard.
+    SliderField(kit::Rect frame, const char *name, int32_t divider, int sliderMin, int sliderMax,
+                const char *initialText, bool continuous);
+
+    // KRFS_INVOKE_SLIDER and KRFS_TEXT_ENTERED arrive here.
+    virtual void SliderMoved() = 0;
+    virtual void NumberEntered() = 0;
+
+    // Display only: none of these sends anything.
+    void ShowText(const std::string &text);
+    std::string FieldText() const;
+    void MoveSliderTo(int position);
+    int SliderPosition() const;
+    void SetOutOfRange(bool outOfRange);
+    // Sends the user's change to the target, with the stroke it belongs to.
+    void Report();
+
+    // Enter in the number field confirms the number and nothing else: it
+    // must not go on to press the window's default button.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void LayoutRow();
+
+    QLabel *label_;
+    QSlider *slider_;
+    QLineEdit *numberField_;
+    float divider_;
+    bool outOfRange_ = false;
+    uint32_t stroke_ = 0;        // of the thumb's press
+    uint32_t reportStroke_ = 0;  // of the change being reported
+};
