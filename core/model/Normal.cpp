@@ -52,6 +52,7 @@ std::string Normal::Text(signed char indent) const
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
+    text += transforms.Text(inner);
     text += prefix + "}\n";
     return text;
 }
@@ -68,6 +69,10 @@ kit::Message Normal::Flatten() const
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
+    // Only where there are any: an archive without them is the one
+    // earlier versions wrote and read.
+    if (!transforms.empty())
+        message.AddMessage("transforms", transforms.Flatten());
     return message;
 }
 
@@ -88,5 +93,6 @@ int32_t Normal::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    transforms.Unflatten(message->MessageAt("transforms"));
     return 0;
 }

@@ -103,6 +103,7 @@ std::string Pigment::Text(signed char indent) const
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
+    text += transforms.Text(inner);
     text += prefix + "}\n";
     return text;
 }
@@ -161,6 +162,10 @@ kit::Message Pigment::Flatten() const
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
+    // Only where there are any: an archive without them is the one
+    // earlier versions wrote and read.
+    if (!transforms.empty())
+        message.AddMessage("transforms", transforms.Flatten());
     return message;
 }
 
@@ -203,5 +208,6 @@ int32_t Pigment::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    transforms.Unflatten(message->MessageAt("transforms"));
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "model/Color.h"
 #include "model/ColorMap.h"
 #include "model/ImageFile.h"
+#include "model/TransformList.h"
 #include "model/VectorXYZ.h"
 
 enum PigmentType : int32_t {
@@ -84,6 +85,8 @@ public:
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+    // Applied after rotate, scale and translate, in order.
+    TransformList transforms;
 
     Pigment();
 

@@ -79,6 +79,7 @@ std::string Texture::Text(signed char indent) const
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
+    text += transforms.Text(inner);
     text += prefix + "}\n";
     return text;
 }
@@ -133,7 +134,7 @@ std::string Texture::DeclaredText() const
     }
     // The texture's transformation goes inside the part's block, after the
     // part's own, where the texture would apply it.
-    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2);
+    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2) + transforms.Text(2);
     part.insert(part.size() - 3, transform);  // before the closing "\t}\n"
     return part;
 }
@@ -174,9 +175,14 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
     return written && closed ? 0 : kit::kFileError;
 }
 
+bool Texture::IsPlain() const
+{
+    return kind == kTexture && transforms.empty() && pigment->transforms.empty() && normal->transforms.empty();
+}
+
 kit::Message Texture::Flatten() const
 {
-    kit::Message message(kind == kTexture ? kArchiveCode : kExtendedArchiveCode);
+    kit::Message message(IsPlain() ? kArchiveCode : kExtendedArchiveCode);
     message.AddString("name", name);
     if (kind != kTexture)
         message.AddInt32("kind", kind);
@@ -186,6 +192,8 @@ kit::Message Texture::Flatten() const
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
+    if (!transforms.empty())
+        message.AddMessage("transforms", transforms.Flatten());
     return message;
 }
 
@@ -214,5 +222,6 @@ int32_t Texture::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    transforms.Unflatten(message->MessageAt("transforms"));
     return 0;
 }

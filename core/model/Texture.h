@@ -12,6 +12,7 @@
 #include "model/Finish.h"
 #include "model/Normal.h"
 #include "model/Pigment.h"
+#include "model/TransformList.h"
 #include "model/VectorXYZ.h"
 
 class Texture {
@@ -34,6 +35,8 @@ public:
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+    // Applied after rotate, scale and translate, in order.
+    TransformList transforms;
     // Also the POV-Ray identifier and the base of the library file name.
     char name[kMaxNameLength + 1] = {};
 
@@ -97,6 +100,8 @@ public:
     int32_t Unflatten(const kit::Message *message);
 
 private:
+    // Whether the archive of a plain texture says all of this one.
+    bool IsPlain() const;
     // What Declaration declares: Text(1), or the block of the part `kind` names.
     std::string DeclaredText() const;
 };

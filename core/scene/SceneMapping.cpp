@@ -47,17 +47,25 @@ void SetVector(VectorXYZ *vector, const SceneTransform::Vector &v)
     vector->z = Component(v[2]);
 }
 
-// The transformation of a part as the model writes it: its own rotate,
-// scale and translate, then the texture's.
+// The transformation of a part as the model writes it, before the
+// texture's: its own rotate, scale and translate when they make it, a
+// matrix otherwise (a scale along axes a later rotation turns).
 template <class Part>
 void SetTransform(const SceneTransform &part, const SceneTransform &textureInverse, Part *into)
 {
+    const SceneTransform own = part.Then(textureInverse);
     SceneTransform::Vector rotate, scale, translate;
-    if (!part.Then(textureInverse).Decompose(&rotate, &scale, &translate))
-        throw Refusal{"transformations that no single rotate, scale and translate make"};
-    SetVector(&into->rotate, rotate);
-    SetVector(&into->scale, scale);
-    SetVector(&into->translate, translate);
+    if (own.Decompose(&rotate, &scale, &translate)) {
+        SetVector(&into->rotate, rotate);
+        SetVector(&into->scale, scale);
+        SetVector(&into->translate, translate);
+        return;
+    }
+    std::array<float, 12> matrix;
+    const std::array<double, 12> values = own.Values();
+    for (size_t i = 0; i < matrix.size(); ++i)
+        matrix[i] = Component(values[i]);
+    into->transforms.AddMatrix(matrix);
 }
 
 // The type POV-Ray takes from the name when the model writes no keyword.

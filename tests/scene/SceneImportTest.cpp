@@ -128,6 +128,14 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              EXPECT_EQ(t.pigment->mandelIterations, 40);
              EXPECT_EQ(t.kind, Texture::kPigment);
          }},
+        // A scale along axes a later rotation turns is kept as a matrix.
+        {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }",
+         [](const Texture &t) {
+             ASSERT_EQ(t.pigment->transforms.steps.size(), 1u);
+             EXPECT_EQ(t.pigment->transforms.steps[0].kind, TransformList::kMatrix);
+             EXPECT_NE(t.pigment->Text(0).find("\tmatrix <0.70710677, 0.70710677, 0.000, -2.1213202, 2.1213202, 0.000, 0.000, 0.000, 1.000, 0.000, 0.000, 0.000>\n"), std::string::npos)
+                 << t.pigment->Text(0);
+         }},
         {"#declare T = pigment { spotted }", [](const Texture &t) { EXPECT_EQ(t.pigment->type, PIGMENT_BOZO); }},
         {"#declare T = pigment { mandel 5000 }", [](const Texture &t) { EXPECT_EQ(t.pigment->mandelIterations, 5000); }},
         {"#declare T = pigment { checker frequency 2 phase 0.5 }",
@@ -287,7 +295,6 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
-        {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }", "no single rotate, scale and translate"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
         {"#declare T = normal { gradient x }", "the normal pattern gradient"},
         {"#declare T = normal { bumps 0.5 slope_map { [0 <0, 1>] } }", "a slope map"},
