@@ -81,6 +81,8 @@ std::string Texture::Text(signed char indent) const
     text += translate.Text(inner);
     text += transforms.Text(inner);
     text += prefix + "}\n";
+    for (const std::unique_ptr<Texture> &layer : layers)
+        text += layer->Text(indent);
     return text;
 }
 
@@ -104,11 +106,16 @@ std::string Texture::SceneNotes() const
         notes += "; the declaration below is kept for reference only: rename the file (or link it under a short "
                  "plain name), put that path in it and take away the comment marks.\n";
     };
-    if ((kind == kTexture || kind == kPigment) && pigment->type == PIGMENT_IMAGE_MAP &&
-        ImageFile::IsWritable(pigment->imagePath))
-        note("image map", pigment->imagePath);
-    if ((kind == kTexture || kind == kNormal) && normal->type == NORMAL_BUMP_MAP && !normal->Text(0).empty())
-        note("bump map", normal->imagePath);
+    // The maps of the parts the text holds: the declared part, and every layer's.
+    auto maps = [&](const Texture &texture, const std::string &whose, bool withPigment, bool withNormal) {
+        if (withPigment && texture.pigment->type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(texture.pigment->imagePath))
+            note((whose + "image map").c_str(), texture.pigment->imagePath);
+        if (withNormal && texture.normal->type == NORMAL_BUMP_MAP && !texture.normal->Text(0).empty())
+            note((whose + "bump map").c_str(), texture.normal->imagePath);
+    };
+    maps(*this, "", kind == kTexture || kind == kPigment, kind == kTexture || kind == kNormal);
+    for (const std::unique_ptr<Texture> &layer : layers)
+        maps(*layer, "layer's ", true, true);
     return notes;
 }
 
@@ -177,7 +184,8 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
 
 bool Texture::IsPlain() const
 {
-    return kind == kTexture && transforms.empty() && pigment->transforms.empty() && normal->transforms.empty();
+    return kind == kTexture && transforms.empty() && pigment->transforms.empty() && normal->transforms.empty() &&
+           layers.empty();
 }
 
 kit::Message Texture::Flatten() const
@@ -194,6 +202,8 @@ kit::Message Texture::Flatten() const
     message.AddMessage("translate", translate.Flatten());
     if (!transforms.empty())
         message.AddMessage("transforms", transforms.Flatten());
+    for (const std::unique_ptr<Texture> &layer : layers)
+        message.AddMessage("layer", layer->Flatten());
     return message;
 }
 
@@ -223,5 +233,19 @@ int32_t Texture::Unflatten(const kit::Message *message)
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
     transforms.Unflatten(message->MessageAt("transforms"));
+    // A layer holds no layers: what an archive says of any is left out,
+    // and so is a layer that is no texture.
+    for (int32_t i = 0; layers.size() < kMaxLayers; ++i) {
+        const kit::Message *archived = message->MessageAt("layer", i);
+        if (archived == nullptr)
+            break;
+        auto layer = std::make_unique<Texture>();
+        if (layer->Unflatten(archived) != 0)
+            continue;
+        layer->name[0] = '\0';
+        layer->kind = kTexture;
+        layer->layers.clear();
+        layers.push_back(std::move(layer));
+    }
     return 0;
 }

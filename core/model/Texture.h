@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/Message.h"
 #include "model/Finish.h"
@@ -37,6 +38,9 @@ public:
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
     // Applied after rotate, scale and translate, in order.
     TransformList transforms;
+    // The textures over this one, bottom to top, as POV-Ray stacks them:
+    // whole textures without names, none with layers of its own.
+    std::vector<std::unique_ptr<Texture>> layers;
     // Also the POV-Ray identifier and the base of the library file name.
     char name[kMaxNameLength + 1] = {};
 
@@ -69,7 +73,7 @@ public:
     // a digit).
     static bool IsNameCharacter(char c);
 
-    // The "texture { ... }" block after `indent` TABs.
+    // The "texture { ... }" block after `indent` TABs, then one for each layer.
     std::string Text(signed char indent) const;
 
     // Comment lines for a scene that includes this texture's declaration:
@@ -98,6 +102,9 @@ public:
     // status ("Could not find message 'pigment'") when it holds no pigment,
     // with only the name read.
     int32_t Unflatten(const kit::Message *message);
+
+    // The most layers read from an archive; more are left out.
+    static constexpr size_t kMaxLayers = 64;
 
 private:
     // Whether the archive of a plain texture says all of this one.

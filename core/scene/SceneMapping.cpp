@@ -239,5 +239,11 @@ bool SceneMapping::ToTexture(const SceneTexture &scene, Texture *texture, std::s
         *reason = refusal.reason;
         return false;
     }
+    for (const SceneTexture &layer : scene.layers) {
+        auto over = std::make_unique<Texture>();
+        if (!ToTexture(layer, over.get(), reason))
+            return false;
+        texture->layers.push_back(std::move(over));
+    }
     return true;
 }

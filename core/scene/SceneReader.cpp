@@ -825,7 +825,7 @@ SceneReader::Value SceneReader::ParseValue()
                 Next();
                 SceneTexture layer;
                 ParseTexture(&layer);
-                texture->Refuse("layered textures (one texture over another)");
+                texture->AddLayer(std::move(layer));
             }
         } else if (kind == Value::kPigment) {
             ParsePigment(&texture->pigment);
@@ -1809,12 +1809,19 @@ void SceneReader::ParseTexture(SceneTexture *texture)
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    if (const SceneTexture *start = OpenBlock(Value::kTexture))
+    const SceneTexture *start = OpenBlock(Value::kTexture);
+    if (start != nullptr)
         *texture = *start;
     for (;;) {
         const SceneToken token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
             break;
+        // Which layers POV-Ray would change is not the model's to guess.
+        if (start != nullptr && !start->layers.empty()) {
+            texture->Refuse("changes to a layered texture");
+            SkipRestOfBlock();
+            continue;
+        }
         if (token.kind != SceneToken::kWord)
             Fail(token, token.kind == SceneToken::kEnd ? "Expected '}' to close the texture"
                                                        : "Unexpected '" + token.text + "' in a texture");

@@ -3,6 +3,7 @@
 // the texture as a whole (the parts' own transforms include it).
 
 #include <string>
+#include <vector>
 
 #include "scene/SceneFinish.h"
 #include "scene/ScenePattern.h"
@@ -13,19 +14,32 @@ struct SceneTexture {
     ScenePattern normal;
     SceneFinish finish;
     SceneTransform transform;
-    std::string unsupported;  // about the texture itself (layers, maps, ...)
+    std::vector<SceneTexture> layers;  // the textures over this one, bottom to top; none of their own
+    std::string unsupported;  // about the texture itself (maps, ...)
 
     void Refuse(const std::string &reason)
     {
         if (unsupported.empty())
             unsupported = reason;
     }
-    // The first reason of the texture or of one of its parts, or "".
+    // The first reason of the texture, of one of its parts or of a layer, or "".
     std::string Unsupported() const
     {
         for (const std::string *reason : {&unsupported, &pigment.unsupported, &normal.unsupported, &finish.unsupported})
             if (!reason->empty())
                 return *reason;
+        for (const SceneTexture &layer : layers)
+            if (const std::string reason = layer.Unsupported(); !reason.empty())
+                return reason;
         return "";
+    }
+    // Puts `layer` (with its own layers after it) over the layers held.
+    void AddLayer(SceneTexture layer)
+    {
+        std::vector<SceneTexture> above = std::move(layer.layers);
+        layer.layers.clear();
+        layers.push_back(std::move(layer));
+        for (SceneTexture &next : above)
+            layers.push_back(std::move(next));
     }
 };

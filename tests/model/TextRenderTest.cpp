@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,21 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
          },
          std::string("#declare KVN = texture { pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } }") +
              kFinish + " rotate 30*y matrix <1, 0.5, 0, 0, 1, 0, 0, 0, 1, 0.25, 0, 0> }\n"},
+        {"layers, bottom to top",
+         [] {
+             Texture t = Gradient();
+             auto layer = std::make_unique<Texture>();
+             layer->pigment->type = PIGMENT_BOZO;
+             layer->pigment->colorMap->AddColor(Color(1, 1, 1, 0, 0), 0);
+             layer->pigment->colorMap->AddColor(Color(0, 0, 0, 0, 1), 1);
+             layer->pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 0.3f, 0.3f, 0.3f);
+             layer->finish->phong = 1;
+             t.layers.push_back(std::move(layer));
+             return t;
+         },
+         std::string("#declare KVN = texture { pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } }") +
+             kFinish + " }\ntexture { pigment { bozo color_map { [0 rgb 1] [1 rgbt <0, 0, 0, 1>] } scale 0.3 } "
+             "finish { ambient 0.2 phong 1 } }\n"},
         {"a pigment entry, declared as a pigment with the texture's transforms",
          [] {
              Texture t = Gradient();

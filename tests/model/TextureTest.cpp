@@ -299,6 +299,39 @@ TEST(TextureKind, DeclarationAndArchive)
     EXPECT_EQ(back.kind, Texture::kTexture);
 }
 
+// Layers, bottom to top: one texture block each, after the texture's own;
+// the extended archive holds them, without names or layers of their own.
+TEST(TextureLayers, TextAndArchive)
+{
+    Texture texture("Stack");
+    texture.pigment->color1 = Color(1, 1, 1);
+    for (float alpha : {0.5f, 0.75f}) {
+        auto layer = std::make_unique<Texture>();
+        layer->pigment->color1 = Color(1, 0, 0, 0, alpha);
+        texture.layers.push_back(std::move(layer));
+    }
+    Texture base;
+    base.pigment->color1 = Color(1, 1, 1);
+    EXPECT_EQ(texture.Text(1), base.Text(1) + texture.layers[0]->Text(1) + texture.layers[1]->Text(1));
+    const kit::Message archive = texture.Flatten();
+    EXPECT_EQ(archive.what, Texture::kExtendedArchiveCode);
+    EXPECT_EQ(archive.CountValues("layer", kit::kMessageType), 2);
+
+    // A layer's own layers, which no version writes, are left out.
+    kit::Message deeper = archive;
+    kit::Message top = *deeper.MessageAt("layer", 1);
+    top.AddMessage("layer", Texture().Flatten());
+    top.ReplaceString("name", 0, "Named");
+    deeper.ReplaceMessage("layer", 1, top);
+    Texture back;
+    ASSERT_EQ(back.Unflatten(&deeper), 0);
+    ASSERT_EQ(back.layers.size(), 2u);
+    EXPECT_TRUE(back.layers[1]->layers.empty());
+    EXPECT_STREQ(back.layers[1]->name, "");
+    EXPECT_EQ(back.Flatten(), archive);
+    EXPECT_EQ(back.Text(0), texture.Text(0));
+}
+
 TEST(TextureArchive, RefusalsAndMissingParts)
 {
     const std::unique_ptr<Texture> rich = model_samples::RichTexture();

@@ -128,6 +128,18 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              EXPECT_EQ(t.pigment->mandelIterations, 40);
              EXPECT_EQ(t.kind, Texture::kPigment);
          }},
+        // Layers, bottom to top; a layered identifier's layers come along,
+        // after the layer it is.
+        {"#declare L = texture { pigment { rgb 0.5 } } texture { pigment { rgbt <1, 0, 0, 0.5> } }\n"
+         "#declare T = texture { pigment { rgb 1 } } texture { L } texture { finish { phong 1 } }",
+         [](const Texture &t) {
+             ASSERT_EQ(t.layers.size(), 3u);
+             ExpectColor(t.pigment->color1, 1, 1, 1);
+             ExpectColor(t.layers[0]->pigment->color1, 0.5f, 0.5f, 0.5f);
+             ExpectColor(t.layers[1]->pigment->color1, 1, 0, 0, 0, 0.5f);
+             EXPECT_EQ(t.layers[2]->finish->phong, 1.0f);
+             EXPECT_TRUE(t.layers[0]->layers.empty());
+         }},
         // A scale along axes a later rotation turns is kept as a matrix.
         {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }",
          [](const Texture &t) {
@@ -281,7 +293,10 @@ TEST(SceneImport, SnippetsGiveTheirValues)
 TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"#declare T = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }", "layered textures"},
+        {"#declare L = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"
+         "#declare T = texture { L finish { phong 1 } }",
+         "changes to a layered texture"},
+        {"#declare T = texture { pigment { rgb 1 } } texture { pigment { bozo warp { turbulence 0.5 } } }", "a warp"},
         {"#declare T = texture { checker texture { pigment { rgb 1 } } texture { pigment { rgb 0 } } }",
          "a pattern of textures"},
         {"#declare T = texture { pigment { rgb 1 } texture_map { [0 pigment { rgb 0 }] } }", "a texture map"},
@@ -314,7 +329,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         SCOPED_TRACE(c.first);
         const Imported imported = Import(c.first);
         ASSERT_EQ(imported.error, "");
-        EXPECT_TRUE(imported.textures.empty());
+        for (const auto &texture : imported.textures)
+            EXPECT_STRNE(texture->name, "T");
         const TextureImport::Entry *entry = imported.Entry("T");
         ASSERT_NE(entry, nullptr);
         EXPECT_NE(entry->reason.find(c.second), std::string::npos) << entry->reason;
