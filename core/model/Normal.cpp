@@ -46,9 +46,11 @@ std::string Normal::Text(signed char indent) const
         text += "}\n";
     } else {
         PovText::AppendLine(&text, prefix, normalTypeStrings[type], value);
-        PovText::AppendTurbulence(&text, prefix, turbulence);
+        if (!items.Has("turbulence"))
+            PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
     }
+    text += items.Text(inner, normalTypeStrings[type]);
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
@@ -73,6 +75,8 @@ kit::Message Normal::Flatten() const
     // earlier versions wrote and read.
     if (!transforms.empty())
         message.AddMessage("transforms", transforms.Flatten());
+    if (!items.empty())
+        message.AddMessage("items", items.Flatten());
     return message;
 }
 
@@ -94,5 +98,6 @@ int32_t Normal::Unflatten(const kit::Message *message)
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
     transforms.Unflatten(message->MessageAt("transforms"));
+    items.Unflatten(message->MessageAt("items"));
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "kit/Message.h"
 #include "model/ImageFile.h"
+#include "model/ItemList.h"
 #include "model/TransformList.h"
 #include "model/VectorXYZ.h"
 
@@ -44,6 +45,9 @@ public:
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
     // Applied after rotate, scale and translate, in order.
     TransformList transforms;
+    // The language's items beyond the fields above (a turbulence that
+    // differs by axis, a wave form, ...), written after them.
+    ItemList items{ItemList::Part::kPattern};
     NormalType type = NORMAL_NONE;
     float value = 0.0f;
     float turbulence = 0.0f;

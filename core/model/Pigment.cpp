@@ -100,6 +100,8 @@ std::string Pigment::Text(signed char indent) const
         }
         break;
     }
+    if (type > PIGMENT_COLOR && type < kPigmentTypeCount)
+        text += items.Text(inner, pigmentTypeStrings[type]);
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
@@ -110,7 +112,8 @@ std::string Pigment::Text(signed char indent) const
 
 void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const
 {
-    PovText::AppendTurbulence(out, prefix, turbulence);
+    if (!items.Has("turbulence"))
+        PovText::AppendTurbulence(out, prefix, turbulence);
     // Without a color_map (none is written for an empty one) POV-Ray uses its own.
     *out += colorMap->Text(static_cast<signed char>(level + 1));
     PovText::AppendPatternValues(out, prefix, octaves, omega, lambda, frequency, phase);
@@ -166,6 +169,8 @@ kit::Message Pigment::Flatten() const
     // earlier versions wrote and read.
     if (!transforms.empty())
         message.AddMessage("transforms", transforms.Flatten());
+    if (!items.empty())
+        message.AddMessage("items", items.Flatten());
     return message;
 }
 
@@ -209,5 +214,6 @@ int32_t Pigment::Unflatten(const kit::Message *message)
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
     transforms.Unflatten(message->MessageAt("transforms"));
+    items.Unflatten(message->MessageAt("items"));
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "model/Color.h"
 #include "model/ColorMap.h"
 #include "model/ImageFile.h"
+#include "model/ItemList.h"
 #include "model/TransformList.h"
 #include "model/VectorXYZ.h"
 
@@ -87,6 +88,9 @@ public:
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
     // Applied after rotate, scale and translate, in order.
     TransformList transforms;
+    // The language's items beyond the fields above (a turbulence that
+    // differs by axis, a wave form, ...), written after them.
+    ItemList items{ItemList::Part::kPattern};
 
     Pigment();
 

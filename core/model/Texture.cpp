@@ -185,7 +185,7 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
 bool Texture::IsPlain() const
 {
     return kind == kTexture && transforms.empty() && pigment->transforms.empty() && normal->transforms.empty() &&
-           layers.empty();
+           pigment->items.empty() && normal->items.empty() && finish->items.empty() && layers.empty();
 }
 
 kit::Message Texture::Flatten() const

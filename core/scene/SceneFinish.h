@@ -2,10 +2,14 @@
 // A finish as a POV-Ray file builds it, with POV-Ray's defaults.
 
 #include <string>
+#include <vector>
+
+#include "scene/ScenePattern.h"
 
 struct SceneFinish {
     double ambient = 0.1, diffuse = 0.6, brilliance = 1.0, phong = 0.0, phongSize = 40.0, specular = 0.0,
            roughness = 0.05, metallic = 0.0, reflection = 0.0, crand = 0.0;
+    std::vector<SceneItem> items;  // a colored ambient or reflection
     std::string unsupported;  // the first thing the model cannot hold, or ""
 
     void Refuse(const std::string &reason)

@@ -94,6 +94,18 @@ void SetImage(const ScenePattern &scene, std::string *path, int32_t *mode, int32
     *interpolate = Whole(scene.interpolate, "interpolation");
 }
 
+// The language's items the model keeps beside a part's fields.
+void SetItems(const std::vector<SceneItem> &scene, ItemList *into)
+{
+    for (const SceneItem &item : scene) {
+        float values[5] = {};
+        for (size_t i = 0; i < item.values.size() && i < 5; ++i)
+            values[i] = Single(item.values[i], item.keyword.c_str());
+        if (item.values.size() > 5 || !into->Add(item.keyword, values, uint8_t(item.values.size())))
+            throw Refusal{item.keyword + " with " + std::to_string(item.values.size()) + " values"};
+    }
+}
+
 template <class Part>
 void SetPatternValues(const ScenePattern &scene, Part *into)
 {
@@ -103,6 +115,7 @@ void SetPatternValues(const ScenePattern &scene, Part *into)
     into->lambda = Single(scene.lambda, "lambda");
     into->frequency = Single(scene.frequency, "frequency");
     into->phase = Single(scene.phase, "phase");
+    SetItems(scene.items, &into->items);
 }
 
 void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment)
@@ -208,6 +221,7 @@ void MapFinish(const SceneFinish &scene, Finish *finish)
     finish->metallic = Single(scene.metallic, "metallic");
     finish->reflection = Single(scene.reflection, "reflection");
     finish->crand = Single(scene.crand, "crand");
+    SetItems(scene.items, &finish->items);
 }
 
 }  // namespace

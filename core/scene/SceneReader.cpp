@@ -1512,8 +1512,9 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
         const Value value = ParseExpression(false);
         if (!value.Numeric())
             Fail(at, "Expected a turbulence");
-        if (value.kind != Value::kFloat && (value.v[0] != value.v[1] || value.v[0] != value.v[2]))
-            pattern->Refuse("turbulence that differs by axis");
+        const std::vector<double> axes = {value.v[0], value.v[1], value.v[2]};
+        const bool differs = value.kind != Value::kFloat && (axes[0] != axes[1] || axes[0] != axes[2]);
+        SetSceneItem(&pattern->items, "turbulence", differs ? &axes : nullptr);
         pattern->turbulence = value.v[0];
         return true;
     }
@@ -1530,22 +1531,27 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
     }
     if (word == "noise_generator") {
         Next();
-        const double generator = ParseFloat();
-        if (generator != 2.0)
-            pattern->Refuse("noise_generator " + std::to_string(int(generator)) + " (only POV-Ray's default, 2)");
+        const std::vector<double> generator = {ParseFloat()};
+        SetSceneItem(&pattern->items, "noise_generator", &generator);
         return true;
     }
     if (word == "agate_turb") {
         Next();
-        if (ParseFloat() != 1.0)
-            pattern->Refuse("agate_turb");
+        const std::vector<double> amount = {ParseFloat()};
+        SetSceneItem(&pattern->items, "agate_turb", &amount);
         return true;
     }
-    if (IsOneOf(word, {"ramp_wave", "triangle_wave", "sine_wave", "scallop_wave", "cubic_wave", "poly_wave"})) {
+    static const std::initializer_list<const char *> kWaves = {"ramp_wave",   "triangle_wave", "sine_wave",
+                                                               "scallop_wave", "cubic_wave",   "poly_wave"};
+    if (IsOneOf(word, kWaves)) {
         Next();
-        if (word == "poly_wave" && StartsFloat())
-            ParseFloat();
-        pattern->Refuse("a wave form (" + word + ")");
+        // One wave form: a later one stands instead of an earlier.
+        for (const char *wave : kWaves)
+            SetSceneItem(&pattern->items, wave, nullptr);
+        std::vector<double> exponent;
+        if (word == "poly_wave")
+            exponent.push_back(StartsFloat() ? ParseFloat() : 1.0);
+        SetSceneItem(&pattern->items, word, &exponent);
         return true;
     }
     if (word == "warp") {
@@ -1743,10 +1749,12 @@ void SceneReader::ParseFinish(SceneFinish *finish)
                                                        : "Unexpected '" + token.text + "' in a finish");
         const std::string &word = token.text;
         Next();
+        // A gray is the field's value; a color is an item of its own.
         auto gray = [&](const char *what, double *into) {
             const SceneColor color = ParseColor();
-            if (color[0] != color[1] || color[0] != color[2])
-                finish->Refuse(std::string("a colored ") + what);
+            const std::vector<double> values(color.begin(), color.end());
+            const bool colored = color[0] != color[1] || color[0] != color[2];
+            SetSceneItem(&finish->items, what, colored ? &values : nullptr);
             *into = color[0];
         };
         auto albedo = [&]() {

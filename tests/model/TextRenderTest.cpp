@@ -106,6 +106,21 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
          },
          std::string("#declare KVN = texture { pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } }") +
              kFinish + " rotate 30*y matrix <1, 0.5, 0, 0, 1, 0, 0, 0, 1, 0.25, 0, 0> }\n"},
+        {"the language's items beside the fields",
+         [] {
+             Texture t = Gradient();
+             t.pigment->type = PIGMENT_MARBLE;
+             t.pigment->turbulence = 0.4f;
+             const float axes[3] = {0.2f, 0.6f, 0.1f};
+             t.pigment->items.Add("turbulence", axes, 3);
+             t.pigment->items.Add("sine_wave", axes, 0);
+             const float gold[5] = {0.3f, 0.2f, 0.05f, 0, 0};
+             t.finish->items.Add("ambient", gold, 5);
+             t.finish->items.Add("reflection", gold, 5);
+             return t;
+         },
+         "#declare KVN = texture { pigment { marble turbulence <0.2, 0.6, 0.1> sine_wave color_map { [0 rgb <1, 0, 0>] "
+         "[1 rgb <0, 0, 1>] } } finish { ambient rgb <0.3, 0.2, 0.05> reflection rgb <0.3, 0.2, 0.05> } }\n"},
         {"layers, bottom to top",
          [] {
              Texture t = Gradient();

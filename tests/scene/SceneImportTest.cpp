@@ -140,6 +140,26 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              EXPECT_EQ(t.layers[2]->finish->phong, 1.0f);
              EXPECT_TRUE(t.layers[0]->layers.empty());
          }},
+        // The language's items beyond the model's fields; a later value
+        // stands instead of an earlier one, as in POV-Ray.
+        {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> sine_wave cubic_wave agate_turb 0.5 }",
+         [](const Texture &t) {
+             EXPECT_NE(t.pigment->Text(0).find("\tturbulence <0.100, 0.200, 0.300>\n\tcubic_wave\n}"), std::string::npos)
+                 << t.pigment->Text(0);
+             EXPECT_EQ(t.pigment->Text(0).find("sine_wave"), std::string::npos);
+             EXPECT_EQ(t.pigment->Text(0).find("agate_turb"), std::string::npos);  // bozo has none
+         }},
+        {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> turbulence 0.4 poly_wave }",
+         [](const Texture &t) {
+             EXPECT_NE(t.pigment->Text(0).find("\tturbulence 0.400\n\tpoly_wave 1.000\n"), std::string::npos)
+                 << t.pigment->Text(0);
+         }},
+        {"#declare T = finish { ambient rgb <0.1, 0.2, 0.3> reflection { rgb <0.5, 0, 0> } }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.finish->Text(0),
+                       "finish {\n\tdiffuse 0.600\n\troughness 0.050\n\tambient color rgb <0.100, 0.200, 0.300>\n"
+                       "\treflection color rgb <0.500, 0.000, 0.000>\n}\n");
+         }},
         // A scale along axes a later rotation turns is kept as a matrix.
         {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }",
          [](const Texture &t) {
@@ -305,15 +325,12 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { average pigment_map { [1 rgb 1] } }", "the pattern average"},
         {"#declare T = pigment { brick }", "the pattern brick"},
         {"#declare T = pigment { bozo pigment_map { [0 rgb 1] } }", "a pigment map"},
-        {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> }", "turbulence that differs by axis"},
-        {"#declare T = pigment { marble sine_wave }", "a wave form (sine_wave)"},
         {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
         {"#declare T = normal { gradient x }", "the normal pattern gradient"},
         {"#declare T = normal { bumps 0.5 slope_map { [0 <0, 1>] } }", "a slope map"},
-        {"#declare T = finish { ambient rgb <0.1, 0.2, 0.3> }", "a colored ambient"},
         {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
         {"#declare T = finish { reflection { 0.1, 0.5 fresnel on } }", "reflection with a range"},
         {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
