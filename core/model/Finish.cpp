@@ -15,7 +15,7 @@ std::string Finish::Text(signed char indent) const
 {
     const std::string prefix = PovText::Tabs(indent);
     std::string text = prefix + "finish {\n";
-    if (!items.Has("ambient"))
+    if (!items.Get().Has("ambient"))
         PovText::AppendLine(&text, prefix, "ambient", ambient);
     PovText::AppendLine(&text, prefix, "diffuse", diffuse);
     if (brilliance != 1.0f)
@@ -29,11 +29,11 @@ std::string Finish::Text(signed char indent) const
     PovText::AppendLine(&text, prefix, "roughness", roughness == 0.0f ? kLikeZeroRoughness : roughness);
     if (metallic != 0.0f)
         PovText::AppendLine(&text, prefix, "metallic", metallic);
-    if (reflection != 0.0f && !items.Has("reflection"))
+    if (reflection != 0.0f && !items.Get().Has("reflection"))
         PovText::AppendLine(&text, prefix, "reflection", reflection);
     if (crand != 0.0f)
         PovText::AppendLine(&text, prefix, "crand", crand);
-    text += items.Text(static_cast<signed char>(PovText::Level(indent) + 1), "");
+    text += items.Get().Text(static_cast<signed char>(PovText::Level(indent) + 1), "");
     text += prefix + "}\n";
     return text;
 }
@@ -56,7 +56,7 @@ kit::Message Finish::Flatten() const
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
     if (!items.empty())
-        message.AddMessage("items", items.Flatten());
+        message.AddMessage("items", items.Get().Flatten());
     return message;
 }
 
@@ -80,6 +80,7 @@ int32_t Finish::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
-    items.Unflatten(message->MessageAt("items"));
+    if (message->HasField("items"))
+        items.Edit().Unflatten(message->MessageAt("items"));
     return 0;
 }

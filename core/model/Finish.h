@@ -6,6 +6,7 @@
 
 #include "kit/Message.h"
 #include "model/ItemList.h"
+#include "model/Lazy.h"
 #include "model/VectorXYZ.h"
 
 class Finish {
@@ -29,7 +30,7 @@ public:
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
     // The language's items beyond the fields above (a colored ambient, ...),
     // written after them; one of the keyword of a field stands for it.
-    ItemList items{ItemList::Part::kFinish};
+    Lazy<FinishItems> items;
 
     Finish() = default;
 

@@ -13,6 +13,7 @@
 
 #include "kit/Message.h"
 #include "model/PovLanguage.h"
+#include "model/TransformList.h"
 
 class ItemList {
 public:
@@ -55,4 +56,24 @@ public:
 
 private:
     Part part_;
+};
+
+// The items of a pigment or a normal, and of a finish.
+class PatternItems : public ItemList {
+public:
+    PatternItems() : ItemList(Part::kPattern) {}
+};
+class FinishItems : public ItemList {
+public:
+    FinishItems() : ItemList(Part::kFinish) {}
+};
+
+// What a pigment or a normal holds beyond its fields.
+struct PatternExtras {
+    // Applied after rotate, scale and translate, in order.
+    TransformList transforms;
+    // The language's items (a turbulence that differs by axis, a wave
+    // form, ...), written after the fields.
+    PatternItems items;
+    bool empty() const { return transforms.empty() && items.empty(); }
 };

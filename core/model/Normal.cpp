@@ -46,15 +46,15 @@ std::string Normal::Text(signed char indent) const
         text += "}\n";
     } else {
         PovText::AppendLine(&text, prefix, normalTypeStrings[type], value);
-        if (!items.Has("turbulence"))
+        if (!extras.Get().items.Has("turbulence"))
             PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
     }
-    text += items.Text(inner, normalTypeStrings[type]);
+    text += extras.Get().items.Text(inner, normalTypeStrings[type]);
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
-    text += transforms.Text(inner);
+    text += extras.Get().transforms.Text(inner);
     text += prefix + "}\n";
     return text;
 }
@@ -73,10 +73,10 @@ kit::Message Normal::Flatten() const
     message.AddMessage("translate", translate.Flatten());
     // Only where there are any: an archive without them is the one
     // earlier versions wrote and read.
-    if (!transforms.empty())
-        message.AddMessage("transforms", transforms.Flatten());
-    if (!items.empty())
-        message.AddMessage("items", items.Flatten());
+    if (!extras.Get().transforms.empty())
+        message.AddMessage("transforms", extras.Get().transforms.Flatten());
+    if (!extras.Get().items.empty())
+        message.AddMessage("items", extras.Get().items.Flatten());
     return message;
 }
 
@@ -97,7 +97,9 @@ int32_t Normal::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
-    transforms.Unflatten(message->MessageAt("transforms"));
-    items.Unflatten(message->MessageAt("items"));
+    if (message->HasField("transforms"))
+        extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
+    if (message->HasField("items"))
+        extras.Edit().items.Unflatten(message->MessageAt("items"));
     return 0;
 }

@@ -101,18 +101,18 @@ std::string Pigment::Text(signed char indent) const
         break;
     }
     if (type > PIGMENT_COLOR && type < kPigmentTypeCount)
-        text += items.Text(inner, pigmentTypeStrings[type]);
+        text += extras.Get().items.Text(inner, pigmentTypeStrings[type]);
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
-    text += transforms.Text(inner);
+    text += extras.Get().transforms.Text(inner);
     text += prefix + "}\n";
     return text;
 }
 
 void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const
 {
-    if (!items.Has("turbulence"))
+    if (!extras.Get().items.Has("turbulence"))
         PovText::AppendTurbulence(out, prefix, turbulence);
     // Without a color_map (none is written for an empty one) POV-Ray uses its own.
     *out += colorMap->Text(static_cast<signed char>(level + 1));
@@ -167,10 +167,10 @@ kit::Message Pigment::Flatten() const
     message.AddMessage("translate", translate.Flatten());
     // Only where there are any: an archive without them is the one
     // earlier versions wrote and read.
-    if (!transforms.empty())
-        message.AddMessage("transforms", transforms.Flatten());
-    if (!items.empty())
-        message.AddMessage("items", items.Flatten());
+    if (!extras.Get().transforms.empty())
+        message.AddMessage("transforms", extras.Get().transforms.Flatten());
+    if (!extras.Get().items.empty())
+        message.AddMessage("items", extras.Get().items.Flatten());
     return message;
 }
 
@@ -213,7 +213,9 @@ int32_t Pigment::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
-    transforms.Unflatten(message->MessageAt("transforms"));
-    items.Unflatten(message->MessageAt("items"));
+    if (message->HasField("transforms"))
+        extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
+    if (message->HasField("items"))
+        extras.Edit().items.Unflatten(message->MessageAt("items"));
     return 0;
 }

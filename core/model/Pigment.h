@@ -11,7 +11,7 @@
 #include "model/ColorMap.h"
 #include "model/ImageFile.h"
 #include "model/ItemList.h"
-#include "model/TransformList.h"
+#include "model/Lazy.h"
 #include "model/VectorXYZ.h"
 
 enum PigmentType : int32_t {
@@ -63,6 +63,11 @@ public:
     float frequency = 1.0f;
     float phase = 0.0f;
     char direction = 'x';  // axis of the gradient: 'x', 'y' or 'z'
+    // Whether checker and hexagon are written with their frequency and
+    // phase. Archives written before they were hold no such field and
+    // read as false, so that a value left over from another kind, which
+    // they never rendered, still does not render.
+    bool blockPatternValues = true;
     std::string imagePath;
     int32_t mode = 0;  // non-zero: the image is mapped once
     int32_t mapType = 0;
@@ -78,19 +83,11 @@ public:
     int32_t numberOfArms = 4;
     float control0 = 1.0f;
     float control1 = 1.0f;
-    // Whether checker and hexagon are written with their frequency and
-    // phase. Archives written before they were hold no such field and
-    // read as false, so that a value left over from another kind, which
-    // they never rendered, still does not render.
-    bool blockPatternValues = true;
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
-    // Applied after rotate, scale and translate, in order.
-    TransformList transforms;
-    // The language's items beyond the fields above (a turbulence that
-    // differs by axis, a wave form, ...), written after them.
-    ItemList items{ItemList::Part::kPattern};
+    // Ordered transformations and the language's items beyond the fields.
+    Lazy<PatternExtras> extras;
 
     Pigment();
 

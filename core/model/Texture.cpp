@@ -8,6 +8,9 @@
 #include "model/PovText.h"
 #include "povray/KrTexIncludeFile.h"
 
+TextureExtras::TextureExtras() = default;
+TextureExtras::~TextureExtras() = default;
+
 Texture::Texture()
     : pigment(std::make_unique<Pigment>()), normal(std::make_unique<Normal>()), finish(std::make_unique<Finish>())
 {
@@ -79,9 +82,9 @@ std::string Texture::Text(signed char indent) const
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
-    text += transforms.Text(inner);
+    text += extras.Get().transforms.Text(inner);
     text += prefix + "}\n";
-    for (const std::unique_ptr<Texture> &layer : layers)
+    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
         text += layer->Text(indent);
     return text;
 }
@@ -114,7 +117,7 @@ std::string Texture::SceneNotes() const
             note((whose + "bump map").c_str(), texture.normal->imagePath);
     };
     maps(*this, "", kind == kTexture || kind == kPigment, kind == kTexture || kind == kNormal);
-    for (const std::unique_ptr<Texture> &layer : layers)
+    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
         maps(*layer, "layer's ", true, true);
     return notes;
 }
@@ -141,7 +144,7 @@ std::string Texture::DeclaredText() const
     }
     // The texture's transformation goes inside the part's block, after the
     // part's own, where the texture would apply it.
-    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2) + transforms.Text(2);
+    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2) + extras.Get().transforms.Text(2);
     part.insert(part.size() - 3, transform);  // before the closing "\t}\n"
     return part;
 }
@@ -184,8 +187,8 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
 
 bool Texture::IsPlain() const
 {
-    return kind == kTexture && transforms.empty() && pigment->transforms.empty() && normal->transforms.empty() &&
-           pigment->items.empty() && normal->items.empty() && finish->items.empty() && layers.empty();
+    return kind == kTexture && extras.empty() && pigment->extras.empty() && normal->extras.empty() &&
+           finish->items.empty();
 }
 
 kit::Message Texture::Flatten() const
@@ -200,9 +203,9 @@ kit::Message Texture::Flatten() const
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
-    if (!transforms.empty())
-        message.AddMessage("transforms", transforms.Flatten());
-    for (const std::unique_ptr<Texture> &layer : layers)
+    if (!extras.Get().transforms.empty())
+        message.AddMessage("transforms", extras.Get().transforms.Flatten());
+    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
         message.AddMessage("layer", layer->Flatten());
     return message;
 }
@@ -232,10 +235,11 @@ int32_t Texture::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
-    transforms.Unflatten(message->MessageAt("transforms"));
+    if (message->HasField("transforms"))
+        extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
     // A layer holds no layers: what an archive says of any is left out,
     // and so is a layer that is no texture.
-    for (int32_t i = 0; layers.size() < kMaxLayers; ++i) {
+    for (int32_t i = 0; extras.Get().layers.size() < kMaxLayers; ++i) {
         const kit::Message *archived = message->MessageAt("layer", i);
         if (archived == nullptr)
             break;
@@ -244,8 +248,9 @@ int32_t Texture::Unflatten(const kit::Message *message)
             continue;
         layer->name[0] = '\0';
         layer->kind = kTexture;
-        layer->layers.clear();
-        layers.push_back(std::move(layer));
+        if (!layer->extras.Get().layers.empty())
+            layer->extras.Edit().layers.clear();
+        extras.Edit().layers.push_back(std::move(layer));
     }
     return 0;
 }

@@ -12,9 +12,26 @@
 #include "kit/Message.h"
 #include "model/Finish.h"
 #include "model/Normal.h"
+#include "model/Lazy.h"
 #include "model/Pigment.h"
 #include "model/TransformList.h"
 #include "model/VectorXYZ.h"
+
+class Texture;
+
+// What a texture holds beyond its parts and its own rotate, scale and
+// translate.
+struct TextureExtras {
+    // Applied after rotate, scale and translate, in order.
+    TransformList transforms;
+    // The textures over this one, bottom to top, as POV-Ray stacks them:
+    // whole textures without names, none with layers of its own.
+    std::vector<std::unique_ptr<Texture>> layers;
+
+    TextureExtras();
+    ~TextureExtras();
+    bool empty() const { return transforms.empty() && layers.empty(); }
+};
 
 class Texture {
 public:
@@ -36,11 +53,8 @@ public:
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
-    // Applied after rotate, scale and translate, in order.
-    TransformList transforms;
-    // The textures over this one, bottom to top, as POV-Ray stacks them:
-    // whole textures without names, none with layers of its own.
-    std::vector<std::unique_ptr<Texture>> layers;
+    // Ordered transformations and layers.
+    Lazy<TextureExtras> extras;
     // Also the POV-Ray identifier and the base of the library file name.
     char name[kMaxNameLength + 1] = {};
 

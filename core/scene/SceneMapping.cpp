@@ -65,7 +65,7 @@ void SetTransform(const SceneTransform &part, const SceneTransform &textureInver
     const std::array<double, 12> values = own.Values();
     for (size_t i = 0; i < matrix.size(); ++i)
         matrix[i] = Component(values[i]);
-    into->transforms.AddMatrix(matrix);
+    into->extras.Edit().transforms.AddMatrix(matrix);
 }
 
 // The type POV-Ray takes from the name when the model writes no keyword.
@@ -115,7 +115,8 @@ void SetPatternValues(const ScenePattern &scene, Part *into)
     into->lambda = Single(scene.lambda, "lambda");
     into->frequency = Single(scene.frequency, "frequency");
     into->phase = Single(scene.phase, "phase");
-    SetItems(scene.items, &into->items);
+    if (!scene.items.empty())
+        SetItems(scene.items, &into->extras.Edit().items);
 }
 
 void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment)
@@ -221,7 +222,8 @@ void MapFinish(const SceneFinish &scene, Finish *finish)
     finish->metallic = Single(scene.metallic, "metallic");
     finish->reflection = Single(scene.reflection, "reflection");
     finish->crand = Single(scene.crand, "crand");
-    SetItems(scene.items, &finish->items);
+    if (!scene.items.empty())
+        SetItems(scene.items, &finish->items.Edit());
 }
 
 }  // namespace
@@ -257,7 +259,7 @@ bool SceneMapping::ToTexture(const SceneTexture &scene, Texture *texture, std::s
         auto over = std::make_unique<Texture>();
         if (!ToTexture(layer, over.get(), reason))
             return false;
-        texture->layers.push_back(std::move(over));
+        texture->extras.Edit().layers.push_back(std::move(over));
     }
     return true;
 }

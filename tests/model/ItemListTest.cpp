@@ -68,14 +68,14 @@ TEST(ItemList, AnItemStandsForItsField)
     marble.type = PIGMENT_MARBLE;
     marble.turbulence = 0.4f;
     const float axes[3] = {0.1f, 0.2f, 0.3f};
-    marble.items.Add("turbulence", axes, 3);
+    marble.extras.Edit().items.Add("turbulence", axes, 3);
     EXPECT_EQ(marble.Text(0), "pigment {\n\tmarble\n\tturbulence <0.100, 0.200, 0.300>\n}\n");
 
     Finish finish;
     const float gold[5] = {0.3f, 0.2f, 0.1f, 0, 0};
-    finish.items.Add("ambient", gold, 5);
+    finish.items.Edit().Add("ambient", gold, 5);
     finish.reflection = 0.5f;
-    finish.items.Add("reflection", gold, 5);
+    finish.items.Edit().Add("reflection", gold, 5);
     EXPECT_EQ(finish.Text(0), "finish {\n\tdiffuse 0.600\n\troughness 0.050\n\tambient color rgb <0.300, 0.200, 0.100>\n"
                               "\treflection color rgb <0.300, 0.200, 0.100>\n}\n");
 }

@@ -91,8 +91,8 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
          [] {
              Texture t = Gradient();
              t.pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 0.5f, 0.5f, 0.5f);
-             t.pigment->transforms.AddVector(TransformList::kScale, 1, 3, 1);
-             t.pigment->transforms.AddVector(TransformList::kRotate, 0, 0, 45);
+             t.pigment->extras.Edit().transforms.AddVector(TransformList::kScale, 1, 3, 1);
+             t.pigment->extras.Edit().transforms.AddVector(TransformList::kRotate, 0, 0, 45);
              return t;
          },
          std::string("#declare KVN = texture { pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } "
@@ -101,7 +101,7 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
          [] {
              Texture t = Gradient();
              t.rotate = VectorXYZ(VECTOR_TEXTURE_ROTATE, 0, 30, 0);
-             t.transforms.AddMatrix({1, 0.5f, 0, 0, 1, 0, 0, 0, 1, 0.25f, 0, 0});
+             t.extras.Edit().transforms.AddMatrix({1, 0.5f, 0, 0, 1, 0, 0, 0, 1, 0.25f, 0, 0});
              return t;
          },
          std::string("#declare KVN = texture { pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } }") +
@@ -112,11 +112,11 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
              t.pigment->type = PIGMENT_MARBLE;
              t.pigment->turbulence = 0.4f;
              const float axes[3] = {0.2f, 0.6f, 0.1f};
-             t.pigment->items.Add("turbulence", axes, 3);
-             t.pigment->items.Add("sine_wave", axes, 0);
+             t.pigment->extras.Edit().items.Add("turbulence", axes, 3);
+             t.pigment->extras.Edit().items.Add("sine_wave", axes, 0);
              const float gold[5] = {0.3f, 0.2f, 0.05f, 0, 0};
-             t.finish->items.Add("ambient", gold, 5);
-             t.finish->items.Add("reflection", gold, 5);
+             t.finish->items.Edit().Add("ambient", gold, 5);
+             t.finish->items.Edit().Add("reflection", gold, 5);
              return t;
          },
          "#declare KVN = texture { pigment { marble turbulence <0.2, 0.6, 0.1> sine_wave color_map { [0 rgb <1, 0, 0>] "
@@ -130,7 +130,7 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
              layer->pigment->colorMap->AddColor(Color(0, 0, 0, 0, 1), 1);
              layer->pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 0.3f, 0.3f, 0.3f);
              layer->finish->phong = 1;
-             t.layers.push_back(std::move(layer));
+             t.extras.Edit().layers.push_back(std::move(layer));
              return t;
          },
          std::string("#declare KVN = texture { pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } }") +
@@ -142,7 +142,7 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
              t.kind = Texture::kPigment;
              t.pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 0.5f, 0.5f, 0.5f);
              t.rotate = VectorXYZ(VECTOR_TEXTURE_ROTATE, 0, 0, 30);
-             t.transforms.AddVector(TransformList::kScale, 1, 2, 1);
+             t.extras.Edit().transforms.AddVector(TransformList::kScale, 1, 2, 1);
              return t;
          },
          "#declare KVN = texture { pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } scale 0.5 "

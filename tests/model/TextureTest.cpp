@@ -308,11 +308,11 @@ TEST(TextureLayers, TextAndArchive)
     for (float alpha : {0.5f, 0.75f}) {
         auto layer = std::make_unique<Texture>();
         layer->pigment->color1 = Color(1, 0, 0, 0, alpha);
-        texture.layers.push_back(std::move(layer));
+        texture.extras.Edit().layers.push_back(std::move(layer));
     }
     Texture base;
     base.pigment->color1 = Color(1, 1, 1);
-    EXPECT_EQ(texture.Text(1), base.Text(1) + texture.layers[0]->Text(1) + texture.layers[1]->Text(1));
+    EXPECT_EQ(texture.Text(1), base.Text(1) + texture.extras.Get().layers[0]->Text(1) + texture.extras.Get().layers[1]->Text(1));
     const kit::Message archive = texture.Flatten();
     EXPECT_EQ(archive.what, Texture::kExtendedArchiveCode);
     EXPECT_EQ(archive.CountValues("layer", kit::kMessageType), 2);
@@ -325,9 +325,9 @@ TEST(TextureLayers, TextAndArchive)
     deeper.ReplaceMessage("layer", 1, top);
     Texture back;
     ASSERT_EQ(back.Unflatten(&deeper), 0);
-    ASSERT_EQ(back.layers.size(), 2u);
-    EXPECT_TRUE(back.layers[1]->layers.empty());
-    EXPECT_STREQ(back.layers[1]->name, "");
+    ASSERT_EQ(back.extras.Get().layers.size(), 2u);
+    EXPECT_TRUE(back.extras.Get().layers[1]->extras.Get().layers.empty());
+    EXPECT_STREQ(back.extras.Get().layers[1]->name, "");
     EXPECT_EQ(back.Flatten(), archive);
     EXPECT_EQ(back.Text(0), texture.Text(0));
 }

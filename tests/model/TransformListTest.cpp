@@ -72,9 +72,9 @@ TEST(TransformList, TextureArchive)
     for (int level = 0; level < 3; ++level) {
         Texture texture("Steps");
         texture.pigment->type = PIGMENT_BOZO;
-        TransformList *list = level == 0 ? &texture.transforms
-                              : level == 1 ? &texture.pigment->transforms
-                                           : &texture.normal->transforms;
+        TransformList *list = level == 0   ? &texture.extras.Edit().transforms
+                              : level == 1 ? &texture.pigment->extras.Edit().transforms
+                                           : &texture.normal->extras.Edit().transforms;
         list->AddVector(TransformList::kScale, 1, 3, 1);
         list->AddVector(TransformList::kRotate, 0, 0, 45);
         const kit::Message archive = texture.Flatten();

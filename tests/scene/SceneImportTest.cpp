@@ -133,12 +133,12 @@ TEST(SceneImport, SnippetsGiveTheirValues)
         {"#declare L = texture { pigment { rgb 0.5 } } texture { pigment { rgbt <1, 0, 0, 0.5> } }\n"
          "#declare T = texture { pigment { rgb 1 } } texture { L } texture { finish { phong 1 } }",
          [](const Texture &t) {
-             ASSERT_EQ(t.layers.size(), 3u);
+             ASSERT_EQ(t.extras.Get().layers.size(), 3u);
              ExpectColor(t.pigment->color1, 1, 1, 1);
-             ExpectColor(t.layers[0]->pigment->color1, 0.5f, 0.5f, 0.5f);
-             ExpectColor(t.layers[1]->pigment->color1, 1, 0, 0, 0, 0.5f);
-             EXPECT_EQ(t.layers[2]->finish->phong, 1.0f);
-             EXPECT_TRUE(t.layers[0]->layers.empty());
+             ExpectColor(t.extras.Get().layers[0]->pigment->color1, 0.5f, 0.5f, 0.5f);
+             ExpectColor(t.extras.Get().layers[1]->pigment->color1, 1, 0, 0, 0, 0.5f);
+             EXPECT_EQ(t.extras.Get().layers[2]->finish->phong, 1.0f);
+             EXPECT_TRUE(t.extras.Get().layers[0]->extras.Get().layers.empty());
          }},
         // The language's items beyond the model's fields; a later value
         // stands instead of an earlier one, as in POV-Ray.
@@ -163,8 +163,8 @@ TEST(SceneImport, SnippetsGiveTheirValues)
         // A scale along axes a later rotation turns is kept as a matrix.
         {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }",
          [](const Texture &t) {
-             ASSERT_EQ(t.pigment->transforms.steps.size(), 1u);
-             EXPECT_EQ(t.pigment->transforms.steps[0].kind, TransformList::kMatrix);
+             ASSERT_EQ(t.pigment->extras.Get().transforms.steps.size(), 1u);
+             EXPECT_EQ(t.pigment->extras.Get().transforms.steps[0].kind, TransformList::kMatrix);
              EXPECT_NE(t.pigment->Text(0).find("\tmatrix <0.70710677, 0.70710677, 0.000, -2.1213202, 2.1213202, 0.000, 0.000, 0.000, 1.000, 0.000, 0.000, 0.000>\n"), std::string::npos)
                  << t.pigment->Text(0);
          }},
