@@ -83,10 +83,15 @@ std::string ItemList::Text(signed char indent, const std::string &pattern) const
         const PovLanguage::Item *described = Describe(item.keyword, pattern);
         if (described == nullptr || CountOf(described->type) != int(item.count))
             continue;
-        bool finite = true;
+        // A value outside what POV-Ray takes would stop it or make it warn;
+        // a colour's filter and transmit, and a fractal's factor, are free.
+        const uint8_t ranged = described->type == Value::kColor ? 3 : described->type == Value::kTypeAndFactor ? 1
+                                                                                                                : item.count;
+        bool takes = true;
         for (uint8_t i = 0; i < item.count; ++i)
-            finite = finite && std::isfinite(item.values[i]);
-        if (!finite)
+            takes = takes && std::isfinite(item.values[i]) &&
+                    (i >= ranged || (item.values[i] >= described->low && item.values[i] <= described->high));
+        if (!takes)
             continue;
         const float *v = item.values.data();
         std::string value;

@@ -46,7 +46,8 @@ public:
 
     // One line per item after `indent` TABs, for a pattern of that keyword
     // ("" for a finish). An item the pattern has no such item for, or with
-    // a value POV-Ray could not read (NaN, an infinity), is left out.
+    // a value POV-Ray could not read (NaN, an infinity) or does not take
+    // (outside the language's range for it), is left out.
     std::string Text(signed char indent, const std::string &pattern) const;
 
     kit::Message Flatten() const;

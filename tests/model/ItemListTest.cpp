@@ -28,9 +28,15 @@ TEST(ItemList, OnlyTheLanguagesKeywordsWithTheirValues)
     EXPECT_EQ(items.Text(1, "agate"), "\tturbulence <0.100, 0.200, 0.300>\n\tsine_wave\n\tagate_turb 0.100\n");
     EXPECT_EQ(items.Text(0, "mandel"), "turbulence <0.100, 0.200, 0.300>\nsine_wave\nexterior 0, 0.200\n");
 
+    // What POV-Ray could not read or does not take never reaches it.
     const float nan[1] = {std::numeric_limits<float>::quiet_NaN()};
+    const float eleven[1] = {11};
+    const float negative[3] = {0.1f, -0.2f, 0.3f};
     ItemList odd(ItemList::Part::kPattern);
     ASSERT_TRUE(odd.Add("phase", nan, 1));
+    ASSERT_TRUE(odd.Add("octaves", eleven, 1));
+    ASSERT_TRUE(odd.Add("noise_generator", eleven, 1));
+    ASSERT_TRUE(odd.Add("turbulence", negative, 3));
     EXPECT_EQ(odd.Text(0, "bozo"), "");
 }
 
