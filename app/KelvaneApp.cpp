@@ -93,7 +93,8 @@ void KelvaneApp::OpenMainWindow()
 {
     if (mainWindow != nullptr)
         return;
-    mainWindow = new MainWindow(prefs->GetFrame(), session_.get());
+    // The saved frame may be of another screen layout.
+    mainWindow = new MainWindow(kit::Window::OnScreen(prefs->GetFrame()), session_.get());
     mainWindow->Show();
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "colormap/ColorCell.h"
 #include "model/Texture.h"
 #include "widgets/ColorSwatch.h"
+#include "widgets/DisplayColor.h"
 #include "widgets/FloatSlider.h"
 
 namespace {
@@ -22,11 +22,6 @@ const SliderBinding kRows[] = {
     {{"Filter", 0, 1, 0}, kColor1<&Color::filter>},
     {{"Transmit", 0, 1, 0}, kColor1<&Color::transmit>},
 };
-
-uint8_t Channel(float value)
-{
-    return ColorCell::LowByte(double(value) * 255);
-}
 
 }  // namespace
 
@@ -86,11 +81,8 @@ void ColorPanel::MessageReceived(kit::Message *message)
 
 Color ColorPanel::GetPovColor()
 {
-    StoreSliderValue(redSlider, &povColor.red);
-    StoreSliderValue(greenSlider, &povColor.green);
-    StoreSliderValue(blueSlider, &povColor.blue);
-    StoreSliderValue(filterSlider, &povColor.filter);
-    StoreSliderValue(transmitSlider, &povColor.transmit);
+    povColor = Color(redSlider->GetValue(), greenSlider->GetValue(), blueSlider->GetValue(),
+                     filterSlider->GetValue(), transmitSlider->GetValue());
     return povColor;
 }
 
@@ -110,8 +102,8 @@ void ColorPanel::ShowSwatch(bool alphaFromTransmit)
     float clear = filterSlider->GetValue();
     if (alphaFromTransmit)
         clear = std::max(clear, transmitSlider->GetValue());
-    colorPreview->SetColor(Channel(redSlider->GetValue()), Channel(greenSlider->GetValue()),
-                           Channel(blueSlider->GetValue()), ColorCell::LowByte(255 - double(clear) * 255));
+    colorPreview->SetColor(DisplayChannel(redSlider->GetValue()), DisplayChannel(greenSlider->GetValue()),
+                           DisplayChannel(blueSlider->GetValue()), uint8_t(255 - DisplayChannel(clear)));
     colorPreview->Invalidate();
 }
 

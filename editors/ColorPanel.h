@@ -33,8 +33,7 @@ public:
     void AttachedToWindow() override;
     void MessageReceived(kit::Message *message) override;
 
-    // The sliders' color. A component whose slider could not show the value
-    // last set keeps that value.
+    // The rows' color, each channel as the row holds it (above 1 too).
     Color GetPovColor();
     void SetPovColor(const Color &color);
 

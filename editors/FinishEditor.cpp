@@ -18,9 +18,10 @@ const SliderBinding kRows[] = {
     {{"Diffuse", 0, 1, 0.6f}, &InFinish<&Finish::diffuse>},
     {{"Brilliance", 0, 10, 1.0f}, &InFinish<&Finish::brilliance>},
     {{"Phong", 0, 1, 0}, &InFinish<&Finish::phong>},
-    {{"Phong size", 1, 250, 40}, &InFinish<&Finish::phongSize>},
+    {{"Phong size", 1, 250, 40, SliderRow::kAbovePositive}, &InFinish<&Finish::phongSize>},
     {{"Specular", 0, 1, 0}, &InFinish<&Finish::specular>},
-    {{"Roughness", 0.001f, 1, 0.05f}, &InFinish<&Finish::roughness>},
+    // POV-Ray divides by the roughness.
+    {{"Roughness", 0.001f, 1, 0.05f, SliderRow::kAbovePositive}, &InFinish<&Finish::roughness>},
     {{"Metallic", 0, 1, 0}, &InFinish<&Finish::metallic>},
     {{"Reflection", 0, 1, 0}, &InFinish<&Finish::reflection>},
     {{"Crand", 0, 1, 0}, &InFinish<&Finish::crand>},
@@ -56,6 +57,7 @@ void FinishEditor::CreateSliders()
     for (int i = 0; i < kSliderCount; i++) {
         FloatSlider *slider = CreateSlider(kRows[i].label, r, kGreyBarColor);
         slider->SetRange(kRows[i].min, kRows[i].max);
+        slider->SetAcceptedRange(kRows[i].lowest, kRows[i].highest);
         slider->SetValue(kRows[i].initial);
         // The other rows keep the step of five positions set on 0 to 1.
         if (i == kBrilliance)

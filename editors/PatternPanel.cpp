@@ -95,6 +95,7 @@ FloatSlider *PatternPanel::AddSliderRow(const SliderRow &row, kit::Rect frame, f
     FloatSlider *slider = CreateSlider(row.label, frame, kGreyBarColor, 50);
     slider->SetDivider(divider);
     slider->SetRange(row.min, row.max);
+    slider->SetAcceptedRange(row.lowest, row.highest);
     slider->SetValue(row.initial);
     AddChild(slider);
     return slider;
@@ -105,12 +106,6 @@ FloatSlider *PatternPanel::AddBoundRow(const SliderBinding &binding, kit::Rect f
     FloatSlider *slider = AddSliderRow(binding, frame, divider);
     bindings.Bind(slider, binding);
     return slider;
-}
-
-void StoreSliderValue(const FloatSlider *slider, float *field)
-{
-    if (!slider->IsOutOfRange())
-        *field = slider->GetValue();
 }
 
 int32_t FittingDivider(const std::vector<const char *> &labels, float layoutWidth)

@@ -27,7 +27,7 @@ class Button;
 
 // The warp rows of every pattern panel, pigment or normal, top to bottom.
 inline constexpr SliderRow kTurbulenceRow{"Turbulence", 0, 1, 0};
-inline constexpr SliderRow kOctavesRow{"Octaves", 1, 10, 6};
+inline constexpr SliderRow kOctavesRow{"Octaves", 1, 10, 6, 1, 10};
 inline constexpr SliderRow kOmegaRow{"Omega", 0, 1, 0.5f};
 inline constexpr SliderRow kLambdaRow{"Lambda", 0, 10, 2};
 inline constexpr SliderRow kFrequencyRow{"Frequency", 0, 25, 1};
@@ -93,11 +93,6 @@ protected:
 private:
     void ShowModel() override { UpdateFromModel(); }
 };
-
-// A slider given a value it cannot show still sits where the previous value
-// left it, so its position is no value of the model: the field keeps its
-// value until the user moves or types into that very slider.
-void StoreSliderValue(const FloatSlider *slider, float *field);
 
 // A label width for rows with these labels: `layoutWidth`, the width the
 // layout was drawn for, or more when the font in use needs it for the

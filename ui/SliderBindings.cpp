@@ -33,12 +33,7 @@ void SliderBindings::Show(Texture &texture)
             static_cast<IntSlider *>(bound.row)->SetValue(*bound.binding->count(texture));
             continue;
         }
-        auto *slider = static_cast<FloatSlider *>(bound.row);
-        const float value = *bound.binding->field(texture);
-        slider->SetValue(value);
-        bound.shown = value;
-        // Out of range the row stays where it was: nothing to remember there.
-        bound.shownPosition = slider->IsOutOfRange() ? -1 : slider->Position();
+        static_cast<FloatSlider *>(bound.row)->SetValue(*bound.binding->field(texture));
     }
 }
 
@@ -52,15 +47,12 @@ std::unique_ptr<Edit> SliderBindings::EditFor(const kit::Message &message, Textu
     for (Bound &bound : rows_) {
         if (static_cast<void *>(bound.row) != source)
             continue;
-        if (bound.row->IsOutOfRange())
-            return nullptr;
         const SliderBinding &binding = *bound.binding;
         if (binding.count != nullptr)
             return std::make_unique<SetFieldEdit<int32_t>>(binding.label, texture, binding.count,
                                                            static_cast<IntSlider *>(bound.row)->GetValue(),
                                                            uint32_t(stroke));
-        auto *slider = static_cast<FloatSlider *>(bound.row);
-        const float value = slider->Position() == bound.shownPosition ? bound.shown : slider->GetValue();
+        const float value = static_cast<FloatSlider *>(bound.row)->GetValue();
         return std::make_unique<SetFieldEdit<float>>(binding.label, texture, binding.field, value, uint32_t(stroke));
     }
     return nullptr;

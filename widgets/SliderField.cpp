@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "edit/EditSession.h"
+#include "kit/FieldEvents.h"
 #include "widgets/FloatSlider.h"
 
 // The number field must hold three decimals of the widest values the editors
@@ -40,6 +41,7 @@ SliderField::SliderField(kit::Rect frame, const char *name, int32_t divider, int
 
     numberField_->setObjectName(QString::fromUtf8(name));
     numberField_->setAlignment(Qt::AlignCenter);
+    kit::LeaveUndoKeysToWindow(numberField_);
 
     // Both are posted, like any message, and handled in MessageReceived. The
     // field reports only text the user has edited: Enter on untouched text,
@@ -144,8 +146,11 @@ void SliderField::Report()
     Invoke(report);
 }
 
-void SliderField::SetOutOfRange(bool outOfRange)
+void SliderField::SetOutOfRange(bool outOfRange, const std::string &range)
 {
+    numberField_->setToolTip(outOfRange ? QStringLiteral("Beyond the slider (%1): kept as it is")
+                                              .arg(QString::fromStdString(range))
+                                        : QString());
     if (outOfRange == outOfRange_)
         return;
     outOfRange_ = outOfRange;
@@ -161,6 +166,12 @@ void SliderField::SetOutOfRange(bool outOfRange)
         numberField_->setPalette(QPalette());
         numberField_->setFont(QFont());
     }
+}
+
+void SliderField::Refuse(const std::string &why, const std::string &shown)
+{
+    ShowText(shown);
+    kit::ShowRefusal(numberField_, why);
 }
 
 void SliderField::FrameResized(float, float)

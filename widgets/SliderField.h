@@ -5,12 +5,15 @@
 // messages (KRFS_INVOKE_SLIDER, KRFS_TEXT_ENTERED), posted to itself; the
 // subclass decides what a move or a typed number means.
 //
-// "Out of range": a slider cannot show a value outside its range. When the
-// owner sets such a value the row keeps the slider where it was but shows the
-// value in the number field, set apart (italic, dark red), and IsOutOfRange()
-// tells the owner that the slider does not hold the model's value, so it must
-// not be written back. The state ends when the owner sets a value the slider
-// can show, or when the user moves or types into this very slider.
+// "Out of range": a slider cannot show a value beyond its ends, which POV-Ray
+// may still take. Such a value, set or typed, is held and shown in the number
+// field, set apart (italic, dark red, with the slider's range as its tip),
+// and the slider is pinned at the nearer end. The state ends with a value
+// the slider can show.
+//
+// The number field leaves Ctrl+Z and its kin to the document's undo, shows
+// the held value formatted after Enter, and says why it refused what it
+// could not take.
 
 #include <cstdint>
 #include <string>
@@ -64,7 +67,10 @@ protected:
     std::string FieldText() const;
     void MoveSliderTo(int position);
     int SliderPosition() const;
-    void SetOutOfRange(bool outOfRange);
+    // `range` names the slider's range for the hint.
+    void SetOutOfRange(bool outOfRange, const std::string &range = "");
+    // What was typed is not taken: the field shows `shown` again and says why.
+    void Refuse(const std::string &why, const std::string &shown);
     // Sends the user's change to the target, with the stroke it belongs to.
     void Report();
 

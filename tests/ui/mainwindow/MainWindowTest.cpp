@@ -388,7 +388,7 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     const int32_t wood = RowIndex(window, "Wood");
     list->Expand(list->ItemAt(wood));
     list->Expand(list->ItemAt(wood + 2));  // "Normal"
-    list->Expand(list->ItemAt(wood + 6));  // "Finish", below Normal's three rows
+    list->Expand(list->ItemAt(wood + 6));  // "Finish", below Normal's three rows: it has none
 
     struct Case {
         const char *label;
@@ -399,8 +399,8 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     const Case cases[] = {
         {"Finish", wood, window->finishView, VECTOR_UNDEF},
         {"Scale", wood + 2, window->scaleView, VECTOR_NORMAL_SCALE},
-        {"Rotate", wood + 6, window->rotateView, VECTOR_FINISH_ROTATE},
-        {"Translate", wood + 10, window->translateView, VECTOR_TEXTURE_TRANSLATE},
+        {"Rotate", wood + 6, window->rotateView, VECTOR_TEXTURE_ROTATE},
+        {"Translate", wood + 7, window->translateView, VECTOR_TEXTURE_TRANSLATE},
         {"Normal", wood, window->normalView, VECTOR_UNDEF},
     };
     for (const Case &c : cases) {
@@ -443,8 +443,8 @@ TEST_F(MainWindowTest, TransformRowsChooseTheVectorOfTheirParent)
     const Case cases[] = {
         {ITEM_TRANSLATE, ITEM_TEXTURE, VECTOR_TEXTURE_TRANSLATE}, {ITEM_ROTATE, ITEM_TEXTURE, VECTOR_TEXTURE_ROTATE},
         {ITEM_SCALE, ITEM_PIGMENT, VECTOR_PIGMENT_SCALE},         {ITEM_SCALE, ITEM_NORMAL, VECTOR_NORMAL_SCALE},
-        {ITEM_ROTATE, ITEM_FINISH, VECTOR_FINISH_ROTATE},         {ITEM_TRANSLATE, ITEM_PIGMENT, VECTOR_PIGMENT_TRANSLATE},
-        {ITEM_TRANSLATE, ITEM_FINISH, VECTOR_FINISH_TRANSLATE},   {ITEM_PIGMENT, ITEM_TEXTURE, VECTOR_UNDEF},
+        {ITEM_ROTATE, ITEM_FINISH, VECTOR_UNDEF},                 {ITEM_TRANSLATE, ITEM_PIGMENT, VECTOR_PIGMENT_TRANSLATE},
+        {ITEM_TRANSLATE, ITEM_FINISH, VECTOR_UNDEF},              {ITEM_PIGMENT, ITEM_TEXTURE, VECTOR_UNDEF},
         {ITEM_SCALE, ITEM_LIBRARY, VECTOR_UNDEF},
     };
     for (const Case &c : cases)
@@ -469,7 +469,7 @@ TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
     ASSERT_EQ(app->textures.size(), 1u);
     EXPECT_EQ(app->Session()->Current(), app->textures[0]);
     EXPECT_STREQ(window->Title(), "Kelvane : Marble_2");
-    EXPECT_EQ(List()->FullListCountItems(), 1 + 16);
+    EXPECT_EQ(List()->FullListCountItems(), 1 + 13);
 
     Choose("New texture...");
     EXPECT_EQ(window->newTextureWin, dialog);
