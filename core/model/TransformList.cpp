@@ -24,13 +24,21 @@ void TransformList::AddMatrix(const std::array<float, 12> &values)
 
 namespace {
 
-// The determinant of the matrix's linear part: 0 for a matrix POV-Ray
-// refuses as singular.
-double Determinant(const std::array<float, 12> &m)
+// Whether POV-Ray takes the matrix quietly: it stops at one that cannot be
+// undone, and warns about a column of nothing but values under 1e-10.
+bool Takes(const std::array<float, 12> &m)
 {
-    return double(m[0]) * (double(m[4]) * m[8] - double(m[5]) * m[7]) -
-           double(m[1]) * (double(m[3]) * m[8] - double(m[5]) * m[6]) +
-           double(m[2]) * (double(m[3]) * m[7] - double(m[4]) * m[6]);
+    for (int column = 0; column < 3; ++column) {
+        bool nothing = true;
+        for (int row = 0; row < 3; ++row)
+            nothing = nothing && std::fabs(m[size_t(row * 3 + column)]) < 1e-10f;
+        if (nothing)
+            return false;
+    }
+    const double determinant = double(m[0]) * (double(m[4]) * m[8] - double(m[5]) * m[7]) -
+                               double(m[1]) * (double(m[3]) * m[8] - double(m[5]) * m[6]) +
+                               double(m[2]) * (double(m[3]) * m[7] - double(m[4]) * m[6]);
+    return std::fabs(determinant) >= 1e-20;
 }
 
 }  // namespace
@@ -45,7 +53,7 @@ std::string TransformList::Text(signed char indent) const
         bool finite = step.kind >= kRotate && step.kind <= kMatrix;
         for (int i = 0; i < count && finite; ++i)
             finite = std::isfinite(step.values[size_t(i)]);
-        if (!finite || (step.kind == kMatrix && Determinant(step.values) == 0.0))
+        if (!finite || (step.kind == kMatrix && !Takes(step.values)))
             continue;
         std::array<float, 12> values = step.values;
         if (step.kind == kScale)

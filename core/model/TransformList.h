@@ -35,7 +35,8 @@ public:
     // One line per step after `indent` TABs. A step POV-Ray could not read
     // (NaN or an infinity in it) is left out; a scale of 0 along an axis is
     // written as 1, as POV-Ray takes it, and a matrix that cannot be
-    // undone (POV-Ray stops at one) is left out too.
+    // undone (POV-Ray stops at one) or has a column of nothing (it warns)
+    // is left out too.
     std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;

@@ -30,7 +30,8 @@ TEST(TransformList, TextInOrder)
     TransformList odd;
     odd.AddVector(TransformList::kRotate, nan, 0, 0);
     odd.AddVector(TransformList::kScale, 0, 2, 0);  // POV-Ray scales by 1 where told 0
-    odd.AddMatrix({1, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0});  // singular
+    odd.AddMatrix({1, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0});      // singular
+    odd.AddMatrix({1e-11f, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});  // a column of nothing
     EXPECT_EQ(odd.Text(0), "scale <1.000, 2.000, 1.000>\n");
 }
 
