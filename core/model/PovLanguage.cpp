@@ -12,7 +12,6 @@ using Pattern = PovLanguage::Pattern;
 
 constexpr double kInf = HUGE_VAL;
 constexpr double kNoDefault = PovLanguage::kNoDefault;
-constexpr uint8_t kPN = PovLanguage::kPigment | PovLanguage::kNormal;
 constexpr uint8_t kAll = PovLanguage::kPigment | PovLanguage::kNormal | PovLanguage::kTexture;
 
 template <size_t N>
