@@ -36,10 +36,15 @@
 #include "bench/BenchTextures.h"
 #include "kit/Handler.h"
 #include "kit/KrDebug.h"
+#include "edit/EditSession.h"
+#include "edit/TextureField.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/EditorHost.h"
+#include "ui/LibraryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewController.h"
 
 extern char **environ;
 
@@ -108,21 +113,21 @@ bool RunOnce(const std::string &directory, int count, bool all, Clock::time_poin
     if (!WaitUntilAnswering(window))
         return false;
     figures->responsive = MsSince(start);
-    while (!window->treeView->ShowsLibrary())
+    while (!window->Tree()->ShowsLibrary())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->named = MsSince(start);
-    while (!window->treeView->ShowsEveryTexture())
+    while (!window->Tree()->ShowsEveryTexture())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->allRead = MsSince(start);
     // Said here, so that a short count is told apart from the other failures.
-    if (int(application->textures.size()) != count) {
-        fprintf(stderr, "%zu of %d textures read\n", application->textures.size(), count);
+    if (int(application->Document().Textures().size()) != count) {
+        fprintf(stderr, "%zu of %d textures read\n", application->Document().Textures().size(), count);
         return false;
     }
     if (all) {
-        Texture *edited = application->textures[application->textures.size() / 2];
-        edited->finish->phong = 0.25f;
-        application->Library().MarkChanged(edited);
+        Texture *edited = application->Document().Textures()[application->Document().Textures().size() / 2];
+        application->Session()->Select(edited);
+        application->Session()->Set("Phong", &InFinish<&Finish::phong>, 0.25f);
         const Clock::time_point save = Clock::now();
         if (!application->SaveTextures())
             return false;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/KelvaneApp.h"
+#include "kit/Release.h"
 #include "cli/Command.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandTable.h"
@@ -150,7 +150,7 @@ int CommandLine::Run(const QStringList &arguments)
     if (!shared.parse(arguments))
         return CommandContext::UsageError(shared.errorText().toStdString());
     if (shared.isSet(kVersionOption)) {
-        printf("kelvane %s\n", KelvaneApp::kRelease);
+        printf("kelvane %s\n", kit::kRelease);
         return kExitOk;
     }
     const QStringList positional = shared.positionalArguments();

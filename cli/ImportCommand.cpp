@@ -55,7 +55,7 @@ int ImportCommand::Run(CommandContext &context) const
         for (const auto &texture : added)
             all.push_back(texture.get());
         std::string error;
-        if (!library.Save(all, &error))
+        if (!library.Save(all, nullptr, &error))
             return context.Fail("the library could not be saved: " + error);
     }
     if (fflush(stdout) != 0)

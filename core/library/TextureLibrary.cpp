@@ -493,7 +493,7 @@ TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file) const
     return result;
 }
 
-Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result)
+Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result, ChangedTextures *changed)
 {
     KnownFile &known = files_[file];
     if (!result.texture) {
@@ -508,7 +508,8 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result)
         KrWarning("The texture name \"%s\" in \"%s\" is not a valid name; it is now \"%s\".",
                   Printable(result.storedName).c_str(), Printable(file).c_str(), valid.c_str());
         // Saved under that name at the next save.
-        MarkChanged(texture);
+        if (changed != nullptr)
+            changed->insert(texture);
     }
     if (valid != texture->name)
         texture->SetName(valid.c_str());
@@ -531,25 +532,30 @@ Texture *TextureLibrary::TextureOf(const std::string &file) const
     return found != files_.end() && found->second.state == KnownFile::kRead ? found->second.owner : nullptr;
 }
 
-void TextureLibrary::Load(std::vector<Texture *> *textures)
+std::vector<TextureLibrary::ReadResult> TextureLibrary::ReadAll(const std::vector<std::string> &files) const
+{
+    // Reading and decoding are independent per file and dominate the start-up
+    // of a large library; the results come in the order of `files`.
+    std::vector<ReadResult> results(files.size());
+    ForEachInParallel(files.size(), [&](size_t i, size_t) { results[i] = Read(files[i]); });
+    return results;
+}
+
+void TextureLibrary::Load(std::vector<Texture *> *textures, ChangedTextures *changed)
 {
     Open();
     std::vector<std::string> files;
     for (const std::string &file : listed_)
         if (files_[file].state == KnownFile::kListed)
             files.push_back(file);
-    // Reading and decoding are independent per file and dominate the start-up
-    // of a large library; the results are then taken in directory order.
-    std::vector<ReadResult> results(files.size());
-    ForEachInParallel(files.size(), [&](size_t i, size_t) { results[i] = Read(files[i]); });
+    std::vector<ReadResult> results = ReadAll(files);
     for (size_t i = 0; i < files.size(); ++i)
-        if (Texture *texture = Adopt(files[i], std::move(results[i])))
+        if (Texture *texture = Adopt(files[i], std::move(results[i]), changed))
             textures->push_back(texture);
 }
 
 void TextureLibrary::Forget(const Texture *texture)
 {
-    changed_.erase(texture);
     auto found = fileOf_.find(texture);
     if (found == fileOf_.end())
         return;
@@ -573,7 +579,7 @@ bool TextureLibrary::IsTaken(const std::string &file, const std::unordered_set<s
     return Exists(directory_ + "/" + file);
 }
 
-bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *errorText)
+bool TextureLibrary::Save(const std::vector<Texture *> &textures, ChangedTextures *changed, std::string *errorText)
 {
     Open();
     if (!listingError_.empty()) {
@@ -598,7 +604,7 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
             continue;
         }
         ++filed;
-        if (changed_.count(texture))
+        if (changed != nullptr && changed->count(texture))
             work.push_back(texture);
     }
     if (filed < fileOf_.size()) {
@@ -872,7 +878,8 @@ bool TextureLibrary::Save(const std::vector<Texture *> &textures, std::string *e
             }
         }
         fileOf_[entry.texture] = entry.finalName;
-        changed_.erase(entry.texture);
+        if (changed != nullptr)
+            changed->erase(entry.texture);
     }
     for (const std::string &file : removals) {
         unlink((directory_ + "/" + file).c_str());

@@ -32,9 +32,13 @@ public:
 
     const std::string &Directory() const { return directory_; }
 
+    // Textures changed since they were last read or written: kept by the
+    // library's owner (the document), read and cleared by Save (below).
+    using ChangedTextures = std::unordered_set<const Texture *>;
+
     // Appends the textures of every library file to *textures (the caller
     // owns them): Open(), then Read() and Adopt() for every listed file.
-    void Load(std::vector<Texture *> *textures);
+    void Load(std::vector<Texture *> *textures, ChangedTextures *changed = nullptr);
 
     // Finishes or forgets an interrupted save and lists the folder, once;
     // later calls do nothing. A missing folder lists nothing. A folder that
@@ -59,11 +63,15 @@ public:
         uint64_t contentHash = 0;
     };
     ReadResult Read(const std::string &file) const;
+    // Read() of each of `files`, on several threads, in their order.
+    std::vector<ReadResult> ReadAll(const std::vector<std::string> &files) const;
     // Takes a result of Read() into the library, on the thread that saves:
     // the texture (its name made valid, with a warning) is returned for the
     // caller to own; an unreadable file is warned about, kept as it is and
-    // null is returned. Each listed file is adopted once.
-    Texture *Adopt(const std::string &file, ReadResult result);
+    // null is returned. Each listed file is adopted once. A texture whose
+    // name was made valid is added to *changed (when given), so that a save
+    // writes it under that name.
+    Texture *Adopt(const std::string &file, ReadResult result, ChangedTextures *changed = nullptr);
     // True for a listed file not adopted yet.
     bool IsUnread(const std::string &file) const;
     // The texture adopted from `file` (or saved to it) while it is in the
@@ -73,23 +81,20 @@ public:
     // Rewrites the folder from `textures`. Returns true when every texture was
     // written; otherwise *errorText says what failed.
     //
-    // Only textures marked changed (below) and textures the library has no
-    // file for are encoded and written: an unmarked texture that was read
+    // Only textures in *changed (null: none) and textures the library has no
+    // file for are encoded and written: an unchanged texture that was read
     // from or written to a file is taken to be what that file holds. What is
     // written is read back in memory first: a texture that the next start
     // could not read (too large, for one) is reported and keeps its old file.
-    bool Save(const std::vector<Texture *> &textures, std::string *errorText);
-
-    // Change marks. Whoever changes a texture of the library -- any field of
-    // its pigment, normal, finish or transforms, its color maps, its name --
-    // calls MarkChanged(texture) after the change, from the thread that
-    // saves (the GUI thread), and before the next Save. Marking more than
-    // once, or marking a texture that did not really change, is harmless (it
-    // only costs that texture's encoding at the next save); an unmarked
-    // change is not saved. A save clears the marks of the textures it wrote
-    // or found unchanged; a texture that could not be written stays marked.
-    void MarkChanged(const Texture *texture) { changed_.insert(texture); }
-    bool IsMarkedChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
+    // The save takes out of *changed the textures it wrote or found
+    // unchanged; a texture that could not be written stays in it.
+    //
+    // Whoever changes a texture of the library -- any field of its pigment,
+    // normal, finish or transforms, its color maps, its name -- adds it to
+    // the set before the next Save (the document does, for every step of its
+    // edit session). Adding one that did not really change only costs its
+    // encoding; a change left out is not saved.
+    bool Save(const std::vector<Texture *> &textures, ChangedTextures *changed, std::string *errorText);
 
     // Forgets which file `texture` came from, for a texture taken out of the
     // library: its file goes at the next save.
@@ -121,8 +126,6 @@ private:
     std::unordered_map<const Texture *, std::string> fileOf_;
     // Files of textures taken out of the library, removed at the next save.
     std::vector<std::string> removed_;
-    // Textures changed since they were last read or written.
-    std::unordered_set<const Texture *> changed_;
     // Staging folder names are unique per process, save and writing thread.
     uint32_t saveNumber_ = 0;
 };

@@ -24,7 +24,7 @@ void SaveLibrary(const std::string &directory, const std::vector<Texture *> &tex
     std::filesystem::create_directories(directory);
     TextureLibrary library(directory);
     std::string error;
-    ASSERT_TRUE(library.Save(textures, &error)) << error;
+    ASSERT_TRUE(library.Save(textures, nullptr, &error)) << error;
     for (Texture *texture : textures)
         delete texture;
 }
@@ -129,7 +129,7 @@ TEST_F(CommandLineTest, ThumbnailsFillsTheCacheOnceAndSaysWhatItDid)
     ASSERT_TRUE(textures[2]->pigment->SetImagePath(home.File("missing.png").c_str()));
     std::string error;
     std::filesystem::create_directories(home.File("lib"));
-    ASSERT_TRUE(TextureLibrary(home.File("lib")).Save(textures, &error)) << error;
+    ASSERT_TRUE(TextureLibrary(home.File("lib")).Save(textures, nullptr, &error)) << error;
     for (Texture *texture : textures)
         delete texture;
     const std::string cache = home.File(".cache/kelvane/swatches");

@@ -54,7 +54,8 @@ struct Library {
         for (Texture *texture : textures)
             delete texture;
     }
-    void Load() { store.Load(&textures); }
+    void Load() { store.Load(&textures, &changed); }
+    bool Save(std::string *error) { return store.Save(textures, &changed, error); }
     std::map<std::string, float> AmbientByName() const
     {
         std::map<std::string, float> result;
@@ -64,6 +65,7 @@ struct Library {
     }
     TextureLibrary store;
     std::vector<Texture *> textures;
+    TextureLibrary::ChangedTextures changed;
 };
 
 }  // namespace
@@ -119,7 +121,7 @@ TEST(TextureLibrary, MissingFolderLoadsNothingAndSaveCreatesIt)
     EXPECT_TRUE(library.textures.empty());
     library.textures.push_back(new Texture("Gold"));
     std::string error;
-    EXPECT_TRUE(library.store.Save(library.textures, &error)) << error;
+    EXPECT_TRUE(library.Save(&error)) << error;
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Gold.kvn"});
 }
 
@@ -141,10 +143,10 @@ TEST(TextureLibrary, SaveFollowsRemovalsAndRenames)
     library.textures.erase(std::find(library.textures.begin(), library.textures.end(), stone));
     delete stone;
     byName("Wood")->SetName("Oak");
-    library.store.MarkChanged(byName("Oak"));
+    library.changed.insert(byName("Oak"));
 
     std::string error;
-    ASSERT_TRUE(library.store.Save(library.textures, &error)) << error;
+    ASSERT_TRUE(library.Save(&error)) << error;
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Glass.kvn", "Oak.kvn"}));
 
     Library reloaded(dir.Path());
@@ -162,7 +164,7 @@ TEST(TextureLibrary, TexturesSharingANameBothSurviveARestart)
         library.textures.push_back(new Texture("Gold"));
         library.textures[0]->finish->ambient = 0.1f;
         library.textures[1]->finish->ambient = 0.9f;
-        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+        ASSERT_TRUE(library.Save(nullptr));
     }
     Library reloaded(dir.Path());
     reloaded.Load();
@@ -177,7 +179,7 @@ TEST(TextureLibrary, TexturesSharingANameBothSurviveARestart)
 
     // A second save of the reloaded pair keeps both files as they are.
     const auto before = FilesIn(dir.Path());
-    ASSERT_TRUE(reloaded.store.Save(reloaded.textures, nullptr));
+    ASSERT_TRUE(reloaded.Save(nullptr));
     EXPECT_EQ(FilesIn(dir.Path()), before);
 }
 
@@ -200,7 +202,7 @@ TEST(TextureLibrary, UnreadableFilesAreReportedAndNeverDeleted)
 
     // Even a texture named like the broken file does not take its place.
     library.textures.push_back(new Texture("Broken"));
-    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    ASSERT_TRUE(library.Save(nullptr));
     EXPECT_EQ(ReadFile(dir.File("Broken.kvn")), "this is not a flattened message");
     EXPECT_TRUE(std::filesystem::exists(dir.File("Pigment.kvn")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("Broken~2.kvn")));
@@ -263,7 +265,7 @@ TEST(TextureLibrary, HostileNamesCannotChooseWhereFilesGo)
     for (const auto &c : cases)
         EXPECT_NE(std::find(names.begin(), names.end(), c.second), names.end()) << c.second;
 
-    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    ASSERT_TRUE(library.Save(nullptr));
     EXPECT_EQ(FilesIn(root.Path()), std::vector<std::string>{"textures"});
     for (const std::string &file : FilesIn(folder))
         EXPECT_TRUE(Texture::CheckTextureName(file.substr(0, file.find_first_of(".~")).c_str())) << file;
@@ -276,7 +278,7 @@ TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
         Library library(dir.Path());
         library.textures.push_back(new Texture("Small"));
         library.textures.push_back(new Texture("Big"));
-        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+        ASSERT_TRUE(library.Save(nullptr));
     }
     const std::string bigBefore = ReadFile(dir.File("Big.kvn"));
 
@@ -290,7 +292,7 @@ TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
         library.Load();
         for (Texture *texture : library.textures) {
             texture->finish->ambient = 0.7f;
-            library.store.MarkChanged(texture);
+            library.changed.insert(texture);
             if (std::string(texture->name) == "Big")
                 for (int i = 0; i < 400; ++i)
                     texture->pigment->colorMap->AddColor(Color(), i / 400.0f);
@@ -298,7 +300,7 @@ TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
         struct rlimit limit = {8192, 8192};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string error;
-        bool saved = library.store.Save(library.textures, &error);
+        bool saved = library.Save(&error);
         _exit(!saved && error.find("Big") != std::string::npos ? 0 : 1);
     }
     int status = 0;
@@ -326,7 +328,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
             library.textures.push_back(new Texture(("T" + std::to_string(i)).c_str()));
             library.textures.back()->finish->ambient = 0.1f;
         }
-        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+        ASSERT_TRUE(library.Save(nullptr));
     }
     // Each save flips every ambient, renames every third texture between Tn
     // and Rn, and removes or brings back "Extra".
@@ -343,7 +345,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
             texture->finish->ambient = texture->finish->ambient == 0.1f ? 0.9f : 0.1f;
             if (std::stoi(name.substr(1)) % 3 == 0)
                 texture->SetName(((name[0] == 'T' ? "R" : "T") + name.substr(1)).c_str());
-            library.store.MarkChanged(texture);
+            library.changed.insert(texture);
         }
         if (extra) {
             auto found = std::find_if(library.textures.begin(), library.textures.end(),
@@ -354,7 +356,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
         } else {
             library.textures.push_back(new Texture("Extra"));
         }
-        library.store.Save(library.textures, nullptr);
+        library.Save(nullptr);
     };
     auto runChild = [&](int64_t killAfterMicroseconds) {
         pid_t child = fork();
@@ -421,12 +423,12 @@ TEST(TextureLibrary, SaveWritesMarkedTexturesOnly)
     for (Texture *texture : library.textures) {
         texture->finish->ambient = 0.6f;
         if (std::string(texture->name) == "Marked")
-            library.store.MarkChanged(texture);
+            library.changed.insert(texture);
     }
     library.textures.push_back(new Texture("Fresh"));  // no file yet: written unmarked
-    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    ASSERT_TRUE(library.Save(nullptr));
     for (Texture *texture : library.textures)
-        EXPECT_FALSE(library.store.IsMarkedChanged(texture)) << texture->name;
+        EXPECT_FALSE(library.changed.count(texture) != 0) << texture->name;
 
     Library reloaded(dir.Path());
     reloaded.Load();
@@ -451,12 +453,12 @@ TEST(TextureLibrary, ATextureTheLoadWouldRefuseIsReportedAndKeepsItsFile)
     for (int i = 0; i < 120000; ++i)
         cells.emplace_back(Color(), float(i) / 120000);
     ASSERT_GT(huge->Flatten().Flatten().size(), kit::Message::kMaxFlattenedSize);
-    library.store.MarkChanged(huge);
+    library.changed.insert(huge);
 
     std::string error;
-    EXPECT_FALSE(library.store.Save(library.textures, &error));
+    EXPECT_FALSE(library.Save(&error));
     EXPECT_NE(error.find("Huge"), std::string::npos) << error;
-    EXPECT_TRUE(library.store.IsMarkedChanged(huge));
+    EXPECT_TRUE(library.changed.count(huge) != 0);
     EXPECT_TRUE(ReadFile(dir.File("Huge.kvn")) == before) << "the file of Huge was replaced";
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Huge.kvn"});
     Library reloaded(dir.Path());
@@ -491,7 +493,7 @@ TEST(TextureLibrary, OnlyRegularFilesAreRead)
             << warnings;
 
     library->textures.push_back(new Texture("Pipe"));
-    ASSERT_TRUE(library->store.Save(library->textures, nullptr));
+    ASSERT_TRUE(library->Save(nullptr));
     struct stat st;
     ASSERT_EQ(lstat(dir.File("Pipe.kvn").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -532,7 +534,7 @@ TEST(TextureLibrary, AFolderThatCannotBeListedIsNeverWritten)
         library.Load();
         library.textures.push_back(new Texture("T1"));
         std::string error;
-        const bool saved = library.store.Save(library.textures, &error);
+        const bool saved = library.Save(&error);
         const std::string result = std::to_string(library.textures.size()) + (saved ? " saved\n" : " refused\n") +
                                    library.store.ListingError() + "\n" + error;
         if (write(report[1], result.data(), result.size()) < 0)
@@ -578,9 +580,9 @@ TEST(TextureLibrary, TracesGoToTheLogNeverToStandardOutput)
             Library library(folder);
             library.Load();
             ASSERT_EQ(library.textures.size(), 1u);
-            library.store.MarkChanged(library.textures[0]);
+            library.changed.insert(library.textures[0]);
             std::string error;
-            EXPECT_TRUE(library.store.Save(library.textures, &error)) << error;
+            EXPECT_TRUE(library.Save(&error)) << error;
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
