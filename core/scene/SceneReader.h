@@ -62,6 +62,11 @@ private:
 
     // Tokens, with directives run as they come.
     SceneToken Next();
+    // Whether a number or on/off (true, yes, ...) comes next: the value of
+    // an item that stands alone for "on".
+    bool StartsSwitch();
+    // After "reflection": its value or block, into the finish.
+    void ParseReflection(SceneFinish *finish);
     const SceneToken &Peek();
     const SceneToken &RawPeek();
     SceneToken RawNext();

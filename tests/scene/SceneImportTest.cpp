@@ -158,8 +158,17 @@ TEST(SceneImport, SnippetsGiveTheirValues)
          [](const Texture &t) {
              EXPECT_EQ(t.finish->Text(0),
                        "finish {\n\tdiffuse 0.600\n\troughness 0.050\n\tambient color rgb <0.100, 0.200, 0.300>\n"
-                       "\treflection color rgb <0.500, 0.000, 0.000>\n}\n");
+                       "\treflection { color rgb <0.500, 0.000, 0.000>, color rgb <0.500, 0.000, 0.000> }\n}\n");
          }},
+        {"#declare T = finish { reflection { 0.1, 1.0 fresnel on metallic } conserve_energy }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.finish->Text(0),
+                       "finish {\n\tambient 0.100\n\tdiffuse 0.600\n\troughness 0.050\n"
+                       "\treflection { color rgb <0.100, 0.100, 0.100>, color rgb <1.000, 1.000, 1.000> fresnel 1.000 "
+                       "metallic 1.000 }\n\tconserve_energy\n}\n");
+         }},
+        {"#declare T = finish { reflection { 0.2 } conserve_energy off }",
+         [](const Texture &t) { EXPECT_TRUE(t.finish->items.empty()); }},
         // A scale along axes a later rotation turns is kept as a matrix.
         {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }",
          [](const Texture &t) {
@@ -332,7 +341,6 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = normal { gradient x }", "the normal pattern gradient"},
         {"#declare T = normal { bumps 0.5 slope_map { [0 <0, 1>] } }", "a slope map"},
         {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
-        {"#declare T = finish { reflection { 0.1, 0.5 fresnel on } }", "reflection with a range"},
         {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
         {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
         {"#macro M() pigment { rgb 1 } #end\n#declare T = M()", "made by the macro M"},

@@ -80,9 +80,9 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
                              use(entry.importedAs) + " }\n",
                          "", "", ""});
     }
-    // All the declarations the standard files hold that the model can (518
+    // All the declarations the standard files hold that the model can (525
     // of them); fewer means the reader or the mapping lost some.
-    EXPECT_GE(cases.size(), 518u);
+    EXPECT_GE(cases.size(), 525u);
 
     std::vector<Texture *> exported;
     for (const std::unique_ptr<Texture> &texture : textures)
