@@ -478,6 +478,7 @@ export_win=$found
 focus "$export_win"
 click "$export_win" "$path_x" "$path_y"
 sleep 0.3  # the field takes the keyboard when the click has been handled
+xdo key ctrl+a  # the field starts with a path named after the texture
 xdo type --delay 10 "$out/$texture.png"
 click "$export_win" "$width_x" "$width_y"
 xdo type 160
@@ -516,8 +517,10 @@ expect_line '^[[:space:]]*reflection 0\.150$'
 size=$(identify -format '%m %wx%h' "$out/$texture.png") || fail "identify cannot read the exported image"
 [[ $size == "PNG 160x120" ]] || fail "the exported image is $size, not a PNG of 160x120"
 
-library=$(cd "$library_dir" 2>/dev/null && printf '%s ' *)
+library=$(cd "$library_dir" 2>/dev/null && printf '%s ' *.kvn)
 [[ $library == "$texture.kvn " ]] || fail "the library after quitting holds '$library', not $texture.kvn"
+grep -q "^#declare $texture =\$" "$library_dir/library.inc" ||
+    fail "the library's include file does not declare $texture"
 
 # --- second run: the texture is as it was ------------------------------------------
 
@@ -581,7 +584,7 @@ wait "$app_pid" 2>/dev/null
 app_pid=
 start_program run4
 wait_until 15 "the library after the kill to hold $scratch" window_shown "^Kelvane : ($texture|$scratch)\$"
-library=$(cd "$library_dir" && printf '%s ' *)
+library=$(cd "$library_dir" && printf '%s ' *.kvn)
 [[ $library == "$texture.kvn $scratch.kvn " ]] || fail "the library after the kill holds '$library'"
 
 log "import POV-Ray's textures.inc (Ctrl+I)"
