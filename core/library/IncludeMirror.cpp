@@ -120,6 +120,7 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<std::
     // was last seen is declared again, into the scratch file.
     struct Entry {
         Known known;
+        Known *slot = nullptr;  // what was known of its file before
         // Where its declaration is in the scratch file, when it was made.
         bool fresh = false;
         unsigned long long at = 0, length = 0;
@@ -159,6 +160,8 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<std::
             return;
         }
         auto kept = known_.find(files[i]);
+        if (kept != known_.end())
+            entry.slot = &kept->second;
         if (kept != known_.end() && kept->second.stamp == entry.known.stamp &&
             (kept->second.name.empty() || (previous >= 0 && kept->second.length > 0))) {
             entry.known = kept->second;
@@ -179,14 +182,23 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<std::
         flush(batch);
 
     // By name, then by file, so that the same library gives the same file.
-    std::vector<size_t> order;
-    for (size_t i = 0; i < files.size(); ++i)
-        if (!entries[i].known.name.empty())
-            order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    // Copies keep the order they had in the file before (the same names of
+    // the same files), so only the declarations made are sorted by name,
+    // then merged in.
+    auto byName = [&](size_t a, size_t b) {
         return entries[a].known.name != entries[b].known.name ? entries[a].known.name < entries[b].known.name
                                                               : files[a] < files[b];
-    });
+    };
+    std::vector<size_t> order, declaredNow;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!entries[i].known.name.empty())
+            (entries[i].fresh ? declaredNow : order).push_back(i);
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return entries[a].known.offset < entries[b].known.offset; });
+    std::sort(declaredNow.begin(), declaredNow.end(), byName);
+    const size_t copies = order.size();
+    order.insert(order.end(), declaredNow.begin(), declaredNow.end());
+    std::inplace_merge(order.begin(), order.begin() + std::ptrdiff_t(copies), order.end(), byName);
     std::vector<std::string> names;
     for (size_t i : order)
         names.push_back(entries[i].known.name);
@@ -239,9 +251,18 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<std::
     }
     LibraryFolder::Sync(directory);
     written_ = StampOf(path);
-    known_.clear();
-    known_.reserve(files.size());
-    for (size_t i = 0; i < files.size(); ++i)
-        known_[files[i]] = std::move(entries[i].known);
+    // Updated in place: a map of 100,000 files made anew costs more than the
+    // rest of a save after one edit.
+    ++update_;
+    size_t seen = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        Known &known = entries[i].slot != nullptr ? *entries[i].slot : known_[files[i]];
+        seen += known.update != update_ ? 1 : 0;
+        known = std::move(entries[i].known);
+        known.update = update_;
+    }
+    if (known_.size() > seen)
+        for (auto it = known_.begin(); it != known_.end();)
+            it = it->second.update == update_ ? std::next(it) : known_.erase(it);
     return true;
 }

@@ -53,9 +53,11 @@ private:
         // Where its declaration (under its own name) is in the include file
         // written last; length 0 when it is not there.
         unsigned long long offset = 0, length = 0;
+        unsigned update = 0;  // the last Update that found its file
     };
 
     std::string release_;
     std::unordered_map<std::string, Known> known_;
     Stamp written_;  // of the include file written last
+    unsigned update_ = 0;
 };
