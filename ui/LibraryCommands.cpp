@@ -128,6 +128,7 @@ void LibraryCommands::ShowNewDialog()
 {
     if (newDialog_ == nullptr) {
         newDialog_ = new NewTextureDialog(window_);
+        newDialog_->isTaken = [this](const std::string &name) { return NameTaken(name); };
         Place(newDialog_);
     }
     newDialog_->Show();
@@ -171,6 +172,7 @@ void LibraryCommands::Rename()
         return;
     if (renameDialog_ == nullptr) {
         renameDialog_ = new RenameDialog(window_);
+        renameDialog_->isTaken = [this](const std::string &name) { return NameTaken(name); };
         Place(renameDialog_);
     }
     renameDialog_->SetOldName(session_->Current()->name);
@@ -184,12 +186,26 @@ void LibraryCommands::Renamed(kit::Message *message)
         session_->RenameTexture(session_->Current(), newName.c_str());
 }
 
+bool LibraryCommands::NameTaken(const std::string &name) const
+{
+    tree_->ReadAllTextures();  // a texture not read yet has its name too
+    for (const Texture *texture : session_->Library())
+        if (name == texture->name)
+            return true;
+    return false;
+}
+
 void LibraryCommands::Delete()
 {
-    kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
-                     nullptr, kit::kWarningAlert);
+    Texture *texture = session_->Current();
+    if (texture == nullptr)
+        return;
+    const std::string text = std::string("Delete the texture \"") + texture->name + "\"?\n\nUndo brings it back.";
+    kit::Alert alert("Delete texture", text.c_str(), "Cancel", "Delete", nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
-    if (alert.Go() != 1 || session_->Current() == nullptr)
+    // Enter, the key that confirms a name or a value, does not destroy.
+    alert.SetDefault(0);
+    if (alert.Go() != 1 || session_->Current() != texture)
         return;
     // Nothing goes on showing, editing or rendering it: the session has no
     // current texture afterwards, which its observers are told.
@@ -242,6 +258,7 @@ void LibraryCommands::ShowExportWindow()
         exportWindow_ = new ExportWindow(session_, *files_, settings_);
         Place(exportWindow_);
     }
+    exportWindow_->NameFileFor(session_->Current());
     exportWindow_->Show();
 }
 
@@ -297,7 +314,7 @@ void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
     std::set<std::string> taken;
     for (const Texture *texture : session_->Library())
         taken.insert(texture->name);
-    TextureImport import(TextSource::IncludeFolders(), taken);
+    TextureImport import(TextSource::IncludeFolders(), taken, settings_->Get().gamma);
     const std::vector<std::string> errors = import.ReadFiles(files);
 
     std::string lines;

@@ -96,6 +96,8 @@ private:
     void Rename();
     void Renamed(kit::Message *message);
     void Delete();
+    // Whether a texture of the library has this name.
+    bool NameTaken(const std::string &name) const;
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
     void ShowExportWindow();

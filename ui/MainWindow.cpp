@@ -21,6 +21,10 @@
 #include "settings/Settings.h"
 #include "ui/EditorHost.h"
 #include "ui/LibraryCommands.h"
+#include "dialogs/ExportWindow.h"
+#include "dialogs/PreferencesWindow.h"
+#include "render/PovInvoker.h"
+#include "ui/TextureSwatches.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/PreviewController.h"
@@ -86,7 +90,7 @@ const MenuEntry kMenus[] = {
     {Kind::kItem, "Rename...", MSG_RENAME_TEXTURE},
     {Kind::kItem, "Delete", MSG_DELETE_TEXTURE},
     {Kind::kSeparator},
-    {Kind::kItem, "Preferences..."},
+    {Kind::kItem, "Preferences...", MSG_SHOW_PREFERENCES, ','},
     {Kind::kEnd},
     {Kind::kRenderMenu},
     {Kind::kMenu, "Help"},
@@ -138,9 +142,11 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     BuildMenus();
     const float top = menuBar_->Frame().bottom + 1;
     tree_ = new LibraryTreeView(kit::Rect(0, top, kTreeWidth, bounds.bottom), parts_.document);
+    tree_->settings = parts_.settings;
     backView_->AddChild(tree_);
     backView_->AddChild(previewView_);
     textPanel_ = new TextEditPanel(TextPanelFrame(bounds, top), session_, tree_);
+    textPanel_->settings = parts_.settings;
     backView_->AddChild(textPanel_);
     const float right = bounds.right - (kMinColumn + 2);
     editors_ = new EditorHost(kit::Rect(kTreeWidth + 1, top, right, bounds.bottom), session_, tree_,
@@ -239,6 +245,12 @@ void MainWindow::MessageReceived(kit::Message *message)
     case MSG_SHOW_TUTORIAL:
         parts_.help->ShowTutorial();
         break;
+    case MSG_SHOW_PREFERENCES:
+        ShowPreferences();
+        break;
+    case MSG_PREFERENCES_CHANGED:
+        PreferencesChanged();
+        break;
     case MSG_TREE_SELECTION: {
         // Only this window's own list is looked into.
         void *source = nullptr;
@@ -273,6 +285,8 @@ bool MainWindow::QuitRequested()
     if (!parts_.saveLibrary(&error)) {
         kit::Alert alert("Save failed", error.c_str(), "Don't quit", "Quit anyway", nullptr, kit::kWarningAlert);
         alert.SetShortcut(0, kit::kEscapeKey);
+        // Quitting would lose the edits: Enter stays.
+        alert.SetDefault(0);
         if (alert.Go() == 0)
             return false;
     }
@@ -280,10 +294,36 @@ bool MainWindow::QuitRequested()
     parts_.settings->Change([this](KrTexPrefs &prefs) {
         prefs.SetFrame(Frame());
         preview_->Store(&prefs);
+        prefs.treeState = tree_->State();
     });
     quitAccepted_ = true;
     kit::PostMessage(kit::Application::Current(), kit::kQuitRequested);
     return true;
+}
+
+PreferencesWindow *MainWindow::Preferences() const { return preferences_.data(); }
+
+void MainWindow::ShowPreferences()
+{
+    if (preferences_ == nullptr) {
+        preferences_ = new PreferencesWindow(this, parts_.settings);
+        const kit::Rect frame = Frame();
+        preferences_->MoveTo(frame.left + 40, frame.top + 40);
+    }
+    preferences_->Load();
+    preferences_->Show();
+}
+
+void MainWindow::PreferencesChanged()
+{
+    const KrTexPrefs &prefs = parts_.settings->Get();
+    const std::string povray = prefs.PovRayProgram();
+    parts_.renderSettings->SetPovRayPath(povray.c_str());
+    if (ExportWindow *exporter = commands_->ImageExport())
+        exporter->invoker->SetPovRayPath(povray.c_str());
+    tree_->swatches->Renderer().SetPovRayPath(povray);
+    tree_->swatches->SetGamma(prefs.gamma);
+    preview_->RenderLive();
 }
 
 void MainWindow::StoreFrame()

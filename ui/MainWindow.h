@@ -7,6 +7,7 @@
 // title, the text panel and the Undo and Redo items showing what the edit
 // session holds.
 
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ class LibraryRow;
 class LibraryTreeView;
 class PovInvoker;
 class PreviewController;
+class PreferencesWindow;
 class PreviewView;
 class Settings;
 class TextEditPanel;
@@ -44,6 +46,8 @@ enum : uint32_t {
     // Help > "Show help...", "Show tutorial..."
     MSG_SHOW_HELP = 0x8010,
     MSG_SHOW_TUTORIAL = 0x8011,
+    // Edit > Preferences...
+    MSG_SHOW_PREFERENCES = 0x8038,
 };
 
 class MainWindow : public kit::Window, public EditObserver {
@@ -91,6 +95,8 @@ public:
     // The menu item that sends `command` (the first, for the Size and
     // Quality items that share one); null when there is none.
     kit::MenuItem *Item(uint32_t command) const;
+    // Edit > Preferences..., once it has been opened; else null.
+    PreferencesWindow *Preferences() const;
     // The tree row of the current texture; null when there is none.
     LibraryRow *CurrentTextureRow() const;
 
@@ -108,6 +114,10 @@ private:
     void UpdateUndoItems();
     // The frame, into the settings.
     void StoreFrame();
+    void ShowPreferences();
+    // The settings the Preferences window changed: the program and gamma of
+    // the preview, the export and the swatches, and a new preview.
+    void PreferencesChanged();
 
     Parts parts_;
     EditSession *session_;
@@ -123,4 +133,6 @@ private:
     kit::MenuItem *undoItem_ = nullptr;
     kit::MenuItem *redoItem_ = nullptr;
     bool quitAccepted_ = false;
+    // Made at the first request; a close box that deleted it makes another.
+    QPointer<PreferencesWindow> preferences_;
 };

@@ -24,6 +24,7 @@
 #include "kit/TextView.h"
 #include "model/Texture.h"
 #include "scene/TextureImport.h"
+#include "settings/Settings.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/TextSource.h"
 
@@ -191,7 +192,8 @@ bool TextEditPanel::Read(Trigger trigger)
         return false;
     }
     // No name is taken here: a name of another texture is refused below.
-    TextureImport import(TextSource::IncludeFolders(), {});
+    TextureImport import(TextSource::IncludeFolders(), {},
+                         settings != nullptr ? settings->Get().gamma : WorkingGamma());
     const std::vector<std::string> errors = import.ReadFiles({source.Path()});
     if (!errors.empty() && !errors.front().empty()) {
         const std::string &error = errors.front();

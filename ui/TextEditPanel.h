@@ -25,6 +25,7 @@ class TextView;
 struct EditChange;
 class EditSession;
 class LibraryTreeView;
+class Settings;
 class QLabel;
 class Texture;
 
@@ -36,6 +37,9 @@ public:
     // `tree` reads what is left of the library before a new name is checked.
     TextEditPanel(kit::Rect frame, EditSession *session, LibraryTreeView *tree);
     ~TextEditPanel() override;
+
+    // The working gamma typed srgb colours are read into; null: 1.0.
+    const Settings *settings = nullptr;
 
     // After every step and every change of the current texture.
     void SessionChanged(const EditChange &change);

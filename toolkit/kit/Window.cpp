@@ -221,6 +221,10 @@ void Window::SetDefaultButton(Button *button)
 
 Button *Window::DefaultButton() const { return defaultButton_; }
 
+void Window::SetCancelButton(Button *button) { cancelButton_ = button; }
+
+Button *Window::CancelButton() const { return cancelButton_; }
+
 void Window::AcceptFileDrops(uint32_t what)
 {
     dropMessage_ = what;
@@ -300,10 +304,17 @@ void Window::closeEvent(QCloseEvent *event)
 
 void Window::keyPressEvent(QKeyEvent *event)
 {
-    // Enter reaches the window when no control took it: it presses the
-    // default button, as in a dialog.
+    // Enter and Escape reach the window when no control took them: they
+    // press the default and the cancel button, as in a dialog.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    Button *cancel = cancelButton_;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && cancel && cancel->IsEnabled() &&
+        cancel->isVisible()) {
+        event->accept();
+        cancel->PushButton()->click();
+        return;
+    }
     Button *button = defaultButton_;
     if (enter && modifiers == Qt::NoModifier && button && button->IsEnabled() && button->isVisible()) {
         event->accept();

@@ -76,6 +76,9 @@ public:
     // The button that Enter presses anywhere in the window (null: none).
     void SetDefaultButton(Button *button);
     Button *DefaultButton() const;
+    // The button that Escape presses anywhere in the window (null: none).
+    void SetCancelButton(Button *button);
+    Button *CancelButton() const;
 
     void MessageReceived(Message *message) override;  // kQuitRequested
 
@@ -98,6 +101,7 @@ private:
     WindowType type_;
     uint32_t flags_;
     QPointer<Button> defaultButton_;  // cleared when the button dies
+    QPointer<Button> cancelButton_;
     QSize laidOutSize_;
     uint32_t dropMessage_ = 0;  // 0: drops of files are refused
     uint32_t textDropMessage_ = 0;  // 0: drops of text are refused

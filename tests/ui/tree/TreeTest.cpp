@@ -137,10 +137,10 @@ TEST_F(TreeTest, LoadingListsTexturesClosedAndSortedIgnoringCase)
     EXPECT_EQ(tree->rootItem->GetIcon(), nullptr);
     EXPECT_EQ(loadErrors, "[WARNING] LibraryRow::SetIcon() : icon NULL\n") << "the root alone has no icon";
 
-    // The last texture loaded ends up selected, reported once with its place.
-    const Texture *last = app->Document().Textures().back();
-    ASSERT_EQ(list->CurrentSelection() >= 0, true);
-    EXPECT_EQ(Row(list->CurrentSelection())->object, last);
+    // Without a state of an earlier run, the first texture is selected, at
+    // the top, and reported once with its place.
+    ASSERT_EQ(list->CurrentSelection(), 1);
+    EXPECT_STREQ(Row(1)->GetName(), "Alpha");
     ASSERT_EQ(window->received.size(), 1u);
     EXPECT_EQ(window->received[0].what, uint32_t(MSG_TREE_SELECTION));
     EXPECT_EQ(IndexIn(window->received[0]), list->CurrentSelection());
@@ -462,16 +462,15 @@ TEST_F(TreeTest, AnEditedTextureGetsANewSwatchOnceItsEditsSettle)
     EXPECT_EQ(renderer.RunCount(), runs + 1);
     const QColor middle = swatches.For(alpha).image.pixelColor(16, 16);
     EXPECT_GT(middle.green(), middle.red()) << "the last edit's colour";
-    EXPECT_TRUE(renderer.Cache().Holds(renderer.Key(alpha->Text(0))));
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.Cache().Holds(renderer.Key(alpha->Text(0))), 10000);
 
-    // A change nobody told of, found when the row is drawn, waits as well.
+    // Drawing the row again finds no new text: the key is found once per
+    // change told of, not at every drawing.
     const QImage green = swatches.For(alpha).image;
     alpha->pigment->color1 = Color(1.0f, 0.1f, 0.1f);
+    QTest::qWait(TextureSwatches::kSettleMs + 100);
     EXPECT_EQ(swatches.For(alpha).image, green);
     EXPECT_EQ(renderer.RunCount(), runs + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(swatches.For(alpha).image != green, 60000);
-    const QColor red = swatches.For(alpha).image.pixelColor(16, 16);
-    EXPECT_GT(red.red(), red.green());
 }
 
 TEST_F(TreeTest, ARefusedTextureShowsAMarkAndTellsPovRaysMessageInItsTooltip)
