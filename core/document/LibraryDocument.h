@@ -26,6 +26,7 @@
 #include "edit/EditObserver.h"
 #include "edit/EditSession.h"
 #include "edit/TextureList.h"
+#include "library/LibraryPresence.h"
 #include "library/TextureLibrary.h"
 
 class LibraryReader;
@@ -80,6 +81,10 @@ public:
     // steps). Callers check the name first.
     Texture *AddTexture(const char *name);
 
+    // Whether another program had the library folder open when this document
+    // opened it (LibraryPresence).
+    bool OpenElsewhereAtStart() const { return presence_.SharedAtStart(); }
+
     // Textures changed since they were last read or saved.
     bool IsChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
     // Told after every step that changed a texture or the library, so that
@@ -107,6 +112,7 @@ private:
     TextureList textures_;
     TextureLibrary::ChangedTextures changed_;
     TextureLibrary library_;
+    LibraryPresence presence_;
     std::thread listing_;
     std::mutex listingMutex_;
     std::condition_variable listingProgress_;
