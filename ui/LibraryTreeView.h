@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,14 @@ public:
     void SelectTexture(const Texture *texture);
     // The texture's row; null when it has none.
     LibraryRow *RowOf(const Texture *texture) const;
+    // Selects the row of `texture` that stands where the selected row stands
+    // under its own texture (the same part, or the same transform of it),
+    // opening the rows on the way; the Pigment row when the selection is
+    // no part of a texture.
+    void SelectSamePart(const Texture *texture);
+    // Told after rows came or went or took their textures from the
+    // background read.
+    void SetRowsListener(std::function<void()> listener) { rowsListener_ = std::move(listener); }
 
     LibraryList *listView = nullptr;
     LibraryRow *rootItem = nullptr;
@@ -104,4 +113,5 @@ private:
     bool swatchesFilledIn_ = false;
     // A texture came in during this turn of the read timer.
     bool tookTextures_ = false;
+    std::function<void()> rowsListener_;
 };

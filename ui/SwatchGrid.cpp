@@ -62,7 +62,18 @@ void SwatchGrid::SetSelected(Texture *texture)
 
 void SwatchGrid::TextureChanged(Texture *texture) { swatches_->TextureChanged(texture); }
 
-void SwatchGrid::Forget(const Texture *texture) { swatches_->Forget(texture); }
+void SwatchGrid::Forget(const Texture *texture)
+{
+    swatches_->Forget(texture);
+    const auto at = std::find(textures_.begin(), textures_.end(), texture);
+    if (at == textures_.end())
+        return;
+    const int index = int(at - textures_.begin());
+    textures_.erase(at);
+    selected_ = selected_ == index ? -1 : selected_ > index ? selected_ - 1 : selected_;
+    SyncScrollBar();
+    update();
+}
 
 int SwatchGrid::CellWidth() const { return SwatchSize() + kGap; }
 

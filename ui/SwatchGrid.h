@@ -45,6 +45,7 @@ public:
 
     // The texture changed: its swatch follows once the edits settle.
     void TextureChanged(Texture *texture);
+    // The texture has left the library: its cell goes (the selection with it).
     void Forget(const Texture *texture);
 
     int Columns() const;

@@ -17,6 +17,8 @@ const char kFallbackScene[] = "Sphere.pov";
 constexpr int32_t kFallbackQuality = 9;
 constexpr float kFallbackAntialias = 0.3f;
 constexpr int32_t kFallbackSize = 96;
+constexpr int32_t kFallbackLibraryWidth = 180;
+constexpr int32_t kFallbackGridSwatchSize = 96;
 
 template <size_t N>
 kit::status_t CopyString(char (&field)[N], const char *value)
@@ -117,7 +119,10 @@ KrTexPrefs::KrTexPrefs()
       livePreview(true),
       exportDir(""),
       homepage(""),
-      libraryDir("")
+      libraryDir(""),
+      libraryWidth(kFallbackLibraryWidth),
+      libraryGrid(false),
+      gridSwatchSize(kFallbackGridSwatchSize)
 {
     std::string home = kit::HomeDirectory();
     CopyString(imageMapDir, home.c_str());
@@ -156,6 +161,9 @@ kit::status_t KrTexPrefs::Read()
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "homepage", homepage, "");
     ReadString(attributes, "librarydir", libraryDir, "");
+    libraryWidth = ReadInt32(attributes, "librarywidth", kFallbackLibraryWidth);
+    libraryGrid = ReadBool(attributes, "librarygrid", false);
+    gridSwatchSize = ReadInt32(attributes, "gridswatchsize", kFallbackGridSwatchSize);
     return kit::kOk;
 }
 
@@ -187,6 +195,9 @@ kit::status_t KrTexPrefs::Write()
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "homepage", homepage);
     SetString(attributes, "librarydir", libraryDir);
+    SetInt32(attributes, "librarywidth", libraryWidth);
+    SetBool(attributes, "librarygrid", libraryGrid);
+    SetInt32(attributes, "gridswatchsize", gridSwatchSize);
     // All of them are stored in one go; a failure is told as the frame's,
     // the first of them.
     if (attributes.Commit() != kit::kOk) {

@@ -114,12 +114,14 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
         EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, w, h));
         EXPECT_EQ(window->Menus()->Frame(), kit::Rect(0, 0, w, y0 - 1));
-        EXPECT_EQ(window->Tree()->Frame(), kit::Rect(0, y0, 180, h));
+        // The library column keeps its width down to the smallest window.
+        EXPECT_EQ(window->Library()->Frame(), kit::Rect(0, y0, 180, h));
+        EXPECT_EQ(window->LibrarySplitter()->Frame(), kit::Rect(181, y0, 185, h));
         const float column = size.column, preview = size.preview;
         EXPECT_EQ(window->PreviewArea()->Frame(), kit::Rect(w - column, y0, w, y0 + preview));
         // The text view's frame grown by the fancy border (2) and the bars (14).
         EXPECT_EQ(scroller->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w + 2, h + 2));
-        EXPECT_EQ(window->Editors().Frame(), kit::Rect(181, y0, w - column - 2, h));
+        EXPECT_EQ(window->Editors().Frame(), kit::Rect(186, y0, w - column - 2, h));
     }
     window->ResizeTo(100, 100);
     EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 666, 360));
