@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <cctype>
 
 #include "document/LibraryDocument.h"
@@ -69,7 +70,7 @@ LibraryPane::LibraryPane(kit::Rect frame, LibraryDocument *document, Settings *s
 {
     SetViewColor(kit::PanelBackgroundColor());
     const kit::Rect bounds = Bounds();
-    search_ = new kit::TextControl(kit::Rect(0, 0, bounds.right, 20), "search field", "", "", nullptr,
+    search_ = new kit::TextControl(kit::Rect(kFieldGap, kFieldGap, bounds.right - kFieldGap, 20), "search field", "", "", nullptr,
                                    kit::kFollowLeftRight | kit::kFollowTop);
     search_->LineEdit()->setPlaceholderText("Search textures");
     search_->LineEdit()->setClearButtonEnabled(true);
@@ -177,7 +178,11 @@ void LibraryPane::SetSearch(const std::string &text)
             list->SetFilter(nullptr);
         else
             list->SetFilter([this](const kit::ListItem *item) { return Keeps(item); });
-        list->ScrollToSelection();
+        // The selected row is shown when the search keeps it, else the first matches.
+        if (list->CurrentSelection() >= 0)
+            list->ScrollToSelection();
+        else if (list->ScrollBar() != nullptr)
+            list->ScrollBar()->setValue(0);
     }
     RefreshGrid();
 }
