@@ -138,6 +138,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
               (Items{"Undo", "Redo", "", "Duplicate", "Rename...", "Delete", "", "Preferences..."}));
+    EXPECT_EQ(Labels(Submenu(window, "View")), (Items{"Find texture", "", "Tree", "Grid", "> Swatch size"}));
+    EXPECT_EQ(Labels(Submenu(window, "Swatch size")), (Items{"64 px", "96 px", "128 px"}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
@@ -164,6 +166,9 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Duplicate", 'D', MSG_DUPLICATE_TEXTURE, nullptr},
         {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
         {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
+        {"Find texture", 'F', MSG_FIND_TEXTURE, nullptr},
+        {"Tree", 0, MSG_SHOW_TREE, nullptr},
+        {"Grid", 0, MSG_SHOW_GRID, nullptr},
         {"Render", 'R', MSG_RENDER, nullptr},
         {"Walls", 0, MSG_TOGGLE_WALLS, nullptr},
         {"Floor", 0, MSG_TOGGLE_FLOOR, nullptr},
