@@ -67,7 +67,8 @@ void KelvaneApp::OpenMainWindow()
 {
     if (mainWindow != nullptr)
         return;
-    mainWindow = new MainWindow(settings_.Get().GetFrame(), WindowParts());
+    // The saved frame may be of another screen layout.
+    mainWindow = new MainWindow(kit::Window::OnScreen(settings_.Get().GetFrame()), WindowParts());
     QObject::connect(mainWindow, &QObject::destroyed, [this] { mainWindow = nullptr; });
     mainWindow->Show();
 }

@@ -12,6 +12,7 @@
 #include "kit/Directories.h"
 #include "kit/KrDebug.h"
 #include "library/LibraryLocation.h"
+#include "render/WorkFolder.h"
 #include "settings/KrTexPrefs.h"
 
 namespace {
@@ -181,6 +182,8 @@ int CommandLine::Run(const QStringList &arguments)
     const QCommandLineParser &libraryFrom = parser.isSet(kLibraryOption) ? parser : shared;
     if (!OpenDebugLog(parser.isSet(kDebugLogOption) ? parser : shared))
         return kExitFailed;
+    // As the window does: what killed runs of the program left goes.
+    WorkFolder::RemoveStale();
     CommandContext context(parser, commandArguments, LibraryDirectory(libraryFrom));
     return command->Run(context);
 }

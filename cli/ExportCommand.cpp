@@ -20,6 +20,8 @@ void ExportCommand::AddOptions(QCommandLineParser &parser) const
 int ExportCommand::Run(CommandContext &context) const
 {
     const std::string path = context.Argument(0);
+    if (path != "-" && !kit::IsReplaceable(path))
+        return context.Fail("cannot write " + path + ": not a regular file (\"-\" writes to standard output)");
     std::vector<std::unique_ptr<Texture>> owned;
     int unreadable = 0;
     if (!context.LoadLibrary(&owned, &unreadable))

@@ -11,6 +11,7 @@
 #include "cli/CommandContext.h"
 #include "kit/Directories.h"
 #include "kit/Handler.h"
+#include "kit/StopSignals.h"
 #include "model/Texture.h"
 #include "povray/KrTexIncludeFile.h"
 #include "render/PovInvoker.h"
@@ -174,13 +175,24 @@ int RenderCommand::Run(CommandContext &context) const
 
     QEventLoop loop;
     JobEnd end(&loop);
+    int stoppedBy = 0;
     {
+        // Stopped from outside, the run ends with POV-Ray and its folder
+        // gone, and the image where it was.
+        kit::StopSignals stop([&](int number) {
+            stoppedBy = number;
+            loop.quit();
+        });
         RenderJob job(1, request, &end);
         job.Start();
         loop.exec();
     }
     RenderJob::WaitForEndedJobs();
     WorkFolder::Remove();
+    if (stoppedBy != 0) {
+        context.Fail("render of \"" + name + "\" stopped; nothing written");
+        kit::StopSignals::Resend(stoppedBy);
+    }
     if (end.status != RenderJob::kRendered)
         return context.Fail("cannot render \"" + name + "\": " + OneLine(end.error));
     return kExitOk;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "cli/CommandContext.h"
+#include "kit/StopSignals.h"
 #include "model/Texture.h"
 #include "render/SwatchFill.h"
 #include "render/WorkFolder.h"
@@ -46,16 +47,30 @@ int ThumbnailsCommand::Run(CommandContext &context) const
     // step is a line of its own.
     const bool terminal = isatty(STDERR_FILENO) != 0;
     bool told = false;
-    SwatchFill fill{SwatchCache(), size};
-    const SwatchFill::Report report = fill.Run(texts, [&](int done, int missing) {
-        fprintf(stderr, terminal ? "\rRendering swatches: %d of %d" : "Rendering swatches: %d of %d\n", done,
-                missing);
-        fflush(stderr);
-        told = true;
-    });
+    int stoppedBy = 0;
+    SwatchFill::Report report;
+    {
+        SwatchFill fill{SwatchCache(), size};
+        // Stopped from outside, the runs end with the fill, before the
+        // work folder goes.
+        kit::StopSignals stop([&](int number) {
+            stoppedBy = number;
+            fill.Stop();
+        });
+        report = fill.Run(texts, [&](int done, int missing) {
+            fprintf(stderr, terminal ? "\rRendering swatches: %d of %d" : "Rendering swatches: %d of %d\n", done,
+                    missing);
+            fflush(stderr);
+            told = true;
+        });
+    }
     if (terminal && told)
         fputc('\n', stderr);
     WorkFolder::Remove();
+    if (stoppedBy != 0) {
+        context.Fail("thumbnails stopped; " + Plural(report.rendered, "swatch", "swatches") + " rendered");
+        kit::StopSignals::Resend(stoppedBy);
+    }
 
     std::string line = "Rendered " + Plural(report.rendered, "swatch", "swatches");
     char seconds[32];

@@ -1,325 +1,392 @@
 #include "colormap/ColorMapEditor.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "widgets/DialogMessages.h"
-#include "widgets/GradientStrip.h"
 #include "widgets/ColorCell.h"
-#include "kit/Alert.h"
-#include "kit/AppDefs.h"
-#include "kit/Box.h"
-#include "kit/Button.h"
-#include "kit/Fonts.h"
+#include "widgets/GradientStrip.h"
+#include "widgets/MapSpan.h"
+#include "widgets/StripStops.h"
+#include "edit/Stroke.h"
 #include "edit/ColorMapEdit.h"
-#include "edit/SetFieldEdit.h"
-#include "model/ColorMap.h"
-#include "model/Texture.h"
 #include "editors/ColorPanel.h"
 #include "editors/SectionEditor.h"
+#include "kit/Button.h"
+#include "kit/Desktop.h"
+#include "model/Texture.h"
+#include "widgets/FloatSlider.h"
 
 namespace {
 
-// The space the button labels need beyond their text in the Qt styles.
-const float kButtonPadding = 16;
+const int kCellWidth = 10;   // a cell's frame: 11 by 17 pixels
+const int kCellHeight = 16;
+const int kCellStep = 13;
 
-// Between the mode box and the "Ok" row, and that row's height from the
-// window's bottom edge.
-const float kBoxToButtonsGap = 22;
-const float kButtonsFromBottom = 31;
-
-// The width a button needs for its label, at least `width`.
-float ButtonWidth(const char *label, float width)
+// A button for a layout: at least as large as its label needs.
+kit::Button *NewButton(const char *name, const char *label, uint32_t what)
 {
-    return std::max(width, std::ceil(kit::StringWidth(kit::PlainFont(), label)) + kButtonPadding);
+    auto *button = new kit::Button(kit::Rect(0, 0, 60, 24), name, label, new kit::Message(what),
+                                   kit::kFollowLeft | kit::kFollowTop, kit::kWillDraw | kit::kNavigable);
+    float width = 0, height = 0;
+    button->GetPreferredSize(&width, &height);
+    button->setMinimumSize(std::max(64, int(std::ceil(width)) + 1), int(std::ceil(height)) + 1);
+    return button;
 }
 
-// A button of this window: follows left and top.
-kit::Button *NewButton(kit::Rect frame, const char *name, const char *label, uint32_t what)
+// The colour the map gives at `pos`, read as the strip draws it.
+Color ColorAt(const ColorMap &map, float pos)
 {
-    return new kit::Button(frame, name, label, new kit::Message(what), kit::kFollowLeft | kit::kFollowTop,
-                           kit::kWillDraw | kit::kNavigable);
-}
-
-// The cell of the editor nearest to `pos`, halves going down; positions
-// beyond the ends go to the end cells. -1 for a position that is no number.
-int CellIndexFor(float pos)
-{
-    const double e = 19.0 * double(pos);
-    if (std::isnan(e))
-        return -1;
-    const double f = std::floor(e);
-    const double index = e - f > 0.5 ? std::ceil(e) : f;
-    return int(std::clamp(index, 0.0, double(ColorMapEditor::kCellCount - 1)));
-}
-
-bool SameStops(const ColorMap &a, const ColorMap &b)
-{
-    if (a.cells.size() != b.cells.size())
-        return false;
-    for (size_t i = 0; i < a.cells.size(); ++i) {
-        const ColorMapCell &x = a.cells[i];
-        const ColorMapCell &y = b.cells[i];
-        if (!SameValue(x.pos, y.pos) || !SameValue(x.color, y.color))
-            return false;
-    }
-    return true;
+    std::vector<const ColorMapCell *> cells;
+    std::vector<float> positions;
+    for (const ColorMapCell &cell : map.cells)
+        if (!std::isnan(cell.pos)) {
+            cells.push_back(&cell);
+            positions.push_back(cell.pos);
+        }
+    if (cells.empty())
+        return Color();
+    const MapSpan span = SpanAt(positions, pos);
+    const ColorMapCell &low = *cells[span.low];
+    const ColorMapCell &high = *cells[span.high];
+    if (!(high.pos > low.pos))
+        return high.color;
+    // A map out of order can put the point outside the pair: the nearer end.
+    const float f = std::clamp((pos - low.pos) / (high.pos - low.pos), 0.0f, 1.0f);
+    auto mix = [f](float a, float b) { return a + (b - a) * f; };
+    const Color &a = low.color;
+    const Color &b = high.color;
+    return Color(mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue), mix(a.filter, b.filter),
+                 mix(a.transmit, b.transmit));
 }
 
 }  // namespace
 
 ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
     : kit::Window(frame, "Color maps editor", kit::kTitledWindow,
-                  kit::kNotResizable | kit::kNotClosable | kit::kNotZoomable | kit::kNotMinimizable),
+                  kit::kNotClosable | kit::kNotZoomable | kit::kNotMinimizable),
       SessionClient(session)
 {
     Watch(true);
-    // The two gradient buttons share a row as wide as the strip; the window
-    // grows when our font needs more.
-    const float invertWidth = ButtonWidth("Invert gradient", 90);
-    const float clearWidth = ButtonWidth("Clear gradient", 90);
-    const float rowRight = 6 + invertWidth + 6 + clearWidth + 6;
-    if (rowRight > Bounds().right)
-        ResizeTo(rowRight, Bounds().Height());
-
-    const kit::Rect bounds = Bounds();
-    backgroundView = new kit::View(bounds, "", kit::kFollowLeftRight | kit::kFollowTop,
-                                   kit::kWillDraw | kit::kFrameEvents);
+    backgroundView = new kit::View(Bounds(), "", kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents);
     backgroundView->SetViewColor(kit::PanelBackgroundColor());
     AddChild(backgroundView);
+    auto *layout = new QVBoxLayout(backgroundView);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    // The kit views go into the view tree for their messages and into the
+    // layout for their places; they follow nothing themselves.
+    auto add = [this](auto *view) {
+        backgroundView->AddChild(view);
+        return view;
+    };
 
-    CreateTitle("Color maps editor");
+    titleView = add(SectionEditor::NewTitleBand(kit::Rect(0, 0, 200, 36), "Color map"));
+    titleView->setFixedHeight(26);
+    titleView->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
+    layout->addWidget(titleView);
 
-    kit::Rect stripFrame = titleView->Frame();
-    stripFrame.OffsetBy(0, stripFrame.Height() + 6);
-    gradientView = new GradientStrip(stripFrame);
-    backgroundView->AddChild(gradientView);
+    strip = add(new GradientStrip(kit::Rect(0, 0, 200, 24 + GradientStrip::kMarkerHeight), true));
+    strip->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
+    strip->setMinimumHeight(24 + GradientStrip::kMarkerHeight);
+    strip->SetTarget(this);
+    layout->addWidget(strip);
 
-    kit::Rect cellFrame = stripFrame.OffsetByCopy(0, stripFrame.Height() + 6);
-    cellFrame.bottom = cellFrame.top + 16;
-    cellFrame.right = cellFrame.left + 10;
-    for (int i = 0; i < kCellCount; i++) {
-        ColorCell *cell = new ColorCell(cellFrame.OffsetByCopy(13 * i, 0));
-        backgroundView->AddChild(cell);
-        cell->SetTarget(this);
-        cell->SetPos(float(i / 19.0));
-        colorCells[i] = cell;
+    cellArea = new QScrollArea(backgroundView);
+    cellArea->setFrameShape(QFrame::NoFrame);
+    cellArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cellArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    cellHolder_ = new kit::View(kit::Rect(0, 0, kCellWidth, kCellHeight + 2), "stop cells");
+    cellArea->setWidget(cellHolder_);
+    cellArea->setWidgetResizable(false);
+    cellArea->setFixedHeight(kCellHeight + 3 + cellArea->horizontalScrollBar()->sizeHint().height());
+    layout->addWidget(cellArea);
+
+    auto *stopRow = new QHBoxLayout();
+    stopLabel = new QLabel(backgroundView);
+    stopLabel->setObjectName(QStringLiteral("stop label"));
+    stopRow->addWidget(stopLabel, 1);
+    addButton = add(NewButton("add stop", "Add", MSG_ADD_STOP));
+    deleteButton = add(NewButton("delete stop", "Delete", MSG_DELETE_STOP));
+    reverseButton = add(NewButton("reverse map", "Reverse", MSG_REVERSE_MAP));
+    for (kit::Button *button : {addButton, deleteButton, reverseButton}) {
+        button->SetTarget(this);
+        stopRow->addWidget(button);
     }
-    colorCells[0]->SetValue(kit::kControlOn);
-    colorCells[0]->used = true;
-    colorCells[kCellCount - 1]->used = true;
-    currentCell = colorCells[0];
+    layout->addLayout(stopRow);
 
-    const kit::Rect cells = colorCells[0]->Frame();
-    invertButton = NewButton(
-        kit::Rect(stripFrame.left, cells.bottom + 6, stripFrame.left + invertWidth, cells.bottom + 26),
-        "invert button", "Invert gradient", MSG_INVERT_GRADIENT);
-    backgroundView->AddChild(invertButton);
-    const kit::Rect invert = invertButton->Frame();
-    clearButton = NewButton(kit::Rect(invert.right + 6, invert.top, invert.right + 6 + clearWidth, invert.bottom),
-                            "clear button", "Clear gradient", MSG_CLEAR_GRADIENT);
-    backgroundView->AddChild(clearButton);
+    positionRow = add(new FloatSlider(kit::Rect(0, 0, 240, 20), "Position", 60));
+    positionRow->SetRange(0, 1);
+    positionRow->SetKeyIncrementValue(0.005f);
+    positionRow->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
+    positionRow->setMinimumHeight(positionRow->height());
+    positionRow->SetChangeHandler(
+        [this](uint32_t stroke) { MoveSelected(positionRow->GetValue(), stroke, "Color stop position"); });
+    layout->addWidget(positionRow);
 
-    modeBox = new kit::Box(kit::Rect(stripFrame.left, invert.bottom + 6, stripFrame.right, invert.bottom + 6 + 145 + 6),
-                           "", kit::kFollowLeft | kit::kFollowTop,
-                           kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder);
-    backgroundView->AddChild(modeBox);
-
-    const kit::Rect box = modeBox->Bounds();
-    // These keep their right edge and grow to the left, into the editor.
-    const float modeWidth = std::max({ButtonWidth("Copy", 45), ButtonWidth("Move", 45), ButtonWidth("Swap", 45)});
-    kit::Rect modeFrame(box.right - 6 - modeWidth, 41, box.right - 6, 66);
-    copyButton = NewButton(modeFrame, "copy button", "Copy", MSG_COPY_COLOR);
-    modeBox->AddChild(copyButton);
-    modeFrame.OffsetBy(0, 31);
-    moveButton = NewButton(modeFrame, "move button", "Move", MSG_MOVE_COLOR);
-    modeBox->AddChild(moveButton);
-    modeFrame.OffsetBy(0, 31);
-    swapButton = NewButton(modeFrame, "swap button", "Swap", MSG_SWAP_COLOR);
-    modeBox->AddChild(swapButton);
-
-    colorEditor = new ColorPanel(kit::Rect(6, 6, swapButton->Frame().left - 6, box.bottom - 6),
-                                           ColorPanel::kEmbeddedEditor);
-    colorEditor->SetTarget(this);
-    modeBox->AddChild(colorEditor);
-
-    // Our font may make the editor's sliders taller than the box was drawn
-    // for: then the box, and the window under it, grow by what is missing.
-    float editorBottom = 0;
+    colorEditor = add(new ColorPanel(kit::Rect(0, 0, 240, 150), ColorPanel::kEmbeddedEditor));
+    colorEditor->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
+    // The panel lays its rows out by hand: it keeps the height they took.
+    float rowsBottom = 0;
     for (int32_t i = 0; i < colorEditor->CountChildren(); i++)
-        editorBottom = std::max(editorBottom, colorEditor->ChildAt(i)->Frame().bottom);
-    const float missing = editorBottom - colorEditor->Bounds().bottom;
-    if (missing > 0) {
-        colorEditor->ResizeBy(0, missing);
-        modeBox->ResizeBy(0, missing);
-    }
-    const float windowBottom = modeBox->Frame().bottom + kBoxToButtonsGap + kButtonsFromBottom;
-    if (windowBottom > bounds.bottom) {
-        ResizeTo(bounds.Width(), windowBottom);
-        backgroundView->ResizeTo(bounds.Width(), windowBottom);
-    }
+        rowsBottom = std::max(rowsBottom, colorEditor->ChildAt(i)->Frame().bottom);
+    colorEditor->setMinimumHeight(int(rowsBottom) + 2);
+    colorEditor->SetTarget(this);
+    layout->addWidget(colorEditor);
 
-    const kit::Rect all = Bounds();
-    const kit::Rect okFrame(all.left + 6, all.bottom - kButtonsFromBottom, (all.right - all.left - 6) / 2 - 6,
-                            all.bottom - 6);
-    okButton = NewButton(okFrame, "ok button", "Ok", MSG_OK);
-    backgroundView->AddChild(okButton);
+    layout->addStretch(1);
+    auto *closeRow = new QHBoxLayout();
+    okButton = add(NewButton("ok button", "Ok", MSG_OK));
+    cancelButton = add(NewButton("cancel button", "Cancel", MSG_CANCEL));
+    closeRow->addStretch(1);
+    for (kit::Button *button : {okButton, cancelButton}) {
+        button->SetTarget(this);
+        closeRow->addWidget(button);
+    }
+    layout->addLayout(closeRow);
     okButton->MakeDefault(true);
-    cancelButton = NewButton(okFrame.OffsetByCopy(okFrame.Width() + 12, 0), "cancel button", "Cancel", MSG_CANCEL);
-    backgroundView->AddChild(cancelButton);
+
+    ShowSelected();
+    stopLabel->setMinimumWidth(stopLabel->fontMetrics().horizontalAdvance(QStringLiteral("Stop 256 of 256")));
+    const QSize needed = layout->totalMinimumSize();
+    setMinimumSize(needed);
+    resize(std::max(width(), needed.width()), std::max(height(), needed.height()));
 }
 
-void ColorMapEditor::CreateTitle(const char *text)
+const ColorMap *ColorMapEditor::Map() const
 {
-    titleView = SectionEditor::NewTitleBand(Bounds(), text);
-    backgroundView->AddChild(titleView);
+    const Texture *texture = Current();
+    return texture != nullptr ? texture->pigment->colorMap.get() : nullptr;
 }
 
 void ColorMapEditor::Open()
 {
-    const Texture *texture = Current();
-    if (texture == nullptr)
+    if (Current() == nullptr)
         return;
-    openedMap_.cells = texture->pigment->colorMap->cells;
-    SetGradient(texture->pigment->colorMap.get());
-    if (IsHidden())
+    if (IsHidden()) {
+        group_ = NewStroke();
+        selected_ = Map()->cells.empty() ? -1 : 0;
         Show();
+        ShowModel();
+    }
+    activateWindow();
+    raise();
+}
+
+void ColorMapEditor::Select(int index)
+{
+    const ColorMap *map = Map();
+    const int count = map != nullptr ? int(map->cells.size()) : 0;
+    selected_ = count == 0 ? -1 : std::clamp(index, 0, count - 1);
+    strip->SetSelected(selected_);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (int(i) == selected_)
+            cells[i]->SetValue(kit::kControlOn);
+    if (selected_ >= 0)
+        cellArea->ensureWidgetVisible(cells[size_t(selected_)], kCellStep, 0);
+    ShowSelected();
 }
 
 void ColorMapEditor::ShowModel()
 {
-    const Texture *texture = Current();
+    // Hidden, it shows nothing: Open shows the map of its time.
     if (IsHidden())
         return;
-    if (texture == nullptr) {
+    const ColorMap *map = Map();
+    if (map == nullptr) {
         Hide();
         return;
     }
-    ColorCell *const shown = currentCell;
-    SetGradient(texture->pigment->colorMap.get());
-    shown->SetValue(kit::kControlOn);
-    currentCell = shown;
-    colorEditor->SetPovColor(currentCell->GetPovColor());
+    if (Texture *texture = Current())
+        SetTitle((std::string("Color maps editor: ") + texture->name).c_str());
+    strip->SetStops(StripStops(*map));
+    const size_t count = map->cells.size();
+    while (cells.size() > count) {
+        ColorCell *cell = cells.back();
+        cells.pop_back();
+        cellHolder_->RemoveChild(cell);
+        delete cell;
+    }
+    while (cells.size() < count) {
+        const int x = 2 + kCellStep * int(cells.size());
+        auto *cell = new ColorCell(kit::Rect(float(x), 1, float(x + kCellWidth), float(1 + kCellHeight)));
+        cell->SetTarget(this);
+        cellHolder_->AddChild(cell);
+        cell->show();
+        cells.push_back(cell);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        cells[i]->SetPovColor(map->cells[i].color);
+        cells[i]->SetPos(map->cells[i].pos);
+    }
+    cellHolder_->resize(std::max(int(count) * kCellStep + 4, 4), kCellHeight + 3);
+    Select(selected_ < 0 && count > 0 ? 0 : selected_);
 }
 
-ColorMap ColorMapEditor::CellsMap() const
+void ColorMapEditor::ShowSelected()
 {
+    const ColorMap *map = Map();
+    const bool has = map != nullptr && selected_ >= 0 && selected_ < int(map->cells.size());
+    const size_t count = map != nullptr ? map->cells.size() : 0;
+    stopLabel->setText(has ? QStringLiteral("Stop %1 of %2").arg(selected_ + 1).arg(count)
+                           : QStringLiteral("No stop"));
+    positionRow->SetEnabled(has);
+    colorEditor->setEnabled(has);
+    deleteButton->SetEnabled(has && count > 1);
+    addButton->SetEnabled(map != nullptr && count < ColorMap::kMaxWrittenCells);
+    reverseButton->SetEnabled(count > 0);
+    if (!has)
+        return;
+    const ColorMapCell &cell = map->cells[size_t(selected_)];
+    positionRow->SetValue(cell.pos);
+    colorEditor->SetPovColor(cell.color);
+}
+
+void ColorMapEditor::Commit(const char *name, const ColorMap &map, uint32_t stroke)
+{
+    if (Texture *texture = Current())
+        Apply(std::make_unique<ColorMapEdit>(name, texture, map, stroke, group_));
+    ShowModel();
+}
+
+void ColorMapEditor::AddStopAt(float pos)
+{
+    const ColorMap *held = Map();
+    if (held == nullptr || !std::isfinite(pos))
+        return;
+    if (held->cells.size() >= ColorMap::kMaxWrittenCells) {
+        kit::Beep();
+        return;
+    }
+    ColorMap map = *held;
+    size_t at = 0;
+    while (at < map.cells.size() && !(map.cells[at].pos > pos))
+        ++at;
+    map.cells.insert(map.cells.begin() + std::ptrdiff_t(at), ColorMapCell(ColorAt(*held, pos), pos));
+    selected_ = int(at);
+    Commit("Add color stop", map);
+}
+
+void ColorMapEditor::DeleteSelected()
+{
+    const ColorMap *held = Map();
+    if (held == nullptr || held->cells.size() < 2 || selected_ < 0 || selected_ >= int(held->cells.size()))
+        return;
+    ColorMap map = *held;
+    map.cells.erase(map.cells.begin() + selected_);
+    selected_ = std::min(selected_, int(map.cells.size()) - 1);
+    Commit("Delete color stop", map);
+}
+
+void ColorMapEditor::MoveSelected(float pos, uint32_t stroke, const char *name)
+{
+    const ColorMap *held = Map();
+    if (held == nullptr || selected_ < 0 || selected_ >= int(held->cells.size()) || std::isnan(pos))
+        return;
+    ColorMap map = *held;
+    std::vector<ColorMapCell> &c = map.cells;
+    size_t at = size_t(selected_);
+    c[at].pos = pos;
+    while (at > 0 && c[at - 1].pos > pos) {
+        std::swap(c[at - 1], c[at]);
+        --at;
+    }
+    while (at + 1 < c.size() && c[at + 1].pos < pos) {
+        std::swap(c[at + 1], c[at]);
+        ++at;
+    }
+    selected_ = int(at);
+    Commit(name, map, stroke);
+}
+
+void ColorMapEditor::Reverse()
+{
+    const ColorMap *held = Map();
+    if (held == nullptr || held->cells.empty())
+        return;
     ColorMap map;
-    for (ColorCell *cell : colorCells) {
-        if (cell->used)
-            map.AddColor(cell->GetPovColor(), cell->GetPos());
-    }
-    return map;
-}
-
-void ColorMapEditor::Commit(const char *name, uint32_t stroke)
-{
-    Texture *texture = Current();
-    if (texture == nullptr)
-        return;
-    ColorMap map = CellsMap();
-    if (SameStops(map, committedCells_))
-        return;
-    Apply(std::make_unique<ColorMapEdit>(name, texture, map, stroke));
-    committedCells_ = std::move(map);
-}
-
-void ColorMapEditor::SetGradient(const ColorMap *map)
-{
-    if (!Lock())
-        return;
-    ClearGradient();
-    if (map != nullptr) {
-        // A later stop that falls on the same cell wins.
-        for (const ColorMapCell &stop : map->cells) {
-            const int index = CellIndexFor(stop.pos);
-            if (index >= 0)
-                colorCells[index]->SetPovColor(stop.color);
-        }
-    }
-    colorCells[0]->SetValue(kit::kControlOn);
-    currentCell = colorCells[0];
-    ReInitializeGradientView();
-    colorEditor->SetPovColor(currentCell->GetPovColor());
-    committedCells_ = CellsMap();
-    Unlock();
-}
-
-void ColorMapEditor::SetCell(ColorCell *cell, bool used, const Color &color)
-{
-    cell->SetPovColor(color);
-    cell->used = used;
-    cell->Invalidate();
-}
-
-void ColorMapEditor::InvertGradient()
-{
-    for (int i = 0; i < kCellCount / 2; i++) {
-        ColorCell *low = colorCells[i];
-        ColorCell *high = colorCells[kCellCount - 1 - i];
-        const Color lowColor = low->GetPovColor();
-        const bool lowUsed = low->used;
-        SetCell(low, high->used, high->GetPovColor());
-        SetCell(high, lowUsed, lowColor);
-    }
-    ReInitializeGradientView();
-    Commit("Invert gradient");
-}
-
-void ColorMapEditor::ClearGradient()
-{
-    for (int i = 0; i < kCellCount; i++)
-        SetCell(colorCells[i], i == 0 || i == kCellCount - 1, Color());
-    ReInitializeGradientView();
-}
-
-void ColorMapEditor::ReInitializeGradientView()
-{
-    gradientView->Reset();
-    for (ColorCell *cell : colorCells) {
-        if (cell->used)
-            gradientView->AddColor(cell->GetColor(), cell->GetPos());
-    }
+    for (auto cell = held->cells.rbegin(); cell != held->cells.rend(); ++cell)
+        map.cells.emplace_back(cell->color, 1 - cell->pos);
+    if (selected_ >= 0)
+        selected_ = int(map.cells.size()) - 1 - selected_;
+    Commit("Reverse color map", map);
 }
 
 void ColorMapEditor::MessageReceived(kit::Message *message)
 {
+    int32_t index = 0;
+    int32_t stroke = 0;
+    float pos = 0;
     switch (message->what) {
     case MSG_COLOR_CELL_SELECTED: {
         void *cell = nullptr;
         if (message->FindPointer("colorcell", &cell) != kit::kOk)
             break;
         // Only our own cells: the pointer is compared, never trusted.
-        auto found = std::find(std::begin(colorCells), std::end(colorCells), cell);
-        if (found != std::end(colorCells))
-            CellSelected(*found);
+        auto found = std::find(cells.begin(), cells.end(), cell);
+        if (found != cells.end())
+            Select(int(found - cells.begin()));
+        // A secondary click crossed the cell out: stops are never out of use.
+        ShowModel();
         break;
     }
+    case MSG_STOP_PICKED:
+        if (message->FindInt32("index", &index) == kit::kOk)
+            Select(index);
+        break;
+    case MSG_STOP_DRAGGED:
+        if (message->FindInt32("index", &index) == kit::kOk && message->FindFloat("pos", &pos) == kit::kOk) {
+            message->FindInt32("stroke", &stroke);
+            selected_ = index;
+            MoveSelected(pos, uint32_t(stroke), "Move color stop");
+        }
+        break;
+    case MSG_STOP_WANTED:
+        if (message->FindFloat("pos", &pos) == kit::kOk)
+            AddStopAt(pos);
+        break;
     case MSG_COLOR_CHANGED: {
-        int32_t stroke = 0;
+        const ColorMap *held = Map();
+        if (held == nullptr || selected_ < 0 || selected_ >= int(held->cells.size()))
+            break;
         message->FindInt32("stroke", &stroke);
-            currentCell->SetPovColor(colorEditor->GetPovColor());
-        gradientView->ModifyColor(currentCell->GetColor(), currentCell->GetPos());
-        Commit("Color", uint32_t(stroke));
+        ColorMap map = *held;
+        map.cells[size_t(selected_)].color = colorEditor->GetPovColor();
+        Commit("Color", map, uint32_t(stroke));
         break;
     }
-    case MSG_COPY_COLOR:
-        if (currentCell->used)
-            copySource = currentCell;
+    case MSG_ADD_STOP: {
+        const ColorMap *held = Map();
+        if (held == nullptr)
+            break;
+        // Halfway to the next stop, or to the previous one from the last.
+        float at = 0.5f;
+        const std::vector<ColorMapCell> &c = held->cells;
+        if (selected_ >= 0 && selected_ < int(c.size())) {
+            const size_t s = size_t(selected_);
+            if (s + 1 < c.size())
+                at = (c[s].pos + c[s + 1].pos) / 2;
+            else if (s > 0)
+                at = (c[s - 1].pos + c[s].pos) / 2;
+            else
+                at = c[s].pos < 0.5f ? (c[s].pos + 1) / 2 : c[s].pos / 2;
+        }
+        AddStopAt(at);
         break;
-    case MSG_MOVE_COLOR:
-        if (currentCell->used)
-            moveSource = currentCell;
+    }
+    case MSG_DELETE_STOP:
+        DeleteSelected();
         break;
-    case MSG_SWAP_COLOR:
-        swapSource = currentCell;
-        break;
-    case MSG_INVERT_GRADIENT:
-        InvertGradient();
-        break;
-    case MSG_CLEAR_GRADIENT:
-        ClearAsked();
+    case MSG_REVERSE_MAP:
+        Reverse();
         break;
     case MSG_OK:
         Hide();
@@ -333,88 +400,30 @@ void ColorMapEditor::MessageReceived(kit::Message *message)
     }
 }
 
-void ColorMapEditor::CellSelected(ColorCell *cell)
-{
-
-    if (cell == currentCell) {
-        copySource = moveSource = swapSource = nullptr;
-        ShowUseInStrip(cell);  // a secondary click on it flipped its use
-        Commit("Color stop");
-        return;
-    }
-
-    // A plain click selects (no step); a secondary click also flipped the
-    // cell's use.
-    const char *step = "Color stop";
-    if (copySource != nullptr) {
-        step = "Copy color";
-        cell->SetPovColor(copySource->GetPovColor());
-        copySource = nullptr;
-    }
-    if (moveSource != nullptr) {
-        step = "Move color";
-        cell->SetPovColor(moveSource->GetPovColor());
-        // A move onto the source itself leaves the color where it is.
-        if (moveSource != cell) {
-            moveSource->used = false;
-            moveSource->Invalidate();
-            gradientView->RemoveColor(moveSource->GetPos());
-        }
-        moveSource = nullptr;
-    }
-    if (swapSource != nullptr) {
-        step = "Swap colors";
-        const Color sourceColor = swapSource->GetPovColor();
-        if (cell->used) {
-            swapSource->SetPovColor(cell->GetPovColor());
-            gradientView->ModifyColor(swapSource->GetColor(), swapSource->GetPos());
-        } else {
-            swapSource->used = false;
-            swapSource->Invalidate();
-            gradientView->RemoveColor(swapSource->GetPos());
-        }
-        cell->SetPovColor(sourceColor);
-        swapSource = nullptr;
-    }
-
-    // Also how a secondary click, which flips the cell's use, reaches the strip.
-    ShowUseInStrip(cell);
-    colorEditor->SetPovColor(cell->GetPovColor());
-    currentCell = cell;
-    Commit(step);
-}
-
-void ColorMapEditor::ShowUseInStrip(ColorCell *cell)
-{
-    if (cell->used)
-        gradientView->ModifyColor(cell->GetColor(), cell->GetPos());
-    else
-        gradientView->RemoveColor(cell->GetPos());
-}
-
-void ColorMapEditor::ClearAsked()
-{
-    kit::Alert alert("Clear gradient...", "Do you really want to clear the gradient?", "No, don't do that!", "Yes",
-                     nullptr, kit::kWarningAlert);
-    alert.SetShortcut(0, kit::kEscapeKey);
-    if (alert.Go() == 1) {
-        ClearGradient();
-        Commit("Clear gradient");
-    }
-}
-
 void ColorMapEditor::Cancel()
 {
-    if (Texture *texture = Current())
-        Apply(std::make_unique<ColorMapEdit>("Color map", texture, openedMap_));
+    const uint32_t group = group_;
     Hide();
+    if (Session() != nullptr && group != 0)
+        Session()->Withdraw([group](const Edit &edit) {
+            const auto *step = dynamic_cast<const ColorMapEdit *>(&edit);
+            return step != nullptr && step->Group() == group;
+        });
+    group_ = 0;
 }
 
 void ColorMapEditor::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         event->accept();
         PostMessage(MSG_CANCEL);
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier &&
+        qobject_cast<QLineEdit *>(QApplication::focusWidget()) == nullptr) {
+        event->accept();
+        DeleteSelected();
         return;
     }
     kit::Window::keyPressEvent(event);

@@ -1,15 +1,20 @@
 #pragma once
 // The color map editor: one window for the whole program in which the user
-// edits the color map of a color-mapped pattern. The map is shown as twenty
-// cells at the positions i / 19, each a stop when it is in use, with the
-// resulting gradient above them. The current cell's color is edited in the
-// embedded color editor; the buttons copy, move or swap a color to the cell
-// clicked next, mirror or clear the gradient. Each operation is a step of
-// the edit session on the current texture's map, so the map in the model,
-// the strips and the preview follow at once; "Ok" closes the editor, "Cancel"
-// puts back the map it was opened on (as one more step) and closes it.
+// edits the color map of the current texture's pigment, stop by stop and
+// exactly as POV-Ray reads it. The strip shows the map with a marker under
+// each stop; a row of cells below it holds one cell per stop, in the map's
+// order, so that stops at one position can each be chosen. The selected
+// stop's position and colour are edited in the rows under them; Add, Delete
+// and Reverse change the stops. Nothing is written until the user changes
+// something, and every change is one step of the edit session on the
+// current texture, so the model, the strips and the preview follow at once.
+//
+// The editor follows the current texture. "Ok" closes it; "Cancel" (or
+// Escape) takes back every step it made since it was opened, on whichever
+// texture, and leaves none of them in the history.
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/Window.h"
 #include "model/Color.h"
@@ -17,89 +22,83 @@
 #include "editors/ColorMapOpener.h"
 #include "editors/SessionClient.h"
 
-class GradientStrip;
 class ColorCell;
 class ColorPanel;
+class FloatSlider;
+class GradientStrip;
+class QLabel;
+class QScrollArea;
 namespace kit {
-class Box;
 class Button;
 class View;
 }  // namespace kit
 
 enum : uint32_t {
-    MSG_COPY_COLOR = 0x800b,
-    MSG_MOVE_COLOR = 0x800c,
-    MSG_SWAP_COLOR = 0x800d,
-    MSG_INVERT_GRADIENT = 0x800e,
-    MSG_CLEAR_GRADIENT = 0x800f,
+    MSG_ADD_STOP = 0x800b,
+    MSG_DELETE_STOP = 0x800c,
+    MSG_REVERSE_MAP = 0x800e,
 };
 
 class ColorMapEditor : public kit::Window, public SessionClient, public ColorMapOpener {
 public:
-    static constexpr int kCellCount = 20;
-
     ColorMapEditor(kit::Rect frame, EditSession *session);
 
     // Shows the editor on the current texture's map (nothing without one).
+    // A new editing session starts when it was hidden.
     void Open() override;
-    // Loads `map` into the cells, each stop going to the nearest cell (a
-    // position halfway between two cells goes to the lower one). The map is
-    // only read.
-    void SetGradient(const ColorMap *map);
 
-    // Mirrors the cells: colors and use move, positions stay. A step.
-    void InvertGradient();
-    // Black stops at both ends, nothing between. Display only: the button's
-    // step is ClearAsked's.
-    void ClearGradient();
-    // The strip again from the cells in use.
-    void ReInitializeGradientView();
+    // The stop being edited, -1 when the map has none.
+    int Selected() const { return selected_; }
+    void Select(int index);
+
+    // The steps, as the controls make them; each is one step named for the
+    // Edit menu, none when it would change nothing.
+    // A new stop at `pos` with the colour the map has there, after the stops
+    // at or before it; it becomes the selected one. Refused (a beep) when the
+    // map holds as many stops as POV-Ray takes.
+    void AddStopAt(float pos);
+    // The selected stop goes; the last stop of a map stays.
+    void DeleteSelected();
+    // The selected stop to `pos`: it keeps its place among stops at the same
+    // position and passes only those it moves beyond.
+    void MoveSelected(float pos, uint32_t stroke, const char *name);
+    // Every position p becomes 1 - p, the order reversed with them.
+    void Reverse();
 
     void MessageReceived(kit::Message *message) override;
 
     kit::View *backgroundView;
-    kit::Box *modeBox;
     kit::View *titleView;
-    GradientStrip *gradientView;
-    ColorCell *colorCells[kCellCount];
+    GradientStrip *strip;
+    QScrollArea *cellArea;
+    std::vector<ColorCell *> cells;  // one per stop, in the map's order
+    QLabel *stopLabel;
+    FloatSlider *positionRow;
     ColorPanel *colorEditor;
+    kit::Button *addButton;
+    kit::Button *deleteButton;
+    kit::Button *reverseButton;
     kit::Button *okButton;
     kit::Button *cancelButton;
-    kit::Button *invertButton;
-    kit::Button *clearButton;
-    kit::Button *copyButton;
-    kit::Button *moveButton;
-    kit::Button *swapButton;
-    ColorCell *currentCell;
-    // Cells waiting for the next click on another cell to complete a Copy,
-    // Move or Swap.
-    ColorCell *copySource = nullptr;
-    ColorCell *moveSource = nullptr;
-    ColorCell *swapSource = nullptr;
 
 protected:
-    // Escape cancels, as the window has no close box.
+    // Escape cancels, as the window has no close box; Delete takes the
+    // selected stop away when no text field has the keys.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void CreateTitle(const char *text);
-    void CellSelected(ColorCell *cell);
-    // The strip gets or loses the cell's stop as the cell is in use or not.
-    void ShowUseInStrip(ColorCell *cell);
-    void ClearAsked();
-    void Cancel();
-    void SetCell(ColorCell *cell, bool used, const Color &color);
-    // The map of the cells in use.
-    ColorMap CellsMap() const;
-    // That map as the step `name` on the current texture, when it differs
-    // from the cells' map as last loaded or committed: a click that changed
-    // nothing is no step, even on a map whose stops lie between the cells.
-    void Commit(const char *name, uint32_t stroke = 0);
-    // Another step than ours, or another texture: the cells show the map
-    // now held, the current cell staying where it was.
+    // The map as the editor holds it: the current texture's, or none.
+    const ColorMap *Map() const;
+    // `map` as the step `name` on the current texture, in this session.
+    void Commit(const char *name, const ColorMap &map, uint32_t stroke = 0);
+    // Display only: the strip, the cells and the rows from the model.
     void ShowModel() override;
+    void ShowSelected();
+    void Cancel();
 
-    // The map the editor was opened on, which Cancel puts back.
-    ColorMap openedMap_;
-    ColorMap committedCells_;
+    // Holds the cells inside the scrolled area.
+    kit::View *cellHolder_;
+    // The steps of the session opened last carry this number.
+    uint32_t group_ = 0;
+    int selected_ = -1;
 };

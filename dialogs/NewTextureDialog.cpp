@@ -5,28 +5,16 @@
 #include "widgets/DialogMessages.h"
 #include "kit/Alert.h"
 #include "kit/Box.h"
-#include "kit/MenuField.h"
-#include "kit/MenuItem.h"
-#include "kit/PopUpMenu.h"
 #include "kit/TextControl.h"
 #include "model/Texture.h"
 
 NewTextureDialog::NewTextureDialog(kit::Window *owner)
-    : DialogWindow(kit::Rect(0, 0, 200, 135), "New texture...", "New texture"), owner(owner)
+    : DialogWindow(kit::Rect(0, 0, 200, 110), "New texture...", "New texture"), owner(owner)
 {
     nameControl = new kit::TextControl(kit::Rect(5, 25, 175, 45), "name ctrl", "Name:", "", nullptr);
     nameControl->SetDivider(45);
     nameControl->SetAlignment(kit::kAlignRight, kit::kAlignCenter);
     box->AddChild(nameControl);
-
-    auto *typeMenu = new kit::PopUpMenu("Type");
-    auto *plain = new kit::MenuItem("Plain", nullptr);
-    typeMenu->AddItem(plain);
-    plain->SetMarked(true);
-    typeControl = new kit::MenuField(kit::Rect(5, 50, 175, 70), "type control", "Type:", typeMenu);
-    typeControl->SetDivider(45);
-    typeControl->SetAlignment(kit::kAlignRight);
-    box->AddChild(typeControl);
 
     AddButtonRow(box, "Ok", &okButton, &cancelButton);
 

@@ -1,13 +1,13 @@
 #pragma once
 // The "New texture..." dialog: asks for the name of a new texture, checks it
-// with the texture name rule and posts it to its owner.
+// with the texture name rule and posts it to its owner. A new texture is
+// always the plain one; the kind menu of its pigment makes it a pattern.
 
 #include <cstdint>
 
 #include "dialogs/DialogWindow.h"
 
 namespace kit {
-class MenuField;
 class TextControl;
 }  // namespace kit
 
@@ -29,5 +29,4 @@ public:
 
     kit::Window *owner;
     kit::TextControl *nameControl;
-    kit::MenuField *typeControl;
 };

@@ -6,10 +6,11 @@
 
 #include "widgets/DialogMessages.h"
 #include "widgets/GradientStrip.h"
-#include "widgets/ColorCell.h"
+#include "widgets/StripStops.h"
 #include "editors/ColorMapOpener.h"
 #include "kit/Button.h"
 #include "model/Texture.h"
+#include "widgets/DisplayColor.h"
 #include "widgets/FloatSlider.h"
 #include "widgets/IntSlider.h"
 
@@ -21,15 +22,6 @@ using PigmentWarp = WarpBindings<Pigment, &Texture::pigment>;
 // all rows line up.
 const char *const kRowLabels[] = {"Turbulence", "Octaves",    "Omega",     "Lambda",   "Frequency", "Phase",
                                   "Direction",  "Iterations", "# of arms", "Control0", "Control1"};
-
-// A stop of the strip: the channels as 8-bit values and the opacity left by
-// the larger of filter and transmit.
-kit::RgbColor StripColor(const Color &color)
-{
-    auto byte = [](float channel) { return ColorCell::LowByte(double(channel) * 255); };
-    return kit::RgbColor{byte(color.red), byte(color.green), byte(color.blue),
-                         uint8_t(255 - byte(std::max(color.filter, color.transmit)))};
-}
 
 const float kDivider = 65;   // the label width the layout was drawn for
 const float kRowStep = 25;   // from one row to the next, at the least
@@ -109,9 +101,6 @@ void ColorMapPanel::MessageReceived(kit::Message *message)
         if (colorMapEditor_ != nullptr && Current() != nullptr)
             colorMapEditor_->Open();
         break;
-    case KRFS_VALUE_CHANGED:
-        ApplyRowChange(*message);
-        break;
     case MSG_DEFAULTS:
         ApplyDefaults();
         break;
@@ -123,12 +112,11 @@ void ColorMapPanel::MessageReceived(kit::Message *message)
 
 void ColorMapPanel::UpdateGradientView()
 {
-    gradientView->Reset();
     const Texture *texture = Current();
-    if (texture == nullptr || texture->pigment->colorMap == nullptr)
-        return;
-    for (const ColorMapCell &cell : texture->pigment->colorMap->cells)
-        gradientView->AddColor(StripColor(cell.color), cell.pos);
+    std::vector<GradientStop> stops;
+    if (texture != nullptr && texture->pigment->colorMap != nullptr)
+        stops = StripStops(*texture->pigment->colorMap);
+    gradientView->SetStops(std::move(stops));
 }
 
 void ColorMapPanel::UpdateFromModel()

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "widgets/ColorCell.h"
 #include "model/Texture.h"
 #include "widgets/ColorSwatch.h"
+#include "widgets/DisplayColor.h"
 #include "widgets/FloatSlider.h"
 
 namespace {
@@ -22,11 +22,6 @@ const SliderBinding kRows[] = {
     {{"Filter", 0, 1, 0}, kColor1<&Color::filter>},
     {{"Transmit", 0, 1, 0}, kColor1<&Color::transmit>},
 };
-
-uint8_t Channel(float value)
-{
-    return ColorCell::LowByte(double(value) * 255);
-}
 
 }  // namespace
 
@@ -54,43 +49,29 @@ void ColorPanel::CreateSliders()
         AddChild(slider);
         if (role_ == kPigmentColor)
             bindings.Bind(slider, kRows[i]);
+        else
+            slider->SetChangeHandler([this](uint32_t stroke) { RowChanged(stroke, nullptr); });
         frame.top += slider->Bounds().bottom + 1;
         *sliders[i] = slider;
     }
 }
 
-void ColorPanel::AttachedToWindow()
+void ColorPanel::RowChanged(uint32_t stroke, std::unique_ptr<Edit> step)
 {
-    for (FloatSlider *slider : {redSlider, greenSlider, blueSlider, filterSlider, transmitSlider})
-        slider->SetTarget(this);
-    PatternPanel::AttachedToWindow();
-}
-
-void ColorPanel::MessageReceived(kit::Message *message)
-{
-    if (message->what != KRFS_VALUE_CHANGED) {
-        PatternPanel::MessageReceived(message);
-        return;
-    }
     ShowSwatch(true);
     if (role_ == kPigmentColor) {
-        ApplyRowChange(*message);
+        Apply(std::move(step));
         return;
     }
-    int32_t stroke = 0;
-    message->FindInt32("stroke", &stroke);
     kit::Message changed(MSG_COLOR_CHANGED);
-    changed.AddInt32("stroke", stroke);
+    changed.AddInt32("stroke", int32_t(stroke));
     Invoke(changed);
 }
 
 Color ColorPanel::GetPovColor()
 {
-    StoreSliderValue(redSlider, &povColor.red);
-    StoreSliderValue(greenSlider, &povColor.green);
-    StoreSliderValue(blueSlider, &povColor.blue);
-    StoreSliderValue(filterSlider, &povColor.filter);
-    StoreSliderValue(transmitSlider, &povColor.transmit);
+    povColor = Color(redSlider->GetValue(), greenSlider->GetValue(), blueSlider->GetValue(),
+                     filterSlider->GetValue(), transmitSlider->GetValue());
     return povColor;
 }
 
@@ -110,8 +91,8 @@ void ColorPanel::ShowSwatch(bool alphaFromTransmit)
     float clear = filterSlider->GetValue();
     if (alphaFromTransmit)
         clear = std::max(clear, transmitSlider->GetValue());
-    colorPreview->SetColor(Channel(redSlider->GetValue()), Channel(greenSlider->GetValue()),
-                           Channel(blueSlider->GetValue()), ColorCell::LowByte(255 - double(clear) * 255));
+    colorPreview->SetColor(DisplayChannel(redSlider->GetValue()), DisplayChannel(greenSlider->GetValue()),
+                           DisplayChannel(blueSlider->GetValue()), uint8_t(255 - DisplayChannel(clear)));
     colorPreview->Invalidate();
 }
 

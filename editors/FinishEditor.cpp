@@ -18,9 +18,10 @@ const SliderBinding kRows[] = {
     {{"Diffuse", 0, 1, 0.6f}, &InFinish<&Finish::diffuse>},
     {{"Brilliance", 0, 10, 1.0f}, &InFinish<&Finish::brilliance>},
     {{"Phong", 0, 1, 0}, &InFinish<&Finish::phong>},
-    {{"Phong size", 1, 250, 40}, &InFinish<&Finish::phongSize>},
+    {{"Phong size", 1, 250, 40, SliderRow::kAbovePositive}, &InFinish<&Finish::phongSize>},
     {{"Specular", 0, 1, 0}, &InFinish<&Finish::specular>},
-    {{"Roughness", 0.001f, 1, 0.05f}, &InFinish<&Finish::roughness>},
+    // POV-Ray divides by the roughness.
+    {{"Roughness", 0.001f, 1, 0.05f, SliderRow::kAbovePositive}, &InFinish<&Finish::roughness>},
     {{"Metallic", 0, 1, 0}, &InFinish<&Finish::metallic>},
     {{"Reflection", 0, 1, 0}, &InFinish<&Finish::reflection>},
     {{"Crand", 0, 1, 0}, &InFinish<&Finish::crand>},
@@ -56,6 +57,7 @@ void FinishEditor::CreateSliders()
     for (int i = 0; i < kSliderCount; i++) {
         FloatSlider *slider = CreateSlider(kRows[i].label, r, kGreyBarColor);
         slider->SetRange(kRows[i].min, kRows[i].max);
+        slider->SetAcceptedRange(kRows[i].lowest, kRows[i].highest);
         slider->SetValue(kRows[i].initial);
         // The other rows keep the step of five positions set on 0 to 1.
         if (i == kBrilliance)
@@ -83,7 +85,8 @@ void FinishEditor::CreateSliders()
 
 void FinishEditor::AttachedToWindow()
 {
-    bindings_.SetTarget(this);
+    bindings_.Connect([this] { return Current(); },
+                      [this](uint32_t, std::unique_ptr<Edit> step) { Apply(std::move(step)); });
     defaultsButton->SetTarget(this);
     SectionEditor::AttachedToWindow();
 }
@@ -91,9 +94,6 @@ void FinishEditor::AttachedToWindow()
 void FinishEditor::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
-    case KRFS_VALUE_CHANGED:
-        Apply(bindings_.EditFor(*message, Current()));
-        break;
     case MSG_DEFAULTS:
         if (Current() != nullptr) {
             auto defaults = std::make_unique<CompoundEdit>("Defaults");

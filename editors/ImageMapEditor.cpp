@@ -11,12 +11,12 @@
 #include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
-#include "kit/Desktop.h"
 #include "kit/Directories.h"
 #include "kit/FilePanel.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
+#include "kit/FieldEvents.h"
 #include "kit/TextControl.h"
 #include "model/Texture.h"
 #include "widgets/FloatSlider.h"
@@ -62,6 +62,7 @@ ImageMapEditor::ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *sessi
                                      "", new kit::Message(MSG_IMAGE_PATH_ENTERED), kit::kFollowLeftRight,
                                      kit::kWillDraw | kit::kNavigable);
     pathField->SetAlignment(kit::kAlignRight, kit::kAlignLeft);
+    kit::LeaveUndoKeysToWindow(pathField->LineEdit());
     pathField->SetDivider(FittingDivider({"Image"}, 40));
     pathField->ResizeToPreferred();
     AddChild(pathField);
@@ -137,9 +138,6 @@ void ImageMapEditor::MessageReceived(kit::Message *message)
         if (message->FindInt32("interpolation", &value) == kit::kOk)
             SetMapField("Interpolate", &InPigment<&Pigment::interpolate>, &InNormal<&Normal::interpolate>, value);
         break;
-    case KRFS_VALUE_CHANGED:
-        ApplyRowChange(*message);
-        break;
     default:
         PatternPanel::MessageReceived(message);
         break;
@@ -190,7 +188,7 @@ void ImageMapEditor::PathGiven(const char *path)
     if (!edit->Accepted()) {
         const Texture *texture = Current();
         pathField->SetText((bumpMap ? texture->normal->imagePath : texture->pigment->imagePath).c_str());
-        kit::Beep();
+        kit::ShowRefusal(pathField->LineEdit(), "POV-Ray cannot be given this path: the file it used is kept.");
         return;
     }
     Apply(std::move(edit));

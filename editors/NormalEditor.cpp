@@ -96,8 +96,11 @@ void NormalEditor::KindChosen(int32_t kind)
     auto step = std::make_unique<CompoundEdit>("Normal kind");
     step->Add(std::make_unique<SetFieldEdit<NormalType>>("Normal kind", texture, &InNormal<&Normal::type>,
                                                          NormalType(kind)));
-    if (kind == NORMAL_BUMP_MAP && texture->normal->value == 0.0f)
-        step->Add(std::make_unique<SetFieldEdit<float>>("Normal kind", texture, &InNormal<&Normal::value>, 1.0f));
+    // A normal of amount 0 shows nothing: a kind chosen on one starts from an
+    // amount that shows (a bump map's full height, a pattern's half).
+    if (kind != NORMAL_NONE && texture->normal->value == 0.0f)
+        step->Add(std::make_unique<SetFieldEdit<float>>("Normal kind", texture, &InNormal<&Normal::value>,
+                                                        kind == NORMAL_BUMP_MAP ? 1.0f : 0.5f));
     Apply(std::move(step));
     UpdateFromModel();
 }

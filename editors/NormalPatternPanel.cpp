@@ -62,9 +62,6 @@ void NormalPatternPanel::AttachedToWindow()
 void NormalPatternPanel::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
-    case KRFS_VALUE_CHANGED:
-        ApplyRowChange(*message);
-        break;
     case MSG_DEFAULTS:
         ApplyDefaults();
         break;

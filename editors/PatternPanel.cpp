@@ -22,7 +22,8 @@ PatternPanel::~PatternPanel() = default;
 void PatternPanel::AttachedToWindow()
 {
     kit::View::AttachedToWindow();
-    bindings.SetTarget(this);
+    bindings.Connect([this] { return Current(); },
+                     [this](uint32_t stroke, std::unique_ptr<Edit> step) { RowChanged(stroke, std::move(step)); });
     Watch(true);
     UpdateFromModel();
 }
@@ -39,7 +40,7 @@ void PatternPanel::UpdateFromModel()
         bindings.Show(*texture);
 }
 
-void PatternPanel::ApplyRowChange(const kit::Message &message) { Apply(bindings.EditFor(message, Current())); }
+void PatternPanel::RowChanged(uint32_t, std::unique_ptr<Edit> step) { Apply(std::move(step)); }
 
 void PatternPanel::ApplyDefaults(std::unique_ptr<CompoundEdit> defaults)
 {
@@ -95,6 +96,7 @@ FloatSlider *PatternPanel::AddSliderRow(const SliderRow &row, kit::Rect frame, f
     FloatSlider *slider = CreateSlider(row.label, frame, kGreyBarColor, 50);
     slider->SetDivider(divider);
     slider->SetRange(row.min, row.max);
+    slider->SetAcceptedRange(row.lowest, row.highest);
     slider->SetValue(row.initial);
     AddChild(slider);
     return slider;
@@ -105,12 +107,6 @@ FloatSlider *PatternPanel::AddBoundRow(const SliderBinding &binding, kit::Rect f
     FloatSlider *slider = AddSliderRow(binding, frame, divider);
     bindings.Bind(slider, binding);
     return slider;
-}
-
-void StoreSliderValue(const FloatSlider *slider, float *field)
-{
-    if (!slider->IsOutOfRange())
-        *field = slider->GetValue();
 }
 
 int32_t FittingDivider(const std::vector<const char *> &labels, float layoutWidth)

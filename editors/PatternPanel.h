@@ -27,7 +27,7 @@ class Button;
 
 // The warp rows of every pattern panel, pigment or normal, top to bottom.
 inline constexpr SliderRow kTurbulenceRow{"Turbulence", 0, 1, 0};
-inline constexpr SliderRow kOctavesRow{"Octaves", 1, 10, 6};
+inline constexpr SliderRow kOctavesRow{"Octaves", 1, 10, 6, 1, 10};
 inline constexpr SliderRow kOmegaRow{"Omega", 0, 1, 0.5f};
 inline constexpr SliderRow kLambdaRow{"Lambda", 0, 10, 2};
 inline constexpr SliderRow kFrequencyRow{"Frequency", 0, 25, 1};
@@ -83,9 +83,10 @@ protected:
     FloatSlider *AddSliderRow(const SliderRow &row, kit::Rect frame, float divider);
     FloatSlider *AddBoundRow(const SliderBinding &binding, kit::Rect frame, float divider);
 
-    // The step for a bound row's KRFS_VALUE_CHANGED; and "Defaults", every
-    // bound row back to its default plus `extra` parts, as one step.
-    void ApplyRowChange(const kit::Message &message);
+    // A bound row's change, with its step (null without a current texture):
+    // applied. "Defaults": every bound row back to its default plus `extra`
+    // parts, as one step.
+    virtual void RowChanged(uint32_t stroke, std::unique_ptr<Edit> step);
     void ApplyDefaults(std::unique_ptr<CompoundEdit> defaults = nullptr);
 
     SliderBindings bindings;
@@ -93,11 +94,6 @@ protected:
 private:
     void ShowModel() override { UpdateFromModel(); }
 };
-
-// A slider given a value it cannot show still sits where the previous value
-// left it, so its position is no value of the model: the field keeps its
-// value until the user moves or types into that very slider.
-void StoreSliderValue(const FloatSlider *slider, float *field);
 
 // A label width for rows with these labels: `layoutWidth`, the width the
 // layout was drawn for, or more when the font in use needs it for the

@@ -3,6 +3,8 @@
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
+#include "edit/ColorMapEdit.h"
+#include "edit/CompoundEdit.h"
 #include "model/Texture.h"
 #include "editors/ColorMapPanel.h"
 #include "editors/ColorPanel.h"
@@ -24,6 +26,23 @@ const int32_t kMenuOrder[] = {
     PIGMENT_RIPPLES,   PIGMENT_SPHERICAL, PIGMENT_SPIRAL1, PIGMENT_SPIRAL2,   PIGMENT_WAVES,
     PIGMENT_WOOD,      PIGMENT_WRINKLES,
 };
+
+// The kinds that read a color map: all but the plain color, the image and
+// the two patterns of a list of colors.
+bool TakesColorMap(int32_t kind)
+{
+    return kind != PIGMENT_COLOR && kind != PIGMENT_IMAGE_MAP && kind != PIGMENT_CHECKER && kind != PIGMENT_HEXAGON;
+}
+
+// What a pattern without a map of its own starts from: black to white, so
+// the strip and the preview show the pattern's values as they are.
+ColorMap StartingMap()
+{
+    ColorMap map;
+    map.AddColor(Color(0, 0, 0), 0);
+    map.AddColor(Color(1, 1, 1), 1);
+    return map;
+}
 
 }  // namespace
 
@@ -113,6 +132,12 @@ void PigmentEditor::KindChosen(int32_t kind)
     }
     if (kind < 0 || kind >= kPigmentTypeCount)
         return;
-    Set("Pigment kind", &InPigment<&Pigment::type>, PigmentType(kind));
+    Texture *texture = Current();
+    auto step = std::make_unique<CompoundEdit>("Pigment kind");
+    step->Add(std::make_unique<SetFieldEdit<PigmentType>>("Pigment kind", texture, &InPigment<&Pigment::type>,
+                                                          PigmentType(kind)));
+    if (TakesColorMap(kind) && texture->pigment->colorMap->cells.empty())
+        step->Add(std::make_unique<ColorMapEdit>("Pigment kind", texture, StartingMap()));
+    Apply(std::move(step));
     UpdateFromModel();
 }

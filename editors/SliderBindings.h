@@ -4,7 +4,9 @@
 // their rows from it, show the model through it, turn a row's change into
 // the session step for that field, and put the defaults back in one step.
 
+#include <cfloat>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,18 +17,19 @@ class Edit;
 class FloatSlider;
 class IntSlider;
 class SliderField;
-namespace kit {
-class Handler;
-class Message;
-}  // namespace kit
 
-// One float row of an editor's table: its label, the track's range and the
-// value a new texture has, which "Defaults" puts back.
+// One float row of an editor's table: its label, the track's range (a
+// comfortable one), the value a new texture has, which "Defaults" puts back,
+// and the numbers POV-Ray takes there, which the row takes when typed
+// (kAbovePositive: anything above 0).
 struct SliderRow {
+    static constexpr float kAbovePositive = FLT_MIN;
     const char *label;
     float min;
     float max;
     float initial;
+    float lowest = -FLT_MAX;
+    float highest = FLT_MAX;
 };
 
 // A row and its field: `field` for a float row, `count` for a whole-number
@@ -44,14 +47,15 @@ public:
     // The binding must outlive the row (the tables are static).
     void Bind(FloatSlider *slider, const SliderBinding &binding);
     void Bind(IntSlider *slider, const SliderBinding &binding);
-    void SetTarget(kit::Handler *target);
+    // From now on a user change of a bound row goes straight to `changed`,
+    // with its stroke and its step: the row's field of the texture `current`
+    // gives set to the value the row holds (beyond its slider's ends too),
+    // named by the row's label; null without a current texture.
+    using ChangeHandler = std::function<void(uint32_t stroke, std::unique_ptr<Edit> step)>;
+    void Connect(std::function<Texture *()> current, ChangeHandler changed);
 
     // Display only: every row shows its field of `texture`.
     void Show(Texture &texture);
-    // The step for a KRFS_VALUE_CHANGED of one of the rows, named by its
-    // label; null when the message comes from no bound row or the row holds
-    // no value of its own (out of range).
-    std::unique_ptr<Edit> EditFor(const kit::Message &message, Texture *texture);
     // Every row's field back to its default, as parts of `defaults`.
     void AddDefaults(CompoundEdit *defaults, Texture *texture) const;
 
@@ -59,13 +63,13 @@ private:
     struct Bound {
         SliderField *row;
         const SliderBinding *binding;
-        // A float row shows the exact value it was given; as long as the
-        // user leaves the thumb there, that value is what the row holds,
-        // not the nearest of its thousand positions (octaves 6 would come
-        // back as 6.004).
-        float shown = 0;
-        int32_t shownPosition = -1;
     };
 
+    // Hands the row's changes to changed_, once connected.
+    void Install(size_t index);
+    std::unique_ptr<Edit> StepOf(const Bound &bound, Texture *texture, uint32_t stroke) const;
+
     std::vector<Bound> rows_;
+    std::function<Texture *()> current_;
+    ChangeHandler changed_;
 };

@@ -1,6 +1,5 @@
 #include "editors/VectorEditor.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -8,7 +7,7 @@
 #include <string>
 
 #include "edit/CompoundEdit.h"
-#include "kit/Desktop.h"
+#include "kit/FieldEvents.h"
 #include "kit/Fonts.h"
 #include "kit/Images.h"
 #include "kit/PictureButton.h"
@@ -35,19 +34,14 @@ float TextWidth()
     return std::max(45.0f, std::ceil(kit::StringWidth(kit::PlainFont(), "-250.000")) + 14);
 }
 
-// A number as the fields read it; what is no finite number is 0.
+// A field's number; the fields hold only numbers, so anything else is 0.
 float ReadComponent(const char *text)
 {
-    const float value = FloatSlider::ReadValue(text);
-    return std::isfinite(value) ? value : 0.0f;
+    float value = 0;
+    return FloatSlider::ParseValue(text, &value) ? value : 0.0f;
 }
 
-bool IsScale(VectorType type) { return type >= VECTOR_TEXTURE_SCALE && type <= VECTOR_FINISH_SCALE; }
-
-bool IsFinishVector(VectorType type)
-{
-    return type == VECTOR_FINISH_ROTATE || type == VECTOR_FINISH_SCALE || type == VECTOR_FINISH_TRANSLATE;
-}
+bool IsScale(VectorType type) { return type >= VECTOR_TEXTURE_SCALE && type <= VECTOR_NORMAL_SCALE; }
 
 QPixmap Picture(const char *name)
 {
@@ -87,17 +81,11 @@ void VectorEditor::CreateWidget_()
                                            kit::kWillDraw | kit::kNavigable);
         field->SetDivider(labelWidth);
         field->SetAlignment(kit::kAlignLeft, kit::kAlignCenter);
+        kit::LeaveUndoKeysToWindow(field->LineEdit());
         AddChild(field);
         *fields[i] = field;
         r.OffsetBy(0, std::max(kFieldHeight, field->Bounds().Height()) + kGap);
     }
-
-    finishNote_ = new QLabel(
-        QStringLiteral("POV-Ray applies no transforms to a finish: these values are kept but do not change "
-                       "the preview."),
-        this);
-    finishNote_->setWordWrap(true);
-    finishNote_->hide();
 }
 
 void VectorEditor::CreateLockButton()
@@ -127,24 +115,6 @@ void VectorEditor::AttachedToWindow()
         if (x != yField->Text() || x != zField->Text())
             SetLocked(false);
     }
-
-    finishNote_->setVisible(IsFinishVector(vectorType));
-    PlaceFinishNote();
-}
-
-void VectorEditor::FrameResized(float width, float height)
-{
-    SectionEditor::FrameResized(width, height);
-    PlaceFinishNote();
-}
-
-void VectorEditor::PlaceFinishNote()
-{
-    const kit::Rect z = zField->Frame();
-    const int left = int(z.left);
-    const int width = std::max(1, int(Bounds().right) - 10 - left);
-    const int top = int(z.bottom) + 12;
-    finishNote_->setGeometry(left, top, width, finishNote_->heightForWidth(width));
 }
 
 void VectorEditor::MessageReceived(kit::Message *message)
@@ -156,23 +126,27 @@ void VectorEditor::MessageReceived(kit::Message *message)
         kit::TextControl *field = FieldNamed(source);
         if (field == nullptr)
             break;
-        if (ReadComponent(field->Text()) == 0) {
-            // POV-Ray takes a scale of 0 as 1 and warns: the field refuses
-            // it and shows the stored component again.
-            const VectorXYZ *vector = EditedVector();
-            if (IsScale(vectorType) && vector != nullptr) {
-                const float stored = field == xField ? vector->x : field == yField ? vector->y : vector->z;
-                field->SetText(FloatSlider::FormatValue(stored).c_str());
-                kit::Beep();
-                break;
-            }
-            field->SetText("0.0");
+        const VectorXYZ *vector = EditedVector();
+        const float stored =
+            vector == nullptr ? 0 : field == xField ? vector->x : field == yField ? vector->y : vector->z;
+        float typed = 0;
+        const bool number = FloatSlider::ParseValue(field->Text(), &typed);
+        // POV-Ray takes a scale of 0 as 1 and warns: the field refuses it.
+        if (!number || (typed == 0 && IsScale(vectorType))) {
+            const std::string typedText = field->Text();
+            const std::string why = number ? "POV-Ray takes a scale of 0 as 1: give another factor."
+                                           : "\"" + typedText + "\" is not a number POV-Ray can take.";
+            field->SetText(FloatSlider::FormatValue(stored).c_str());
+            kit::ShowRefusal(field->LineEdit(), why);
+            break;
         }
         if (IsLocked()) {
             yField->SetText(xField->Text());
             zField->SetText(xField->Text());
         }
         UpdateModel();
+        // The fields show what is stored now, formatted.
+        UpdateFromModel();
         break;
     }
     case MSG_LOCK_TOGGLED:
@@ -241,9 +215,6 @@ VectorEditor::Components VectorEditor::ComponentsOf(VectorType type)
     case VECTOR_NORMAL_ROTATE: return PartVector<&Texture::normal, &Normal::rotate>("Rotate");
     case VECTOR_NORMAL_SCALE: return PartVector<&Texture::normal, &Normal::scale>("Scale");
     case VECTOR_NORMAL_TRANSLATE: return PartVector<&Texture::normal, &Normal::translate>("Translate");
-    case VECTOR_FINISH_ROTATE: return PartVector<&Texture::finish, &Finish::rotate>("Rotate");
-    case VECTOR_FINISH_SCALE: return PartVector<&Texture::finish, &Finish::scale>("Scale");
-    case VECTOR_FINISH_TRANSLATE: return PartVector<&Texture::finish, &Finish::translate>("Translate");
     default: return {nullptr, nullptr, nullptr, nullptr, nullptr};
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The section that edits one rotate, scale or translate vector of the current
-// texture or of its pigment, normal or finish: X, Y and Z fields and a
-// padlock that ties Y and Z to X. vectorType says which of the twelve vectors
-// it edits; the main window sets it before every showing. A confirmed
+// texture or of its pigment or normal (POV-Ray takes no transform in a
+// finish): X, Y and Z fields and a padlock that ties Y and Z to X. vectorType
+// says which of the nine vectors it edits; the main window sets it before every showing. A confirmed
 // component is a step of the edit session (with the lock closed, all three
 // components change in one step).
 
@@ -11,7 +11,6 @@
 #include "model/VectorXYZ.h"
 #include "editors/SectionEditor.h"
 
-class QLabel;
 namespace kit {
 class PictureButton;
 class TextControl;
@@ -29,7 +28,6 @@ public:
 
     void MessageReceived(kit::Message *message) override;
     void AttachedToWindow() override;
-    void FrameResized(float width, float height) override;
     // Both do nothing without a current texture or when vectorType selects
     // no vector; the fields then keep their texts. UpdateModel makes the
     // fields' values one step.
@@ -40,7 +38,7 @@ public:
     // is none.
     VectorXYZ *EditedVector() const;
     // Where that vector and its components live in any texture, and the
-    // name of its steps; all null for VECTOR_UNDEF.
+    // name of its steps; all null for VECTOR_UNDEF and a finish's.
     struct Components {
         const char *name;
         FieldAt<VectorXYZ> vector;
@@ -48,9 +46,6 @@ public:
     };
     static Components ComponentsOf(VectorType type);
     bool IsLocked() const;
-    // The line under the fields saying that finish vectors change nothing in
-    // the preview; shown only while a finish vector is edited.
-    QLabel *FinishNote() const { return finishNote_; }
 
     VectorType vectorType;
     kit::TextControl *xField = nullptr;
@@ -63,7 +58,4 @@ private:
     void CreateLockButton();
     kit::TextControl *FieldNamed(const std::string &name) const;
     void SetLocked(bool locked);
-    void PlaceFinishNote();
-
-    QLabel *finishNote_ = nullptr;
 };

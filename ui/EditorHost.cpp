@@ -61,13 +61,14 @@ kit::View *EditorHost::EditorFor(int32_t rowKind) const
 
 VectorType EditorHost::TransformVectorType(int32_t rowKind, int32_t parentKind)
 {
-    // Rows: rotate, scale, translate. Columns: texture, pigment, normal, finish.
-    static const VectorType table[3][4] = {
-        {VECTOR_TEXTURE_ROTATE, VECTOR_PIGMENT_ROTATE, VECTOR_NORMAL_ROTATE, VECTOR_FINISH_ROTATE},
-        {VECTOR_TEXTURE_SCALE, VECTOR_PIGMENT_SCALE, VECTOR_NORMAL_SCALE, VECTOR_FINISH_SCALE},
-        {VECTOR_TEXTURE_TRANSLATE, VECTOR_PIGMENT_TRANSLATE, VECTOR_NORMAL_TRANSLATE, VECTOR_FINISH_TRANSLATE},
+    // Rows: rotate, scale, translate. Columns: texture, pigment, normal (a
+    // finish has no transforms).
+    static const VectorType table[3][3] = {
+        {VECTOR_TEXTURE_ROTATE, VECTOR_PIGMENT_ROTATE, VECTOR_NORMAL_ROTATE},
+        {VECTOR_TEXTURE_SCALE, VECTOR_PIGMENT_SCALE, VECTOR_NORMAL_SCALE},
+        {VECTOR_TEXTURE_TRANSLATE, VECTOR_PIGMENT_TRANSLATE, VECTOR_NORMAL_TRANSLATE},
     };
-    if (rowKind < ITEM_ROTATE || rowKind > ITEM_TRANSLATE || parentKind < ITEM_TEXTURE || parentKind > ITEM_FINISH)
+    if (rowKind < ITEM_ROTATE || rowKind > ITEM_TRANSLATE || parentKind < ITEM_TEXTURE || parentKind > ITEM_NORMAL)
         return VECTOR_UNDEF;
     return table[rowKind - ITEM_ROTATE][parentKind - ITEM_TEXTURE];
 }

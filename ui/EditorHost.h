@@ -37,7 +37,7 @@ public:
 
     // The transform a transform row edits: `rowKind` ITEM_ROTATE, ITEM_SCALE
     // or ITEM_TRANSLATE under a row of `parentKind` (ITEM_TEXTURE for the
-    // texture's own transforms, else ITEM_PIGMENT, ITEM_NORMAL, ITEM_FINISH).
+    // texture's own transforms, else ITEM_PIGMENT or ITEM_NORMAL; a finish has none).
     // VECTOR_UNDEF for any other pair.
     static VectorType TransformVectorType(int32_t rowKind, int32_t parentKind);
 

@@ -287,6 +287,9 @@ void LibraryTreeView::AddPartRows(LibraryRow *row)
     };
     for (const Part &part : parts) {
         LibraryRow *partRow = AddRow(part.label, part.kind, part.icon, false, row);
+        // POV-Ray refuses transforms inside a finish: it has none to edit.
+        if (part.kind == ITEM_FINISH)
+            continue;
         for (const Part &transform : transforms)
             AddRow(transform.label, transform.kind, transform.icon, true, partRow);
     }

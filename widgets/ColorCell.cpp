@@ -5,16 +5,7 @@
 #include <cmath>
 
 #include "widgets/AlphaPattern.h"
-
-// Channels beyond 0..1 wrap around as they always have. fmod keeps that
-// well defined for values no integer can hold.
-uint8_t ColorCell::LowByte(double scaled)
-{
-    if (!std::isfinite(scaled))
-        return 0;
-    const double wrapped = std::fmod(std::trunc(scaled), 256.0);
-    return uint8_t(int(wrapped < 0 ? wrapped + 256 : wrapped));
-}
+#include "widgets/DisplayColor.h"
 
 ColorCell::ColorCell(kit::Rect frame)
     : kit::RadioButton(frame, "", "", nullptr, kit::kFollowLeft | kit::kFollowTop,
@@ -31,10 +22,7 @@ void ColorCell::SetPovColor(Color color)
 {
     used = true;
     povColor = color;
-    rgbColor.red = LowByte(double(color.red) * 255);
-    rgbColor.green = LowByte(double(color.green) * 255);
-    rgbColor.blue = LowByte(double(color.blue) * 255);
-    rgbColor.alpha = LowByte(255 - double(std::max(color.filter, color.transmit)) * 255);
+    rgbColor = DisplayColor(color);
     Invalidate();
 }
 

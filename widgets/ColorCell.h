@@ -19,16 +19,13 @@ class ColorCell : public kit::RadioButton {
 public:
     explicit ColorCell(kit::Rect frame);
 
-    // Puts the cell in use with this colour; the drawn form is derived from it.
+    // Puts the cell in use with this colour; it is drawn clamped to what a
+    // screen shows (widgets/DisplayColor.h) and kept as given.
     void SetPovColor(Color color);
     Color GetPovColor() const { return povColor; }
     kit::RgbColor GetColor() const { return rgbColor; }
     void SetPos(float position) { pos = position; }
     float GetPos() const { return pos; }
-
-    // A channel scaled to 0..255 (r x 255, say), truncated toward zero and
-    // cut to its low 8 bits, as cells and gradient strips show colours.
-    static uint8_t LowByte(double scaled);
 
     void Draw(QPainter &painter, kit::Rect updateRect) override;
     void MouseDown(kit::Point where) override;

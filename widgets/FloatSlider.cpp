@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "kit/KrDebug.h"
 
 static const int32_t kPositions = 1000;
 
@@ -23,16 +22,21 @@ std::string FloatSlider::FormatValue(float value)
     return std::string(buffer, result.ptr);
 }
 
-// Reads like strtod, but always in the C locale: leading blanks skipped, the
-// number ends at the first character that cannot continue it, no number at
-// all is 0.
-float FloatSlider::ReadValue(const std::string &text)
+bool FloatSlider::ParseValue(const std::string &text, float *out)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    const double value = strtod_l(text.c_str(), nullptr, cLocale);
-    if (std::fabs(value) > FLT_MAX)
-        return value > 0 ? INFINITY : -INFINITY;
-    return float(value);
+    const char *start = text.c_str();
+    char *end = nullptr;
+    const double parsed = strtod_l(start, &end, cLocale);
+    if (end == start)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0' || !std::isfinite(parsed) || std::fabs(parsed) > FLT_MAX)
+        return false;
+    // Words strtod knows ("inf", "nan") were refused as not finite above.
+    *out = float(parsed);
+    return true;
 }
 
 FloatSlider::FloatSlider(kit::Rect frame, const char *name, int32_t divider)
@@ -54,6 +58,7 @@ void FloatSlider::SetRange(float newMin, float newMax)
     min = newMin;
     span = newMax - newMin;
     value = SliderToFloat(position);
+    givenPosition = -1;
 }
 
 void FloatSlider::SetKeyIncrementValue(float step)
@@ -63,19 +68,23 @@ void FloatSlider::SetKeyIncrementValue(float step)
     Slider()->setSingleStep(std::max(1, int(std::floor(positions + 0.5))));
 }
 
+void FloatSlider::SetAcceptedRange(float low, float high)
+{
+    lowest = low;
+    highest = high;
+}
+
 void FloatSlider::SetValue(float v)
 {
-    const int32_t p = FloatToSlider(v);
-    ShowText(FormatValue(v));
-    if (p < 0 || p > kPositions) {
-        heldValue = v;
-        SetOutOfRange(true);
-        return;
-    }
-    position = p;
     value = v;
-    MoveSliderTo(p);
-    SetOutOfRange(false);
+    givenValue = v;
+    ShowText(FormatValue(v));
+    const int32_t p = FloatToSlider(v);
+    position = std::clamp(p, 0, kPositions);
+    givenPosition = p == position ? p : -1;
+    MoveSliderTo(position);
+    SetOutOfRange(p < 0 || p > kPositions,
+                  FormatValue(min) + " to " + FormatValue(float(double(min) + span)));
 }
 
 void FloatSlider::SetValue(int32_t v)
@@ -90,15 +99,15 @@ float FloatSlider::GetValue() const
 
 void FloatSlider::SliderMoved()
 {
-    if (DebugLevel > 0)
-        KrTrace("KRFS_INVOKE_SLIDER received");
     const int32_t p = SliderPosition();
-    // Out of range the field shows another value than the slider, so even a
-    // move back onto the old position is news.
+    // Out of range the slider sits pinned at an end, so even a move back
+    // onto that position is news.
     if (p == position && !IsOutOfRange())
         return;
     position = p;
-    value = SliderToFloat(position);
+    // Back on the position of the value it was given, the row holds that
+    // value, not the position's own (octaves 6 would come back as 6.004).
+    value = p == givenPosition ? givenValue : SliderToFloat(position);
     ShowText(FormatValue(value));
     SetOutOfRange(false);
     Report();
@@ -106,23 +115,33 @@ void FloatSlider::SliderMoved()
 
 void FloatSlider::NumberEntered()
 {
-    const float v = ReadValue(FieldText());
-    const int32_t p = FloatToSlider(v);
-    if (p < 0 || p > kPositions) {
-        ShowText(FormatValue(IsOutOfRange() ? heldValue : value));
+    float typed = 0;
+    if (!ParseValue(FieldText(), &typed)) {
+        Refuse("\"" + FieldText() + "\" is not a number POV-Ray can take.", FormatValue(value));
+        return;
+    }
+    if (typed < lowest || typed > highest) {
+        Refuse(AcceptedText(), FormatValue(value));
         return;
     }
     // The number is kept as typed, not as the nearest slider position: 40
-    // stays 40 on a slider whose steps fall between. Only what lies a
-    // fraction of a step beyond an end is brought onto it.
-    const float typed = std::min(std::max(v, min), float(double(min) + span));
-    if (typed == value && !IsOutOfRange())
-        return;
-    position = p;
-    value = typed;
-    MoveSliderTo(p);
-    SetOutOfRange(false);
-    Report();
+    // stays 40 on a slider whose steps fall between.
+    const float before = value;
+    SetValue(typed);
+    if (typed != before)
+        Report();
+}
+
+std::string FloatSlider::AcceptedText() const
+{
+    const std::string low = lowest == FLT_MIN ? "more than 0" : FormatValue(lowest) + " or more";
+    if (highest == FLT_MAX)
+        return "POV-Ray takes " + low + " here.";
+    if (lowest == -FLT_MAX)
+        return "POV-Ray takes " + FormatValue(highest) + " or less here.";
+    if (lowest == FLT_MIN)
+        return "POV-Ray takes more than 0, up to " + FormatValue(highest) + ", here.";
+    return "POV-Ray takes " + FormatValue(lowest) + " to " + FormatValue(highest) + " here.";
 }
 
 float FloatSlider::SliderToFloat(int32_t p) const

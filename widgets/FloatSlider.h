@@ -1,20 +1,17 @@
 #pragma once
-// A real number in a range, shown as label, slider and number field in one
-// row. The slider has 1000 positions over the range: a drag gives the value
-// of a position, a number typed or set is kept exactly as it is. A user
-// change sends KRFS_VALUE_CHANGED to the target, which reads GetValue().
-// SetValue never sends anything.
+// A real number, shown as label, slider and number field in one row. The
+// slider has 1000 positions over its range, a comfortable range: a drag gives
+// the value of a position, a number typed or set is kept exactly as it is,
+// inside the slider's range or beyond it (up to the accepted limits, none by
+// default: POV-Ray takes a turbulence of 1.8 or a colour of 1.5), the slider
+// then pinned at its end. A user change is told to the change handler, which
+// reads GetValue(). SetValue tells nobody.
 
+#include <cfloat>
 #include <cstdint>
 #include <string>
 
 #include "widgets/SliderField.h"
-
-enum : uint32_t {
-    KRFS_INVOKE_SLIDER = 0x1976,  // inner slider to the widget: the thumb moved
-    KRFS_TEXT_ENTERED = 0x1977,   // number field to the widget: a number was typed
-    KRFS_VALUE_CHANGED = 0x1978,  // the widget to its target: the user changed the value
-};
 
 class FloatSlider : public SliderField {
 public:
@@ -28,13 +25,16 @@ public:
     // Changes the mapping only: the position stays, so callers set the value
     // again afterwards.
     void SetRange(float min, float max);
+    // The numbers a user may type, ends included (any finite one by default;
+    // FLT_MIN as the lowest: anything above 0).
+    void SetAcceptedRange(float lowest, float highest);
     // The arrow-key step, as a length in values of the current range (at
     // least one slider position).
     void SetKeyIncrementValue(float step);
 
     // Shows `v` (as given, three decimals) and moves the slider to its
-    // position. A value the slider cannot show leaves the slider alone and
-    // puts the widget out of range (see SliderField).
+    // position; a value beyond the slider's ends pins it at the nearer end
+    // and puts the row out of range (see SliderField).
     void SetValue(float v);
     // A whole number is the same value: a control told a number through
     // kit::Control shows it like any other.
@@ -44,15 +44,19 @@ public:
     int32_t Position() const { return position; }
 
     // The field's number forms, shared with the other number fields: three
-    // decimals with a decimal point whatever the locale, and text read like
-    // strtod in the C locale (no number at all reads as 0).
+    // decimals with a decimal point whatever the locale, and text read as a
+    // number in the C locale: blanks around it are allowed, anything else
+    // is not, nor a number too large for a float. False for what is no
+    // number.
     static std::string FormatValue(float value);
-    static float ReadValue(const std::string &text);
+    static bool ParseValue(const std::string &text, float *value);
 
 private:
     void SliderMoved() override;
     void NumberEntered() override;
 
+    // Why a number beyond the accepted limits is refused.
+    std::string AcceptedText() const;
     float SliderToFloat(int32_t p) const;
     // Nearest whole position, halves up; anything beyond the slider's ends
     // (infinities and NaN too) comes back as -1 or 1001.
@@ -60,7 +64,12 @@ private:
 
     float min = 0;
     int32_t position = 0;
-    float value = 0;      // what GetValue gives while in range
+    float value = 0;  // the value shown, exactly
+    // The value SetValue had and its position, -1 when the slider could not
+    // show it.
+    float givenValue = 0;
+    int32_t givenPosition = 0;
     float span = 1000;
-    float heldValue = 0;  // the value shown while out of range
+    float lowest = -FLT_MAX;
+    float highest = FLT_MAX;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// One stop of a gradient strip: an 8-bit colour and its place along the
-// strip, 0 at the left edge and 1 at the right.
+// One stop of a gradient strip: a colour as drawn (8 bits a channel) and its
+// place along the strip, 0 at the left edge and 1 at the right.
 
 #include "kit/Colors.h"
 

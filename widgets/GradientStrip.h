@@ -1,8 +1,19 @@
 #pragma once
-// A horizontal strip painting a gradient over the checkerboard, so that
-// translucent stops show. It keeps its own stops, in ascending order of
-// position, and knows nothing of the model. A click sends
-// MSG_GRADIENT_CLICKED to the target (or, without one, to the window).
+// A horizontal strip painting a colour map over the checkerboard, so that
+// translucent stops show. It keeps the stops in the map's order and paints
+// them as POV-Ray reads a map: left of the first stop its colour, right of
+// the last one its colour, and between them from each stop to the next one
+// whose position is not below the point, so two stops at one position make
+// a hard edge in the order they are given. It knows nothing of the model.
+//
+// A plain strip sends MSG_GRADIENT_CLICKED on a click. An editable one
+// shows a marker under each stop (the selected one filled) and reports what
+// the mouse does to its target: a press on a marker selects that stop
+// (MSG_STOP_PICKED, int32 "index"), dragging it moves it (MSG_STOP_DRAGGED,
+// "index", float "pos", int32 "stroke": one stroke from press to release),
+// and a press away from every marker asks for a new stop there
+// (MSG_STOP_WANTED, float "pos"). With the keys, Left and Right pick the
+// stop before or after the selected one, Home and End the first and the last.
 
 #include <cstdint>
 #include <vector>
@@ -13,32 +24,57 @@
 
 enum : uint32_t {
     MSG_GRADIENT_CLICKED = 0x1973,
+    MSG_STOP_PICKED = 0x1974,
+    MSG_STOP_DRAGGED = 0x1975,
+    MSG_STOP_WANTED = 0x1979,
 };
 
 class GradientStrip : public kit::Control {
 public:
-    // Starts with opaque black at 0 and at 1.
-    explicit GradientStrip(kit::Rect frame);
+    // The height of the marker row of an editable strip.
+    static constexpr int kMarkerHeight = 9;
 
-    // Goes before the first stop at `pos` or beyond; positions are kept as
-    // given, stops never merged.
-    void AddColor(kit::RgbColor color, float pos);
-    // Positions compare exactly. Only the first stop at `pos` is touched;
-    // ModifyColor adds a stop when there is none.
-    void RemoveColor(float pos);
-    void ModifyColor(kit::RgbColor color, float pos);
-    void Reset();
+    // Starts with no stop.
+    explicit GradientStrip(kit::Rect frame, bool editable = false);
 
-    // The colour painted in pixel column x, interpolated in pixel coordinates
-    // (alpha too). Left of the first stop and right of the last the end
-    // colours carry on; a single stop fills the strip; no stop is (0, 0, 0, 0).
+    // Display only. Stops whose position is no number are kept but not drawn.
+    void SetStops(std::vector<GradientStop> stops);
+    const std::vector<GradientStop> &Stops() const { return stops_; }
+    // -1: none.
+    void SetSelected(int index);
+    int Selected() const { return selected_; }
+
+    // The colour painted in pixel column x, interpolated in pixel
+    // coordinates (alpha too); no stop is (0, 0, 0, 0).
     kit::RgbColor GetColorAt(float x) const;
-
-    const std::vector<GradientStop> &Stops() const { return stops; }
+    // The pixel column of a position (positions beyond the ends at the ends)
+    // and the position of a column, in thousandths.
+    float XOf(float pos) const;
+    float PosAt(float x) const;
 
     void Draw(QPainter &painter, kit::Rect updateRect) override;
+    void MouseDown(kit::Point where) override;
+    void MouseMoved(kit::Point where) override;
     void MouseUp(kit::Point where) override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
-    std::vector<GradientStop> stops;
+    void Pick(int index);
+    // The strip's width in pixel columns (the frame takes the last one).
+    float Width() const;
+    int GradientHeight() const;
+    // Where the marker of a stop is drawn and picked: at its column, kept
+    // whole inside the strip.
+    float MarkerX(int index) const;
+    // The stop whose marker is under `x`: the selected one first, else the
+    // nearest, the later of two at one place; -1 when none is near.
+    int MarkerAt(float x) const;
+
+    std::vector<GradientStop> stops_;
+    bool editable_;
+    int selected_ = -1;
+    bool dragging_ = false;
+    uint32_t stroke_ = 0;
 };

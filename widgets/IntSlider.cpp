@@ -28,15 +28,11 @@ void IntSlider::SetKeyIncrementValue(int32_t step)
 
 void IntSlider::SetValue(int32_t v)
 {
-    ShowText(std::to_string(v));
-    if (v < min || v > max) {
-        heldValue = v;
-        SetOutOfRange(true);
-        return;
-    }
     value = v;
-    MoveSliderTo(v);
-    SetOutOfRange(false);
+    ShowText(std::to_string(v));
+    MoveSliderTo(v);  // the track keeps it between its ends
+    SetOutOfRange(v < Slider()->minimum() || v > Slider()->maximum(),
+                  std::to_string(Slider()->minimum()) + " to " + std::to_string(Slider()->maximum()));
 }
 
 void IntSlider::SliderMoved()
@@ -52,17 +48,22 @@ void IntSlider::SliderMoved()
 
 void IntSlider::NumberEntered()
 {
-    // strtoll: lenient like strtol, and a number too long for 32 bits still
-    // compares as out of range.
-    const long long v = strtoll(FieldText().c_str(), nullptr, 10);
-    if (v < min || v > max) {
-        ShowText(std::to_string(IsOutOfRange() ? heldValue : value));
+    const std::string text = FieldText();
+    char *end = nullptr;
+    const long long v = strtoll(text.c_str(), &end, 10);
+    while (end != nullptr && (*end == ' ' || *end == '\t'))
+        ++end;
+    if (end == text.c_str() || end == nullptr || *end != '\0') {
+        Refuse("\"" + text + "\" is not a whole number.", std::to_string(value));
         return;
     }
-    if (v == value && !IsOutOfRange())
+    if (v < min || v > max) {
+        Refuse("Only " + std::to_string(min) + " to " + std::to_string(max) + " is taken here.",
+               std::to_string(value));
         return;
-    value = int32_t(v);
-    MoveSliderTo(value);
-    SetOutOfRange(false);
-    Report();
+    }
+    const int32_t before = value;
+    SetValue(int32_t(v));
+    if (value != before)
+        Report();
 }

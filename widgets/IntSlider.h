@@ -1,9 +1,10 @@
 #pragma once
 // A whole number in a range, as label, slider and number field in one row.
 // The track's limits are fixed at construction; SetRange may later accept
-// numbers beyond them, which the track then shows at its end. The slider
-// reports once, when the thumb is released or moved by keyboard, with
-// KRFS_VALUE_CHANGED (widgets/FloatSlider.h) to the target.
+// numbers beyond them, which the track then shows at its end, out of range
+// (see SliderField). The slider
+// reports once, when the thumb is released or moved by keyboard, to the
+// change handler.
 
 #include <cstdint>
 
@@ -17,8 +18,8 @@ public:
     void SetRange(int32_t min, int32_t max);
     void SetKeyIncrementValue(int32_t step);
 
-    // Silent. A number outside the range leaves the value alone and puts the
-    // widget out of range (see SliderField).
+    // Silent. Shown and held whatever it is; beyond the track, the track
+    // sits at its end.
     void SetValue(int32_t v) override;
     int32_t GetValue() const { return value; }
 
@@ -29,5 +30,4 @@ private:
     int32_t min;
     int32_t max;
     int32_t value = 0;
-    int32_t heldValue = 0;  // the number shown while out of range
 };

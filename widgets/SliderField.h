@@ -1,18 +1,22 @@
 #pragma once
 // The row shared by the float and the integer slider: a right-aligned label,
 // a horizontal slider and a small number field. The row lays its three
-// pieces out itself and turns their Qt signals into the slider family's own
-// messages (KRFS_INVOKE_SLIDER, KRFS_TEXT_ENTERED), posted to itself; the
-// subclass decides what a move or a typed number means.
+// pieces out itself and hands their Qt signals to the subclass, which
+// decides what a move or a typed number means; a user change is told to the
+// row's change handler (its editor), directly.
 //
-// "Out of range": a slider cannot show a value outside its range. When the
-// owner sets such a value the row keeps the slider where it was but shows the
-// value in the number field, set apart (italic, dark red), and IsOutOfRange()
-// tells the owner that the slider does not hold the model's value, so it must
-// not be written back. The state ends when the owner sets a value the slider
-// can show, or when the user moves or types into this very slider.
+// "Out of range": a slider cannot show a value beyond its ends, which POV-Ray
+// may still take. Such a value, set or typed, is held and shown in the number
+// field, set apart (italic, dark red, with the slider's range as its tip),
+// and the slider is pinned at the nearer end. The state ends with a value
+// the slider can show.
+//
+// The number field leaves Ctrl+Z and its kin to the document's undo, shows
+// the held value formatted after Enter, and says why it refused what it
+// could not take.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "kit/Colors.h"
@@ -35,13 +39,14 @@ public:
 
     bool IsOutOfRange() const { return outOfRange_; }
 
-    // Every change the row reports carries a stroke number ("stroke", int32)
-    // and the row ("source", pointer): one stroke from pressing the thumb to
-    // releasing it, a new one for every typed number and every key step, so
-    // that the edit session makes one undoable step of each.
+    // Every change the row reports carries a stroke number: one stroke from
+    // pressing the thumb to releasing it, a new one for every typed number
+    // and every key step, so that the edit session makes one undoable step
+    // of each.
     uint32_t Stroke() const { return reportStroke_; }
+    // Told of every user change at once, with its stroke.
+    void SetChangeHandler(std::function<void(uint32_t stroke)> handler) { changed_ = std::move(handler); }
 
-    void MessageReceived(kit::Message *message) override;
     void FrameResized(float width, float height) override;
 
     // The pieces, for tests and for focus handling.
@@ -55,7 +60,7 @@ protected:
     SliderField(kit::Rect frame, const char *name, int32_t divider, int sliderMin, int sliderMax,
                 const char *initialText, bool continuous);
 
-    // KRFS_INVOKE_SLIDER and KRFS_TEXT_ENTERED arrive here.
+    // The thumb moved; a number was typed (and confirmed).
     virtual void SliderMoved() = 0;
     virtual void NumberEntered() = 0;
 
@@ -64,8 +69,11 @@ protected:
     std::string FieldText() const;
     void MoveSliderTo(int position);
     int SliderPosition() const;
-    void SetOutOfRange(bool outOfRange);
-    // Sends the user's change to the target, with the stroke it belongs to.
+    // `range` names the slider's range for the hint.
+    void SetOutOfRange(bool outOfRange, const std::string &range = "");
+    // What was typed is not taken: the field shows `shown` again and says why.
+    void Refuse(const std::string &why, const std::string &shown);
+    // Tells the handler of the user's change, with the stroke it belongs to.
     void Report();
 
     // Enter in the number field confirms the number and nothing else: it
@@ -81,5 +89,6 @@ private:
     float divider_;
     bool outOfRange_ = false;
     uint32_t stroke_ = 0;        // of the thumb's press
-    uint32_t reportStroke_ = 0;  // of the change being reported
+    uint32_t reportStroke_ = 0;
+    std::function<void(uint32_t stroke)> changed_;  // of the change being reported
 };

@@ -6,9 +6,10 @@
 #include "model/ColorMap.h"
 #include "model/Texture.h"
 
-ColorMapEdit::ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint32_t stroke)
+ColorMapEdit::ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint32_t stroke,
+                           uint32_t group)
     : Edit(name), texture_(texture), before_(StopsOf(*texture->pigment->colorMap)), after_(StopsOf(map)),
-      stroke_(stroke)
+      stroke_(stroke), group_(group)
 {
 }
 

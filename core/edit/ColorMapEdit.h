@@ -16,7 +16,12 @@ class ColorMapEdit : public Edit {
 public:
     // The map before is read from `texture` now. Steps with the same
     // non-zero stroke are merged (a drag of a color slider in the editor).
-    ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint32_t stroke = 0);
+    // `group` names the editing session the step belongs to (0: none), so
+    // that a cancelled session can take back its own steps.
+    ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint32_t stroke = 0,
+                 uint32_t group = 0);
+
+    uint32_t Group() const { return group_; }
 
     Texture *Target() const override { return texture_; }
     void Redo(EditSession &session) override;
@@ -36,4 +41,5 @@ private:
     std::vector<Stop> before_;
     std::vector<Stop> after_;
     uint32_t stroke_;
+    uint32_t group_;
 };

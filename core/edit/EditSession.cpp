@@ -183,6 +183,40 @@ bool EditSession::Redo()
     return true;
 }
 
+bool EditSession::Withdraw(const std::function<bool(const Edit &)> &picked)
+{
+    std::vector<size_t> taken;
+    for (size_t i = 0; i < steps_.size(); ++i)
+        if (picked(*steps_[i]))
+            taken.push_back(i);
+    if (taken.empty())
+        return false;
+    for (auto at = taken.rbegin(); at != taken.rend(); ++at) {
+        if (*at >= done_)
+            continue;
+        Edit *edit = steps_[*at].get();
+        edit->Undo(*this);
+        EditChange change;
+        change.what = edit->Changes() | Edit::kHistory;
+        change.texture = edit->Target();
+        change.edit = edit;
+        change.undone = true;
+        NotifyStep(change);
+    }
+    // Dropped only now: observers were told while each step was alive.
+    size_t before = 0;
+    for (size_t index : taken)
+        before += index < done_ ? 1 : 0;
+    for (auto at = taken.rbegin(); at != taken.rend(); ++at)
+        steps_.erase(steps_.begin() + std::ptrdiff_t(*at));
+    done_ -= before;
+    EditChange change;
+    change.what = Edit::kHistory;
+    change.texture = current_;
+    Notify(change);
+    return true;
+}
+
 TextureList::Place EditSession::TakeTexture(Texture *texture)
 {
     TextureList::Place place = 0;

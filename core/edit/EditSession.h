@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,13 @@ public:
     bool Undo();
     bool Redo();
     size_t UndoCount() const { return done_; }
+
+    // Takes back the steps `picked` chooses, done or undone, as though they
+    // had never been made: the done ones are undone, newest first, and all
+    // leave the history; the current texture stays. Only for steps no other
+    // step builds on (a dialog's own steps on a field nothing else edits
+    // while it is open). False when none was picked.
+    bool Withdraw(const std::function<bool(const Edit &)> &picked);
     size_t RedoCount() const { return steps_.size() - done_; }
 
 

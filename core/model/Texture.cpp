@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/FileIO.h"
 #include "kit/KrDebug.h"
 #include "model/PovReservedWords.h"
 #include "model/PovText.h"
@@ -138,6 +139,9 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
     // The name becomes scene code: anything but an identifier could add more.
     if (path == nullptr || mode == nullptr || !CheckTextureName(name))
         return kit::kBadValue;
+    // A new file is written whole, so a failure leaves the old one.
+    if (std::string(mode) == "w")
+        return kit::ReplaceFile(path, Declaration(name) + "\n") ? 0 : kit::kFileError;
     FILE *file = std::fopen(path, mode);
     if (file == nullptr)
         return kit::kFileError;

@@ -68,7 +68,9 @@ public:
     // the whole include at a file it cannot open.
     std::string Declaration(const std::string &declaredName) const;
 
-    // Writes Declaration(name) and an empty line to `path`, opened with fopen `mode` ("w" or "a"). 0 on success;
+    // Writes Declaration(name) and an empty line to `path`: "w" replaces the
+    // file as a whole (kit::ReplaceFile; only a regular file is replaced),
+    // "a" appends to it. 0 on success;
     // kit::kBadValue, writing nothing, when path or mode is null or the name
     // is no valid identifier; kit::kFileError when the file cannot be
     // opened or written.

@@ -1,15 +1,15 @@
 #include "render/RenderJob.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -26,6 +26,7 @@
 #include "kit/Directories.h"
 #include "kit/FileIO.h"
 #include "kit/KrDebug.h"
+#include "render/RenderedImage.h"
 #include "render/WorkFolder.h"
 
 extern char **environ;
@@ -41,8 +42,15 @@ constexpr const char *kImageStem = "render";
 
 // The scene file is copied whole; a larger one is no preview scene.
 constexpr size_t kMaxSceneSize = 16u << 20;
-// The console kept for the error report: its end, where the errors are.
+// The console kept for the error report: its end, where the errors are; of
+// a line, its start.
 constexpr size_t kMaxConsole = 256u << 10;
+constexpr size_t kMaxLine = 4096;
+// How often the run's first process is looked at while its console is open,
+// and how long the console is read once it has ended (something it left
+// running outside its group may keep the console open).
+constexpr int kExitPollMs = 100;
+constexpr int kDrainAfterExitMs = 1000;
 
 // Runs of jobs that were destroyed before they ended.
 std::mutex endedJobsLock;
@@ -92,70 +100,40 @@ std::string ReadFile(const std::string &path, size_t limit, std::string *bytes)
     return reason;
 }
 
-// Copies `from` to a new file beside `to` and renames it over `to`, so `to`
-// is either untouched or complete. "" on success, else the reason.
-std::string CopyOver(const std::string &from, const std::string &to)
+// Puts the image at `to` as a whole: a rename on the same file system, else
+// a copy renamed over it (kit::ReplaceFileFrom). A link at `to` stays a
+// link, as for every file replaced, and only a regular file is replaced.
+std::string MoveImage(const std::string &from, const std::string &to)
 {
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return strerror(errno);
-
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    const std::string stem = kit::ParentDirectory(to) + "/." + kit::LeafName(to) + ".";
-    std::string temp;
-    int out = -1;
-    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-        temp = stem + std::to_string(random()) + std::to_string(counter++);
-        out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (out < 0 && errno != EEXIST)
-            break;
-    }
-    if (out < 0) {
-        std::string reason = strerror(errno);
-        close(in);
-        return reason;
-    }
-
-    std::string reason;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            reason = strerror(errno);
-            break;
-        }
-        if (got == 0)
-            break;
-        if (!kit::WriteAll(out, buffer, size_t(got))) {
-            reason = strerror(errno);
-            break;
-        }
-    }
-    close(in);
-    if (close(out) != 0 && reason.empty())
-        reason = strerror(errno);
-    if (reason.empty() && rename(temp.c_str(), to.c_str()) != 0)
-        reason = strerror(errno);
-    if (!reason.empty())
-        unlink(temp.c_str());
-    return reason;
-}
-
-// Puts `from` at `to`: a rename on the same file system, else a copy.
-std::string MoveFile(const std::string &from, const std::string &to)
-{
-    if (rename(from.c_str(), to.c_str()) == 0)
+    const std::string target = kit::ReplacedPath(to);
+    if (!kit::IsReplaceable(target))
+        return "not a regular file";
+    if (rename(from.c_str(), target.c_str()) == 0)
         return "";
     if (errno != EXDEV)
         return strerror(errno);
-    std::string reason = CopyOver(from, to);
-    if (reason.empty())
-        unlink(from.c_str());
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return strerror(errno);
+    const bool copied = kit::ReplaceFileFrom(target, in);
+    const std::string reason = copied ? "" : strerror(errno);
+    close(in);
     return reason;
 }
+
+// The width ('W') or height ('H') the options ask for ("+W320"), or 0.
+long SizeAsked(const std::vector<std::string> &options, char which)
+{
+    long size = 0;
+    for (const std::string &option : options)
+        if (option.size() > 2 && option[0] == '+' && toupper(option[1]) == which)
+            size = strtol(option.c_str() + 2, nullptr, 10);
+    return size;
+}
+
+// Ends a run: POV-Ray, or a wrapper with POV-Ray and whatever else it
+// started, which all share the run's process group.
+void KillRun(pid_t pid) { kill(-pid, SIGKILL); }
 
 int32_t StatusOf(int waitStatus)
 {
@@ -237,7 +215,7 @@ public:
             const char c = bytes[i];
             if (c == '\n' || c == '\r')
                 EndLine();
-            else
+            else if (line_.size() < kMaxLine)
                 line_ += c;
         }
     }
@@ -257,12 +235,18 @@ public:
         } else if (!line_.empty()) {
             text_ += line_;
             text_ += '\n';
-            if (text_.size() > kMaxConsole)
+            // Trimmed by halves, so that a flood of lines costs no more
+            // than reading it.
+            if (text_.size() > 2 * kMaxConsole)
                 text_.erase(0, text_.size() - kMaxConsole);
         }
         line_.clear();
     }
-    const std::string &Text() const { return text_; }
+    // At most kMaxConsole bytes: the end.
+    std::string Text() const
+    {
+        return text_.size() > kMaxConsole ? text_.substr(text_.size() - kMaxConsole) : text_;
+    }
 
 private:
     RenderJob::Shared *shared_;
@@ -386,7 +370,10 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // The run is a process group of its own, so that stopping it ends
+    // whatever POV-Ray or a wrapper around it started.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     std::vector<char *> argv;
     for (std::string &argument : arguments)
@@ -423,12 +410,35 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
 
     Console output(&shared, id, request.reportProgress);
     bool imageWritten = false;
+    bool exited = false;
+    std::chrono::steady_clock::time_point drainEnd;
     for (;;) {
+        int timeout = kExitPollMs;
+        if (exited) {
+            timeout = int(std::chrono::duration_cast<std::chrono::milliseconds>(drainEnd -
+                                                                                std::chrono::steady_clock::now())
+                              .count());
+            if (timeout <= 0)
+                break;
+        }
         pollfd waits[2] = {{console[0], POLLIN, 0}, {watch, POLLIN, 0}};
-        if (poll(waits, watch >= 0 ? 2 : 1, -1) < 0) {
+        if (poll(waits, watch >= 0 ? 2 : 1, timeout) < 0) {
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if (!exited) {
+            // Once the first process has ended, what is left of its group
+            // is ended too; a stopped run's console is not waited for.
+            siginfo_t state{};
+            exited = waitid(P_PID, id_t(pid), &state, WEXITED | WNOHANG | WNOWAIT) == 0 && state.si_pid == pid;
+            if (exited) {
+                KillRun(pid);
+                drainEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainAfterExitMs);
+                std::lock_guard<std::mutex> hold(shared.lock);
+                if (shared.stopRequested)
+                    break;
+            }
         }
         if (watch >= 0 && (waits[1].revents & POLLIN) != 0) {
             alignas(inotify_event) char events[4096];
@@ -443,7 +453,7 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
                 // What is left of the run is POV-Ray shutting down.
                 std::lock_guard<std::mutex> hold(shared.lock);
                 if (!shared.childDone)
-                    kill(pid, SIGKILL);
+                    KillRun(pid);
                 close(watch);
                 watch = -1;
             }
@@ -468,6 +478,7 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
     siginfo_t info;
     while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
     }
+    KillRun(pid);  // whatever it left running in its group
     const bool stopped = shared.MarkChildDone();
     int waitStatus = 0;
     while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
@@ -487,12 +498,15 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
         outcome.error = SaysNoMoreThanItFailed(fatal) ? RenderJob::ConsoleErrorReport(output.Text()) : fatal;
         return outcome;
     }
-    if (access(image.c_str(), F_OK) != 0) {
-        outcome.error = "POV-Ray wrote no image";
+    // A program that says it rendered may still have written anything.
+    reason = RenderedImage::Problem(image, request.imageExtension, SizeAsked(request.options, 'W'),
+                                    SizeAsked(request.options, 'H'));
+    if (!reason.empty()) {
+        outcome.error = reason;
         return outcome;
     }
     if (!request.output.empty()) {
-        if (reason = MoveFile(image, request.output); !reason.empty()) {
+        if (reason = MoveImage(image, request.output); !reason.empty()) {
             outcome.error = "The image could not be written to " + request.output + ": " + reason;
             return outcome;
         }
@@ -567,7 +581,7 @@ RenderJob::~RenderJob()
         shared_->target = nullptr;
         shared_->stopRequested = true;
         if (shared_->pid > 0 && !shared_->childDone)
-            kill(shared_->pid, SIGKILL);
+            KillRun(shared_->pid);
         running = shared_->running;
         if (running) {
             shared_->abandoned = true;
@@ -617,7 +631,7 @@ void RenderJob::Stop()
     std::lock_guard<std::mutex> hold(shared_->lock);
     shared_->stopRequested = true;
     if (shared_->pid > 0 && !shared_->childDone)
-        kill(shared_->pid, SIGKILL);
+        KillRun(shared_->pid);
 }
 
 bool RenderJob::IsRunning() const

@@ -37,7 +37,7 @@ SwatchFill::Report SwatchFill::Run(const std::vector<std::string> &textureTexts,
         }
     }
     report_.swatches = int(seen.size());
-    while (renderer_.Busy())
+    while (renderer_.Busy() && !stopped_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     kit::DrainMessages();  // what the last run posted
     report_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

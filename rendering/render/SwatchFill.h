@@ -34,6 +34,9 @@ public:
     // Needs a Qt application object; runs its event loop until every
     // missing swatch is finished.
     Report Run(const std::vector<std::string> &textureTexts, const Progress &progress);
+    // Makes Run return at its next event, with what was finished; the runs
+    // still going end when the fill goes.
+    void Stop() { stopped_ = true; }
 
     void MessageReceived(kit::Message *message) override;
 
@@ -42,4 +45,5 @@ private:
     Report report_;
     int missing_ = 0;
     Progress progress_;
+    bool stopped_ = false;
 };

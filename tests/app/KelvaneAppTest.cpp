@@ -3,6 +3,8 @@
 #include "edit/EditSession.h"
 #include "edit/Stroke.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -24,6 +26,7 @@
 #include "support/TestPaths.h"
 #include "dialogs/HelpPages.h"
 #include "ui/PreviewController.h"
+#include "ui/MainWindow.h"
 #include "dialogs/HelpWindow.h"
 
 #include <QTextBrowser>
@@ -106,6 +109,22 @@ TEST_F(AppTest, StartRemovesWorkFoldersOfKilledRunsAndMakesItsOwnOnlyToRender)
         EXPECT_TRUE(std::filesystem::is_directory(own));
     }
     EXPECT_FALSE(std::filesystem::exists(own));
+}
+
+// A frame saved under a larger screen layout opens on this screen.
+TEST_F(AppTest, TheMainWindowOpensOnTheScreenWhateverFrameWasSaved)
+{
+    {
+        KrTexPrefs saved;
+        saved.SetFrame(kit::Rect(50000, 50000, 50700, 50500));
+        ASSERT_EQ(saved.Write(), kit::kOk);
+    }
+    auto application = Start(programs.File("Kelvane"));
+    application->OpenMainWindow();
+    const QRect shown = application->mainWindow->geometry();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(shown))
+        << shown.x() << "," << shown.y();
+    EXPECT_EQ(shown.size(), QSize(701, 501));
 }
 
 TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)

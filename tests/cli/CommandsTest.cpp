@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include "cli/KelvaneRun.h"
 #include "library/TextureLibrary.h"
 #include "model/Pigment.h"
 #include "model/Texture.h"
+#include "support/Processes.h"
 #include "support/TestPaths.h"
 
 using testing_support::ReadFile;
@@ -129,6 +134,8 @@ TEST_F(CommandsTest, FailuresSayWhyAndLeaveNothingHalfWritten)
 {
     ASSERT_TRUE(WriteFile(out.File("plain-file"), "x"));
     ASSERT_TRUE(WriteFile(out.File("kept.png"), "an older image"));
+    // Only a regular file is replaced; "-" is standard output.
+    ASSERT_EQ(mkfifo(out.File("fifo.png").c_str(), 0600), 0);
     // A PATH without povray.
     TempDir emptyBin;
     struct Case {
@@ -155,6 +162,15 @@ TEST_F(CommandsTest, FailuresSayWhyAndLeaveNothingHalfWritten)
          {"export", out.File("plain-file/all.inc")},
          1,
          "kelvane: cannot write " + out.File("plain-file/all.inc") + ": Not a directory"},
+        {"include to a FIFO",
+         {"export", out.File("fifo.png")},
+         1,
+         "kelvane: cannot write " + out.File("fifo.png") + ": not a regular file (\"-\" writes to standard output)"},
+        {"image to a FIFO",
+         {"render", "Wood", out.File("fifo.png"), "--size", "8x8"},
+         1,
+         "kelvane: cannot render \"Wood\": The image could not be written to " + out.File("fifo.png") +
+             ": not a regular file"},
         {"no povray", {"render", "Wood", out.File("kept.png")}, 1, "kelvane: cannot render \"Wood\": POV-Ray could not be started", true},
         {"missing scene",
          {"render", "Wood", out.File("kept.png"), "--scene", "Teapot"},
@@ -187,8 +203,74 @@ TEST_F(CommandsTest, FailuresSayWhyAndLeaveNothingHalfWritten)
     EXPECT_NE(lost.err.find("no-such-picture.png"), std::string::npos) << lost.err;
 
     EXPECT_EQ(ReadFile(out.File("kept.png")), "an older image");
-    EXPECT_EQ(Files(out.Path()), (std::vector<std::string>{"kept.png", "plain-file"}));
+    EXPECT_EQ(Files(out.Path()), (std::vector<std::string>{"fifo.png", "kept.png", "plain-file"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(out.File("fifo.png")));
     EXPECT_EQ(Files(home.File("runtime")), std::vector<std::string>{});
+}
+
+// Stopped from outside (SIGTERM, or the SIGINT of Ctrl+C), a render ends
+// its povray, removes its folder and ends by that signal; the image there
+// stays as it was.
+TEST_F(CommandsTest, AStoppedRenderEndsItsPovrayAndLeavesNothing)
+{
+    ASSERT_TRUE(WriteFile(out.File("kept.png"), "an older image"));
+    for (int number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
+        std::vector<pid_t> povray;
+        const KelvaneRun run = kelvane.Run(
+            {"--library", library, "render", "Wood", out.File("kept.png"), "--size", "2000x2000", "--quality", "11"},
+            [&](pid_t pid) {
+                for (int look = 0; look < 2000 && povray.empty(); ++look) {
+                    usleep(10000);
+                    povray = testing_support::ProcessesIn(home.File("runtime"));
+                }
+                kill(pid, number);
+            });
+        ASSERT_FALSE(povray.empty()) << "povray never ran";
+        EXPECT_EQ(run.exitStatus, 128 + number) << run.err;
+        EXPECT_EQ(run.err, "kelvane: render of \"Wood\" stopped; nothing written\n");
+        for (pid_t pid : povray)
+            EXPECT_TRUE(testing_support::Ended(pid)) << pid;
+        EXPECT_EQ(Files(home.File("runtime")), std::vector<std::string>{});
+        EXPECT_EQ(ReadFile(out.File("kept.png")), "an older image");
+    }
+}
+
+// So does kelvane thumbnails, with what it finished in the cache.
+TEST_F(CommandsTest, StoppedThumbnailsEndTheirPovrayAndLeaveNothing)
+{
+    std::vector<pid_t> povray;
+    const KelvaneRun run = kelvane.Run({"--library", library, "thumbnails", "--size", "256"}, [&](pid_t pid) {
+        for (int look = 0; look < 2000 && povray.empty(); ++look) {
+            usleep(10000);
+            povray = testing_support::ProcessesIn(home.File("runtime"));
+        }
+        kill(pid, SIGTERM);
+    });
+    ASSERT_FALSE(povray.empty()) << "povray never ran";
+    EXPECT_EQ(run.exitStatus, 128 + SIGTERM) << run.err;
+    EXPECT_NE(run.err.find("kelvane: thumbnails stopped; 0 swatches rendered\n"), std::string::npos) << run.err;
+    for (pid_t pid : povray)
+        EXPECT_TRUE(testing_support::Ended(pid)) << pid;
+    EXPECT_EQ(Files(home.File("runtime")), std::vector<std::string>{});
+}
+
+// Any command, as the window does, removes the work folders of killed runs
+// (their process is gone), and no other.
+TEST_F(CommandsTest, EveryCommandRemovesWhatKilledRunsLeft)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = home.File("runtime/kelvane-work-" + std::to_string(gone));
+    const std::string living = home.File("runtime/kelvane-work-" + std::to_string(getpid()));
+    for (const std::string &folder : {stale, living})
+        std::filesystem::create_directories(folder + "/job-1-abcdef");
+    const KelvaneRun run = kelvane.Run({"--library", library, "list"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(living));
 }
 
 TEST_F(CommandsTest, ExportWritesNothingWhenALibraryFileCannotBeRead)

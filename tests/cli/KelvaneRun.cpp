@@ -41,7 +41,8 @@ void KelvaneRunner::SetEnv(const std::string &name, const char *value)
         unset_.push_back(name);
 }
 
-KelvaneRun KelvaneRunner::Run(const std::vector<std::string> &arguments) const
+KelvaneRun KelvaneRunner::Run(const std::vector<std::string> &arguments,
+                              const std::function<void(pid_t)> &whileRunning) const
 {
     std::vector<std::string> environment;
     for (char **entry = environ; *entry != nullptr; ++entry) {
@@ -83,6 +84,8 @@ KelvaneRun KelvaneRunner::Run(const std::vector<std::string> &arguments) const
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return run;
+    if (whileRunning)
+        whileRunning(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }

@@ -3,7 +3,9 @@
 // a home, settings, data and runtime folder of the test's own, and the
 // environment changes the test asks for. Waits for it to end.
 
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,10 @@ public:
     // Sets (or, with a null value, removes) a variable for later runs.
     void SetEnv(const std::string &name, const char *value);
 
-    KelvaneRun Run(const std::vector<std::string> &arguments) const;
+    // `whileRunning`, when given, is called with the run's process id
+    // before it is waited for.
+    KelvaneRun Run(const std::vector<std::string> &arguments,
+                   const std::function<void(pid_t)> &whileRunning = {}) const;
 
     const std::string &Home() const { return home_; }
     // Where the default library of these runs is.

@@ -86,7 +86,7 @@ protected:
         kit::DrainMessages();
     }
 
-    ColorCell *Cell(int i) const { return editor->colorCells[i]; }
+    ColorCell *Cell(size_t i) const { return editor->cells.at(i); }
 
     testing_support::TempDir settings;
     testing_support::TempDir programs;

@@ -219,6 +219,47 @@ TEST_F(EditSessionTest, AColorMapComesBackCellForCellInAFreshMap)
     EXPECT_EQ(alpha->pigment->colorMap->cells[0].color.blue, 1.0f);
 }
 
+// A cancelled dialog takes back its own steps on two textures, done and
+// undone, and leaves the steps made between them as they were.
+TEST_F(EditSessionTest, WithdrawnStepsLeaveTheHistoryAndTheirChangesGoBack)
+{
+    Texture *alpha = library[0];
+    Texture *beta = library[1];
+    const std::string alphaBefore = Bytes(*alpha);
+    const std::string betaBefore = Bytes(*beta);
+    const uint32_t group = NewStroke();
+    auto map = [](float pos) {
+        ColorMap m;
+        m.AddColor(Color(0, 1, 0), pos);
+        return m;
+    };
+    ASSERT_TRUE(session->Apply(std::make_unique<ColorMapEdit>("Color", alpha, map(0.1f), 0, group)));
+    ASSERT_TRUE(session->Set("Phong", kPhong, 0.4f));
+    ASSERT_TRUE(session->Apply(std::make_unique<ColorMapEdit>("Color", alpha, map(0.2f), 0, group)));
+    session->Select(beta);
+    ASSERT_TRUE(session->Apply(std::make_unique<ColorMapEdit>("Color", beta, map(0.3f), 0, group)));
+    ASSERT_TRUE(session->Apply(std::make_unique<ColorMapEdit>("Color", beta, map(0.4f), 0, group)));
+    session->Undo();  // one of ours waiting to be redone
+    ASSERT_EQ(session->UndoCount(), 4u);
+
+    recorder.changes.clear();
+    EXPECT_TRUE(session->Withdraw([group](const Edit &edit) {
+        auto *ours = dynamic_cast<const ColorMapEdit *>(&edit);
+        return ours != nullptr && ours->Group() == group;
+    }));
+    EXPECT_EQ(Bytes(*beta), betaBefore);
+    EXPECT_EQ(alpha->pigment->colorMap->cells.size(), 2u);
+    EXPECT_EQ(alpha->finish->phong, 0.4f);
+    EXPECT_EQ(session->Current(), beta);
+    EXPECT_EQ(session->UndoCount(), 1u);
+    EXPECT_FALSE(session->CanRedo());
+    ASSERT_FALSE(recorder.changes.empty());
+    EXPECT_TRUE(recorder.changes.back().what & Edit::kHistory);
+    session->Undo();
+    EXPECT_EQ(Bytes(*alpha), alphaBefore);
+    EXPECT_FALSE(session->Withdraw([](const Edit &) { return false; }));
+}
+
 TEST_F(EditSessionTest, ACompoundStepIsUndoneInOne)
 {
     auto defaults = std::make_unique<CompoundEdit>("Defaults");

@@ -1,9 +1,16 @@
 // Windows asked to quit by their close box, alerts and the application object.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <csignal>
+#include <cstring>
+
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "KitTestSupport.h"
@@ -58,6 +65,36 @@ TEST(Window, FrameIsTheContentAreaOnScreen)
     window.MoveTo(80, 100);
     EXPECT_EQ(window.Frame(), Rect(80, 100, 279, 199));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
+}
+
+// A saved frame of another screen layout, or a damaged one, opens on the
+// screen: moved in, and made smaller only when it is larger than the screen.
+TEST(Window, ASavedFrameIsKeptOnTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const float left = float(available.left());
+    const float top = float(available.top());
+    const float right = float(available.right());
+    const float bottom = float(available.bottom());
+    struct Case {
+        const char *title;
+        Rect frame;
+        Rect expected;
+    } cases[] = {
+        {"on the screen", Rect(left + 100, top + 100, left + 400, top + 300),
+         Rect(left + 100, top + 100, left + 400, top + 300)},
+        {"far right and down", Rect(50000, 50000, 50300, 50200), Rect(right - 300, bottom - 200, right, bottom)},
+        {"above and left", Rect(-40000, -900, -39700, -700), Rect(left, top, left + 300, top + 200)},
+        {"larger than the screen", Rect(-10, -10, right + 500, bottom + 500), Rect(left, top, right, bottom)},
+        {"damaged", Rect(std::nanf(""), 0, 300, 200), Rect(left, top, left + 639, top + 479)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const Rect kept = kit::Window::OnScreen(c.frame);
+        EXPECT_EQ(kept, c.expected) << kept.left << "," << kept.top << "," << kept.right << "," << kept.bottom;
+        RecordingWindow window(kept);
+        EXPECT_TRUE(available.contains(window.geometry()));
+    }
 }
 
 class AlertTest : public ::testing::Test {
@@ -149,6 +186,58 @@ TEST(Application, QuitRequestAsksTheWindowsAndEndsTheLoop)
     EXPECT_EQ(application.quitRequests, 2);
     DeleteLaterNow();
     EXPECT_TRUE(window.isNull());
+}
+
+// Ended from outside while it runs, the program quits as by its Quit item,
+// asking its windows first, instead of dying on the spot.
+TEST(Application, TerminationSignalsAskToQuit)
+{
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        QuittingApplication application;
+        QPointer<RecordingWindow> window = new RecordingWindow;
+        window->Show();
+        window->allowQuit = true;
+        QTimer::singleShot(0, [number] { raise(number); });
+        EXPECT_EQ(application.Run(), 0);
+        EXPECT_EQ(application.quitRequests, 1);
+        if (window) {
+            EXPECT_EQ(window->quitRequests, 1);
+        }
+        DeleteLaterNow();
+        EXPECT_EQ(signal(number, SIG_DFL), SIG_DFL) << "the default action is back after the run";
+    }
+}
+
+// A second signal while the windows are being asked (one of them shows an
+// alert, which runs an event loop of its own) asks nothing more.
+TEST(Application, ASecondSignalWaitsForTheAnswer)
+{
+    class AskingWindow : public RecordingWindow {
+    public:
+        bool QuitRequested() override
+        {
+            if (++asked == 1) {
+                ::raise(SIGTERM);
+                QElapsedTimer shown;
+                shown.start();
+                while (shown.elapsed() < 100)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return true;
+        }
+        int asked = 0;
+    };
+    QuittingApplication application;
+    QPointer<AskingWindow> window = new AskingWindow;
+    window->Show();
+    QTimer::singleShot(0, [] { raise(SIGTERM); });
+    EXPECT_EQ(application.Run(), 0);
+    EXPECT_EQ(application.quitRequests, 1);
+    if (window) {
+        EXPECT_EQ(window->asked, 1);
+    }
+    DeleteLaterNow();
 }
 
 }  // namespace

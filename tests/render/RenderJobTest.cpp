@@ -5,7 +5,9 @@
 #include "render/RenderJob.h"
 
 #include <filesystem>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,12 +23,15 @@
 #include "settings/Scoped.h"
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
+#include "support/Processes.h"
 #include "support/TestPaths.h"
 #include "support/WaitFor.h"
 
 namespace fs = std::filesystem;
 using testing_support::BinaryDir;
+using testing_support::Ended;
 using testing_support::MessageRecorder;
+using testing_support::ProcessesIn;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WaitFor;
@@ -239,6 +244,116 @@ TEST_F(RenderJobTest, ADestroyedJobSendsNothingAndItsFolderGoes)
     kit::DrainMessages();
     EXPECT_TRUE(target.received.empty());
     EXPECT_TRUE(Empty(WorkFolder::Path()));
+}
+
+// Programs standing in for povray where the real one cannot show a fault:
+// shell scripts in the test's folder.
+class MisbehavingPovrayTest : public RenderJobTest {
+protected:
+    std::string Script(const std::string &name, const std::string &body)
+    {
+        const std::string path = root.File(name);
+        EXPECT_TRUE(WriteFile(path, "#!/bin/sh\n" + body));
+        fs::permissions(path, fs::perms(0755));
+        return path;
+    }
+};
+
+// A wrapper that runs povray as its child instead of exec'ing it: stopping
+// the job, or destroying it as Quit does, ends both, without waiting for the
+// render.
+TEST_F(MisbehavingPovrayTest, AWrapperAndItsPovrayEndTogether)
+{
+    std::string povray;
+    for (const char *folder : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (access((std::string(folder) + "/povray").c_str(), X_OK) == 0 && povray.empty())
+            povray = std::string(folder) + "/povray";
+    ASSERT_FALSE(povray.empty());
+    const std::string wrapper = Script("povray-wrapper", "'" + povray + "' \"$@\"\necho wrapped\n");
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "stopped");
+        target.received.clear();
+        RenderRequest request = Request("Slow.pov", 3000, 3000);
+        request.povray = wrapper;
+        auto job = std::make_unique<RenderJob>(8, request, &target);
+        job->Start();
+        std::vector<pid_t> run;
+        ASSERT_TRUE(WaitFor([&] { return (run = ProcessesIn(WorkFolder::Path())).size() >= 2; }, 20000));
+        if (destroy)
+            job.reset();
+        else
+            job->Stop();
+        for (pid_t pid : run)
+            EXPECT_TRUE(WaitFor([&] { return Ended(pid); }, 5000)) << pid;
+        if (destroy) {
+            RenderJob::WaitForEndedJobs();
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 5000));
+            kit::DrainMessages();
+            EXPECT_EQ(Int(target.received.back(), "status"), RenderJob::kStopped);
+            job.reset();
+        }
+        EXPECT_TRUE(Empty(WorkFolder::Path()));
+    }
+}
+
+// Output without newlines is kept up to a bound, however much comes.
+TEST_F(MisbehavingPovrayTest, AConsoleWithoutNewlinesIsKeptUpToABound)
+{
+    const auto kilobytes = [](const char *field) {
+        const std::string status = ReadFile("/proc/self/status");
+        const size_t at = status.find(field);
+        return at == std::string::npos ? -1L : std::stol(status.substr(at + strlen(field)));
+    };
+    // Resets the peak of this process's memory to what it holds now.
+    if (!WriteFile("/proc/self/clear_refs", "5") || kilobytes("VmHWM:") < 0)
+        GTEST_SKIP() << "no peak memory to measure";
+    const long before = kilobytes("VmRSS:");
+    RenderRequest request = Request("Sphere.pov", 16, 16);
+    request.povray = Script("spew", "head -c 536870912 /dev/zero | tr '\\0' x\necho\n"
+                                    "echo 'Parse Error: at the end'\nexit 1\n");
+    RenderJob job(9, request, &target);
+    const kit::Message end = Run(job);
+    EXPECT_EQ(Int(end, "status"), RenderJob::kFailed);
+    const std::string error = String(end, "error");
+    EXPECT_EQ(error, "Parse Error: at the end\n");
+    EXPECT_LT(kilobytes("VmHWM:") - before, 128L << 10) << "kilobytes more at the peak";
+}
+
+// A program that says it rendered (exit 0) but wrote no whole image of the
+// format and size asked for: the job fails and the output stays as it was.
+TEST_F(MisbehavingPovrayTest, AnImageIsCheckedBeforeItReplacesTheOutput)
+{
+    ASSERT_TRUE(QImage(20, 10, QImage::Format_RGB32).save(QString::fromStdString(root.File("other-size.png"))));
+    ASSERT_TRUE(QImage(16, 16, QImage::Format_RGB32).save(QString::fromStdString(root.File("whole.png"))));
+    const std::string whole = ReadFile(root.File("whole.png"));
+    ASSERT_TRUE(WriteFile(root.File("cut.png"), whole.substr(0, whole.size() - 12)));
+    ASSERT_TRUE(WriteFile(root.File("garbage"), "GIF89a and then nothing that is a picture"));
+    struct Case {
+        const char *written;
+        const char *error;
+    } cases[] = {
+        {"garbage", "POV-Ray's image is not a PNG image"},
+        {"other-size.png", "POV-Ray's image is 20x10, not 16x16"},
+        {"cut.png", "POV-Ray's image is cut short"},
+    };
+    const std::string image = output + "/out.png";
+    ASSERT_TRUE(WriteFile(image, "old"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        target.received.clear();
+        RenderRequest request = Request("Sphere.pov", 16, 16);
+        request.output = image;
+        request.povray = Script("writes", "for a; do case $a in +O*) out=${a#+O};; esac; done\n"
+                                          "out=${out#\\\"}; out=${out%\\\"}\ncat '" +
+                                              root.File(c.written) + "' > \"$out\"\n");
+        RenderJob job(10, request, &target);
+        const kit::Message end = Run(job);
+        EXPECT_EQ(Int(end, "status"), RenderJob::kFailed);
+        EXPECT_EQ(String(end, "error"), c.error);
+        EXPECT_EQ(ReadFile(image), "old");
+        EXPECT_TRUE(Empty(WorkFolder::Path()));
+    }
 }
 
 TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)

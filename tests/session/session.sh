@@ -82,7 +82,13 @@ fail() {
 cleanup() {
     local status=$?
     if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        # SIGTERM asks it to quit, as Ctrl+Q does; one that cannot is killed.
         kill "$app_pid" 2>/dev/null
+        for _ in {1..50}; do
+            kill -0 "$app_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
     fi
     if [[ -n $xvfb_pid ]]; then
@@ -291,16 +297,19 @@ readonly panel_grey='srgb(216,216,216)'
 # Inside the 96x96 image, centred in the preview.
 readonly preview_image="80x80+550+$((y0 + 65))"
 
-# Color map editor, bounds (0, 0, 267, 321) in our font. Cells i = 0..19 at
-# (6 + 13 i, 68), 11 by 17; the embedded color editor's rows start at (12,
-# 149), 22 high, number fields ending at x = 200, sliders from x = 63.
-cell_x() { echo $((11 + 13 * $1)); }
-readonly cell_y=76
-cell_region() { echo "11x17+$((6 + 13 * $1))+68"; }
-readonly red_y=160 green_y=182 blue_y=204 color_field_x=190
-readonly color_fields="60x64+140+150"
-readonly thumb_at_zero_x=69 slider_end_x=170
-readonly cmap_ok_x=60 cmap_ok_y=302
+# Color map editor, bounds (0, 0, 365, 343) in our font. Its strip spans
+# (6, 38) to (359, 62), the stop markers under it; one cell per stop, i = 0...,
+# at (8 + 13 i, 78), 11 by 17; the color rows of the selected stop from y =
+# 198, 22 high, number fields from x = 298, sliders from x = 63 to 293; the
+# position field above them.
+cell_x() { echo $((13 + 13 * $1)); }
+readonly cell_y=86
+cell_region() { echo "11x17+$((8 + 13 * $1))+78"; }
+readonly strip_middle_x=174 strip_middle_y=50  # position 0.476
+readonly red_y=209 green_y=231 blue_y=253 color_field_x=328
+readonly position_field="60x22+298+143"
+readonly thumb_at_zero_x=70 slider_end_x=290
+readonly cmap_ok_x=233 cmap_ok_y=326
 
 # Export window, bounds (0, 0, 300, 200): path field (6, 37, 254, 57) with a
 # 30-pixel label, width and height fields (18, 89, 138, 109) and (18, 115,
@@ -401,29 +410,31 @@ shot marble-panel
 
 log "color map: three stops"
 click "$main" "$strip_x" "$strip_y"
-await_window '^Color maps editor$' "the color map editor"
+await_window '^Color maps editor' "the color map editor"
 cmap=$found
 shot color-map-editor
 # Each edit in the editor is a step on the texture: the pigment's strip
 # follows while the editor is open.
 snap "$main" "$strip_region" strip-before || fail "no screenshot of the strip"
-# A new texture's map is empty: the editor shows black in cells 0 and 19, and
-# cell 0 is current. Dragging red, green and blue to their ends makes it white.
+# A new marble's map runs from black to white: the editor shows a cell for
+# each, the black one selected. Dragging red, green and blue to their ends
+# makes it white.
 after_change "$cmap" "$(cell_region 0)" "cell 0 to turn red" drag "$cmap" "$thumb_at_zero_x" "$red_y" "$slider_end_x"
 after_change "$cmap" "$(cell_region 0)" "cell 0 to turn yellow" drag "$cmap" "$thumb_at_zero_x" "$green_y" "$slider_end_x"
 after_change "$cmap" "$(cell_region 0)" "cell 0 to turn white" drag "$cmap" "$thumb_at_zero_x" "$blue_y" "$slider_end_x"
-# Cell 9 becomes a stop in the middle; cell 19 stays the last one.
-after_change "$cmap" "$color_fields" "the editor to show cell 9" click "$cmap" "$(cell_x 9)" "$cell_y"
-edit_number "$cmap" "$color_field_x" "$red_y" 0.8 "$(cell_region 9)" "cell 9 to take red 0.8"
-edit_number "$cmap" "$color_field_x" "$green_y" 0.3 "$(cell_region 9)" "cell 9 to take green 0.3"
-edit_number "$cmap" "$color_field_x" "$blue_y" 0.1 "$(cell_region 9)" "cell 9 to take blue 0.1"
-after_change "$cmap" "$color_fields" "the editor to show cell 19" click "$cmap" "$(cell_x 19)" "$cell_y"
-edit_number "$cmap" "$color_field_x" "$red_y" 0.2 "$(cell_region 19)" "cell 19 to take red 0.2"
-edit_number "$cmap" "$color_field_x" "$green_y" 0.1 "$(cell_region 19)" "cell 19 to take green 0.1"
-edit_number "$cmap" "$color_field_x" "$blue_y" 0.05 "$(cell_region 19)" "cell 19 to take blue 0.05"
+# A press on the strip between the markers adds a stop there, which becomes
+# cell 1 and the selected one; the white end is cell 2 then.
+after_change "$cmap" "$position_field" "the editor to show the new stop" click "$cmap" "$strip_middle_x" "$strip_middle_y"
+edit_number "$cmap" "$color_field_x" "$red_y" 0.8 "$(cell_region 1)" "cell 1 to take red 0.8"
+edit_number "$cmap" "$color_field_x" "$green_y" 0.3 "$(cell_region 1)" "cell 1 to take green 0.3"
+edit_number "$cmap" "$color_field_x" "$blue_y" 0.1 "$(cell_region 1)" "cell 1 to take blue 0.1"
+after_change "$cmap" "$position_field" "the editor to show cell 2" click "$cmap" "$(cell_x 2)" "$cell_y"
+edit_number "$cmap" "$color_field_x" "$red_y" 0.2 "$(cell_region 2)" "cell 2 to take red 0.2"
+edit_number "$cmap" "$color_field_x" "$green_y" 0.1 "$(cell_region 2)" "cell 2 to take green 0.1"
+edit_number "$cmap" "$color_field_x" "$blue_y" 0.05 "$(cell_region 2)" "cell 2 to take blue 0.05"
 shot color-map-edited
 click "$cmap" "$cmap_ok_x" "$cmap_ok_y"
-wait_until 15 "the color map editor to close" window_gone '^Color maps editor$'
+wait_until 15 "the color map editor to close" window_gone '^Color maps editor'
 wait_until 15 "the pigment's strip to show the new map" region_changed "$main" "$strip_region" strip-before
 edit_number "$main" "$panel_field_x" "$turbulence_y" 0.6 "$turbulence_slider" "turbulence 0.6 to move its slider"
 shot pigment-done

@@ -53,10 +53,10 @@ TEST_F(ColorCellTest, ColorConversion)
     };
     const Case cases[] = {
         {MakeColor(1, 0.5f, 0, 0, 0), {255, 127, 0, 255}},
-        {MakeColor(0, 0, 0, 0.2f, 0.6f), {0, 0, 0, 101}},  // 255 - 153.0000061, truncated
+        {MakeColor(0, 0, 0, 0.2f, 0.6f), {0, 0, 0, 102}},  // 255 - 153, the larger of the two
         {MakeColor(0, 0, 0, 1, 0), {0, 0, 0, 0}},
-        {MakeColor(1.5f, -0.5f, 2, 0, 0), {126, 129, 254, 255}},  // low 8 bits, as ever
-        {MakeColor(1e30f, NAN, 0, 0, 0), {0, 0, 0, 255}},         // no undefined conversions
+        {MakeColor(1.5f, -0.5f, 2, 0, 0), {255, 0, 255, 255}},  // clamped, never wrapped
+        {MakeColor(1e30f, NAN, 0, 0, 1.5f), {255, 0, 0, 0}},    // no undefined conversions
     };
     for (const Case &c : cases) {
         cells[0]->SetPovColor(c.color);
@@ -114,7 +114,7 @@ TEST_F(ColorCellTest, TranslucentColorShowsTheCheckerboard)
     ColorCell *cell = cells[0];
     cell->SetPovColor(MakeColor(0, 0, 1, 0.2f, 0.6f));
     const kit::RgbColor rgb = cell->GetColor();
-    ASSERT_EQ(rgb.alpha, 101);
+    ASSERT_EQ(rgb.alpha, 102);
     const QImage image = Render(cell);
     for (int y = 2; y < 15; y++)
         for (int x = 2; x < 9; x++)

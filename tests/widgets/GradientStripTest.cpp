@@ -27,21 +27,15 @@ protected:
         window->Show();
     }
 
-    std::vector<float> Positions() const
-    {
-        std::vector<float> positions;
-        for (const GradientStop &cell : strip->Stops())
-            positions.push_back(cell.pos);
-        return positions;
-    }
+    void Set(std::initializer_list<GradientStop> stops) { strip->SetStops(stops); }
 
     std::unique_ptr<kit::Window> window;
     GradientStrip *strip;
 };
 
-TEST_F(GradientPreViewTest, NewStripIsBlackInsideASunkenFrame)
+TEST_F(GradientPreViewTest, BlackInsideASunkenFrame)
 {
-    EXPECT_EQ(Positions(), (std::vector<float>{0.0f, 1.0f}));
+    Set({{kBlack, 0}, {kBlack, 1}});
     const QImage image = Render(strip);
     ASSERT_EQ(image.size(), QSize(101, 16));
     for (int x = 1; x < 100; x++)
@@ -57,9 +51,7 @@ TEST_F(GradientPreViewTest, NewStripIsBlackInsideASunkenFrame)
 
 TEST_F(GradientPreViewTest, InterpolatesInPixelColumns)
 {
-    strip->Reset();
-    strip->AddColor(kRed, 0);
-    strip->AddColor(kBlue, 1);
+    Set({{kRed, 0}, {kBlue, 1}});
     EXPECT_EQ(strip->GetColorAt(0), kRed);
     EXPECT_EQ(strip->GetColorAt(50), (kit::RgbColor{127, 0, 127, 255}));
     EXPECT_EQ(strip->GetColorAt(100), kBlue);
@@ -70,9 +62,7 @@ TEST_F(GradientPreViewTest, InterpolatesInPixelColumns)
 
 TEST_F(GradientPreViewTest, AlphaFadesIntoTheCheckerboard)
 {
-    strip->Reset();
-    strip->AddColor(kWhite, 0);
-    strip->AddColor(kit::RgbColor{255, 255, 255, 0}, 1);
+    Set({{kWhite, 0}, {kit::RgbColor{255, 255, 255, 0}, 1}});
     EXPECT_EQ(strip->GetColorAt(75).alpha, 63);
     const QImage image = Render(strip);
     for (int x = 1; x < 100; x++)
@@ -84,13 +74,12 @@ TEST_F(GradientPreViewTest, AlphaFadesIntoTheCheckerboard)
 
 TEST_F(GradientPreViewTest, EndColorsCarryOn)
 {
-    strip->Reset();
     EXPECT_EQ(strip->GetColorAt(50), (kit::RgbColor{0, 0, 0, 0}));
     QImage image = Render(strip);
     EXPECT_TRUE(PixelIs(image, 2, 2, Checker(2, 2), 0));
     EXPECT_TRUE(PixelIs(image, 6, 2, Checker(6, 2), 0));
 
-    strip->AddColor(kGreen, 0.5f);  // a single stop fills the strip
+    Set({{kGreen, 0.5f}});  // a single stop fills the strip
     EXPECT_EQ(strip->GetColorAt(0), kGreen);
     EXPECT_EQ(strip->GetColorAt(99), kGreen);
     image = Render(strip);
@@ -98,64 +87,104 @@ TEST_F(GradientPreViewTest, EndColorsCarryOn)
 
     const kit::RgbColor dimRed{100, 0, 0, 200};
     const kit::RgbColor dimBlue{0, 0, 100, 100};
-    strip->Reset();
-    strip->AddColor(dimRed, 0.25f);
-    strip->AddColor(dimBlue, 0.75f);
+    Set({{dimRed, 0.25f}, {dimBlue, 0.75f}});
     EXPECT_EQ(strip->GetColorAt(0), dimRed);
     EXPECT_EQ(strip->GetColorAt(10), dimRed);
     EXPECT_EQ(strip->GetColorAt(50), (kit::RgbColor{50, 0, 50, 150}));
     EXPECT_EQ(strip->GetColorAt(90), dimBlue);
     EXPECT_EQ(strip->GetColorAt(100), dimBlue);
 
-    // Positions that are no numbers must not break the drawing.
-    strip->AddColor(kGreen, NAN);
+    // Positions that are no numbers are kept but must not break the drawing.
+    Set({{dimRed, 0.25f}, {kGreen, NAN}, {dimBlue, 0.75f}});
     EXPECT_EQ(strip->Stops().size(), 3u);
     EXPECT_EQ(strip->GetColorAt(50), (kit::RgbColor{50, 0, 50, 150}));
     Render(strip);
 }
 
-TEST_F(GradientPreViewTest, EqualPositionsAndExactMatching)
+// Two stops at one position are a hard edge in the order given, as POV-Ray
+// reads them: the first ends what comes before, the second starts what
+// follows; the stops are kept as given, out of order too.
+TEST_F(GradientPreViewTest, StopsAtOnePositionAreAnEdgeInTheirOrder)
 {
-    const kit::RgbColor older{1, 1, 1, 255};
-    const kit::RgbColor newer{2, 2, 2, 255};
-    const kit::RgbColor modified{3, 3, 3, 255};
-    strip->Reset();
-    strip->AddColor(kBlack, 0);
-    strip->AddColor(older, 0.5f);
-    strip->AddColor(kBlack, 1);
-    strip->AddColor(newer, 0.5f);  // goes before the old 0.5 stop
-    ASSERT_EQ(Positions(), (std::vector<float>{0, 0.5f, 0.5f, 1}));
-    EXPECT_EQ(strip->Stops()[1].color, newer);
-    EXPECT_EQ(strip->Stops()[2].color, older);
+    Set({{kBlack, 0}, {kRed, 0.5f}, {kBlue, 0.5f}, {kWhite, 1}});
+    EXPECT_EQ(strip->GetColorAt(50), kRed);
+    EXPECT_EQ(strip->GetColorAt(25), (kit::RgbColor{127, 0, 0, 255}));
+    EXPECT_EQ(strip->GetColorAt(51).red, 5);
+    EXPECT_EQ(strip->GetColorAt(51).blue, 255);
+    Set({{kBlack, 0}, {kBlue, 0.5f}, {kRed, 0.5f}, {kWhite, 1}});
+    EXPECT_EQ(strip->GetColorAt(49).blue, 249);
+    EXPECT_EQ(strip->GetColorAt(51).red, 255);
 
-    strip->ModifyColor(modified, 0.5f);  // the first one only
-    EXPECT_EQ(strip->Stops()[1].color, modified);
-    EXPECT_EQ(strip->Stops()[2].color, older);
-
-    strip->RemoveColor(0.5f);
+    Set({{kRed, 0.7f}, {kBlue, 0.2f}, {kRed, 2.0f}});
     ASSERT_EQ(strip->Stops().size(), 3u);
-    EXPECT_EQ(strip->Stops()[1].color, older);
-
-    strip->RemoveColor(0.3f);  // no such stop
-    EXPECT_EQ(strip->Stops().size(), 3u);
-
-    // Positions compare exactly: a hair away is another stop.
-    const float nearHalf = std::nextafter(0.5f, 1.0f);
-    strip->ModifyColor(kRed, nearHalf);
-    EXPECT_EQ(Positions(), (std::vector<float>{0, 0.5f, nearHalf, 1}));
-    EXPECT_EQ(strip->Stops()[1].color, older);
-
-    strip->AddColor(kRed, 2.0f);  // outside 0..1 is kept as given
-    EXPECT_EQ(Positions().back(), 2.0f);
+    EXPECT_EQ(strip->Stops()[1].pos, 0.2f);
+    EXPECT_EQ(strip->Stops()[2].pos, 2.0f);
+    EXPECT_EQ(strip->GetColorAt(50), kRed);  // before the first stop
+    Render(strip);
 }
 
-TEST_F(GradientPreViewTest, ClickSendsGradientClicked)
+TEST_F(GradientPreViewTest, APlainStripIsClickedAnEditableOneEditsItsStops)
 {
     Recorder recorder;
     strip->SetTarget(&recorder);
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(30, 8));
     kit::DrainMessages();
     EXPECT_EQ(recorder.codes, (std::vector<uint32_t>{MSG_GRADIENT_CLICKED}));
+
+    auto *editable = new GradientStrip(kit::Rect(10, 40, 110, 70), true);
+    window->AddChild(editable);
+    editable->SetTarget(&recorder);
+    editable->SetStops({{kBlack, 0}, {kWhite, 0.5f}, {kRed, 0.5f}, {kBlue, 1}});
+    recorder.codes.clear();
+    // Away from every marker: a new stop wanted there.
+    QTest::mouseClick(editable, Qt::LeftButton, {}, QPoint(25, 10));
+    kit::DrainMessages();
+    ASSERT_EQ(recorder.codes, (std::vector<uint32_t>{MSG_STOP_WANTED}));
+    float pos = 0;
+    EXPECT_EQ(recorder.last.FindFloat("pos", &pos), kit::kOk);
+    EXPECT_FLOAT_EQ(pos, 0.25f);
+
+    // On two markers at one place the later is taken, then dragged: one
+    // stroke from press to release.
+    recorder.codes.clear();
+    QTest::mousePress(editable, Qt::LeftButton, {}, QPoint(51, 25));
+    kit::DrainMessages();
+    int32_t index = -1;
+    EXPECT_EQ(recorder.last.FindInt32("index", &index), kit::kOk);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(editable->Selected(), 2);
+    std::vector<int32_t> strokes;
+    for (int x : {60, 70}) {
+        QTest::mouseMove(editable, QPoint(x, 25));
+        kit::DrainMessages();
+        int32_t stroke = 0;
+        recorder.last.FindInt32("stroke", &stroke);
+        strokes.push_back(stroke);
+        EXPECT_EQ(recorder.last.what, MSG_STOP_DRAGGED);
+    }
+    QTest::mouseRelease(editable, Qt::LeftButton, {}, QPoint(70, 25));
+    kit::DrainMessages();
+    EXPECT_EQ(recorder.last.FindFloat("pos", &pos), kit::kOk);
+    EXPECT_FLOAT_EQ(pos, 0.7f);
+    EXPECT_NE(strokes[0], 0);
+    EXPECT_EQ(strokes[0], strokes[1]);
+    QTest::mouseMove(editable, QPoint(80, 25));  // released: no drag
+    kit::DrainMessages();
+    EXPECT_EQ(recorder.Count(MSG_STOP_DRAGGED), 2);
+
+    // The keys step through the stops, in the map's order.
+    const struct {
+        Qt::Key key;
+        int32_t index;
+    } keys[] = {{Qt::Key_Left, 1}, {Qt::Key_Left, 0}, {Qt::Key_Left, 0}, {Qt::Key_End, 3}, {Qt::Key_Right, 3},
+                {Qt::Key_Home, 0}};
+    for (const auto &k : keys) {
+        QTest::keyClick(editable, k.key);
+        kit::DrainMessages();
+        EXPECT_EQ(recorder.last.what, MSG_STOP_PICKED);
+        EXPECT_EQ(recorder.last.FindInt32("index", &index), kit::kOk);
+        EXPECT_EQ(index, k.index) << k.key;
+    }
 }
 
 }  // namespace

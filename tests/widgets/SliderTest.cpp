@@ -4,13 +4,16 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QToolTip>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <string>
 
+#include "kit/Desktop.h"
 #include "kit/Window.h"
-#include "Recorder.h"
 #include "support/SliderDrag.h"
 #include "widgets/FloatSlider.h"
 #include "widgets/IntSlider.h"
@@ -25,10 +28,10 @@ protected:
                                                kit::kTitledWindow);
         floatSlider = new FloatSlider(kit::Rect(10, 10, 290, 30), "Turbulence", 50);
         floatSlider->SetRange(0, 1);
-        floatSlider->SetTarget(&recorder);
+        floatSlider->SetChangeHandler([this](uint32_t stroke) { changes.push_back(stroke); });
         window->AddChild(floatSlider);
         intSlider = new IntSlider(kit::Rect(10, 50, 290, 70), "Iterations", 10, 256, 50);
-        intSlider->SetTarget(&recorder);
+        intSlider->SetChangeHandler([this](uint32_t stroke) { changes.push_back(stroke); });
         window->AddChild(intSlider);
         window->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -47,7 +50,8 @@ protected:
 
     static std::string Text(SliderField *slider) { return slider->NumberField()->text().toStdString(); }
 
-    Recorder recorder;
+    // The strokes of the changes the rows reported.
+    std::vector<uint32_t> changes;
     std::unique_ptr<kit::Window> window;
     FloatSlider *floatSlider;
     IntSlider *intSlider;
@@ -93,7 +97,7 @@ TEST_F(SliderTest, FloatSetValueMapsOntoThousandPositions)
     EXPECT_EQ(floatSlider->GetValue(), 0.7f);
 
     kit::DrainMessages();
-    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(SliderTest, SetRangeKeepsThePosition)
@@ -116,37 +120,49 @@ struct TypedCase {
     float value;
 };
 
+// A typed number is kept as typed, beyond the slider's ends too (POV-Ray
+// takes them), and shown formatted; what is no number is refused with a word.
 TEST_F(SliderTest, FloatTypedNumbers)
 {
+    const int end = floatSlider->Slider()->maximum();
     const TypedCase cases[] = {
-        {"0.25", true, "0.25", 0.25f},        // kept as typed
-        {"  0.75xyz", true, "  0.75xyz", 0.75f},  // read like strtod
-        {"0.5004", true, "0.5004", 0.5004f},  // on the current position, still another value
-        {"0.5", false, "0.5", 0.5f},          // the value itself: nothing
-        {"1.0004", true, "1.0004", 1.0f},     // a fraction of a step beyond: the end
-        {"5", false, "0.500", 0.5f},          // out of range: restored
-        {"-0.2", false, "0.500", 0.5f},
+        {"0.25", true, "0.250", 0.25f},
+        {"  0.75 ", true, "0.750", 0.75f},    // blanks around it
+        {"0.5004", true, "0.500", 0.5004f},  // on the current position, still another value
+        {"0.5", false, "0.500", 0.5f},       // the value itself: nothing
+        {"1.0004", true, "1.000", 1.0004f},
+        {"5", true, "5.000", 5.0f},          // beyond the slider: kept
+        {"-0.2", true, "-0.200", -0.2f},
+        {"0.75xyz", false, "0.500", 0.5f},   // refused
         {"1e999", false, "0.500", 0.5f},
         {"nan", false, "0.500", 0.5f},
-        {"abc", true, "abc", 0.0f},           // no number reads as 0
+        {"abc", false, "0.500", 0.5f},
     };
     for (const TypedCase &c : cases) {
         SCOPED_TRACE(c.typed);
         floatSlider->SetValue(0.5f);
-        recorder.codes.clear();
+        changes.clear();
+        const int beeps = kit::BeepCount();
         Type(floatSlider, c.typed);
-        EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), c.sent ? 1 : 0);
+        EXPECT_EQ(int(changes.size()), c.sent ? 1 : 0);
         EXPECT_EQ(Text(floatSlider), c.shown);
         EXPECT_FLOAT_EQ(floatSlider->GetValue(), c.value);
-        EXPECT_EQ(floatSlider->Slider()->value(), floatSlider->Position());
+        EXPECT_EQ(floatSlider->Slider()->value(), std::clamp(int(std::lround(c.value * end)), 0, end));
+        EXPECT_EQ(floatSlider->IsOutOfRange(), c.value > 1.0005f || c.value < -0.0005f);
+        const bool refused = !c.sent && std::string(c.typed) != "0.5";
+        EXPECT_EQ(kit::BeepCount(), beeps + (refused ? 1 : 0));
+        if (refused) {
+            EXPECT_TRUE(QToolTip::text().contains("is not a number")) << QToolTip::text().toStdString();
+        }
     }
 
-    // Letters when the position is already 0 change nothing.
-    floatSlider->SetValue(0);
-    recorder.codes.clear();
-    Type(floatSlider, "zero");
-    EXPECT_TRUE(recorder.codes.empty());
-    EXPECT_EQ(Text(floatSlider), "zero");
+    // A row that takes less than any number says what it takes.
+    floatSlider->SetAcceptedRange(0, 10);
+    Type(floatSlider, "11");
+    EXPECT_EQ(Text(floatSlider), "0.500");
+    EXPECT_TRUE(QToolTip::text().contains("0.000 to 10.000")) << QToolTip::text().toStdString();
+    Type(floatSlider, "10");
+    EXPECT_EQ(floatSlider->GetValue(), 10.0f);
 }
 
 TEST_F(SliderTest, TypedNumbersBetweenPositionsAreKeptAsTyped)
@@ -185,7 +201,7 @@ TEST_F(SliderTest, EnterOnUntouchedTextSendsNothing)
     QTest::keyClick(field, Qt::Key_Return);
     intSlider->NumberField()->setFocus();  // leaving the field
     kit::DrainMessages();
-    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_TRUE(changes.empty());
     EXPECT_FLOAT_EQ(floatSlider->GetValue(), 5.0f);
 }
 
@@ -197,75 +213,78 @@ TEST_F(SliderTest, IntegerRangeBeyondTheTrack)
 
     intSlider->SetRange(0, 1000);
     intSlider->SetValue(25);
-    recorder.codes.clear();
+    changes.clear();
 
     Type(intSlider, "500");
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(int(changes.size()), 1);
     EXPECT_EQ(intSlider->GetValue(), 500);
     EXPECT_EQ(intSlider->Slider()->value(), 256);
+    EXPECT_TRUE(intSlider->IsOutOfRange());
 
-    Type(intSlider, "1001");
-    EXPECT_EQ(Text(intSlider), "500");
-    Type(intSlider, "99999999999999");
-    EXPECT_EQ(Text(intSlider), "500");
+    for (const char *refused : {"1001", "99999999999999", "x", "5.5"}) {
+        SCOPED_TRACE(refused);
+        Type(intSlider, refused);
+        EXPECT_EQ(Text(intSlider), "500");
+        EXPECT_EQ(intSlider->GetValue(), 500);
+    }
     Type(intSlider, "500");
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(int(changes.size()), 1);
 
-    Type(intSlider, "x");  // reads as 0
-    EXPECT_EQ(intSlider->GetValue(), 0);
-    EXPECT_EQ(intSlider->Slider()->value(), 10);
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
-
-    intSlider->SetRange(5, 20);  // value 0 is pulled up to 5, silently
-    EXPECT_EQ(intSlider->GetValue(), 5);
+    intSlider->SetRange(5, 20);  // pulled down to 20, silently
+    EXPECT_EQ(intSlider->GetValue(), 20);
+    EXPECT_FALSE(intSlider->IsOutOfRange());
     kit::DrainMessages();
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+    EXPECT_EQ(int(changes.size()), 1);
 }
 
-TEST_F(SliderTest, OutOfRangeValueIsHeldNotWrittenBack)
+// A value beyond the slider (another texture's, a library file's) is held
+// and shown, the thumb pinned at the nearer end rather than left where the
+// value before had it.
+TEST_F(SliderTest, OutOfRangeValueIsHeldAndPinsTheThumb)
 {
     floatSlider->SetValue(0.3f);
-    floatSlider->SetValue(2.5f);  // another texture's value, beyond the slider
+    floatSlider->SetValue(2.5f);
     EXPECT_TRUE(floatSlider->IsOutOfRange());
     EXPECT_EQ(Text(floatSlider), "2.500");
     EXPECT_TRUE(floatSlider->NumberField()->font().italic());
-    EXPECT_EQ(floatSlider->Slider()->value(), 300);
-    EXPECT_FLOAT_EQ(floatSlider->GetValue(), 0.3f);
+    EXPECT_TRUE(floatSlider->NumberField()->toolTip().contains("0.000 to 1.000"));
+    EXPECT_EQ(floatSlider->Slider()->value(), 1000);
+    EXPECT_EQ(floatSlider->GetValue(), 2.5f);
 
     // A value the slider can show ends the state, silently.
     floatSlider->SetValue(0.4f);
     EXPECT_FALSE(floatSlider->IsOutOfRange());
     EXPECT_FALSE(floatSlider->NumberField()->font().italic());
+    EXPECT_TRUE(floatSlider->NumberField()->toolTip().isEmpty());
 
-    // A refused typed number brings the held value back, not the slider's.
     floatSlider->SetValue(2.5f);
     Type(floatSlider, "7");
-    EXPECT_EQ(Text(floatSlider), "2.500");
+    EXPECT_EQ(floatSlider->GetValue(), 7.0f);
     EXPECT_TRUE(floatSlider->IsOutOfRange());
-
-    // Typing the number at the slider's own position is a real change here.
     Type(floatSlider, "0.4");
     EXPECT_FALSE(floatSlider->IsOutOfRange());
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(int(changes.size()), 2);
 
-    // So is moving the slider.
+    // Moving the thumb from its pinned end gives the values of positions.
     floatSlider->SetValue(-3.0f);
+    EXPECT_EQ(floatSlider->Slider()->value(), 0);
     floatSlider->Slider()->setFocus();
     QTest::keyClick(floatSlider->Slider(), Qt::Key_Right);
     kit::DrainMessages();
     EXPECT_FALSE(floatSlider->IsOutOfRange());
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
-    EXPECT_EQ(Text(floatSlider), "0.401");
+    EXPECT_EQ(int(changes.size()), 3);
+    EXPECT_EQ(Text(floatSlider), "0.001");
 
     intSlider->SetRange(0, 1000);
     intSlider->SetValue(40);
     intSlider->SetValue(-5);
     EXPECT_TRUE(intSlider->IsOutOfRange());
     EXPECT_EQ(Text(intSlider), "-5");
-    EXPECT_EQ(intSlider->GetValue(), 40);
+    EXPECT_EQ(intSlider->GetValue(), -5);
+    EXPECT_EQ(intSlider->Slider()->value(), 10);
     Type(intSlider, "40");
     EXPECT_FALSE(intSlider->IsOutOfRange());
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 3);
+    EXPECT_EQ(int(changes.size()), 4);
 }
 
 TEST_F(SliderTest, KeyStepStaysInPositions)
@@ -282,7 +301,7 @@ TEST_F(SliderTest, KeyStepStaysInPositions)
     QTest::keyClick(floatSlider->Slider(), Qt::Key_Left);
     kit::DrainMessages();
     EXPECT_FLOAT_EQ(floatSlider->GetValue(), 1 + 0.5f * 9);
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+    EXPECT_EQ(int(changes.size()), 2);
 
     // A step is a length of the range, whatever the range starts at.
     floatSlider->SetKeyIncrementValue(0.9f);
@@ -303,16 +322,16 @@ TEST_F(SliderTest, DraggingFloatReportsEveryStepIntegerOnlyOnRelease)
         at.rx() += 6;
         QTest::mouseMove(slider, at);
         kit::DrainMessages();
-        EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), step);
+        EXPECT_EQ(int(changes.size()), step);
         EXPECT_GT(floatSlider->GetValue(), last);
         last = floatSlider->GetValue();
     }
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
     kit::DrainMessages();
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 5);
+    EXPECT_EQ(int(changes.size()), 5);
     EXPECT_EQ(floatSlider->Position(), slider->value());
 
-    recorder.codes.clear();
+    changes.clear();
     slider = intSlider->Slider();
     at = ThumbCentre(slider);
     QTest::mousePress(slider, Qt::LeftButton, {}, at);
@@ -321,11 +340,11 @@ TEST_F(SliderTest, DraggingFloatReportsEveryStepIntegerOnlyOnRelease)
         QTest::mouseMove(slider, at);
         kit::DrainMessages();
     }
-    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_TRUE(changes.empty());
     EXPECT_EQ(intSlider->GetValue(), 10);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
     kit::DrainMessages();
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(int(changes.size()), 1);
     EXPECT_GT(intSlider->GetValue(), 10);
     EXPECT_EQ(Text(intSlider), std::to_string(intSlider->GetValue()));
 }

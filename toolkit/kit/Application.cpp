@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "kit/AppDefs.h"
+#include "kit/StopSignals.h"
 #include "kit/Window.h"
 
 namespace kit {
@@ -43,6 +44,9 @@ int Application::Run()
     if (quitting_)
         return 0;
     QMetaObject::invokeMethod(Context(), [this] { ReadyToRun(); }, Qt::QueuedConnection);
+    // Ended from outside (a logout, Ctrl+C in its terminal), the program
+    // quits as by its Quit item: the library is saved, renders are stopped.
+    StopSignals stop([this](int) { PostMessage(this, kQuitRequested); });
     return QCoreApplication::exec();
 }
 
@@ -55,10 +59,16 @@ void Application::Quit()
 void Application::MessageReceived(Message *message)
 {
     switch (message->what) {
-    case kQuitRequested:
-        if (QuitRequested())
+    case kQuitRequested: {
+        if (askingToQuit_)
+            break;
+        askingToQuit_ = true;
+        const bool granted = QuitRequested();
+        askingToQuit_ = false;
+        if (granted)
             Quit();
         break;
+    }
     case kAboutRequested:
         AboutRequested();
         break;

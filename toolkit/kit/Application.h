@@ -39,6 +39,9 @@ private:
     std::string signature_;
     std::unique_ptr<QApplication> ownApplication_;
     bool quitting_ = false;
+    // While the windows are asked (an alert of theirs runs its own loop), a
+    // further request, as a second signal makes, waits for their answer.
+    bool askingToQuit_ = false;
 };
 
 }  // namespace kit

@@ -4,10 +4,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +50,28 @@ Qt::WindowFlags FlagsFor(WindowType type, uint32_t flags)
 int Pixels(float rectLength) { return std::max(0, int(std::lround(rectLength)) + 1); }
 
 }  // namespace
+
+Rect Window::OnScreen(Rect frame)
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr)
+        return frame;
+    const bool finite = std::isfinite(frame.left) && std::isfinite(frame.top) && std::isfinite(frame.right) &&
+                        std::isfinite(frame.bottom);
+    if (!finite || !frame.IsValid())
+        frame = Rect(0, 0, 639, 479);
+    // Far outside every screen a coordinate is no int; there the middle is
+    // on no screen anyway.
+    const auto coordinate = [](float value) { return int(std::clamp(value, -1e9f, 1e9f)); };
+    const QScreen *screen = QGuiApplication::screenAt(
+        QPoint(coordinate(frame.left + frame.Width() / 2), coordinate(frame.top + frame.Height() / 2)));
+    const Rect area = FromQRect((screen != nullptr ? screen : primary)->availableGeometry());
+    const float width = std::min(frame.Width(), area.Width());
+    const float height = std::min(frame.Height(), area.Height());
+    const float left = std::clamp(frame.left, area.left, area.right - width);
+    const float top = std::clamp(frame.top, area.top, area.bottom - height);
+    return Rect(left, top, left + width, top + height);
+}
 
 Window::Window(Rect frame, const char *title, WindowType type, uint32_t flags)
     : QWidget(nullptr, FlagsFor(type, flags)),

@@ -31,6 +31,12 @@ public:
     // Detaches every view still in the window before they are deleted with it.
     ~Window() override;
 
+    // `frame` moved, and made smaller where it must, to lie within the
+    // available area of the screen that holds its middle (else the primary
+    // screen): a frame saved under another screen layout, or damaged, opens
+    // where it can be seen.
+    static Rect OnScreen(Rect frame);
+
     Rect Frame() const;   // content area, screen coordinates
     Rect Bounds() const;  // (0, 0, width, height)
     void MoveTo(float x, float y);

@@ -99,6 +99,26 @@ TEST_F(NormalViewTest, NewTextureShowsAnEmptyBoxAndNone)
     EXPECT_EQ(normal().type, NORMAL_NONE);
 }
 
+// A normal of amount 0 shows nothing: choosing a kind on one gives it an
+// amount that shows, in the same step; an amount of its own is kept.
+TEST_F(NormalViewTest, AKindChosenOnANormalOfNoAmountGetsOne)
+{
+    NormalEditor *editor = ShowEditor();
+    ASSERT_EQ(normal().value, 0.0f);
+    Choose(editor, "Wrinkles");
+    EXPECT_EQ(normal().value, 0.5f);
+    EXPECT_EQ(Text(editor->wrinklesView->valueSlider), "0.500");
+    EXPECT_STREQ(app->Session()->UndoName(), "Normal kind");
+    app->Session()->Undo();
+    EXPECT_EQ(normal().type, NORMAL_NONE);
+    EXPECT_EQ(normal().value, 0.0f);
+
+    Choose(editor, "Dents");
+    Type(editor->dentsView->valueSlider, "0.2");
+    Choose(editor, "Agate");
+    EXPECT_EQ(normal().value, 0.2f);
+}
+
 TEST_F(NormalViewTest, BumpsThenNoneThenBumpsKeepsTheValues)
 {
     NormalEditor *editor = ShowEditor();

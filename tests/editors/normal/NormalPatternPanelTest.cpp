@@ -111,7 +111,7 @@ TEST_F(NormalPatternViewTest, ReattachingReloadsAndNoTextureLeavesTheModelAlone)
     Click(view->defaultsButton->PushButton());
     Reattach(view);
     EXPECT_EQ(normal().phase, 0.2f);
-    EXPECT_EQ(Text(view->phaseSlider), "0.5");
+    EXPECT_EQ(Text(view->phaseSlider), "0.500");
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(ColorMappedViewTest, TheStripOpensTheEditorOnTheCurrentTextureAndFollowsI
 
     Click(marble->gradientView);
     EXPECT_FALSE(editor->IsHidden());
-    Press(editor->invertButton);
+    Press(editor->reverseButton);
     EXPECT_TRUE(SameColor(Cell(0)->GetPovColor(), Color(0, 0, 1)));
     EXPECT_TRUE(SameColor(pigment()->colorMap->cells[0].color, Color(0, 0, 1)));
     for (ColorMapPanel *view : {marble, static_cast<ColorMapPanel *>(spiral)})

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QToolTip>
 #include <filesystem>
 #include <string>
 
@@ -215,12 +216,13 @@ TEST_F(ImageMapViewTest, PathTypedAndConfirmedWithEnterIsStored)
     EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
 
     // POV-Ray cannot be given a path that ends in a backslash: the model
-    // keeps the last good one, the field shows it again, and the user hears it.
+    // keeps the last good one, the field shows it again and says why.
     const int beeps = kit::BeepCount();
     Type(view->pathField, "/maps/odd\\");
     EXPECT_EQ(pigment()->imagePath, "/maps/stone wall.jpg");
     EXPECT_EQ(Text(view->pathField), "/maps/stone wall.jpg");
     EXPECT_EQ(kit::BeepCount(), beeps + 1);
+    EXPECT_TRUE(QToolTip::text().contains("cannot be given this path")) << QToolTip::text().toStdString();
 }
 
 TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
@@ -231,18 +233,18 @@ TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
     ASSERT_NE(view->bumpSizeSlider, nullptr);
     EXPECT_EQ(Text(view->bumpSizeSlider), "0.500");
 
-    const float shown = view->bumpSizeSlider->GetValue();
+    // Below the slider's end, as POV-Ray takes it: kept, the slider pinned.
     Type(view->bumpSizeSlider, "0.05");
-    EXPECT_NE(Text(view->bumpSizeSlider), "0.05") << "the field shows the slider's value again";
-    EXPECT_EQ(view->bumpSizeSlider->GetValue(), shown);
-    EXPECT_EQ(texture->normal->type, NORMAL_NONE) << "a refused number sends nothing";
+    Normal *normal = texture->normal.get();
+    EXPECT_EQ(Text(view->bumpSizeSlider), "0.050");
+    EXPECT_TRUE(view->bumpSizeSlider->IsOutOfRange());
+    EXPECT_EQ(normal->bumpSize, 0.05f);
 
     // A change elsewhere leaves the bump size as it was, not the nearest
     // slider position.
     Choose(view->mapTypeMenu, "2 - cylindrical");
-    Normal *normal = texture->normal.get();
     EXPECT_EQ(normal->mapType, 2);
-    EXPECT_EQ(normal->bumpSize, 0.5f);
+    EXPECT_EQ(normal->bumpSize, 0.05f);
 
     Type(view->bumpSizeSlider, "5");
     EXPECT_EQ(normal->bumpSize, 5.0f);

@@ -16,6 +16,7 @@
 #include "kit/TextControl.h"
 #include "model/ColorMap.h"
 #include "editors/ColorMapPanel.h"
+#include "widgets/GradientStrip.h"
 #include "editors/ColorPanel.h"
 #include "editors/ColorListPanel.h"
 #include "editors/ImageMapEditor.h"
@@ -164,6 +165,37 @@ TEST_F(PigmentInTheProgramTest, SwitchingKindsStoresTheKindAndKeepsEveryParamete
     EXPECT_EQ(editor->colorView->redSlider->NumberField()->text(), "0.200");
     EXPECT_EQ(editor->colorView->blueSlider->NumberField()->text(), "0.600");
     EXPECT_STREQ(editor->typeMenu->MenuItem()->Label(), "Color");
+}
+
+// A pattern without a map of its own gets black to white with its kind, in
+// one step, so the strip shows what the preview shows; a map it has stays,
+// and the kinds that take no map get none.
+TEST_F(PigmentInTheProgramTest, APatternWithoutAMapStartsFromBlackToWhite)
+{
+    WriteTextures({"Plain"}, [](Texture *) {});
+    StartShown();
+    PigmentEditor *editor = OpenPigment("Plain");
+    ASSERT_NE(editor, nullptr);
+    Pigment *pigment = app->Session()->Current()->pigment.get();
+    ASSERT_TRUE(pigment->colorMap->cells.empty());
+
+    ChooseKind(editor, "Checker");
+    EXPECT_TRUE(pigment->colorMap->cells.empty());
+    ChooseKind(editor, "Marble");
+    ASSERT_EQ(pigment->colorMap->cells.size(), 2u);
+    EXPECT_TRUE(SameColor(pigment->colorMap->cells[0].color, Color(0, 0, 0)));
+    EXPECT_TRUE(SameColor(pigment->colorMap->cells[1].color, Color(1, 1, 1)));
+    EXPECT_EQ(editor->marbleView->gradientView->Stops().size(), 2u);
+    EXPECT_STREQ(app->Session()->UndoName(), "Pigment kind");
+    app->Session()->Undo();
+    EXPECT_EQ(pigment->type, PIGMENT_CHECKER);
+    EXPECT_TRUE(pigment->colorMap->cells.empty());
+
+    const ColorMap own = MakeMap({{Color(1, 0, 0), 0.3f}});
+    pigment->SetColorMap(&own);
+    ChooseKind(editor, "Wood");
+    ASSERT_EQ(pigment->colorMap->cells.size(), 1u);
+    EXPECT_EQ(pigment->colorMap->cells[0].pos, 0.3f);
 }
 
 TEST_F(PigmentInTheProgramTest, EveryImageTypePovRayReadsRendersAsAnImageMap)

@@ -40,7 +40,7 @@ TEST_F(ColorVectorViewTest, TransmitClearsTheSwatchOnlyAfterASliderChange)
     panel->SetPovColor(Color(0.5f, 0.25f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(Swatch(panel).alpha, 255);
     panel->SetPovColor(Color(0.5f, 0.25f, 1.0f, 0.6f, 1.0f));
-    EXPECT_EQ(Swatch(panel).alpha, 101);
+    EXPECT_EQ(Swatch(panel).alpha, 102);
 
     Type(panel->filterSlider, "0.2");
     EXPECT_EQ(Swatch(panel).alpha, 0);  // the larger of filter and transmit

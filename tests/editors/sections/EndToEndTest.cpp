@@ -90,7 +90,6 @@ TEST_F(EditorsInTheProgramTest, TransformRowsEditTheVectorOfTheirParent)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor, window->Editors().EditorFor(ITEM_SCALE));
     EXPECT_EQ(editor->vectorType, VECTOR_PIGMENT_SCALE);
-    EXPECT_FALSE(editor->FinishNote()->isVisible());
 
     QLineEdit *x = editor->xField->LineEdit();
     x->setFocus();
@@ -101,17 +100,13 @@ TEST_F(EditorsInTheProgramTest, TransformRowsEditTheVectorOfTheirParent)
     EXPECT_EQ(texture->pigment->scale.x, 2.5f);
     EXPECT_EQ(texture->scale.x, 1.0f);
 
-    // The texture's own rotate row, then a finish transform with its note.
-    Click(Row("Rotate", Row("Finish", gold)));  // Finish is not expanded yet
-    EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_ROTATE));
-    EXPECT_EQ(static_cast<VectorEditor *>(window->Editors().EditorFor(ITEM_ROTATE))->vectorType, VECTOR_TEXTURE_ROTATE);
+    // A finish has no transform rows (POV-Ray refuses transforms there):
+    // the rotate row after it, expanded, is the texture's own.
     const int32_t finish = Row("Finish", gold);
     Expand(finish);
-    Click(Row("Translate", finish));
-    auto *translate = dynamic_cast<VectorEditor *>(window->Editors().Shown());
-    ASSERT_NE(translate, nullptr);
-    EXPECT_EQ(translate->vectorType, VECTOR_FINISH_TRANSLATE);
-    EXPECT_TRUE(translate->FinishNote()->isVisible());
+    Click(Row("Rotate", finish));
+    EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_ROTATE));
+    EXPECT_EQ(static_cast<VectorEditor *>(window->Editors().EditorFor(ITEM_ROTATE))->vectorType, VECTOR_TEXTURE_ROTATE);
 }
 
 }  // namespace

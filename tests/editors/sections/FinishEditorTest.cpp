@@ -1,6 +1,8 @@
 #include "editors/FinishEditor.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 #include <QFontMetrics>
 
 #include "EditorsFixture.h"
@@ -75,24 +77,37 @@ TEST_F(FinishViewTest, ASliderChangeWritesItsOwnFieldOnly)
     odd[0] = 0.1234f;  // shown as 0.123, never written back
     odd[3] = 0.8f;
     EXPECT_EQ(stored, odd);
-    EXPECT_EQ(Text(editor->phongSlider), "0.8");  // as typed
+    EXPECT_EQ(Text(editor->phongSlider), "0.800");  // the stored value, formatted
 }
 
-TEST_F(FinishViewTest, PhongSizeTakesOneTo250)
+// The slider spans the usual 1 to 250; POV-Ray takes any size above 0, and
+// so does the field, the slider then pinned at its end.
+TEST_F(FinishViewTest, PhongSizeTakesAnySizeAboveZero)
 {
     FinishEditor *editor = ShowEditor();
-    const float stored = finish().phongSize;
-    Type(editor->phongSizeSlider, "300");
-    EXPECT_NE(Text(editor->phongSizeSlider).substr(0, 3), "300");
-    EXPECT_EQ(finish().phongSize, stored);
-    Type(editor->phongSizeSlider, "1");
-    EXPECT_EQ(finish().phongSize, 1.0f);
-
-    Type(editor->phongSizeSlider, "250");
-    EXPECT_EQ(finish().phongSize, 250.0f);
-    Type(editor->phongSizeSlider, "0.5");
-    EXPECT_EQ(Text(editor->phongSizeSlider), "250.000");
-    EXPECT_EQ(finish().phongSize, 250.0f);
+    QSlider *slider = editor->phongSizeSlider->Slider();
+    struct Case {
+        const char *typed;
+        float stored;
+        int position;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"300", 300, slider->maximum(), true},
+        {"1", 1, slider->minimum(), false},
+        {"250", 250, slider->maximum(), false},
+        {"0.5", 0.5f, slider->minimum(), true},
+        {"0", 0.5f, slider->minimum(), true},   // refused: kept
+        {"-3", 0.5f, slider->minimum(), true},  // refused: kept
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(editor->phongSizeSlider, c.typed);
+        EXPECT_EQ(finish().phongSize, c.stored);
+        EXPECT_EQ(Text(editor->phongSizeSlider), FloatSlider::FormatValue(c.stored));
+        EXPECT_EQ(slider->value(), c.position);
+        EXPECT_EQ(editor->phongSizeSlider->IsOutOfRange(), c.outside);
+    }
 }
 
 TEST_F(FinishViewTest, TypedValuesAreStoredAsTypedAndRoughnessNeverZero)
@@ -104,11 +119,14 @@ TEST_F(FinishViewTest, TypedValuesAreStoredAsTypedAndRoughnessNeverZero)
     // POV-Ray's own 40 needs no line at all.
     EXPECT_EQ(finish().Text(0).find("phong_size"), std::string::npos) << finish().Text(0);
 
-    // POV-Ray warns about a roughness of 0 and renders something else, so
-    // the field does not offer it: the slider's end is the least roughness.
+    // POV-Ray divides by the roughness: the field refuses 0, and the
+    // slider's end is the least roughness it offers.
     const float stored = finish().roughness;
     Type(editor->roughnessSlider, "0");
     EXPECT_EQ(finish().roughness, stored);
+    Type(editor->roughnessSlider, "0.0001");
+    EXPECT_EQ(finish().roughness, 0.0001f);
+    editor->roughnessSlider->Slider()->setValue(10);
     editor->roughnessSlider->Slider()->setValue(0);
     kit::DrainMessages();
     EXPECT_GT(finish().roughness, 0.0f);
@@ -164,6 +182,13 @@ TEST_F(FinishViewTest, ValuesOutsideTheRangesSurviveOtherChanges)
     Reattach(editor);
     EXPECT_EQ(Text(editor->reflectionSlider), "1.500");
     EXPECT_EQ(Text(editor->phongSizeSlider), "400.000");
+    // The knobs are pinned at their ends, not left where the texture shown
+    // before had them, and the fields say why.
+    for (FloatSlider *row : {editor->reflectionSlider, editor->phongSizeSlider}) {
+        EXPECT_EQ(row->Slider()->value(), row->Slider()->maximum());
+        EXPECT_TRUE(row->IsOutOfRange());
+        EXPECT_TRUE(row->NumberField()->toolTip().startsWith("Beyond the slider")) << row->Label();
+    }
 
     Drag(editor->phongSlider, 40);
     ASSERT_GT(other.finish->phong, 0.0f);

@@ -1,6 +1,7 @@
 #include "editors/VectorEditor.h"
 
 #include <QLabel>
+#include <QToolTip>
 
 #include "EditorsFixture.h"
 #include "kit/Desktop.h"
@@ -63,7 +64,7 @@ TEST_F(VectorXYZViewTest, ThePadlockTiesYAndZToX)
 
     // Typing 2 into X shows 2 everywhere and stores (2, 2, 2).
     Type(editor->xField, "2");
-    EXPECT_EQ(Texts(editor), "2 2 2");
+    EXPECT_EQ(Texts(editor), "2.000 2.000 2.000");
     ExpectVector(texture->scale, 2, 2, 2);
 
     // A uniform vector keeps it closed; another one opens it.
@@ -86,26 +87,33 @@ TEST_F(VectorXYZViewTest, ThePadlockTiesYAndZToX)
     ExpectVector(texture->pigment->scale, 1, 1, 1);
 }
 
-TEST_F(VectorXYZViewTest, ConfirmedTextIsKeptOrReadAsZero)
+// A confirmed number is stored and shown formatted; what is no number (or
+// none a float holds) is refused with a word at the field, the stored
+// component shown again.
+TEST_F(VectorXYZViewTest, ConfirmedNumbersAreShownAsStoredAndTheRestIsRefused)
 {
     VectorEditor *editor = ShowEditor(VECTOR_TEXTURE_TRANSLATE);
     struct Case {
         const char *typed;
         const char *shown;
         float stored;
+        bool refused;
     } cases[] = {
-        {"abc", "0.0", 0},   {"0.5", "0.5", 0.5f},   {"-0", "0.0", 0},      {" 2.5cm", " 2.5cm", 2.5f},
-        {"1e3", "1e3", 1000}, {"nan", "0.0", 0},     {"1e40", "0.0", 0},
+        {"0.5", "0.500", 0.5f, false},   {"abc", "0.500", 0.5f, true}, {" 2.5cm", "0.500", 0.5f, true},
+        {" 1e3 ", "1000.000", 1000, false}, {"nan", "1000.000", 1000, true}, {"1e40", "1000.000", 1000, true},
+        {"-0", "-0.000", -0.0f, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
+        const int beeps = kit::BeepCount();
         Type(editor->yField, c.typed);
         EXPECT_EQ(Text(editor->yField), c.shown);
         EXPECT_EQ(texture->translate.y, c.stored);
+        EXPECT_EQ(kit::BeepCount(), beeps + (c.refused ? 1 : 0));
+        if (c.refused) {
+            EXPECT_TRUE(QToolTip::text().contains("is not a number")) << QToolTip::text().toStdString();
+        }
     }
-    Type(editor->yField, "0.5");
-    ShowVector(editor, VECTOR_TEXTURE_TRANSLATE);
-    EXPECT_EQ(Text(editor->yField), "0.500");
 }
 
 TEST_F(VectorXYZViewTest, AScaleRefusesZero)
@@ -131,10 +139,9 @@ TEST_F(VectorXYZViewTest, AScaleRefusesZero)
 
 TEST_F(VectorXYZViewTest, EachVectorTypeEditsItsOwnVector)
 {
-    const VectorType types[] = {VECTOR_TEXTURE_ROTATE,   VECTOR_PIGMENT_ROTATE,   VECTOR_NORMAL_ROTATE,
-                                VECTOR_FINISH_ROTATE,    VECTOR_TEXTURE_SCALE,    VECTOR_PIGMENT_SCALE,
-                                VECTOR_NORMAL_SCALE,     VECTOR_FINISH_SCALE,     VECTOR_TEXTURE_TRANSLATE,
-                                VECTOR_PIGMENT_TRANSLATE, VECTOR_NORMAL_TRANSLATE, VECTOR_FINISH_TRANSLATE};
+    const VectorType types[] = {VECTOR_TEXTURE_ROTATE,    VECTOR_PIGMENT_ROTATE,    VECTOR_NORMAL_ROTATE,
+                                VECTOR_TEXTURE_SCALE,     VECTOR_PIGMENT_SCALE,     VECTOR_NORMAL_SCALE,
+                                VECTOR_TEXTURE_TRANSLATE, VECTOR_PIGMENT_TRANSLATE, VECTOR_NORMAL_TRANSLATE};
     VectorEditor *editor = ShowEditor(VECTOR_UNDEF);
     for (VectorType type : types) {
         SCOPED_TRACE(int(type));
@@ -185,27 +192,17 @@ TEST_F(VectorXYZViewTest, NothingIsStoredWithoutAVectorOrATexture)
     ExpectVector(texture->scale, 1, 1, 1);
 }
 
-TEST_F(VectorXYZViewTest, FinishVectorsSayThatTheyChangeNothing)
+// POV-Ray refuses transforms in a finish: the editor has none to edit.
+TEST_F(VectorXYZViewTest, AFinishHasNoTransformToEdit)
 {
-    VectorEditor *editor = ShowEditor(VECTOR_FINISH_SCALE, editors_support::kMinimumArea);
-    QLabel *note = editor->FinishNote();
-    EXPECT_TRUE(note->isVisible());
-    EXPECT_NE(note->text().indexOf("POV-Ray applies no transforms to a finish"), -1);
-    // Wrapped inside the section, below the fields, whole.
-    EXPECT_GT(note->y(), int(editor->zField->Frame().bottom));
-    EXPECT_LE(note->geometry().right(), int(editor->Bounds().right));
-    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
-    EXPECT_LE(note->geometry().bottom(), int(editor->Bounds().bottom));
-
-    Type(editor->xField, "3");
-    EXPECT_EQ(texture->finish->scale.x, 3.0f);
-
-    for (VectorType type : {VECTOR_TEXTURE_SCALE, VECTOR_PIGMENT_ROTATE, VECTOR_NORMAL_TRANSLATE}) {
-        ShowVector(editor, type);
-        EXPECT_FALSE(note->isVisible()) << int(type);
+    const std::string before = texture->Flatten().Flatten();
+    for (VectorType type : {VECTOR_FINISH_ROTATE, VECTOR_FINISH_SCALE, VECTOR_FINISH_TRANSLATE}) {
+        VectorEditor *editor = ShowEditor(type);
+        EXPECT_EQ(editor->EditedVector(), nullptr) << int(type);
+        Type(editor->xField, "3");
     }
-    ShowVector(editor, VECTOR_FINISH_TRANSLATE);
-    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(texture->Flatten().Flatten(), before);
+    EXPECT_FALSE(app->Session()->CanUndo());
 }
 
 TEST_F(VectorXYZViewTest, FieldsHoldWideComponentsAtTheSmallestArea)

@@ -396,7 +396,7 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     const int32_t wood = RowIndex(window, "Wood");
     list->Expand(list->ItemAt(wood));
     list->Expand(list->ItemAt(wood + 2));  // "Normal"
-    list->Expand(list->ItemAt(wood + 6));  // "Finish", below Normal's three rows
+    list->Expand(list->ItemAt(wood + 6));  // "Finish", below Normal's three rows: it has none
 
     struct Case {
         const char *label;
@@ -407,8 +407,8 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     const Case cases[] = {
         {"Finish", wood, window->Editors().EditorFor(ITEM_FINISH), VECTOR_UNDEF},
         {"Scale", wood + 2, window->Editors().EditorFor(ITEM_SCALE), VECTOR_NORMAL_SCALE},
-        {"Rotate", wood + 6, window->Editors().EditorFor(ITEM_ROTATE), VECTOR_FINISH_ROTATE},
-        {"Translate", wood + 10, window->Editors().EditorFor(ITEM_TRANSLATE), VECTOR_TEXTURE_TRANSLATE},
+        {"Rotate", wood + 6, window->Editors().EditorFor(ITEM_ROTATE), VECTOR_TEXTURE_ROTATE},
+        {"Translate", wood + 7, window->Editors().EditorFor(ITEM_TRANSLATE), VECTOR_TEXTURE_TRANSLATE},
         {"Normal", wood, window->Editors().EditorFor(ITEM_NORMAL), VECTOR_UNDEF},
     };
     for (const Case &c : cases) {
@@ -451,8 +451,8 @@ TEST_F(MainWindowTest, TransformRowsChooseTheVectorOfTheirParent)
     const Case cases[] = {
         {ITEM_TRANSLATE, ITEM_TEXTURE, VECTOR_TEXTURE_TRANSLATE}, {ITEM_ROTATE, ITEM_TEXTURE, VECTOR_TEXTURE_ROTATE},
         {ITEM_SCALE, ITEM_PIGMENT, VECTOR_PIGMENT_SCALE},         {ITEM_SCALE, ITEM_NORMAL, VECTOR_NORMAL_SCALE},
-        {ITEM_ROTATE, ITEM_FINISH, VECTOR_FINISH_ROTATE},         {ITEM_TRANSLATE, ITEM_PIGMENT, VECTOR_PIGMENT_TRANSLATE},
-        {ITEM_TRANSLATE, ITEM_FINISH, VECTOR_FINISH_TRANSLATE},   {ITEM_PIGMENT, ITEM_TEXTURE, VECTOR_UNDEF},
+        {ITEM_ROTATE, ITEM_FINISH, VECTOR_UNDEF},                 {ITEM_TRANSLATE, ITEM_PIGMENT, VECTOR_PIGMENT_TRANSLATE},
+        {ITEM_TRANSLATE, ITEM_FINISH, VECTOR_UNDEF},              {ITEM_PIGMENT, ITEM_TEXTURE, VECTOR_UNDEF},
         {ITEM_SCALE, ITEM_LIBRARY, VECTOR_UNDEF},
     };
     for (const Case &c : cases)
@@ -477,7 +477,7 @@ TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
     ASSERT_EQ(app->Document().Textures().size(), 1u);
     EXPECT_EQ(app->Session()->Current(), app->Document().Textures()[0]);
     EXPECT_STREQ(window->Title(), "Kelvane : Marble_2");
-    EXPECT_EQ(List()->FullListCountItems(), 1 + 16);
+    EXPECT_EQ(List()->FullListCountItems(), 1 + 13);
 
     Choose("New texture...");
     EXPECT_EQ(window->Commands().NewDialog(), dialog);

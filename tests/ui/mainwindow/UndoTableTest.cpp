@@ -7,12 +7,16 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "widgets/ColorCell.h"
 #include "colormap/ColorMapEditor.h"
+#include "widgets/GradientStrip.h"
+#include "editors/ColorPanel.h"
+#include "widgets/FloatSlider.h"
 #include "kit/Button.h"
 #include "kit/MenuField.h"
 #include "kit/PopUpMenu.h"
@@ -187,8 +191,7 @@ protected:
                     QTest::keyClick(line, Qt::Key_Return);
                     kit::DrainMessages();
                 },
-                // A confirmed number stays as typed ("2.5") until the model
-                // is shown again ("2.500"): compared by value.
+                // Compared by value: the field shows "2.500" for "2.5".
                 [field, path] { return path ? std::string(field->Text()) : std::to_string(std::stof(field->Text())); });
         }
 
@@ -272,7 +275,8 @@ TEST_F(UndoTableTest, EveryControlOfEveryEditorIsOneStepUndoneAndRedoneBitForBit
     CheckControls(ShowEditor("Finish"), "Finish");
     for (const char *transform : {"Rotate", "Scale", "Translate"}) {
         CheckControls(ShowEditor(transform), std::string("Texture ") + transform, transform);
-        for (const char *part : {"Pigment", "Normal", "Finish"})
+        // A finish has no transforms: POV-Ray refuses them there.
+        for (const char *part : {"Pigment", "Normal"})
             CheckControls(ShowEditor(transform, part), std::string(part) + " " + transform, transform);
     }
 }
@@ -334,6 +338,137 @@ TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
     EXPECT_FALSE(window->Item(MSG_REDO)->IsEnabled());
     EXPECT_STREQ(window->Item(MSG_REDO)->Label(), "Redo");
     EXPECT_EQ(Session()->UndoCount(), 2u);
+}
+
+// Every control of the color map editor is one step too, on a marble whose
+// map the kind gave it.
+TEST_F(UndoTableTest, EveryControlOfTheColorMapEditorIsOneStepUndoneAndRedoneBitForBit)
+{
+    auto *pigment = dynamic_cast<PigmentEditor *>(window->Editors().EditorFor(ITEM_PIGMENT));
+    ASSERT_NE(pigment, nullptr);
+    ShowEditor("Pigment");
+    kit::MenuItem *marble = pigment->typeMenu->Menu()->FindItem("Marble");
+    ASSERT_NE(marble, nullptr);
+    marble->Action()->trigger();
+    kit::DrainMessages();
+    ASSERT_EQ(texture->pigment->colorMap->cells.size(), 2u);
+
+    ColorMapEditor *editor = app->colorMapWindow;
+    editor->Open();
+    ASSERT_FALSE(editor->IsHidden());
+    // What the editor shows of the map: every stop of its strip.
+    auto shown = [editor] {
+        std::string stops;
+        for (const GradientStop &stop : editor->strip->Stops())
+            stops += std::to_string(stop.pos) + ":" + std::to_string(stop.color.red) + "," +
+                     std::to_string(stop.color.green) + "," + std::to_string(stop.color.blue) + "," +
+                     std::to_string(stop.color.alpha) + "|";
+        return stops;
+    };
+    auto press = [](kit::Button *button) {
+        return [button] {
+            QTest::mouseClick(button->PushButton(), Qt::LeftButton);
+            kit::DrainMessages();
+        };
+    };
+    auto key = [](SliderField *row) {
+        return [row] {
+            QSlider *slider = row->Slider();
+            QTest::keyClick(slider, slider->value() == slider->maximum() ? Qt::Key_Home : Qt::Key_End);
+            kit::DrainMessages();
+        };
+    };
+    auto stripAt = [editor](float pos, float to) {
+        return [editor, pos, to] {
+            GradientStrip *strip = editor->strip;
+            const int y = strip->height() - 3;
+            QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(int(strip->XOf(pos)), y));
+            QTest::mouseMove(strip, QPoint(int(strip->XOf((pos + to) / 2)), y));
+            QTest::mouseMove(strip, QPoint(int(strip->XOf(to)), y));
+            QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(int(strip->XOf(to)), y));
+            kit::DrainMessages();
+        };
+    };
+    CheckStep("Add", "Add color stop", press(editor->addButton), shown);
+    CheckStep("Strip pressed", "Add color stop", stripAt(0.25f, 0.25f), shown);
+    CheckStep("Marker dragged", "Move color stop", stripAt(0.25f, 0.4f), shown);
+    CheckStep("Position", "Color stop position", key(editor->positionRow), shown);
+    // The strip cannot tell transmit from filter: the rows of the stop can.
+    ColorPanel *colors = editor->colorEditor;
+    const std::vector<SliderField *> rows{colors->redSlider, colors->greenSlider, colors->blueSlider,
+                                          colors->filterSlider, colors->transmitSlider};
+    auto shownWithRows = [&shown, &rows] {
+        std::string text = shown();
+        for (SliderField *row : rows)
+            text += row->NumberField()->text().toStdString() + " ";
+        return text;
+    };
+    for (SliderField *row : rows)
+        CheckStep(row->LabelView()->text().toStdString(), "Color", key(row), shownWithRows);
+    CheckStep("Reverse", "Reverse color map", press(editor->reverseButton), shown);
+    CheckStep("Delete", "Delete color stop", press(editor->deleteButton), shown);
+    press(editor->okButton)();
+}
+
+// Ctrl+Z and Ctrl+Shift+Z in a number field are the document's undo and
+// redo, never the field's own text undo; the field then shows the stored
+// value. What is no number is refused there with a word.
+TEST_F(UndoTableTest, UndoKeysInAFieldUndoTheDocumentAndTheFieldShowsTheStoredValue)
+{
+    window->Show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    kit::View *finish = ShowEditor("Finish");
+    SliderField *phong = nullptr;
+    for (SliderField *row : ControlsOf<SliderField>(finish))
+        if (row->LabelView()->text() == "Phong")
+            phong = row;
+    ASSERT_NE(phong, nullptr);
+    kit::View *scale = ShowEditor("Scale", "Pigment");
+    kit::TextControl *x = ControlsOf<kit::TextControl>(scale).at(0);
+    ShowEditor("Finish");
+
+    QLineEdit *field = phong->NumberField();
+    auto type = [](QLineEdit *line, const char *text) {
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        kit::DrainMessages();
+    };
+    type(field, "0.3");
+    EXPECT_EQ(field->text(), "0.300");
+    type(field, "0.7");
+    ASSERT_EQ(texture->finish->phong, 0.7f);
+
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->finish->phong, 0.3f);
+    EXPECT_EQ(field->text(), "0.300");
+    // Enter now is no new step: the field holds the stored value.
+    QTest::keyClick(field, Qt::Key_Return);
+    kit::DrainMessages();
+    EXPECT_TRUE(Session()->CanRedo());
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->finish->phong, 0.7f);
+    EXPECT_EQ(field->text(), "0.700");
+
+    const size_t steps = Session()->UndoCount();
+    type(field, "lots");
+    EXPECT_EQ(field->text(), "0.700");
+    EXPECT_EQ(Session()->UndoCount(), steps);
+    EXPECT_TRUE(QToolTip::text().contains("is not a number")) << QToolTip::text().toStdString();
+
+    // A transform field too: its typed text goes, the document's step is undone.
+    ShowEditor("Scale", "Pigment");
+    type(x->LineEdit(), "2");
+    EXPECT_STREQ(x->Text(), "2.000");
+    ASSERT_EQ(texture->pigment->scale.x, 2.0f);
+    QTest::keyClick(x->LineEdit(), Qt::Key_Z, Qt::ControlModifier);
+    kit::DrainMessages();
+    EXPECT_EQ(texture->pigment->scale.x, 1.0f);
+    EXPECT_STREQ(x->Text(), "1.000");
 }
 
 // The color map editor is a window of its own: the keys undo and redo there

@@ -189,6 +189,26 @@ TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
     EXPECT_EQ(window->PreviewArea()->bitmap, nullptr);
 }
 
+// A renderer that says it rendered but wrote no picture: the preview says
+// "Render failed" and why, instead of going blank.
+TEST_F(PreviewTest, AnImageThatIsNoPictureIsARenderThatFailed)
+{
+    Start();
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    NewTexture("Garbage");
+    const std::string fake = program.File("writes-garbage");
+    ASSERT_TRUE(testing_support::WriteFile(fake, "#!/bin/sh\nfor a; do case $a in +O*) out=${a#+O};; esac; done\n"
+                                                 "out=${out#\\\"}; out=${out%\\\"}\necho garbage > \"$out\"\n"));
+    std::filesystem::permissions(fake, std::filesystem::perms(0755));
+    app->RenderSettings().SetPovRayPath(fake.c_str());
+    ChooseRender();
+    WaitForRender();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "POV-Ray's image is not a PNG image");
+    EXPECT_EQ(window->PreviewArea()->Text(), "Render failed");
+    EXPECT_EQ(window->PreviewArea()->bitmap, nullptr);
+}
+
 // Edits come faster than POV-Ray renders: every stale run is stopped, never
 // two run at once, and the image shown at the end is the last edit's; an
 // undo renders too.

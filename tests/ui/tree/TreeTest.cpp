@@ -164,12 +164,11 @@ TEST_F(TreeTest, EveryTextureHasItsPartsAndTransformsInOrder)
         {"Rotate", ITEM_ROTATE, 3, true},       {"Scale", ITEM_SCALE, 3, true},
         {"Translate", ITEM_TRANSLATE, 3, true}, {"Normal", ITEM_NORMAL, 2, false},
         {"Rotate", ITEM_ROTATE, 3, true},       {"Scale", ITEM_SCALE, 3, true},
-        {"Translate", ITEM_TRANSLATE, 3, true}, {"Finish", ITEM_FINISH, 2, false},
-        {"Rotate", ITEM_ROTATE, 3, true},       {"Scale", ITEM_SCALE, 3, true},
-        {"Translate", ITEM_TRANSLATE, 3, true}, {"Rotate", ITEM_ROTATE, 2, true},
-        {"Scale", ITEM_SCALE, 2, true},         {"Translate", ITEM_TRANSLATE, 2, true},
+        {"Translate", ITEM_TRANSLATE, 3, true}, {"Finish", ITEM_FINISH, 2, false},  // no transforms in a finish
+        {"Rotate", ITEM_ROTATE, 2, true},       {"Scale", ITEM_SCALE, 2, true},
+        {"Translate", ITEM_TRANSLATE, 2, true},
     };
-    ASSERT_EQ(list->FullListCountItems(), 17);
+    ASSERT_EQ(list->FullListCountItems(), 14);
     const int32_t first = list->FullListIndexOf(texture);
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto *row = static_cast<LibraryRow *>(list->FullListItemAt(first + int32_t(i)));
@@ -225,7 +224,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     EXPECT_EQ(tree->AddTexture(app->Document().Textures()[0], "Alpha"), nullptr);
     kit::DrainMessages();
     EXPECT_EQ(app->Document().Textures().size(), 5u);
-    EXPECT_EQ(list->FullListCountItems(), 1 + 3 + 16 * 2);  // the new ones open
+    EXPECT_EQ(list->FullListCountItems(), 1 + 3 + 13 * 2);  // the new ones open
     EXPECT_TRUE(window->received.empty());
 }
 
