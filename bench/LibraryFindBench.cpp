@@ -41,7 +41,10 @@ namespace {
 
 using bench::Clock;
 
-double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 struct Spread {
     double median = 0;
@@ -82,7 +85,8 @@ struct Figures {
 bool Measure(int count, Figures *figures)
 {
     const std::string directory =
-        bench::ProgramDirectory("find-" + std::to_string(count), count, [](int i) { return MakeBenchTexture(i).release(); });
+        bench::ProgramDirectory("find-" + std::to_string(count), count,
+                                [](int i) { return MakeBenchTexture(i).release(); });
     bench::UseOwnSettings(directory);
     auto application = std::make_unique<KelvaneApp>(directory);
     // The column as wide as a 1600-pixel window lets it be: six 96-pixel columns.

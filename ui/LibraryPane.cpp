@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr float kFieldGap = 4;  // between the search field and the list
+constexpr float kFieldGap = 4;  // around the search field
 
 std::string Lower(const std::string &text)
 {
@@ -70,8 +70,8 @@ LibraryPane::LibraryPane(kit::Rect frame, LibraryDocument *document, Settings *s
 {
     SetViewColor(kit::PanelBackgroundColor());
     const kit::Rect bounds = Bounds();
-    search_ = new kit::TextControl(kit::Rect(kFieldGap, kFieldGap, bounds.right - kFieldGap, 20), "search field", "", "", nullptr,
-                                   kit::kFollowLeftRight | kit::kFollowTop);
+    search_ = new kit::TextControl(kit::Rect(kFieldGap, kFieldGap, bounds.right - kFieldGap, 20), "search field", "",
+                                   "", nullptr, kit::kFollowLeftRight | kit::kFollowTop);
     search_->LineEdit()->setPlaceholderText("Search textures");
     search_->LineEdit()->setClearButtonEnabled(true);
     search_->LineEdit()->installEventFilter(this);
@@ -97,6 +97,15 @@ LibraryPane::LibraryPane(kit::Rect frame, LibraryDocument *document, Settings *s
 }
 
 LibraryPane::~LibraryPane() = default;
+
+void LibraryPane::AllAttached()
+{
+    kit::View::AllAttached();
+    if (showsGrid_)
+        grid_->setFocus(Qt::OtherFocusReason);
+    else if (tree_->listView != nullptr)
+        tree_->listView->MakeFocus(true);
+}
 
 kit::Menu *LibraryPane::NewViewMenu()
 {

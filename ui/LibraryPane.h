@@ -69,6 +69,9 @@ public:
     void ShowGrid(bool grid);
     void SetGridSwatchSize(int32_t size);
 
+    // The list, not the search field, has the keyboard when the window opens.
+    void AllAttached() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

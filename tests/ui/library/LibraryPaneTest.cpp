@@ -82,6 +82,8 @@ protected:
 TEST_F(LibraryPaneTest, TypingNarrowsTheTreeAtEveryKeyAndEscapeGivesItBack)
 {
     StartWith(kNames);
+    // The tree has the keyboard from the start, not the field.
+    EXPECT_EQ(QApplication::focusWidget(), List());
     Click(Row("Red_Marble"));
     ASSERT_EQ(Current(), "Red_Marble");
 
@@ -118,7 +120,8 @@ TEST_F(LibraryPaneTest, AnOpenMatchShowsItsPartsAndDownGoesToTheFirstMatch)
     Search("pine");
     const std::vector<std::string> shown = Shown();
     ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2), (std::vector<std::string>{"Pine_Wood", "Pigment"}));
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2),
+              (std::vector<std::string>{"Pine_Wood", "Pigment"}));
     // The part rows of a closed part stay closed.
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Rotate"), 1);
 
