@@ -152,6 +152,12 @@ bool LibraryPane::HandleCommand(kit::Message *message)
 void LibraryPane::SessionChanged(const EditChange &change)
 {
     Texture *current = document_->Session().Current();
+    // The search never hides a texture that a command made current (a new
+    // one, an undo) or gave a name it does not match: it ends.
+    const bool concernsCurrent = (change.what & Edit::kCurrent) ||
+                                 ((change.what & (Edit::kAdded | Edit::kName)) && change.texture == current);
+    if (concernsCurrent && current != nullptr && !NameHolds(current->name, query_))
+        SetSearch("");
     if (change.what & Edit::kRemoved) {
         tree_->RemoveTexture(change.texture);
         grid_->Forget(change.texture);
@@ -159,8 +165,12 @@ void LibraryPane::SessionChanged(const EditChange &change)
     if (change.what & Edit::kAdded)
         // Selects the row of the one that is current; an import adds many.
         tree_->AddTexture(change.texture, nullptr, change.texture == current);
-    if (change.what & Edit::kName)
+    if (change.what & Edit::kName) {
         tree_->ShowName(change.texture);
+        // The search looks at the new name.
+        if (!query_.empty() && tree_->listView != nullptr)
+            ApplyFilter();
+    }
     if ((change.what & Edit::kContent) && change.texture != nullptr) {
         tree_->swatches->TextureChanged(change.texture);
         grid_->TextureChanged(change.texture);
@@ -183,10 +193,7 @@ void LibraryPane::SetSearch(const std::string &text)
     if (search_->LineEdit()->text().toStdString() != text)
         search_->SetText(text.c_str());
     if (kit::OutlineListView *list = tree_->listView) {
-        if (query_.empty())
-            list->SetFilter(nullptr);
-        else
-            list->SetFilter([this](const kit::ListItem *item) { return Keeps(item); });
+        ApplyFilter();
         // The selected row is shown when the search keeps it, else the first matches.
         if (list->CurrentSelection() >= 0)
             list->ScrollToSelection();
@@ -194,6 +201,14 @@ void LibraryPane::SetSearch(const std::string &text)
             list->ScrollBar()->setValue(0);
     }
     RefreshGrid();
+}
+
+void LibraryPane::ApplyFilter()
+{
+    if (query_.empty())
+        tree_->listView->SetFilter(nullptr);
+    else
+        tree_->listView->SetFilter([this](const kit::ListItem *item) { return Keeps(item); });
 }
 
 bool LibraryPane::Keeps(const kit::ListItem *item) const

@@ -76,6 +76,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tree's filter, as the search says; the list must be there.
+    void ApplyFilter();
     bool Keeps(const kit::ListItem *item) const;
     // The grid takes the tree's texture rows that the search keeps, in the
     // tree's order.

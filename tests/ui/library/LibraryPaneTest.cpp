@@ -132,6 +132,29 @@ TEST_F(LibraryPaneTest, AnOpenMatchShowsItsPartsAndDownGoesToTheFirstMatch)
     EXPECT_EQ(Current(), "Pine_Wood");
 }
 
+TEST_F(LibraryPaneTest, TheSearchFollowsRenamesAndNeverHidesWhatACommandMadeCurrent)
+{
+    StartWith(kNames);
+    Click(Row("Red_Marble"));
+    Search("wood");
+    // Renamed into the search, the hidden current texture shows.
+    app->Session()->RenameTexture(app->Session()->Current(), "Red_Wood");
+    kit::DrainMessages();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"P_WoodGrain1A", "P_WoodGrain1B", "Pine_Wood", "Red_Wood"}));
+    EXPECT_EQ(Field()->text(), "wood");
+
+    // Renamed out of it, or a new texture that is no match, ends the search.
+    app->Session()->RenameTexture(app->Session()->Current(), "Red_Bark");
+    kit::DrainMessages();
+    EXPECT_EQ(Field()->text(), "");
+    EXPECT_EQ(Shown().size(), kNames.size());
+    Search("marble");
+    NewTexture("Blue_Sky");
+    EXPECT_EQ(Field()->text(), "");
+    EXPECT_EQ(static_cast<LibraryRow *>(List()->ItemAt(List()->CurrentSelection()))->GetName(),
+              std::string("Blue_Sky"));
+}
+
 TEST_F(LibraryPaneTest, TheTreeAnswersHomeEndPagesAndTypeAhead)
 {
     std::vector<std::string> many = kNames;
