@@ -5,6 +5,7 @@
 #include "dialogs/HelpPages.h"
 #include "kit/Alert.h"
 #include "kit/KrDebug.h"
+#include "library/SaveBatch.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
 
@@ -16,12 +17,13 @@ KelvaneApp::KelvaneApp(const std::string &programDirectory)
 KelvaneApp::KelvaneApp(const std::string &sharedDirectory, const std::string &libraryDirectory)
     : kit::Application(kSignature),
       files_(sharedDirectory),
-      document_(std::make_unique<LibraryDocument>(libraryDirectory)),
+      document_(std::make_unique<LibraryDocument>(libraryDirectory, kRelease)),
       help_(std::make_unique<HelpPages>(files_))
 {
-    // The library is saved kSaveDelayMs after the last edit, the settings
-    // kSettingsDelayMs after their last change.
-    document_->SetChangeListener([this] { saveTimer_.start(); });
+    // The library is saved kSaveDelayMs after the last edit (at most
+    // kLongestSaveDelayMs after the first), the settings kSettingsDelayMs
+    // after their last change.
+    document_->SetChangeListener([this] { PlanSave(); });
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
@@ -91,6 +93,7 @@ KelvaneApp::~KelvaneApp()
     delete aboutWindow.data();
     help_.reset();
     delete colorMapWindow;
+    FinishBackgroundSave(nullptr);
     document_.reset();
     WriteSettings();
     // The windows' renders were stopped as they went; their folders go with
@@ -119,15 +122,89 @@ void KelvaneApp::AboutRequested()
     aboutWindow->Show();
 }
 
+void KelvaneApp::PlanSave()
+{
+    if (!saveTimer_.isActive())
+        firstUnsaved_.start();
+    else if (firstUnsaved_.elapsed() + kSaveDelayMs > kLongestSaveDelayMs)
+        return;
+    saveTimer_.start();
+}
+
 bool KelvaneApp::SaveTextures(std::string *errorText)
 {
     saveTimer_.stop();
-    return document_->Save(errorText);
+    saveAgain_ = false;
+    // What the timer's save could not write is changed again and goes now.
+    FinishBackgroundSave(nullptr);
+    const bool saved = document_->Save(errorText);
+    TellConflicts();
+    return saved;
 }
 
 void KelvaneApp::SaveSettledEdits()
 {
+    saveAgain_ = saver_.joinable();
+    if (saveAgain_)
+        return;
+    // Only the encoding reads the textures; the files, their flushes and the
+    // journal are written off the GUI thread.
+    saving_ = document_->BeginSave();
+    SaveBatch *batch = saving_.get();
+    kit::Message done(MSG_LIBRARY_SAVED);
+    done.AddInt32("save", int32_t(++saveNumber_));
+    saver_ = std::thread([this, batch, done] {
+        batch->Write();
+        kit::PostMessage(this, done);
+    });
+}
+
+bool KelvaneApp::FinishBackgroundSave(std::string *errorText)
+{
+    if (!saver_.joinable())
+        return true;
+    saver_.join();
+    return document_->EndSave(std::move(saving_), errorText);
+}
+
+void KelvaneApp::TellConflicts()
+{
+    // Another window's save of the same texture is kept beside this one.
+    const std::vector<std::string> &conflicts = document_->Library().Conflicts();
+    if (conflicts.empty())
+        return;
+    std::string text;
+    for (size_t i = 0; i < conflicts.size() && i < 8; ++i)
+        text += (text.empty() ? "" : "\n") + conflicts[i];
+    if (conflicts.size() > 8)
+        text += "\nand " + std::to_string(conflicts.size() - 8) + " more.";
+    kit::Alert alert("Saved by another program too", text.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
+    alert.Go();
+}
+
+void KelvaneApp::MessageReceived(kit::Message *message)
+{
+    if (message->what != MSG_LIBRARY_SAVED) {
+        kit::Application::MessageReceived(message);
+        return;
+    }
+    // A save finished by SaveTextures meanwhile was taken in there.
+    int32_t number = 0;
+    message->FindInt32("save", &number);
+    if (!saver_.joinable() || uint32_t(number) != saveNumber_)
+        return;
     std::string error;
-    if (!SaveTextures(&error))
+    if (!FinishBackgroundSave(&error)) {
         KrWarning("The library could not be saved: %s", error.c_str());
+        if (error != saveFailure_) {
+            saveFailure_ = error;
+            kit::Alert alert("Save failed", error.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
+            alert.Go();
+        }
+    } else {
+        saveFailure_.clear();
+    }
+    TellConflicts();
+    if (saveAgain_)
+        SaveSettledEdits();
 }

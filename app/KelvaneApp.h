@@ -5,10 +5,12 @@
 // saves the library shortly after each edit settles and the settings shortly
 // after each change, both again at the end, and shuts down in order.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "document/LibraryDocument.h"
 #include "kit/Application.h"
@@ -19,8 +21,12 @@
 #include "ui/MainWindow.h"
 
 class AboutWindow;
+class SaveBatch;
 class ColorMapEditor;
 class HelpPages;
+
+// A timer's save has written its files (posted by its thread).
+enum : uint32_t { MSG_LIBRARY_SAVED = 0x8012 };
 
 class KelvaneApp : public kit::Application {
 public:
@@ -60,14 +66,21 @@ public:
     // What a main window is made with (tests make their own windows).
     MainWindow::Parts WindowParts();
 
+    // The library is saved kSaveDelayMs after the last edit, and during a
+    // burst of edits kLongestSaveDelayMs after the first one not saved. The
+    // timer's save writes its files on a thread of its own.
     static constexpr int kSaveDelayMs = 1000;
+    static constexpr int kLongestSaveDelayMs = 3000;
     static constexpr int kSettingsDelayMs = 500;
-    // True while a save waits for edits to settle.
-    bool SavePending() const { return saveTimer_.isActive(); }
+    // True while a save waits for edits to settle or is being written.
+    bool SavePending() const { return saveTimer_.isActive() || saver_.joinable(); }
     bool SettingsPending() const { return settingsTimer_.isActive(); }
-    // Saves the changed textures now. False when something could not be
-    // saved; then *errorText says what (for the user).
+    // Saves the changed textures now, after the timer's save if one is being
+    // written. False when something could not be saved; then *errorText says
+    // what (for the user).
     bool SaveTextures(std::string *errorText = nullptr);
+
+    void MessageReceived(kit::Message *message) override;
 
     // Receives the library tree's selections and commands.
     MainWindow *mainWindow = nullptr;
@@ -79,9 +92,17 @@ public:
     std::string startNote;
 
 private:
-    // The timer's save: a failure is reported and left for the next try (the
-    // save at Quit asks the user).
+    // Each edit puts the save off, up to kLongestSaveDelayMs after the first.
+    void PlanSave();
+    // The timer's save: BeginSave here, the writing on saver_, EndSave when
+    // MSG_LIBRARY_SAVED comes. A failure is said once (until a save
+    // succeeds) and left for the next try; the save at Quit asks the user.
     void SaveSettledEdits();
+    // Waits for saver_ and takes in what it wrote; false with *errorText
+    // when it failed.
+    bool FinishBackgroundSave(std::string *errorText);
+    // What the last save kept of another program's saves, said to the user.
+    void TellConflicts();
     void WriteSettings();
 
     kit::SharedFiles files_;
@@ -91,4 +112,10 @@ private:
     std::unique_ptr<LibraryDocument> document_;
     std::unique_ptr<HelpPages> help_;
     QTimer saveTimer_;
+    QElapsedTimer firstUnsaved_;  // since the oldest edit the timer waits for
+    std::thread saver_;
+    std::unique_ptr<SaveBatch> saving_;
+    uint32_t saveNumber_ = 0;  // of the timer's latest save
+    bool saveAgain_ = false;   // the timer went off while saver_ wrote
+    std::string saveFailure_;  // the last failure said, until a save succeeds
 };

@@ -1,11 +1,15 @@
 #include "document/LibraryDocument.h"
 
 #include "library/LibraryReader.h"
+#include "library/SaveBatch.h"
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 
-LibraryDocument::LibraryDocument(const std::string &directory) : library_(directory), session_(&textures_)
+LibraryDocument::LibraryDocument(const std::string &directory, const std::string &includeRelease)
+    : library_(directory), session_(&textures_)
 {
+    if (!includeRelease.empty())
+        library_.KeepInclude(includeRelease);
     // Listing a large library folder takes as long as making the window:
     // both go on side by side.
     listing_ = std::thread([this] {
@@ -126,6 +130,13 @@ void LibraryDocument::SessionChanged(const EditChange &change)
 bool LibraryDocument::Save(std::string *errorText)
 {
     return Library().Save(textures_.Textures(), &changed_, errorText);
+}
+
+std::unique_ptr<SaveBatch> LibraryDocument::BeginSave() { return Library().BeginSave(textures_.Textures(), &changed_); }
+
+bool LibraryDocument::EndSave(std::unique_ptr<SaveBatch> batch, std::string *errorText)
+{
+    return Library().EndSave(std::move(batch), &changed_, errorText);
 }
 
 bool LibraryDocument::ExportInclude(const char *path, const char *release)

@@ -29,12 +29,15 @@
 #include "library/TextureLibrary.h"
 
 class LibraryReader;
+class SaveBatch;
 class Texture;
 
 class LibraryDocument : private EditObserver {
 public:
-    // Starts listing `directory`, the library folder.
-    explicit LibraryDocument(const std::string &directory);
+    // Starts listing `directory`, the library folder. With `includeRelease`,
+    // every save also writes the library as one include file in the folder,
+    // its header naming that release (TextureLibrary::KeepInclude).
+    explicit LibraryDocument(const std::string &directory, const std::string &includeRelease = "");
     ~LibraryDocument() override;
     LibraryDocument(const LibraryDocument &) = delete;
     LibraryDocument &operator=(const LibraryDocument &) = delete;
@@ -86,6 +89,11 @@ public:
     // False when something could not be saved; then *errorText says what
     // (for the user), and what was not saved stays changed.
     bool Save(std::string *errorText = nullptr);
+    // The same in parts, for a save whose files are written on another
+    // thread (TextureLibrary::BeginSave): edits may go on between the two,
+    // and go with the next save.
+    std::unique_ptr<SaveBatch> BeginSave();
+    bool EndSave(std::unique_ptr<SaveBatch> batch, std::string *errorText);
     // The whole library, read first, as one POV-Ray include text. False when
     // the file cannot be written.
     bool ExportInclude(const char *path, const char *release);

@@ -3,6 +3,7 @@
 #include "edit/EditSession.h"
 #include "edit/Stroke.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -208,6 +209,81 @@ TEST_F(AppTest, SettingsAreWrittenShortlyAfterTheyChangeWithoutWaitingForQuit)
     ASSERT_EQ(stored.Read(), kit::kOk);
     EXPECT_EQ(stored.renderQuality, 3);
     EXPECT_EQ(stored.frame, window->Frame());
+}
+
+// Edits closer together than the save delay are saved while they go on, not
+// only once they pause.
+TEST_F(AppTest, ABurstOfEditsIsSavedWhileItGoesOn)
+{
+    const std::string directory = programs.File("Kelvane");
+    auto application = Start(directory);
+    EditSession *session = application->Session();
+    session->AddNewTexture("Stone");
+    auto savedTurbulence = [&directory] {
+        std::vector<Texture *> found;
+        testing::internal::CaptureStderr();
+        TextureLibrary(directory + "/textures").Load(&found);
+        testing::internal::GetCapturedStderr();
+        float turbulence = -1;
+        for (Texture *texture : found) {
+            turbulence = texture->pigment->turbulence;
+            delete texture;
+        }
+        return turbulence;
+    };
+    float saved = -1;
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 1; saved < 0 && burst.elapsed() < 3 * KelvaneApp::kLongestSaveDelayMs; ++i) {
+        session->Set("Turbulence", &InPigment<&Pigment::turbulence>, i / 100.0f, NewStroke());
+        QTest::qWait(KelvaneApp::kSaveDelayMs / 2);
+        saved = savedTurbulence();
+    }
+    EXPECT_GE(saved, 0.0f) << "nothing saved during " << burst.elapsed() << " ms of edits";
+}
+
+// A folder that is not the one the library was read from holds files the
+// program never listed: nothing is written there, and the user is told once.
+TEST_F(AppTest, ALibraryFolderRemovedOrReplacedWhileRunningIsSaidAndNeverWrittenInto)
+{
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        alerts.clear();
+        const std::string directory = programs.File(replaced ? "replaced" : "removed");
+        const std::string folder = directory + "/textures";
+        {
+            std::vector<Texture *> wood{new Texture("Wood")};
+            ASSERT_TRUE(TextureLibrary(folder).Save(wood, nullptr, nullptr));
+            delete wood[0];
+        }
+        auto application = Start(directory);
+        application->Document().ReadAll();
+        std::filesystem::rename(folder, folder + ".moved");
+        if (replaced)
+            std::filesystem::create_directory(folder);
+
+        testing::internal::CaptureStderr();
+        EditSession *session = application->Session();
+        session->AddNewTexture("Stone");
+        QTRY_VERIFY_WITH_TIMEOUT(!application->SavePending(), 2 * KelvaneApp::kLongestSaveDelayMs);
+        session->AddNewTexture("Clay");
+        QTRY_VERIFY_WITH_TIMEOUT(!application->SavePending(), 2 * KelvaneApp::kLongestSaveDelayMs);
+        std::string error;
+        EXPECT_FALSE(application->SaveTextures(&error));
+        testing::internal::GetCapturedStderr();
+
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(replaced ? "was replaced" : "was removed"), std::string::npos) << alerts[0];
+        EXPECT_EQ(error, alerts[0]);
+        EXPECT_EQ(std::filesystem::exists(folder), replaced);
+        if (replaced) {
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+        }
+        EXPECT_EQ(ReadFile(folder + ".moved/Wood.kvn").empty(), false);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + ".moved"),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 TEST_F(AppTest, ExportsTheLibraryAsOneIncludeText)

@@ -901,7 +901,8 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
     std::vector<std::string> names;
     for (const auto &file : whole.files)
         names.push_back(file.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.kvn", "Beta.kvn", "Broken.kvn", "Delta.kvn", "Omega.kvn"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.kvn", "Beta.kvn", "Broken.kvn", "Delta.kvn", "Omega.kvn",
+                                               "library.inc"}));
     EXPECT_EQ(whole.files.at("Broken.kvn"), "not a texture");
     EXPECT_TRUE(background.files == whole.files) << "the saved files differ";
 }
