@@ -9,12 +9,13 @@
 // once (QWidget::repaint), so a key's time is all the work it causes on the
 // GUI thread. The keys type "e1234" (the first keeps every texture, the
 // worst case), take it back with Backspace, and end with Escape, which gives
-// the whole tree back. A grid frame is one wheel step (a third of a cell
-// row) or one page (a click in the scroll bar's trough), handled and
-// painted, down to the end of the library; the swatches the cells ask for
-// are rendered meanwhile by POV-Ray in the background, as in a real start
-// with an empty cache. Each figure is also given as a ratio: a key to the
-// 50 ms goal, a frame to the 16.7 ms of one frame at 60 Hz.
+// the whole tree back; the same keys are typed again while the grid is
+// shown, which the search narrows as well. A grid frame is one wheel step
+// (a third of a cell row) or one page (a click in the scroll bar's trough),
+// handled and painted, down to the end of the library; the swatches the
+// cells ask for are rendered meanwhile by POV-Ray in the background, as in a
+// real start with an empty cache. Each figure is also given as a ratio: a
+// key to the 50 ms goal, a frame to the 16.7 ms of one frame at 60 Hz.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
@@ -75,6 +76,7 @@ double Key(QWidget *window, QWidget *target, int key, const QString &text)
 
 struct Figures {
     Spread key;        // every key
+    Spread gridKey;    // every key while the grid is shown
     double first = 0;  // the first key, which keeps every texture
     double escape = 0;
     Spread frame;      // grid scrolling
@@ -102,23 +104,29 @@ bool Measure(int count, Figures *figures)
 
     LibraryPane *pane = window->Library();
     QLineEdit *field = pane->SearchField()->LineEdit();
-    pane->Find();
-    std::vector<double> keys;
+    // The keys, in the tree and then in the grid.
     const QString typed = "e1234";
-    for (int i = 0; i < typed.size(); ++i)
-        keys.push_back(Key(window, field, typed[i].unicode(), typed.mid(i, 1)));
-    figures->first = keys.front();
-    for (int i = 0; i < typed.size(); ++i)
-        keys.push_back(Key(window, field, Qt::Key_Backspace, QString()));
-    Key(window, field, 'e', "e");
-    figures->escape = Key(window, field, Qt::Key_Escape, QString());
-    keys.push_back(figures->escape);
-    figures->key = Of(keys);
+    auto typeAndClear = [&](double *first, double *escape) {
+        pane->Find();
+        std::vector<double> keys;
+        for (int i = 0; i < typed.size(); ++i)
+            keys.push_back(Key(window, field, typed[i].unicode(), typed.mid(i, 1)));
+        *first = keys.front();
+        for (int i = 0; i < typed.size(); ++i)
+            keys.push_back(Key(window, field, Qt::Key_Backspace, QString()));
+        Key(window, field, 'e', "e");
+        *escape = Key(window, field, Qt::Key_Escape, QString());
+        keys.push_back(*escape);
+        return Of(keys);
+    };
+    figures->key = typeAndClear(&figures->first, &figures->escape);
     if (!pane->Search().empty())
         return false;
 
     pane->ShowGrid(true);
     SwatchGrid *grid = pane->Grid();
+    double first = 0, escape = 0;
+    figures->gridKey = typeAndClear(&first, &escape);
     grid->setFocus();
     window->repaint();
     std::vector<double> frames;
@@ -181,7 +189,8 @@ int main(int argc, char **argv)
                figures.key.median, figures.key.worst, figures.first, figures.escape, figures.key.worst / 50,
                figures.frame.median, figures.frame.p99, figures.frame.worst, figures.frames,
                figures.frame.p99 / (1000.0 / 60));
-        printf("          grid of %d columns\n", figures.columns);
+        printf("          grid of %d columns; a key while the grid is shown: median %.2f ms, worst %.2f ms\n",
+               figures.columns, figures.gridKey.median, figures.gridKey.worst);
         fflush(stdout);
     }
     return 0;
