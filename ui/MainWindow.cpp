@@ -138,12 +138,16 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     previewView_ = new PreviewView(kit::Rect(bounds.right - kMinColumn, 0, bounds.right, kMinPreviewHeight));
     preview_ = std::make_unique<PreviewController>(this, previewView_, session_, parts_.renderSettings,
                                                    parts_.settings, parts_.files);
-    // Placed below the menu bar by the layout.
+    // Its View menu is in the bar below which it goes.
     const float width = float(parts_.settings->Get().libraryWidth);
     library_ = new LibraryPane(kit::Rect(0, 0, width, bounds.bottom), parts_.document, parts_.settings);
     tree_ = library_->Tree();
     BuildMenus();
     const float top = menuBar_->Frame().bottom + 1;
+    // In place before it joins the window, where the tree scrolls to the
+    // row it selects.
+    library_->MoveTo(0, top);
+    library_->ResizeTo(width, bounds.bottom - top);
     backView_->AddChild(library_);
     splitter_ = new kit::Splitter(kit::Rect(width + 1, top, width + kit::Splitter::kWidth, bounds.bottom),
                                   "library splitter", [this](float left) { LibraryDragged(left); });

@@ -155,6 +155,18 @@ TEST_F(LibraryPaneTest, TheSearchFollowsRenamesAndNeverHidesWhatACommandMadeCurr
               std::string("Blue_Sky"));
 }
 
+TEST_F(LibraryPaneTest, TheRowSelectedAtStartIsWhollyInSight)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back("Stone_" + std::to_string(10 + i));
+    StartWith(many);
+    const kit::Rect row = List()->RowFrame(List()->CurrentSelection());
+    ASSERT_TRUE(row.IsValid());
+    EXPECT_GE(row.top, 0);
+    EXPECT_LE(row.bottom, List()->Bounds().bottom);
+}
+
 TEST_F(LibraryPaneTest, TheTreeAnswersHomeEndPagesAndTypeAhead)
 {
     std::vector<std::string> many = kNames;
@@ -274,6 +286,9 @@ TEST_F(LibraryPaneTest, TheSplitterSetsTheWidthAndTheViewIsKeptForTheNextStart)
     Start();
     EXPECT_EQ(Pane()->Frame().right, wide);
     EXPECT_TRUE(Pane()->ShowsGrid());
+    QTest::qWait(1);
+    EXPECT_EQ(Cells().size(), kNames.size());
+    EXPECT_EQ(Pane()->Grid()->Selected(), app->Session()->Current());
     EXPECT_EQ(Pane()->Grid()->SwatchSize(), 64);
     EXPECT_TRUE(window->Menus()->FindItem("Grid")->IsMarked());
     EXPECT_TRUE(window->Menus()->FindItem("64 px")->IsMarked());
