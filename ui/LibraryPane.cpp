@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
 #include <cctype>
 
 #include "document/LibraryDocument.h"
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr float kFieldGap = 4;  // around the search field
+// The field's background while no texture matches.
+const QColor kNothingFound(255, 214, 214);
 
 std::string Lower(const std::string &text)
 {
@@ -91,7 +95,10 @@ LibraryPane::LibraryPane(kit::Rect frame, LibraryDocument *document, Settings *s
 
     gridTimer_.setSingleShot(true);
     gridTimer_.setInterval(0);
-    QObject::connect(&gridTimer_, &QTimer::timeout, this, [this] { RefreshGrid(); });
+    QObject::connect(&gridTimer_, &QTimer::timeout, this, [this] {
+        RefreshGrid();
+        ShowWhetherFound();
+    });
     showsGrid_ = !prefs.libraryGrid;
     Present(prefs.libraryGrid);
 }
@@ -175,7 +182,7 @@ void LibraryPane::SessionChanged(const EditChange &change)
         tree_->swatches->TextureChanged(change.texture);
         grid_->TextureChanged(change.texture);
     }
-    if (change.what & (Edit::kAdded | Edit::kName))
+    if (change.what & (Edit::kAdded | Edit::kName | Edit::kRemoved))
         gridTimer_.start();
     if (change.what & Edit::kCurrent) {
         if (current != nullptr && !(change.what & Edit::kAdded))
@@ -201,6 +208,19 @@ void LibraryPane::SetSearch(const std::string &text)
             list->ScrollBar()->setValue(0);
     }
     RefreshGrid();
+    ShowWhetherFound();
+}
+
+void LibraryPane::ShowWhetherFound()
+{
+    kit::OutlineListView *list = tree_->listView;
+    // The library row is always shown.
+    const bool none = !query_.empty() && list != nullptr &&
+                      (showsGrid_ ? grid_->Textures().empty() : list->CountItems() <= 1);
+    QPalette palette = search_->LineEdit()->style()->standardPalette();
+    if (none)
+        palette.setColor(QPalette::Base, kNothingFound);
+    search_->LineEdit()->setPalette(palette);
 }
 
 void LibraryPane::ApplyFilter()

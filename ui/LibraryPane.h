@@ -76,6 +76,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The field turns red while the search matches no texture.
+    void ShowWhetherFound();
     // The tree's filter, as the search says; the list must be there.
     void ApplyFilter();
     bool Keeps(const kit::ListItem *item) const;
@@ -98,6 +100,7 @@ private:
     bool showsGrid_ = false;
     kit::MenuItem *treeItem_ = nullptr;
     kit::MenuItem *gridItem_ = nullptr;
-    // Session changes come in bursts (an import): the grid follows once.
+    // Session changes come in bursts (an import): the grid and the field's
+    // colour follow once.
     QTimer gridTimer_;
 };

@@ -97,8 +97,14 @@ TEST_F(LibraryPaneTest, TypingNarrowsTheTreeAtEveryKeyAndEscapeGivesItBack)
     EXPECT_EQ(Shown(), (std::vector<std::string>{"P_WoodGrain1A", "P_WoodGrain1B", "Pine_Wood"}));
     QTest::keyClicks(Field(), "grain1b");
     EXPECT_EQ(Shown(), std::vector<std::string>{"P_WoodGrain1B"});
+    const QColor found = Field()->palette().color(QPalette::Base);
     QTest::keyClicks(Field(), "x");
     EXPECT_EQ(Shown(), std::vector<std::string>{});
+    // The field says that nothing is found.
+    EXPECT_NE(Field()->palette().color(QPalette::Base), found);
+    Key(Field(), Qt::Key_Backspace);
+    EXPECT_EQ(Field()->palette().color(QPalette::Base), found);
+    QTest::keyClicks(Field(), "x");
     // The hidden selection is still the window's.
     EXPECT_EQ(Current(), "Red_Marble");
 
