@@ -85,11 +85,14 @@ LibraryPane::LibraryPane(kit::Rect frame, LibraryDocument *document, Settings *s
 
     const kit::Rect list(0, search_->Frame().bottom + kFieldGap, bounds.right, bounds.bottom);
     tree_ = new LibraryTreeView(list, document);
+    tree_->settings = settings;
     tree_->SetRowsListener([this] { gridTimer_.start(); });
     AddChild(tree_);
 
     const KrTexPrefs &prefs = settings->Get();
     grid_ = new SwatchGrid(list, SwatchCache(), prefs.gridSwatchSize);
+    grid_->SetGamma(prefs.gamma);
+    grid_->SetPovRayPath(prefs.PovRayProgram());
     grid_->SetSelectionHandler([this](Texture *texture) { GridChosen(texture); });
     AddChild(grid_);
 
@@ -329,6 +332,15 @@ void LibraryPane::Present(bool grid)
         treeItem_->SetMarked(!grid);
         gridItem_->SetMarked(grid);
     }
+}
+
+void LibraryPane::SwatchSettingsChanged()
+{
+    const KrTexPrefs &prefs = settings_->Get();
+    tree_->swatches->Renderer().SetPovRayPath(prefs.PovRayProgram());
+    tree_->swatches->SetGamma(prefs.gamma);
+    grid_->SetPovRayPath(prefs.PovRayProgram());
+    grid_->SetGamma(prefs.gamma);
 }
 
 void LibraryPane::SetGridSwatchSize(int32_t size)

@@ -67,6 +67,9 @@ public:
     // The field takes the keyboard, its text selected (Ctrl+F).
     void Find();
     void ShowGrid(bool grid);
+    // The settings' gamma and POV-Ray program, for the swatches of the tree
+    // and of the grid.
+    void SwatchSettingsChanged();
     void SetGridSwatchSize(int32_t size);
 
     // The list, not the search field, has the keyboard when the window opens.

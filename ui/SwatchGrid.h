@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/View.h"
@@ -37,6 +38,10 @@ public:
     // the cache or rendered.
     void SetSwatchSize(int size);
     int SwatchSize() const;
+    // The assumed_gamma of the swatches (TextureSwatches::SetGamma).
+    void SetGamma(WorkingGamma gamma);
+    // The POV-Ray program that renders them (SwatchRenderer::SetPovRayPath).
+    void SetPovRayPath(const std::string &path);
 
     // Null deselects. Scrolls the cell into view.
     void SetSelected(Texture *texture);
@@ -74,6 +79,8 @@ private:
     int selected_ = -1;
     std::function<void(Texture *)> onSelect_;
     SwatchCache cache_;
+    WorkingGamma gamma_;
+    std::string povRayPath_;  // empty: the renderer's default
     std::unique_ptr<TextureSwatches> swatches_;
     QPointer<QScrollBar> bar_;
 };

@@ -5,9 +5,30 @@
 #include "model/Texture.h"
 #include "scene/SceneMapping.h"
 
-TextureImport::TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken)
-    : reader_(std::move(includeFolders)), taken_(std::move(taken))
+namespace {
+
+// The colours of `texture`, meant under `from`, as the same light under `to`.
+SceneTexture InGamma(SceneTexture texture, WorkingGamma from, WorkingGamma to)
 {
+    auto convert = [&](SceneColor &color) {
+        for (size_t i = 0; i < 3; ++i)
+            color[i] = to.FromLinear(from.ToLinear(color[i]));
+    };
+    convert(texture.pigment.color);
+    for (SceneColor &color : texture.pigment.list)
+        convert(color);
+    for (auto &entry : texture.pigment.colorMap)
+        convert(entry.second);
+    return texture;
+}
+
+}  // namespace
+
+TextureImport::TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken,
+                             WorkingGamma editor)
+    : reader_(std::move(includeFolders)), editor_(editor), taken_(std::move(taken))
+{
+    reader_.SetEditorGamma(editor);
 }
 
 TextureImport::~TextureImport() = default;
@@ -58,7 +79,12 @@ void TextureImport::Import(const SceneReader::Declaration &declaration)
             entry.reason = declaration.what + ", not a texture";
         } else {
             auto texture = std::make_unique<Texture>();
-            if (SceneMapping::ToTexture(*declaration.texture, texture.get(), &entry.reason)) {
+            const WorkingGamma file = reader_.FileGamma().value_or(editor_);
+            SceneTexture converted;
+            const SceneTexture *scene = declaration.texture.get();
+            if (file != editor_)
+                scene = &(converted = InGamma(*scene, file, editor_));
+            if (SceneMapping::ToTexture(*scene, texture.get(), &entry.reason)) {
                 entry.importedAs = NameApart(declaration.name);
                 texture->SetName(entry.importedAs.c_str());
                 textures_.push_back(std::move(texture));
