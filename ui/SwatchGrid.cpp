@@ -195,8 +195,16 @@ void SwatchGrid::MouseDown(kit::Point where)
 {
     setFocus(Qt::MouseFocusReason);
     const int index = IndexAt(QPoint(int(where.x), int(where.y)));
-    if (index >= 0)
+    if (index >= 0 && index == selected_)
+        ChooseSelected();
+    else if (index >= 0)
         UserSelects(index);
+}
+
+void SwatchGrid::ChooseSelected()
+{
+    if (selected_ >= 0 && onSelect_)
+        onSelect_(textures_[selected_]);
 }
 
 void SwatchGrid::keyPressEvent(QKeyEvent *event)
@@ -211,6 +219,8 @@ void SwatchGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up: UserSelects(at < 0 ? 0 : at - columns < 0 ? at : at - columns); break;
     case Qt::Key_Down: UserSelects(at < 0 ? 0 : at + columns > last ? at : at + columns); break;
     case Qt::Key_Home: UserSelects(0); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ChooseSelected(); break;
     case Qt::Key_End: UserSelects(last); break;
     case Qt::Key_PageUp: UserSelects(at < 0 ? 0 : std::max(at % columns, at - pageRows * columns)); break;
     case Qt::Key_PageDown: UserSelects(at < 0 ? 0 : std::min(last, at + pageRows * columns)); break;

@@ -6,7 +6,8 @@
 //
 // One cell is selected at most. A click, the arrow keys, Home/End and
 // PageUp/PageDown select; the owner hears of every change the user makes
-// (not of SetSelected). Only the rows of cells in view are drawn, so the
+// (not of SetSelected), and of a click or Enter on the selected cell, which
+// chooses it again. Only the rows of cells in view are drawn, so the
 // grid scrolls 100,000 textures as smoothly as ten.
 
 #include <QPointer>
@@ -74,6 +75,8 @@ private:
     void SyncScrollBar();
     void ScrollToIndex(int index);
     void UserSelects(int index);
+    // Tells the owner of the selected cell as if it had just been selected.
+    void ChooseSelected();
 
     std::vector<Texture *> textures_;
     int selected_ = -1;

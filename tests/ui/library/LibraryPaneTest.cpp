@@ -212,9 +212,15 @@ TEST_F(LibraryPaneTest, TheGridSharesTheSelectionAndFollowsTheLibrary)
     EXPECT_EQ(Cells(), (std::vector<std::string>{"P_WoodGrain1A", "P_WoodGrain1B", "Pine_Wood", "Red_Marble",
                                                  "White_Marble"}));
     EXPECT_STREQ(Pane()->Grid()->Selected()->name, "Red_Marble");
+    EXPECT_EQ(window->Editors().Shown(), nullptr);  // its texture row is selected
 
-    // A click on a cell makes its texture current and shows its Pigment.
+    // A click on a cell makes its texture current and shows its Pigment,
+    // on the selected one too.
     SwatchGrid *grid = Pane()->Grid();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(3).center());
+    kit::DrainMessages();
+    EXPECT_EQ(Current(), "Red_Marble");
+    EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_PIGMENT));
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(2).center());
     kit::DrainMessages();
     EXPECT_EQ(Current(), "Pine_Wood");
