@@ -17,8 +17,6 @@ public:
     Splitter(Rect frame, const char *name, std::function<void(float left)> dragged,
              uint32_t resizingMode = kFollowLeft | kFollowTopBottom);
 
-    bool IsDragging() const { return dragging_; }
-
     void Draw(QPainter &painter, Rect updateRect) override;
     void MouseDown(Point where) override;
     void MouseMoved(Point where) override;
