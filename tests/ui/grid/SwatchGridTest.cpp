@@ -81,7 +81,8 @@ TEST_F(SwatchGridTest, ClicksAndKeysSelectAndTellTheOwner)
 TEST_F(SwatchGridTest, SwatchesOfTheCellsInViewAreRenderedByPovray)
 {
     Show(40);
-    textures[1]->pigment->color1 = Color(1, 0, 0);  // a red texture among others
+    textures[1]->pigment->color1 = Color(1, 0, 0);  // a red texture among others, as an edit tells
+    grid->TextureChanged(textures[1].get());
     grid->update();
     auto centre = [&](int index) {
         const QImage shot = grid->grab().toImage();
