@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -41,6 +42,15 @@
 namespace {
 
 using bench::Clock;
+
+// The CPU time of this (the GUI) thread: what a frame costs apart from the
+// waits for a core on a loaded machine.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 double MsSince(Clock::time_point start)
 {
@@ -80,6 +90,7 @@ struct Figures {
     double first = 0;  // the first key, which keeps every texture
     double escape = 0;
     Spread frame;      // grid scrolling
+    Spread frameCpu;   // the GUI thread's CPU time in those frames
     int frames = 0;
     int columns = 0;
 };
@@ -130,27 +141,33 @@ bool Measure(int count, Figures *figures)
     grid->setFocus();
     window->repaint();
     std::vector<double> frames;
+    std::vector<double> frameCpu;  // of the GUI thread
     grid->ScrollBar()->setValue(0);
     const QPointF inside(grid->width() / 2, grid->height() / 2);
     // Wheel steps through the first rows, then pages through all of it.
     for (int step = 0; step < 120; ++step) {
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
         QWheelEvent wheel(inside, grid->mapToGlobal(inside), QPoint(), QPoint(0, -40), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid, &wheel);
         window->repaint();
         frames.push_back(MsSince(start));
+        frameCpu.push_back(ThreadCpuMs() - cpu);
         QApplication::processEvents();
     }
     QScrollBar *bar = grid->ScrollBar();
     while (bar->value() < bar->maximum()) {
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         window->repaint();
         frames.push_back(MsSince(start));
+        frameCpu.push_back(ThreadCpuMs() - cpu);
         QApplication::processEvents();
     }
     figures->frame = Of(frames);
+    figures->frameCpu = Of(frameCpu);
     figures->columns = grid->Columns();
     figures->frames = int(frames.size());
     window->QuitRequested();
@@ -191,6 +208,8 @@ int main(int argc, char **argv)
                figures.frame.p99 / (1000.0 / 60));
         printf("          grid of %d columns; a key while the grid is shown: median %.2f ms, worst %.2f ms\n",
                figures.columns, figures.gridKey.median, figures.gridKey.worst);
+        printf("          GUI thread's CPU time per frame: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n",
+               figures.frameCpu.median, figures.frameCpu.p99, figures.frameCpu.worst);
         fflush(stdout);
     }
     return 0;

@@ -86,7 +86,10 @@ LibraryPane::LibraryPane(kit::Rect frame, LibraryDocument *document, Settings *s
     const kit::Rect list(0, search_->Frame().bottom + kFieldGap, bounds.right, bounds.bottom);
     tree_ = new LibraryTreeView(list, document);
     tree_->settings = settings;
-    tree_->SetRowsListener([this] { gridTimer_.start(); });
+    tree_->SetRowsListener([this] {
+        gridTimer_.start();
+        PauseTreeFillIn(showsGrid_);
+    });
     AddChild(tree_);
 
     const KrTexPrefs &prefs = settings->Get();
@@ -328,6 +331,7 @@ void LibraryPane::Present(bool grid)
         if (tree_->listView != nullptr)
             tree_->listView->ScrollToSelection();
     }
+    PauseTreeFillIn(grid);
     if (treeItem_ != nullptr) {
         treeItem_->SetMarked(!grid);
         gridItem_->SetMarked(grid);
@@ -341,6 +345,20 @@ void LibraryPane::SwatchSettingsChanged()
     tree_->swatches->SetGamma(prefs.gamma);
     grid_->SetPovRayPath(prefs.PovRayProgram());
     grid_->SetGamma(prefs.gamma);
+}
+
+void LibraryPane::PauseTreeFillIn(bool pause)
+{
+    TextureSwatches *swatches = tree_->swatches.get();
+    if (swatches == nullptr)
+        return;
+    if (pause && swatches->FillingIn()) {
+        swatches->FillIn({});
+        treeFillInPaused_ = true;
+    } else if (!pause && treeFillInPaused_) {
+        treeFillInPaused_ = false;
+        swatches->FillIn(document_->Textures());
+    }
 }
 
 void LibraryPane::SetGridSwatchSize(int32_t size)

@@ -93,6 +93,9 @@ private:
     void FocusList();
     // Shows the tree or the grid, and marks the menu items.
     void Present(bool grid);
+    // While the grid is shown, the tree's swatches are not filled in for
+    // the rows out of sight: the grid's cells in view get the machine.
+    void PauseTreeFillIn(bool pause);
 
     LibraryDocument *document_;
     Settings *settings_;
@@ -101,6 +104,7 @@ private:
     SwatchGrid *grid_;
     std::string query_;  // lower case
     bool showsGrid_ = false;
+    bool treeFillInPaused_ = false;
     kit::MenuItem *treeItem_ = nullptr;
     kit::MenuItem *gridItem_ = nullptr;
     // Session changes come in bursts (an import): the grid and the field's
