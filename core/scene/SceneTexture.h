@@ -6,6 +6,7 @@
 
 #include "scene/SceneFinish.h"
 #include "scene/ScenePattern.h"
+#include "scene/SceneReasons.h"
 #include "scene/SceneTransform.h"
 
 struct SceneTexture {
@@ -15,17 +16,13 @@ struct SceneTexture {
     SceneTransform transform;
     std::string unsupported;  // about the texture itself (layers, maps, ...)
 
-    void Refuse(const std::string &reason)
-    {
-        if (unsupported.empty())
-            unsupported = reason;
-    }
-    // The first reason of the texture or of one of its parts, or "".
+    void Refuse(const std::string &reason) { AddReason(&unsupported, reason); }
+    // Every reason of the texture and of its parts, or "".
     std::string Unsupported() const
     {
+        std::string all;
         for (const std::string *reason : {&unsupported, &pigment.unsupported, &normal.unsupported, &finish.unsupported})
-            if (!reason->empty())
-                return *reason;
-        return "";
+            AddReason(&all, *reason);
+        return all;
     }
 };
