@@ -181,23 +181,13 @@ bool LibraryTreeView::RestoreState(const std::string &state)
     if (found == byName.end() || TextureOfRow(found->second) == nullptr)
         return false;
     // The row of the part or transform, when it is there still.
-    LibraryRow *row = found->second;
+    std::vector<int32_t> path;
     for (int32_t kind : {partKind, subKind}) {
         if (kind <= ITEM_TEXTURE)
             break;
-        listView->Expand(row);
-        LibraryRow *under = nullptr;
-        for (int32_t i = 0; i < listView->CountItemsUnder(row, true) && under == nullptr; ++i) {
-            auto *candidate = static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, i));
-            if (candidate->kind == kind)
-                under = candidate;
-        }
-        if (under == nullptr)
-            break;
-        row = under;
+        path.push_back(kind);
     }
-    SelectRow(row);
-    listView->ScrollToSelection();
+    SelectDown(found->second, path);
     return true;
 }
 
@@ -403,7 +393,12 @@ void LibraryTreeView::SelectSamePart(const Texture *texture)
     if (path.empty())
         path.push_back(ITEM_PIGMENT);
     listView->Expand(rootItem);
-    for (int32_t kind : path) {
+    SelectDown(row, path);
+}
+
+void LibraryTreeView::SelectDown(LibraryRow *row, const std::vector<int32_t> &kinds)
+{
+    for (int32_t kind : kinds) {
         listView->Expand(row);
         LibraryRow *found = nullptr;
         for (int32_t i = 0; i < listView->CountItemsUnder(row, true) && found == nullptr; ++i) {

@@ -117,6 +117,9 @@ private:
     LibraryRow *AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded, LibraryRow *parent);
     void SortTextures();
     void SelectRow(LibraryRow *row);
+    // Opens the rows from `row` down through a row of each kind in turn, as
+    // far as they are there, and selects (and shows) the last one reached.
+    void SelectDown(LibraryRow *row, const std::vector<int32_t> &kinds);
 
     LibraryDocument *document_;
     // The row of each listed file (by its place in the listing) while the
