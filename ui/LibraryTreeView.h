@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,14 @@ public:
     void SelectTexture(const Texture *texture);
     // The texture's row; null when it has none.
     LibraryRow *RowOf(const Texture *texture) const;
+    // Selects the row of `texture` that stands where the selected row stands
+    // under its own texture (the same part, or the same transform of it),
+    // opening the rows on the way; the Pigment row when the selection is
+    // no part of a texture.
+    void SelectSamePart(const Texture *texture);
+    // Told after rows came or went or took their textures from the
+    // background read.
+    void SetRowsListener(std::function<void()> listener) { rowsListener_ = std::move(listener); }
 
     // What the user left the tree showing, for the next start: the selected
     // row (a texture, or a part or transform of one) and the open texture
@@ -108,6 +117,9 @@ private:
     LibraryRow *AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded, LibraryRow *parent);
     void SortTextures();
     void SelectRow(LibraryRow *row);
+    // Opens the rows from `row` down through a row of each kind in turn, as
+    // far as they are there, and selects (and shows) the last one reached.
+    void SelectDown(LibraryRow *row, const std::vector<int32_t> &kinds);
 
     LibraryDocument *document_;
     // The row of each listed file (by its place in the listing) while the
@@ -122,4 +134,5 @@ private:
     bool swatchesFilledIn_ = false;
     // A texture came in during this turn of the read timer.
     bool tookTextures_ = false;
+    std::function<void()> rowsListener_;
 };
