@@ -17,7 +17,7 @@ class TextControl;
 
 enum : uint32_t {
     // Posted to the owner; string "name", int32 "purpose" (GroupDialog::Purpose).
-    MSG_GROUP_NAME_CHOSEN = 0x8060,
+    MSG_GROUP_NAME_CHOSEN = 0x8070,
 };
 
 class GroupDialog : public DialogWindow {

@@ -176,24 +176,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (texture.Unflatten(&archive) != 0)
         return 0;
     folder.Empty();
-    if (!texture.pigment->imagePath.empty())
-        texture.pigment->imagePath = LocalImage(folder, texture.pigment->imagePath);
-    if (!texture.normal->imagePath.empty())
-        texture.normal->imagePath = LocalImage(folder, texture.normal->imagePath);
+    auto localize = [&](Texture *level) {
+        if (!level->pigment->imagePath.empty())
+            level->pigment->imagePath = LocalImage(folder, level->pigment->imagePath);
+        if (!level->normal->imagePath.empty())
+            level->normal->imagePath = LocalImage(folder, level->normal->imagePath);
+    };
+    localize(&texture);
+    if (!texture.extras.empty())
+        for (const std::unique_ptr<Texture> &layer : texture.extras.Edit().layers)
+            localize(layer.get());
 
+    // The texture's text, and its declaration as an export makes it (the
+    // part alone for a pigment, normal or finish entry), used as a scene would.
     const std::string text = texture.Text(0);
+    static const char *const kUse[] = {"KVN_PART", "pigment { KVN_PART }", "pigment { rgb 1 } normal { KVN_PART }",
+                                       "finish { KVN_PART }"};
+    // (A declaration with notes is commented out: nothing to use then.)
+    const bool usable = texture.SceneNotes().empty();
+    const std::string declared = usable ? texture.Declaration("KVN_PART") : "";
+    const std::string part =
+        usable ? std::string("sphere { <0, 0, 2>, 1 texture { ") + kUse[texture.kind] + " } }\n" : std::string();
     WriteFile(folder.File("scene.pov"), "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n#declare KVN =\n" +
-                                            text +
+                                            text + declared +
                                             "camera { location <0, 0, -3> look_at <0, 0, 0> }\n"
                                             "light_source { <2, 4, -3> color rgb <1, 1, 1> }\n"
-                                            "sphere { <0, 0, 0>, 1 texture { KVN } }\n");
+                                            "sphere { <0, 0, 0>, 1 texture { KVN } }\n" + part);
     std::string log;
     const int status = RunPovray(folder, &log);
     const size_t parsing = log.rfind("[Parsing...]");
     const std::string report = parsing == std::string::npos ? log : log.substr(parsing);
     if (status != 0 || report.find("Parse Error") != std::string::npos || report.find("Warning") != std::string::npos) {
-        std::fprintf(stderr, "POV-Ray did not take the text (status %d):\n%s\n%s\n", status, text.c_str(),
-                     report.c_str());
+        std::fprintf(stderr, "POV-Ray did not take the text (status %d):\n%s\n%s\n%s\n", status, text.c_str(),
+                     declared.c_str(), report.c_str());
         std::abort();
     }
     return 0;

@@ -18,13 +18,13 @@ class LibraryTreeView;
 
 // The commands, sent to the main window, which hands them over.
 enum : uint32_t {
-    MSG_NEW_GROUP = 0x8061,
+    MSG_NEW_GROUP = 0x8071,
     // Without "group": asks for the group; string "group" ("" for none)
     // moves the current texture there, pointer "texture" the one dragged.
-    MSG_MOVE_TO_GROUP = 0x8062,
+    MSG_MOVE_TO_GROUP = 0x8072,
     // The selected group; string "group" names another.
-    MSG_RENAME_GROUP = 0x8063,
-    MSG_DELETE_GROUP = 0x8064,
+    MSG_RENAME_GROUP = 0x8073,
+    MSG_DELETE_GROUP = 0x8074,
 };
 
 class GroupCommands {

@@ -34,7 +34,7 @@ std::unique_ptr<QImage> LoadIcon(const char *name)
 }  // namespace
 
 LibraryTreeView::LibraryTreeView(kit::Rect frame, LibraryDocument *document)
-    : kit::Box(frame, "tree view", kit::kFollowLeft | kit::kFollowTopBottom,
+    : kit::Box(frame, "tree view", kit::kFollowAll,
                kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kPlainBorder),
       document_(document)
 {
@@ -71,7 +71,7 @@ void LibraryTreeView::AttachedToWindow()
         swatches->SetGamma(settings->Get().gamma);
         swatches->Renderer().SetPovRayPath(settings->Get().PovRayProgram());
     }
-    AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
+    AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowAll, 0, false, true,
                                  kit::kFancyBorder));
 
     rootItem = new LibraryRow("Texture Library", iconTextureLib.get(), true);
@@ -189,25 +189,34 @@ bool LibraryTreeView::RestoreState(const std::string &state)
     if (found == byName.end() || TextureOfRow(found->second) == nullptr)
         return false;
     // The row of the part or transform, when it is there still.
-    LibraryRow *row = found->second;
+    std::vector<int32_t> path;
     for (int32_t kind : {partKind, subKind}) {
         if (kind <= ITEM_TEXTURE)
             break;
-        listView->Expand(row);
-        LibraryRow *under = nullptr;
-        for (int32_t i = 0; i < listView->CountItemsUnder(row, true) && under == nullptr; ++i) {
-            auto *candidate = static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, i));
-            if (candidate->kind == kind)
-                under = candidate;
-        }
-        if (under == nullptr)
-            break;
-        row = under;
+        path.push_back(kind);
     }
     listView->Expand(listView->Superitem(found->second));
-    SelectRow(row);
-    listView->ScrollToSelection();
+    SelectDown(found->second, path);
     return true;
+}
+
+std::vector<LibraryRow *> LibraryTreeView::TextureRows() const
+{
+    std::vector<LibraryRow *> rows;
+    if (listView == nullptr)
+        return rows;
+    const int32_t count = listView->CountItemsUnder(rootItem, true);
+    rows.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
+        if (row->kind != ITEM_GROUP) {
+            rows.push_back(row);
+            continue;
+        }
+        for (int32_t j = 0; j < listView->CountItemsUnder(row, true); ++j)
+            rows.push_back(static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, j)));
+    }
+    return rows;
 }
 
 std::vector<LibraryRow *> LibraryTreeView::NamedRows() const
@@ -268,6 +277,8 @@ void LibraryTreeView::TakeReadTextures(bool wait)
         return;
     }
     listView->Invalidate();
+    if (rowsListener_)
+        rowsListener_();
 }
 
 void LibraryTreeView::TextureRead(size_t file, Texture *texture)
@@ -521,6 +532,42 @@ LibraryRow *LibraryTreeView::AddRow(const char *label, int32_t kind, const QImag
         row->swatches = swatches.get();
     listView->AddUnder(row, parent);
     return row;
+}
+
+void LibraryTreeView::SelectSamePart(const Texture *texture)
+{
+    LibraryRow *row = RowOf(texture);
+    if (row == nullptr)
+        return;
+    // The kinds of the rows from the selected one up to its texture row.
+    std::vector<int32_t> path;
+    for (auto *up = static_cast<LibraryRow *>(listView->ItemAt(listView->CurrentSelection()));
+         up != nullptr && up->kind != ITEM_TEXTURE && up->kind != ITEM_LIBRARY;
+         up = static_cast<LibraryRow *>(listView->Superitem(up)))
+        path.insert(path.begin(), up->kind);
+    if (path.empty())
+        path.push_back(ITEM_PIGMENT);
+    listView->Expand(rootItem);
+    listView->Expand(listView->Superitem(row));
+    SelectDown(row, path);
+}
+
+void LibraryTreeView::SelectDown(LibraryRow *row, const std::vector<int32_t> &kinds)
+{
+    for (int32_t kind : kinds) {
+        listView->Expand(row);
+        LibraryRow *found = nullptr;
+        for (int32_t i = 0; i < listView->CountItemsUnder(row, true) && found == nullptr; ++i) {
+            auto *under = static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, i));
+            if (under->kind == kind)
+                found = under;
+        }
+        if (found == nullptr)
+            break;
+        row = found;
+    }
+    SelectRow(row);
+    listView->ScrollToSelection();
 }
 
 void LibraryTreeView::SortTextures()

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTimer>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,14 @@ public:
     void SelectTexture(const Texture *texture);
     // The texture's row; null when it has none.
     LibraryRow *RowOf(const Texture *texture) const;
+    // Selects the row of `texture` that stands where the selected row stands
+    // under its own texture (the same part, or the same transform of it),
+    // opening the rows on the way; the Pigment row when the selection is
+    // no part of a texture.
+    void SelectSamePart(const Texture *texture);
+    // Told after rows came or went or took their textures from the
+    // background read.
+    void SetRowsListener(std::function<void()> listener) { rowsListener_ = std::move(listener); }
 
     // The group rows follow the document's groups: a row for each, made or
     // taken away (a group row's name is its group's).
@@ -75,6 +84,8 @@ public:
     // The group of the row selected: a group row's own, the group of the
     // texture a row belongs to; "" for the library row or no selection.
     std::string SelectedGroup() const;
+    // Every texture row in the tree's order: a group's in the group's place.
+    std::vector<LibraryRow *> TextureRows() const;
     // The group a row stands for or belongs to, as SelectedGroup() says it.
     std::string GroupOfRow(const LibraryRow *row) const;
 
@@ -133,6 +144,9 @@ private:
     // The row a texture of `group` goes under, made when it is missing.
     LibraryRow *ParentFor(const std::string &group);
     void SelectRow(LibraryRow *row);
+    // Opens the rows from `row` down through a row of each kind in turn, as
+    // far as they are there, and selects (and shows) the last one reached.
+    void SelectDown(LibraryRow *row, const std::vector<int32_t> &kinds);
 
     LibraryDocument *document_;
     // The row of each listed file (by its place in the listing) while the
@@ -148,4 +162,5 @@ private:
     std::map<std::string, LibraryRow *> groupRows_;
     // A texture came in during this turn of the read timer.
     bool tookTextures_ = false;
+    std::function<void()> rowsListener_;
 };

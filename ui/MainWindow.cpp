@@ -16,6 +16,7 @@
 #include "kit/Menu.h"
 #include "kit/MenuBar.h"
 #include "kit/MenuItem.h"
+#include "kit/Splitter.h"
 #include "kit/TextView.h"
 #include "model/Texture.h"
 #include "settings/Settings.h"
@@ -25,8 +26,8 @@
 #include "dialogs/ExportWindow.h"
 #include "dialogs/PreferencesWindow.h"
 #include "render/PovInvoker.h"
-#include "ui/TextureSwatches.h"
 #include "ui/LibraryList.h"
+#include "ui/LibraryPane.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/PreviewController.h"
 #include "ui/PreviewView.h"
@@ -51,11 +52,15 @@ constexpr float kMinColumn = 220;
 constexpr float kMinPreviewHeight = 210;
 // What the text view keeps below a grown preview.
 constexpr float kTextViewRoom = 160;
-constexpr float kTreeWidth = 180;
+// The library column: the narrowest it may be dragged to, and what it
+// leaves the editors at the widest.
+constexpr float kMinLibraryWidth = 120;
+constexpr float kMinEditorWidth = 257;
 
 // The menus, in order. A kMenu entry opens a menu (or a submenu inside the
-// open one) that its kEnd closes; kRenderMenu is the preview's own menu.
-enum class Kind { kItem, kSeparator, kMenu, kEnd, kRenderMenu };
+// open one) that its kEnd closes; kViewMenu is the library column's own
+// menu, kRenderMenu the preview's.
+enum class Kind { kItem, kSeparator, kMenu, kEnd, kViewMenu, kRenderMenu };
 struct MenuEntry {
     Kind kind;
     const char *label = nullptr;
@@ -102,6 +107,7 @@ const MenuEntry kMenus[] = {
     {Kind::kSeparator},
     {Kind::kItem, "Preferences...", MSG_SHOW_PREFERENCES, ','},
     {Kind::kEnd},
+    {Kind::kViewMenu},
     {Kind::kRenderMenu},
     {Kind::kMenu, "Help"},
     {Kind::kItem, "Show help...", MSG_SHOW_HELP},
@@ -164,17 +170,26 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     previewView_ = new PreviewView(kit::Rect(bounds.right - kMinColumn, 0, bounds.right, kMinPreviewHeight));
     preview_ = std::make_unique<PreviewController>(this, previewView_, session_, parts_.renderSettings,
                                                    parts_.settings, parts_.files);
+    // Its View menu is in the bar below which it goes.
+    const float width = float(parts_.settings->Get().libraryWidth);
+    library_ = new LibraryPane(kit::Rect(0, 0, width, bounds.bottom), parts_.document, parts_.settings);
+    tree_ = library_->Tree();
     BuildMenus();
     const float top = menuBar_->Frame().bottom + 1;
-    tree_ = new LibraryTreeView(kit::Rect(0, top, kTreeWidth, bounds.bottom), parts_.document);
-    tree_->settings = parts_.settings;
-    backView_->AddChild(tree_);
+    // In place before it joins the window, where the tree scrolls to the
+    // row it selects.
+    library_->MoveTo(0, top);
+    library_->ResizeTo(width, bounds.bottom - top);
+    backView_->AddChild(library_);
+    splitter_ = new kit::Splitter(kit::Rect(width + 1, top, width + kit::Splitter::kWidth, bounds.bottom),
+                                  "library splitter", [this](float left) { LibraryDragged(left); });
+    backView_->AddChild(splitter_);
     backView_->AddChild(previewView_);
     textPanel_ = new TextEditPanel(TextPanelFrame(bounds, top), session_, tree_);
     textPanel_->settings = parts_.settings;
     backView_->AddChild(textPanel_);
     const float right = bounds.right - (kMinColumn + 2);
-    editors_ = new EditorHost(kit::Rect(kTreeWidth + 1, top, right, bounds.bottom), session_, tree_,
+    editors_ = new EditorHost(kit::Rect(splitter_->Frame().right + 1, top, right, bounds.bottom), session_, tree_,
                               parts_.colorMapEditor, parts_.settings);
     backView_->AddChild(editors_);
     welcome_ = new WelcomePanel(editors_->Frame(), WelcomePanel::StandardFiles(TextSource::IncludeFolders()));
@@ -224,6 +239,9 @@ void MainWindow::BuildMenus()
                 open.back()->AddItem(menu);
             break;
         }
+        case Kind::kViewMenu:
+            menuBar_->AddItem(library_->NewViewMenu());
+            break;
         case Kind::kRenderMenu:
             menuBar_->AddItem(preview_->NewRenderMenu());
             break;
@@ -262,7 +280,7 @@ kit::TextView *MainWindow::TextPanel() const { return textPanel_->Text(); }
 void MainWindow::MessageReceived(kit::Message *message)
 {
     if (commands_->MessageReceived(message) || groups_->MessageReceived(message) ||
-        preview_->MessageReceived(message))
+        preview_->MessageReceived(message) || library_->HandleCommand(message))
         return;
     switch (message->what) {
     case MSG_UNDO:
@@ -353,8 +371,7 @@ void MainWindow::PreferencesChanged()
     parts_.renderSettings->SetPovRayPath(povray.c_str());
     if (ExportWindow *exporter = commands_->ImageExport())
         exporter->invoker->SetPovRayPath(povray.c_str());
-    tree_->swatches->Renderer().SetPovRayPath(povray);
-    tree_->swatches->SetGamma(prefs.gamma);
+    library_->SwatchSettingsChanged();
     preview_->RenderLive();
 }
 
@@ -367,32 +384,9 @@ LibraryRow *MainWindow::CurrentTextureRow() const { return tree_->RowOf(session_
 
 void MainWindow::SessionChanged(const EditChange &change)
 {
-    if (change.what & Edit::kRemoved)
-        tree_->RemoveTexture(change.texture);
-    if (change.what & Edit::kAdded)
-        // Selects the row of the one that is current; an import adds many.
-        tree_->AddTexture(change.texture, nullptr, change.texture == session_->Current());
-    if (change.what & Edit::kName)
-        tree_->ShowName(change.texture);
-    // A step's textures are told one by one; the tree moves all of them at
-    // the first, its target.
-    if (change.what & Edit::kGroups) {
-        tree_->ShowGroups();
-        if (change.edit != nullptr && change.texture == change.edit->Target()) {
-            std::vector<Texture *> textures;
-            change.edit->Textures(&textures);
-            tree_->ShowGroupsOf(textures);
-        }
-    }
-    if ((change.what & Edit::kContent) && change.texture != nullptr)
-        tree_->swatches->TextureChanged(change.texture);
-    if (change.what & Edit::kCurrent) {
-        Texture *current = session_->Current();
-        if (current == nullptr)
-            editors_->HideEditor();
-        else if (!(change.what & Edit::kAdded))
-            tree_->SelectTexture(current);
-    }
+    library_->SessionChanged(change);
+    if ((change.what & Edit::kCurrent) && session_->Current() == nullptr)
+        editors_->HideEditor();
     textPanel_->SessionChanged(change);
     if (change.what & (Edit::kAdded | Edit::kRemoved))
         UpdateWelcome();
@@ -449,9 +443,29 @@ void MainWindow::LayOutPreviewColumn()
     textPanel_->MoveTo(text.left, text.top);
     textPanel_->ResizeTo(text.Width(), text.Height());
 
-    const kit::Rect section = editors_->Frame();
-    editors_->ResizeTo(bounds.right - (column + 2) - section.left, section.Height());
-    welcome_->ResizeTo(bounds.right - (column + 2) - section.left, section.Height());
+    // The library column keeps the width the user gave it while the window
+    // leaves the editors their room.
+    const float widest = std::max(kMinLibraryWidth, bounds.Width() - column - 2 - kMinEditorWidth -
+                                                        kit::Splitter::kWidth - 2);
+    const float library = std::clamp(float(parts_.settings->Get().libraryWidth), kMinLibraryWidth, widest);
+    library_->MoveTo(0, top);
+    library_->ResizeTo(library, bounds.bottom - top);
+    splitter_->MoveTo(library + 1, top);
+    splitter_->ResizeTo(kit::Splitter::kWidth - 1, bounds.bottom - top);
+    const float left = splitter_->Frame().right + 1;
+    editors_->MoveTo(left, top);
+    editors_->ResizeTo(bounds.right - (column + 2) - left, bounds.bottom - top);
+    welcome_->MoveTo(left, top);
+    welcome_->ResizeTo(bounds.right - (column + 2) - left, bounds.bottom - top);
+}
+
+void MainWindow::LibraryDragged(float left)
+{
+    const int32_t width = int32_t(std::lround(std::max(kMinLibraryWidth, left - 1)));
+    if (width == parts_.settings->Get().libraryWidth)
+        return;
+    parts_.settings->Change([width](KrTexPrefs &prefs) { prefs.libraryWidth = width; });
+    LayOutPreviewColumn();
 }
 
 void MainWindow::UpdateWelcome()

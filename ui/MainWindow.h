@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the library tree on the left, the editor of the selected
-// part in the middle (EditorHost), the preview at the top right
+// The main window: the library on the left (LibraryPane: a search field
+// above the tree or the grid, a splitter at its right), the editor of the
+// selected part in the middle (EditorHost), the preview at the top right
 // (PreviewController) and the current texture as POV-Ray text below it. Its
 // menus come from a table; it hands each command to the part it belongs to
 // (LibraryCommands for the library, the preview for Render) and keeps the
@@ -20,6 +21,7 @@ namespace kit {
 class MenuBar;
 class MenuItem;
 class SharedFiles;
+class Splitter;
 class TextView;
 class View;
 }  // namespace kit
@@ -30,6 +32,7 @@ class HelpPages;
 class GroupCommands;
 class LibraryCommands;
 class LibraryDocument;
+class LibraryPane;
 class LibraryRow;
 class LibraryTreeView;
 class PovInvoker;
@@ -86,7 +89,10 @@ public:
     // could not be saved and the user chose to stay.
     bool QuitRequested() override;
 
+    // The library column: the search field, the tree and the grid.
+    LibraryPane *Library() const { return library_; }
     LibraryTreeView *Tree() const { return tree_; }
+    kit::Splitter *LibrarySplitter() const { return splitter_; }
     EditorHost &Editors() const { return *editors_; }
     WelcomePanel *Welcome() const { return welcome_; }
     PreviewController &Previewing() const { return *preview_; }
@@ -114,10 +120,13 @@ private:
     void BuildMenus();
     // The preview column takes half of the width the window has beyond its
     // smallest, the preview as much of it as the height leaves above a
-    // text view of a useful height; the editors get the rest.
+    // text view of a useful height; the library column on the left the
+    // width the user dragged it to, and the editors get the rest.
     void LayOutPreviewColumn();
     // The welcome panel shows while the library is empty.
     void UpdateWelcome();
+    // The splitter at the library column's right was dragged to `left`.
+    void LibraryDragged(float left);
     void UpdateTitle();
     void UpdateUndoItems();
     // The frame, into the settings.
@@ -131,7 +140,9 @@ private:
     EditSession *session_;
     kit::View *backView_ = nullptr;
     kit::MenuBar *menuBar_ = nullptr;
+    LibraryPane *library_ = nullptr;
     LibraryTreeView *tree_ = nullptr;
+    kit::Splitter *splitter_ = nullptr;
     PreviewView *previewView_ = nullptr;
     TextEditPanel *textPanel_ = nullptr;
     EditorHost *editors_ = nullptr;

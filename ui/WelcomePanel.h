@@ -16,7 +16,7 @@ class Button;
 
 enum : uint32_t {
     // The welcome panel's "Add POV-Ray's standard textures".
-    MSG_ADD_STANDARD_TEXTURES = 0x8065,
+    MSG_ADD_STANDARD_TEXTURES = 0x8075,
 };
 
 class WelcomePanel : public kit::View {

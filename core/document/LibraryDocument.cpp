@@ -6,7 +6,7 @@
 #include "model/Texture.h"
 
 LibraryDocument::LibraryDocument(const std::string &directory, const std::string &includeRelease)
-    : library_(directory), session_(&textures_)
+    : library_(directory), presence_(directory), session_(&textures_)
 {
     if (!includeRelease.empty())
         library_.KeepInclude(includeRelease);

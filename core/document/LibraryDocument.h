@@ -27,6 +27,7 @@
 #include "edit/EditObserver.h"
 #include "edit/EditSession.h"
 #include "edit/TextureList.h"
+#include "library/LibraryPresence.h"
 #include "library/TextureLibrary.h"
 
 class LibraryReader;
@@ -90,6 +91,9 @@ public:
     // Why `name` cannot be a group's name, for the user; empty when it can.
     // `renamed` is the group being renamed, which may keep its name.
     std::string GroupNameProblem(const std::string &name, const std::string &renamed = std::string());
+    // Whether another program had the library folder open when this document
+    // opened it (LibraryPresence).
+    bool OpenElsewhereAtStart() const { return presence_.SharedAtStart(); }
 
     // Textures changed since they were last read or saved.
     bool IsChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
@@ -118,6 +122,7 @@ private:
     TextureList textures_;
     TextureLibrary::ChangedTextures changed_;
     TextureLibrary library_;
+    LibraryPresence presence_;
     std::thread listing_;
     std::mutex listingMutex_;
     std::condition_variable listingProgress_;

@@ -108,7 +108,9 @@ void SaveBatch::UpdateInclude()
     // stays.
     const std::string temporary =
         SaveJournal::StagingName(SaveLock::OwnTag(), std::to_string(saveNumber_) + "-include");
-    if (!include_->Update(directory_, files, written, temporary, &error))
+    const std::string scratch =
+        SaveJournal::StagingName(SaveLock::OwnTag(), std::to_string(saveNumber_) + "-declarations");
+    if (!include_->Update(directory_, files, written, temporary, scratch, &error))
         KrWarning("The library is saved, but its include file is not: %s.", error.c_str());
 }
 

@@ -60,7 +60,8 @@ int32_t ColorMap::Unflatten(const kit::Message *message)
     int32_t count = 0;
     message->FindInt32("colorCount", &count);
     // The count comes from a file: trust only the cells that are really there.
-    const size_t held = cells.size();
+    // They stay in the archive's order, out of order or not: POV-Ray uses a
+    // map's entries in the order they are written.
     for (int32_t i = 0; i < count; ++i) {
         const kit::Message *entry = message->MessageAt("colorCell", i);
         if (entry == nullptr)
@@ -69,21 +70,5 @@ int32_t ColorMap::Unflatten(const kit::Message *message)
         cell.Unflatten(entry);
         cells.push_back(cell);
     }
-    // The archive holds the cells in their order, so stops that share a
-    // position come back as they were written. Only a file whose cells are
-    // out of order is sorted, stably, and in one pass rather than by
-    // inserting each cell.
-    const auto before = [](const ColorMapCell &a, const ColorMapCell &b) { return PosBefore(a.pos, b.pos); };
-    if (held > 0 || !std::is_sorted(cells.begin(), cells.end(), before))
-        std::stable_sort(cells.begin(), cells.end(), before);
     return 0;
-}
-
-bool ColorMap::PosBefore(float a, float b)
-{
-    // A position that is no number goes after every number, as AddColor
-    // places it, and the order stays a strict weak one for the sort.
-    if (std::isnan(a))
-        return false;
-    return std::isnan(b) || a < b;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The color_map of a pattern pigment: cells in ascending order of position
-// when they were all added through AddColor. Two cells may share a position.
+// The color_map of a pattern pigment: cells in the order POV-Ray takes them,
+// ascending when they were all added through AddColor, in the order read
+// otherwise. Two cells may share a position.
 
 #include <cstdint>
 #include <memory>
@@ -35,10 +36,7 @@ public:
     std::string Text(signed char indent) const;
 
     kit::Message Flatten() const;
-    // Adds the archived cells to the ones already held, in the archive's
-    // order; cells out of order are sorted stably by position.
+    // Adds the archived cells after the ones already held, in the archive's
+    // order, sorted or not.
     int32_t Unflatten(const kit::Message *message);
-
-    // The order of positions in a map: ascending, a NaN after every number.
-    static bool PosBefore(float a, float b);
 };

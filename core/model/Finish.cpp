@@ -1,9 +1,11 @@
 #include "model/Finish.h"
 
+#include "model/PovLanguage.h"
 #include "model/PovText.h"
 
 namespace {
-const float kPovPhongSize = 40.0f;  // what POV-Ray takes when phong_size is left out
+// What POV-Ray takes when phong_size is left out.
+const float kPovPhongSize = float(PovLanguage::FinishItems().Find("phong_size")->byDefault[0]);
 // POV-Ray renders a roughness of 0, with a warning, as a highlight spread
 // over the whole surface; a roughness this large renders the same, quietly.
 const float kLikeZeroRoughness = 1000000.0f;
@@ -13,7 +15,8 @@ std::string Finish::Text(signed char indent) const
 {
     const std::string prefix = PovText::Tabs(indent);
     std::string text = prefix + "finish {\n";
-    PovText::AppendLine(&text, prefix, "ambient", ambient);
+    if (!items.Get().Has("ambient"))
+        PovText::AppendLine(&text, prefix, "ambient", ambient);
     PovText::AppendLine(&text, prefix, "diffuse", diffuse);
     if (brilliance != 1.0f)
         PovText::AppendLine(&text, prefix, "brilliance", brilliance);
@@ -26,10 +29,11 @@ std::string Finish::Text(signed char indent) const
     PovText::AppendLine(&text, prefix, "roughness", roughness == 0.0f ? kLikeZeroRoughness : roughness);
     if (metallic != 0.0f)
         PovText::AppendLine(&text, prefix, "metallic", metallic);
-    if (reflection != 0.0f)
+    if (reflection != 0.0f && !items.Get().Has("reflection"))
         PovText::AppendLine(&text, prefix, "reflection", reflection);
     if (crand != 0.0f)
         PovText::AppendLine(&text, prefix, "crand", crand);
+    text += items.Get().Text(static_cast<signed char>(PovText::Level(indent) + 1), "");
     text += prefix + "}\n";
     return text;
 }
@@ -51,6 +55,8 @@ kit::Message Finish::Flatten() const
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
+    if (!items.empty())
+        message.AddMessage("items", items.Get().Flatten());
     return message;
 }
 
@@ -74,5 +80,7 @@ int32_t Finish::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    if (message->HasField("items"))
+        items.Edit().Unflatten(message->MessageAt("items"));
     return 0;
 }

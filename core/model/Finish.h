@@ -5,6 +5,8 @@
 #include <string>
 
 #include "kit/Message.h"
+#include "model/ItemList.h"
+#include "model/Lazy.h"
 #include "model/VectorXYZ.h"
 
 class Finish {
@@ -26,6 +28,9 @@ public:
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+    // The language's items beyond the fields above (a colored ambient, ...),
+    // written after them; one of the keyword of a field stands for it.
+    Lazy<FinishItems> items;
 
     Finish() = default;
 

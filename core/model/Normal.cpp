@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "model/PatternValues.h"
+#include "model/PovLanguage.h"
 #include "model/PovText.h"
 
 namespace {
-const float kPovBumpSize = 0.5f;  // what POV-Ray takes when bump_size is left out
+// What POV-Ray takes when a bump map's bump_size is left out.
+const float kPovBumpSize = float(PovLanguage::ImageItems().Find("bump_size")->byDefault[0]);
 }
 
 const char *const normalTypeStrings[kNormalTypeCount] = {
@@ -44,12 +46,15 @@ std::string Normal::Text(signed char indent) const
         text += "}\n";
     } else {
         PovText::AppendLine(&text, prefix, normalTypeStrings[type], value);
-        PovText::AppendTurbulence(&text, prefix, turbulence);
+        if (!extras.Get().items.Has("turbulence"))
+            PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
     }
+    text += extras.Get().items.Text(inner, normalTypeStrings[type]);
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
+    text += extras.Get().transforms.Text(inner);
     text += prefix + "}\n";
     return text;
 }
@@ -66,6 +71,12 @@ kit::Message Normal::Flatten() const
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
+    // Only where there are any: an archive without them is the one
+    // earlier versions wrote and read.
+    if (!extras.Get().transforms.empty())
+        message.AddMessage("transforms", extras.Get().transforms.Flatten());
+    if (!extras.Get().items.empty())
+        message.AddMessage("items", extras.Get().items.Flatten());
     return message;
 }
 
@@ -86,5 +97,9 @@ int32_t Normal::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    if (message->HasField("transforms"))
+        extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
+    if (message->HasField("items"))
+        extras.Edit().items.Unflatten(message->MessageAt("items"));
     return 0;
 }

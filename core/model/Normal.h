@@ -7,6 +7,8 @@
 
 #include "kit/Message.h"
 #include "model/ImageFile.h"
+#include "model/ItemList.h"
+#include "model/Lazy.h"
 #include "model/VectorXYZ.h"
 
 // Stored in archives: the order is not alphabetical (marble before leopard,
@@ -41,6 +43,8 @@ public:
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+    // Ordered transformations and the language's items beyond the fields.
+    Lazy<PatternExtras> extras;
     NormalType type = NORMAL_NONE;
     float value = 0.0f;
     float turbulence = 0.0f;

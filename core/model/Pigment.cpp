@@ -53,6 +53,7 @@ std::string Pigment::Text(signed char indent) const
         text += ", \n";
         text += color2.Text(inner);
         text += "\n";
+        AppendBlockPatternValues(&text, prefix);
         break;
     case PIGMENT_HEXAGON:
         PovText::Append(&text, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
@@ -62,15 +63,15 @@ std::string Pigment::Text(signed char indent) const
         text += ", \n";
         text += color3.Text(inner);
         text += "\n";
+        AppendBlockPatternValues(&text, prefix);
         break;
     case PIGMENT_GRADIENT:
         PovText::Append(&text, "%s\t%s %c\n", prefix.c_str(), pigmentTypeStrings[type], direction);
         AppendColorMapBlock(&text, prefix, level);
         break;
     case PIGMENT_MANDEL:
-        // More iterations than the editor offers could keep a render going for hours.
         PovText::Append(&text, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type],
-                        std::min(mandelIterations, kMaxMandelIterations));
+                        std::min(mandelIterations, kMaxWrittenMandelIterations));
         AppendColorMapBlock(&text, prefix, level);
         break;
     case PIGMENT_QUILTED:
@@ -99,19 +100,29 @@ std::string Pigment::Text(signed char indent) const
         }
         break;
     }
+    if (type > PIGMENT_COLOR && type < kPigmentTypeCount)
+        text += extras.Get().items.Text(inner, pigmentTypeStrings[type]);
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
+    text += extras.Get().transforms.Text(inner);
     text += prefix + "}\n";
     return text;
 }
 
 void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const
 {
-    PovText::AppendTurbulence(out, prefix, turbulence);
+    if (!extras.Get().items.Has("turbulence"))
+        PovText::AppendTurbulence(out, prefix, turbulence);
     // Without a color_map (none is written for an empty one) POV-Ray uses its own.
     *out += colorMap->Text(static_cast<signed char>(level + 1));
     PovText::AppendPatternValues(out, prefix, octaves, omega, lambda, frequency, phase);
+}
+
+void Pigment::AppendBlockPatternValues(std::string *out, const std::string &prefix) const
+{
+    if (blockPatternValues)
+        PovText::AppendPatternValues(out, prefix, 6.0f, 0.5f, 2.0f, frequency, phase);
 }
 
 void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const
@@ -148,9 +159,18 @@ kit::Message Pigment::Flatten() const
     message.AddInt32("numberOfArms", numberOfArms);
     message.AddFloat("control0", control0);
     message.AddFloat("control1", control1);
+    // Left out when false, so an older archive is written back as it was.
+    if (blockPatternValues)
+        message.AddBool("blockPatternValues", true);
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
+    // Only where there are any: an archive without them is the one
+    // earlier versions wrote and read.
+    if (!extras.Get().transforms.empty())
+        message.AddMessage("transforms", extras.Get().transforms.Flatten());
+    if (!extras.Get().items.empty())
+        message.AddMessage("items", extras.Get().items.Flatten());
     return message;
 }
 
@@ -188,8 +208,14 @@ int32_t Pigment::Unflatten(const kit::Message *message)
     message->FindInt32("numberOfArms", &numberOfArms);
     message->FindFloat("control0", &control0);
     message->FindFloat("control1", &control1);
+    blockPatternValues = false;
+    message->FindBool("blockPatternValues", &blockPatternValues);
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    if (message->HasField("transforms"))
+        extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
+    if (message->HasField("items"))
+        extras.Edit().items.Unflatten(message->MessageAt("items"));
     return 0;
 }

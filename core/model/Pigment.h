@@ -10,6 +10,8 @@
 #include "model/Color.h"
 #include "model/ColorMap.h"
 #include "model/ImageFile.h"
+#include "model/ItemList.h"
+#include "model/Lazy.h"
 #include "model/VectorXYZ.h"
 
 enum PigmentType : int32_t {
@@ -61,14 +63,22 @@ public:
     float frequency = 1.0f;
     float phase = 0.0f;
     char direction = 'x';  // axis of the gradient: 'x', 'y' or 'z'
+    // Whether checker and hexagon are written with their frequency and
+    // phase. Archives written before they were hold no such field and
+    // read as false, so that a value left over from another kind, which
+    // they never rendered, still does not render.
+    bool blockPatternValues = true;
     std::string imagePath;
     int32_t mode = 0;  // non-zero: the image is mapped once
     int32_t mapType = 0;
     int32_t interpolate = 0;  // 0 or less: none
     float mapFilter = 0.0f;
     float mapTransmit = 0.0f;
-    // The most iterations the editor offers, and the most ever written.
+    // The most iterations the editor offers.
     static constexpr int32_t kMaxMandelIterations = 256;
+    // The most ever written. POV-Ray takes up to 2^32-1, but a swatch of a
+    // million already takes seconds and one of 2^31-1 never ends.
+    static constexpr int32_t kMaxWrittenMandelIterations = 1000000;
     int32_t mandelIterations = 25;
     int32_t numberOfArms = 4;
     float control0 = 1.0f;
@@ -76,6 +86,8 @@ public:
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+    // Ordered transformations and the language's items beyond the fields.
+    Lazy<PatternExtras> extras;
 
     Pigment();
 
@@ -97,5 +109,8 @@ public:
 private:
     void AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const;
     void AppendImageMap(std::string *out, const std::string &prefix) const;
+    // Frequency and phase, without the turbulence values that go with a
+    // turbulence these kinds do not write.
+    void AppendBlockPatternValues(std::string *out, const std::string &prefix) const;
 
 };

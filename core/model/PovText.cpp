@@ -5,8 +5,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "kit/CLocaleScope.h"
+#include "model/PovLanguage.h"
 
 int PovText::Level(int indent)
 {
@@ -87,14 +89,10 @@ void PovText::AppendTurbulence(std::string *out, const std::string &prefix, floa
 void PovText::AppendPatternValues(std::string *out, const std::string &prefix, float octaves, float omega,
                                   float lambda, float frequency, float phase)
 {
-    if (octaves != 6.0f)
-        AppendLine(out, prefix, "octaves", octaves);
-    if (omega != 0.5f)
-        AppendLine(out, prefix, "omega", omega);
-    if (lambda != 2.0f)
-        AppendLine(out, prefix, "lambda", lambda);
-    if (frequency != 1.0f)
-        AppendLine(out, prefix, "frequency", frequency);
-    if (phase != 0.0f)
-        AppendLine(out, prefix, "phase", phase);
+    const PovLanguage::Items modifiers = PovLanguage::PatternModifiers();
+    const std::pair<const char *, float> values[] = {
+        {"octaves", octaves}, {"omega", omega}, {"lambda", lambda}, {"frequency", frequency}, {"phase", phase}};
+    for (const auto &[keyword, value] : values)
+        if (value != float(modifiers.Find(keyword)->byDefault[0]))
+            AppendLine(out, prefix, keyword, value);
 }

@@ -32,8 +32,8 @@ public:
 
     // The pattern parameters pigments and normals share, each line left out
     // at POV-Ray's neutral value: turbulence when above 0.0, and the five
-    // values that follow it (octaves 6.0, omega 0.5, lambda 2.0, frequency
-    // 1.0, phase 0.0). A pigment writes its color map between the two.
+    // values that follow it at their defaults (PovLanguage::PatternModifiers).
+    // A pigment writes its color map between the two.
     static void AppendTurbulence(std::string *out, const std::string &prefix, float turbulence);
     static void AppendPatternValues(std::string *out, const std::string &prefix, float octaves, float omega,
                                     float lambda, float frequency, float phase);

@@ -9,6 +9,9 @@
 #include "model/PovText.h"
 #include "povray/KrTexIncludeFile.h"
 
+TextureExtras::TextureExtras() = default;
+TextureExtras::~TextureExtras() = default;
+
 Texture::Texture()
     : pigment(std::make_unique<Pigment>()), normal(std::make_unique<Normal>()), finish(std::make_unique<Finish>())
 {
@@ -80,7 +83,10 @@ std::string Texture::Text(signed char indent) const
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
+    text += extras.Get().transforms.Text(inner);
     text += prefix + "}\n";
+    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
+        text += layer->Text(indent);
     return text;
 }
 
@@ -104,16 +110,49 @@ std::string Texture::SceneNotes() const
         notes += "; the declaration below is kept for reference only: rename the file (or link it under a short "
                  "plain name), put that path in it and take away the comment marks.\n";
     };
-    if (pigment->type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(pigment->imagePath))
-        note("image map", pigment->imagePath);
-    if (normal->type == NORMAL_BUMP_MAP && !normal->Text(0).empty())
-        note("bump map", normal->imagePath);
+    // The maps of the parts the text holds: the declared part, and every layer's.
+    auto maps = [&](const Texture &texture, const std::string &whose, bool withPigment, bool withNormal) {
+        if (withPigment && texture.pigment->type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(texture.pigment->imagePath))
+            note((whose + "image map").c_str(), texture.pigment->imagePath);
+        if (withNormal && texture.normal->type == NORMAL_BUMP_MAP && !texture.normal->Text(0).empty())
+            note((whose + "bump map").c_str(), texture.normal->imagePath);
+    };
+    maps(*this, "", kind == kTexture || kind == kPigment, kind == kTexture || kind == kNormal);
+    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
+        maps(*layer, "layer's ", true, true);
     return notes;
+}
+
+std::string Texture::DeclaredText() const
+{
+    std::string part;
+    switch (kind) {
+    case kPigment:
+        part = pigment->Text(1);
+        break;
+    case kNormal:
+        // A normal the model writes nothing for is a flat one. POV-Ray
+        // refuses an empty normal where it is used; bumps of 0 render as none.
+        part = normal->Text(1);
+        if (part.empty())
+            part = "\tnormal {\n\t\tbumps 0.000\n\t}\n";
+        break;
+    case kFinish:
+        // Transformations change nothing in a finish (POV-Ray refuses them there).
+        return finish->Text(1);
+    default:
+        return Text(1);
+    }
+    // The texture's transformation goes inside the part's block, after the
+    // part's own, where the texture would apply it.
+    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2) + extras.Get().transforms.Text(2);
+    part.insert(part.size() - 3, transform);  // before the closing "\t}\n"
+    return part;
 }
 
 std::string Texture::Declaration(const std::string &declaredName) const
 {
-    const std::string declaration = "#declare " + declaredName + " =\n" + Text(1);
+    const std::string declaration = "#declare " + declaredName + " =\n" + DeclaredText();
     const std::string notes = SceneNotes();
     if (notes.empty())
         return declaration;
@@ -150,28 +189,44 @@ int Texture::ExportToTextFile(const char *path, const char *mode)
     return written && closed ? 0 : kit::kFileError;
 }
 
+bool Texture::IsPlain() const
+{
+    return kind == kTexture && extras.empty() && pigment->extras.empty() && normal->extras.empty() &&
+           finish->items.empty();
+}
+
 kit::Message Texture::Flatten() const
 {
-    kit::Message message(kArchiveCode);
+    kit::Message message(IsPlain() ? kArchiveCode : kExtendedArchiveCode);
     message.AddString("name", name);
+    if (kind != kTexture)
+        message.AddInt32("kind", kind);
     message.AddMessage("pigment", pigment->Flatten());
     message.AddMessage("normal", normal->Flatten());
     message.AddMessage("finish", finish->Flatten());
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
+    if (!extras.Get().transforms.empty())
+        message.AddMessage("transforms", extras.Get().transforms.Flatten());
+    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
+        message.AddMessage("layer", layer->Flatten());
     return message;
 }
 
 int32_t Texture::Unflatten(const kit::Message *message)
 {
-    if (message == nullptr || message->what != kArchiveCode) {
+    if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode)) {
         KrTrace("Not a Texture");
         return -1;
     }
     std::string archivedName;
     if (message->FindString("name", &archivedName) == kit::kOk)
         SetName(archivedName.c_str());
+    int32_t archivedKind = kTexture;
+    if (message->what == kExtendedArchiveCode && message->FindInt32("kind", &archivedKind) == kit::kOk &&
+        archivedKind >= kTexture && archivedKind <= kFinish)
+        kind = Kind(archivedKind);
     const kit::Message *pigmentArchive = message->MessageAt("pigment");
     if (pigmentArchive == nullptr) {
         KrTrace("Could not find message 'pigment'");
@@ -184,5 +239,22 @@ int32_t Texture::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    if (message->HasField("transforms"))
+        extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
+    // A layer holds no layers: what an archive says of any is left out,
+    // and so is a layer that is no texture.
+    for (int32_t i = 0; extras.Get().layers.size() < kMaxLayers; ++i) {
+        const kit::Message *archived = message->MessageAt("layer", i);
+        if (archived == nullptr)
+            break;
+        auto layer = std::make_unique<Texture>();
+        if (layer->Unflatten(archived) != 0)
+            continue;
+        layer->name[0] = '\0';
+        layer->kind = kTexture;
+        if (!layer->extras.Get().layers.empty())
+            layer->extras.Edit().layers.clear();
+        extras.Edit().layers.push_back(std::move(layer));
+    }
     return 0;
 }

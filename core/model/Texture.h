@@ -7,16 +7,41 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/Message.h"
 #include "model/Finish.h"
 #include "model/Normal.h"
+#include "model/Lazy.h"
 #include "model/Pigment.h"
+#include "model/TransformList.h"
 #include "model/VectorXYZ.h"
+
+class Texture;
+
+// What a texture holds beyond its parts and its own rotate, scale and
+// translate.
+struct TextureExtras {
+    // Applied after rotate, scale and translate, in order.
+    TransformList transforms;
+    // The textures over this one, bottom to top, as POV-Ray stacks them:
+    // whole textures without names, none with layers of its own.
+    std::vector<std::unique_ptr<Texture>> layers;
+
+    TextureExtras();
+    ~TextureExtras();
+    bool empty() const { return transforms.empty() && layers.empty(); }
+};
 
 class Texture {
 public:
+    // A texture that the archive of a plain texture says all of; such an
+    // archive is read by every version.
     static constexpr uint32_t kArchiveCode = 2;
+    // A texture that uses more than that archive can say. Versions before
+    // it refuse it ("holds no texture") and keep its file as it is, rather
+    // than read part of it and save over it.
+    static constexpr uint32_t kExtendedArchiveCode = 10;
     // Longest name kept, in bytes; longer names are cut there, at a UTF-8
     // character boundary.
     static constexpr size_t kMaxNameLength = 127;
@@ -28,11 +53,21 @@ public:
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
     VectorXYZ translate{VECTOR_TEXTURE_TRANSLATE, 0.0f, 0.0f, 0.0f};
+    // Ordered transformations and layers.
+    Lazy<TextureExtras> extras;
     // Also the POV-Ray identifier and the base of the library file name.
     char name[kMaxNameLength + 1] = {};
     // The library group it is kept in ("" for the top level). Not part of
     // its archive: the library folder says it (a group is a sub-folder).
     std::string group;
+
+    // What the entry was declared as where it came from, and is declared as
+    // again in an exported include, so that the include can stand in for
+    // that file. A pigment, normal or finish entry is still edited and
+    // previewed as a whole texture; its declaration holds that part alone
+    // (a pigment's and a normal's with the texture's transformation).
+    enum Kind : int32_t { kTexture = 0, kPigment = 1, kNormal = 2, kFinish = 3 };
+    Kind kind = kTexture;
 
     Texture();
     explicit Texture(const char *name);
@@ -55,7 +90,7 @@ public:
     // a digit).
     static bool IsNameCharacter(char c);
 
-    // The "texture { ... }" block after `indent` TABs.
+    // The "texture { ... }" block after `indent` TABs, then one for each layer.
     std::string Text(signed char indent) const;
 
     // Comment lines for a scene that includes this texture's declaration:
@@ -65,8 +100,8 @@ public:
     // scene cannot.
     std::string SceneNotes() const;
 
-    // "#declare <declaredName> =" and the texture at indent 1, as scenes
-    // include it. Where SceneNotes() has something to say it comes first,
+    // "#declare <declaredName> =" and the texture (or the part that `kind`
+    // names) at indent 1, as scenes include it. Where SceneNotes() has something to say it comes first,
     // and the declaration follows commented out, since POV-Ray would stop
     // the whole include at a file it cannot open.
     std::string Declaration(const std::string &declaredName) const;
@@ -79,10 +114,20 @@ public:
     // opened or written.
     int ExportToTextFile(const char *path, const char *mode);
 
+    // The archive of a plain texture (kArchiveCode) when it says all of this
+    // one, the extended one otherwise.
     kit::Message Flatten() const;
-    // 0; -1 ("Not a Texture") when the message is not a texture; the lookup
+    // Either archive. 0; -1 ("Not a Texture") when the message is not a texture; the lookup
     // status ("Could not find message 'pigment'") when it holds no pigment,
     // with only the name read.
     int32_t Unflatten(const kit::Message *message);
 
+    // The most layers read from an archive; more are left out.
+    static constexpr size_t kMaxLayers = 64;
+
+private:
+    // Whether the archive of a plain texture says all of this one.
+    bool IsPlain() const;
+    // What Declaration declares: Text(1), or the block of the part `kind` names.
+    std::string DeclaredText() const;
 };

@@ -48,17 +48,25 @@ void SetVector(VectorXYZ *vector, const SceneTransform::Vector &v)
     vector->z = Component(v[2]);
 }
 
-// The transformation of a part as the model writes it: its own rotate,
-// scale and translate, then the texture's.
+// The transformation of a part as the model writes it, before the
+// texture's: its own rotate, scale and translate when they make it, a
+// matrix otherwise (a scale along axes a later rotation turns).
 template <class Part>
 void SetTransform(const SceneTransform &part, const SceneTransform &textureInverse, Part *into)
 {
+    const SceneTransform own = part.Then(textureInverse);
     SceneTransform::Vector rotate, scale, translate;
-    if (!part.Then(textureInverse).Decompose(&rotate, &scale, &translate))
-        throw Refusal{"transformations that no single rotate, scale and translate make"};
-    SetVector(&into->rotate, rotate);
-    SetVector(&into->scale, scale);
-    SetVector(&into->translate, translate);
+    if (own.Decompose(&rotate, &scale, &translate)) {
+        SetVector(&into->rotate, rotate);
+        SetVector(&into->scale, scale);
+        SetVector(&into->translate, translate);
+        return;
+    }
+    std::array<float, 12> matrix;
+    const std::array<double, 12> values = own.Values();
+    for (size_t i = 0; i < matrix.size(); ++i)
+        matrix[i] = Component(values[i]);
+    into->extras.Edit().transforms.AddMatrix(matrix);
 }
 
 // The type POV-Ray takes from the name when the model writes no keyword.
@@ -87,6 +95,18 @@ void SetImage(const ScenePattern &scene, std::string *path, int32_t *mode, int32
     *interpolate = Whole(scene.interpolate, "interpolation");
 }
 
+// The language's items the model keeps beside a part's fields.
+void SetItems(const std::vector<SceneItem> &scene, ItemList *into)
+{
+    for (const SceneItem &item : scene) {
+        float values[10] = {};
+        for (size_t i = 0; i < item.values.size() && i < 10; ++i)
+            values[i] = Single(item.values[i], item.keyword.c_str());
+        if (item.values.size() > 10 || !into->Add(item.keyword, values, uint8_t(item.values.size())))
+            throw Refusal{item.keyword + " with " + std::to_string(item.values.size()) + " values"};
+    }
+}
+
 template <class Part>
 void SetPatternValues(const ScenePattern &scene, Part *into)
 {
@@ -96,6 +116,8 @@ void SetPatternValues(const ScenePattern &scene, Part *into)
     into->lambda = Single(scene.lambda, "lambda");
     into->frequency = Single(scene.frequency, "frequency");
     into->phase = Single(scene.phase, "phase");
+    if (!scene.items.empty())
+        SetItems(scene.items, &into->extras.Edit().items);
 }
 
 void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment)
@@ -153,6 +175,8 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
             throw Refusal{"a gradient along another direction than x, y or z"};
     }
     pigment->mandelIterations = Whole(scene.iterations, "number of iterations");
+    if (pigment->mandelIterations > Pigment::kMaxWrittenMandelIterations)
+        throw Refusal{"more than " + std::to_string(Pigment::kMaxWrittenMandelIterations) + " iterations"};
     pigment->numberOfArms = Whole(scene.arms, "number of arms");
     pigment->control0 = Single(scene.control0, "control0");
     pigment->control1 = Single(scene.control1, "control1");
@@ -199,6 +223,8 @@ void MapFinish(const SceneFinish &scene, Finish *finish)
     finish->metallic = Single(scene.metallic, "metallic");
     finish->reflection = Single(scene.reflection, "reflection");
     finish->crand = Single(scene.crand, "crand");
+    if (!scene.items.empty())
+        SetItems(scene.items, &finish->items.Edit());
 }
 
 }  // namespace
@@ -238,6 +264,14 @@ bool SceneMapping::ToTexture(const SceneTexture &scene, Texture *texture, std::s
         }
     } catch (const Refusal &refusal) {
         AddReason(reason, refusal.reason);
+    }
+    for (const SceneTexture &layer : scene.layers) {
+        auto over = std::make_unique<Texture>();
+        std::string layerReason;
+        if (!ToTexture(layer, over.get(), &layerReason))
+            AddReason(reason, layerReason);
+        else
+            texture->extras.Edit().layers.push_back(std::move(over));
     }
     return reason->empty();
 }

@@ -13,6 +13,23 @@
 
 using SceneColor = std::array<double, 5>;  // red, green, blue, filter, transmit
 
+// An item of the language the part has beyond its plain values (a colored
+// ambient, a turbulence that differs by axis, a wave form), as the model
+// keeps it: its keyword and its values.
+struct SceneItem {
+    std::string keyword;
+    std::vector<double> values;
+};
+
+// Sets `keyword` to `values`, or takes it away (`values` null), in `items`.
+inline void SetSceneItem(std::vector<SceneItem> *items, const std::string &keyword, const std::vector<double> *values)
+{
+    for (auto at = items->begin(); at != items->end();)
+        at = at->keyword == keyword ? items->erase(at) : at + 1;
+    if (values != nullptr)
+        items->push_back({keyword, *values});
+}
+
 struct ScenePattern {
     // POV-Ray's keyword: "" is a plain color (pigment) or no normal;
     // "image_map" and "bump_map" the two image maps.
@@ -28,6 +45,7 @@ struct ScenePattern {
     std::string imageType, imagePath;  // the path absolute
     bool once = false;
     double mapType = 0.0, interpolate = 0.0, filterAll = 0.0, transmitAll = 0.0;
+    std::vector<SceneItem> items;
     SceneTransform transform;  // everything applied to it, texture level included
     std::string unsupported;   // what the model cannot hold (SceneReasons), or ""
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "kit/FileIO.h"
+#include "model/PovLanguage.h"
 #include "scene/SceneLexer.h"
 
 namespace {
@@ -1230,7 +1231,7 @@ SceneReader::Value SceneReader::ParseValue()
                 Next();
                 SceneTexture layer;
                 ParseTexture(&layer);
-                texture->Refuse("layered textures (one texture over another)");
+                texture->AddLayer(std::move(layer));
             }
         } else if (kind == Value::kPigment) {
             ParsePigment(&texture->pigment);
@@ -1992,8 +1993,9 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
         const Value value = ParseExpression(false);
         if (!value.Numeric())
             Fail(at, "Expected a turbulence");
-        if (value.kind != Value::kFloat && (value.v[0] != value.v[1] || value.v[0] != value.v[2]))
-            pattern->Refuse("turbulence that differs by axis");
+        const std::vector<double> axes = {value.v[0], value.v[1], value.v[2]};
+        const bool differs = value.kind != Value::kFloat && (axes[0] != axes[1] || axes[0] != axes[2]);
+        SetSceneItem(&pattern->items, "turbulence", differs ? &axes : nullptr);
         pattern->turbulence = value.v[0];
         return true;
     }
@@ -2010,22 +2012,27 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
     }
     if (word == "noise_generator") {
         Next();
-        const double generator = ParseFloat();
-        if (generator != 2.0)
-            pattern->Refuse("noise_generator " + std::to_string(int(generator)) + " (only POV-Ray's default, 2)");
+        const std::vector<double> generator = {ParseFloat()};
+        SetSceneItem(&pattern->items, "noise_generator", &generator);
         return true;
     }
     if (word == "agate_turb") {
         Next();
-        if (ParseFloat() != 1.0)
-            pattern->Refuse("agate_turb");
+        const std::vector<double> amount = {ParseFloat()};
+        SetSceneItem(&pattern->items, "agate_turb", &amount);
         return true;
     }
-    if (IsOneOf(word, {"ramp_wave", "triangle_wave", "sine_wave", "scallop_wave", "cubic_wave", "poly_wave"})) {
+    static const std::initializer_list<const char *> kWaves = {"ramp_wave",   "triangle_wave", "sine_wave",
+                                                               "scallop_wave", "cubic_wave",   "poly_wave"};
+    if (IsOneOf(word, kWaves)) {
         Next();
-        if (word == "poly_wave" && StartsFloat())
-            ParseFloat();
-        pattern->Refuse("a wave form (" + word + ")");
+        // One wave form: a later one stands instead of an earlier.
+        for (const char *wave : kWaves)
+            SetSceneItem(&pattern->items, wave, nullptr);
+        std::vector<double> exponent;
+        if (word == "poly_wave")
+            exponent.push_back(StartsFloat() ? ParseFloat() : 1.0);
+        SetSceneItem(&pattern->items, word, &exponent);
         return true;
     }
     if (word == "warp") {
@@ -2056,9 +2063,10 @@ void SceneReader::ParsePigment(ScenePattern *pigment)
         if (token.kind == SceneToken::kWord) {
             if (ParseTransform(word, &pigment->transform) || ParsePatternValue(word, pigment))
                 continue;
-            if (IsOneOf(word, kPigmentPatterns)) {
+            // spotted renders as bozo: one pattern of the language.
+            if (const std::string pattern(PovLanguage::Canonical(word)); IsOneOf(pattern, kPigmentPatterns)) {
                 Next();
-                pigment->pattern = word;
+                pigment->pattern = pattern;
                 if (word == "gradient") {
                     pigment->gradient = ParseVector3();
                 } else if (word == "mandel") {
@@ -2223,10 +2231,12 @@ void SceneReader::ParseFinish(SceneFinish *finish)
                                                        : "Unexpected '" + token.text + "' in a finish");
         const std::string &word = token.text;
         Next();
+        // A gray is the field's value; a color is an item of its own.
         auto gray = [&](const char *what, double *into) {
             const SceneColor color = ParseColor();
-            if (color[0] != color[1] || color[0] != color[2])
-                finish->Refuse(std::string("a colored ") + what);
+            const std::vector<double> values(color.begin(), color.end());
+            const bool colored = color[0] != color[1] || color[0] != color[2];
+            SetSceneItem(&finish->items, what, colored ? &values : nullptr);
             *into = color[0];
         };
         auto albedo = [&]() {
@@ -2263,17 +2273,11 @@ void SceneReader::ParseFinish(SceneFinish *finish)
         } else if (word == "metallic") {
             finish->metallic = StartsFloat() ? ParseFloat() : 1.0;
         } else if (word == "reflection") {
-            if (PeekSymbol("{")) {
-                Next();
-                gray("reflection", &finish->reflection);
-                if (!PeekSymbol("}")) {
-                    finish->Refuse("reflection with a range or a falloff");
-                    SkipRestOfBlock();
-                }
-                Expect("}");
-            } else {
-                gray("reflection", &finish->reflection);
-            }
+            ParseReflection(finish);
+        } else if (word == "conserve_energy") {
+            const bool on = !StartsSwitch() || ParseFloat() != 0.0;
+            const std::vector<double> none;
+            SetSceneItem(&finish->items, "conserve_energy", on ? &none : nullptr);
         } else if (IsOneOf(word, {"rotate", "scale", "translate", "matrix", "transform"})) {
             Fail(token, "A finish takes no " + word);
         } else {
@@ -2284,17 +2288,70 @@ void SceneReader::ParseFinish(SceneFinish *finish)
     Expect("}");
 }
 
+bool SceneReader::StartsSwitch()
+{
+    return StartsFloat() || PeekWord("on") || PeekWord("off") || PeekWord("true") || PeekWord("false") ||
+           PeekWord("yes") || PeekWord("no");
+}
+
+void SceneReader::ParseReflection(SceneFinish *finish)
+{
+    // The least and the most reflection (rgb), fresnel, falloff, exponent
+    // and metallic: one gray and nothing else is the finish's own value.
+    std::vector<double> values = {0, 0, 0, 0, 0, 0, 0, 1, 1, 0};
+    const bool block = PeekSymbol("{");
+    if (block)
+        Next();
+    const SceneColor least = ParseColor();
+    SceneColor most = least;
+    if (block) {
+        if (PeekSymbol(",")) {
+            Next();
+            most = ParseColor();
+        }
+        while (!PeekSymbol("}")) {
+            const SceneToken item = Next();
+            if (item.text == "fresnel") {
+                values[6] = !StartsSwitch() || ParseFloat() != 0.0 ? 1 : 0;
+            } else if (item.text == "falloff" || item.text == "exponent") {
+                values[item.text == "falloff" ? 7 : 8] = ParseFloat();
+            } else if (item.text == "metallic") {
+                values[9] = StartsSwitch() ? ParseFloat() : 1.0;
+            } else {
+                finish->Refuse(InPart(item.text, "a reflection"));
+                SkipRestOfBlock();
+            }
+        }
+        Expect("}");
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        values[i] = least[i];
+        values[3 + i] = most[i];
+    }
+    const bool plain = least[0] == least[1] && least[0] == least[2] && most == least && values[6] == 0 &&
+                       values[7] == 1 && values[8] == 1 && values[9] == 0;
+    SetSceneItem(&finish->items, "reflection", plain ? nullptr : &values);
+    finish->reflection = least[0];
+}
+
 void SceneReader::ParseTexture(SceneTexture *texture)
 {
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    if (const SceneTexture *start = OpenBlock(Value::kTexture))
+    const SceneTexture *start = OpenBlock(Value::kTexture);
+    if (start != nullptr)
         *texture = *start;
     for (;;) {
         const SceneToken &token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
             break;
+        // Which layers POV-Ray would change is not the model's to guess.
+        if (start != nullptr && !start->layers.empty()) {
+            texture->Refuse("changes to a layered texture");
+            SkipRestOfBlock();
+            continue;
+        }
         if (token.kind != SceneToken::kWord)
             Fail(token, token.kind == SceneToken::kEnd ? "Expected '}' to close the texture"
                                                        : "Unexpected '" + token.text + "' in a texture");

@@ -66,6 +66,15 @@ SceneTransform SceneTransform::Matrix(const std::array<double, 12> &values)
     return result;
 }
 
+std::array<double, 12> SceneTransform::Values() const
+{
+    std::array<double, 12> values{};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col)
+            values[size_t(row * 3 + col)] = m_[col][row];
+    return values;
+}
+
 SceneTransform SceneTransform::Then(const SceneTransform &next) const
 {
     SceneTransform result;

@@ -19,6 +19,9 @@ public:
     // matrix <m00, m01, m02, m10, ..., m32>, rows as POV-Ray gives them.
     static SceneTransform Matrix(const std::array<double, 12> &values);
 
+    // The values Matrix takes for this transformation.
+    std::array<double, 12> Values() const;
+
     // This one, then `next`.
     SceneTransform Then(const SceneTransform &next) const;
     // False when the matrix cannot be inverted.

@@ -9,6 +9,21 @@
 
 namespace {
 
+// What the library entry is declared as when exported.
+Texture::Kind KindOf(SceneReader::Declaration::Kind kind)
+{
+    switch (kind) {
+    case SceneReader::Declaration::kPigment:
+        return Texture::kPigment;
+    case SceneReader::Declaration::kNormal:
+        return Texture::kNormal;
+    case SceneReader::Declaration::kFinish:
+        return Texture::kFinish;
+    default:
+        return Texture::kTexture;
+    }
+}
+
 // The colours of `texture`, meant under `from`, as the same light under `to`.
 SceneTexture InGamma(SceneTexture texture, WorkingGamma from, WorkingGamma to)
 {
@@ -21,6 +36,8 @@ SceneTexture InGamma(SceneTexture texture, WorkingGamma from, WorkingGamma to)
         convert(color);
     for (auto &entry : texture.pigment.colorMap)
         convert(entry.second);
+    for (SceneTexture &layer : texture.layers)
+        layer = InGamma(std::move(layer), from, to);
     return texture;
 }
 
@@ -104,6 +121,7 @@ void TextureImport::Import(const SceneReader::Declaration &declaration)
             entry.reason = declaration.what + ", not a texture";
         } else {
             auto texture = std::make_unique<Texture>();
+            texture->kind = KindOf(declaration.kind);
             const WorkingGamma file = reader_.FileGamma().value_or(editor_);
             SceneTexture converted;
             const SceneTexture *scene = declaration.texture.get();

@@ -39,6 +39,11 @@ public:
     char exportDir[1024];
     // The library folder; empty for the default (LibraryLocation).
     char libraryDir[1024];
+    // The library column: its width, whether it shows the grid of swatches
+    // instead of the tree, and the grid's swatch size.
+    int32_t libraryWidth;
+    bool libraryGrid;
+    int32_t gridSwatchSize;
     // The POV-Ray program: a path, or a name found on PATH; empty for
     // "povray" on PATH.
     char povrayProgram[1024];

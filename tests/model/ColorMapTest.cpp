@@ -103,8 +103,8 @@ TEST(ColorMapArchive, RoundTripAddsToWhatIsThere)
     ASSERT_EQ(back.Unflatten(&archive), 0);
     EXPECT_EQ(back.Flatten(), archive);
 
-    ASSERT_EQ(back.Unflatten(&archive), 0);  // twice: every cell doubled
-    EXPECT_EQ(Positions(back), (std::vector<float>{0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 1.0f}));
+    ASSERT_EQ(back.Unflatten(&archive), 0);  // twice: the cells again, after the first ones
+    EXPECT_EQ(Positions(back), (std::vector<float>{0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f}));
 }
 
 TEST(ColorMapArchive, StopsAtOnePositionKeepTheirOrder)
@@ -122,22 +122,19 @@ TEST(ColorMapArchive, StopsAtOnePositionKeepTheirOrder)
         EXPECT_EQ(archive, written) << "round trip " << trip;
     }
 
-    // An archive whose cells are out of order (none we write) is sorted,
-    // and stops that share a position still keep the archive's order.
-    kit::Message shuffled(8);
-    const ColorMapCell order[] = {ColorMapCell(Color(1, 0, 0), 0.7f), ColorMapCell(Color(0, 1, 0), 0.2f),
-                                  ColorMapCell(Color(0, 0, 1), 0.7f), ColorMapCell(Color(1, 1, 1), 0.2f)};
-    shuffled.AddInt32("colorCount", 4);
-    for (const ColorMapCell &cell : order)
-        shuffled.AddMessage("colorCell", cell.Flatten());
-    ColorMap sorted;
-    ASSERT_EQ(sorted.Unflatten(&shuffled), 0);
-    EXPECT_EQ(Positions(sorted), (std::vector<float>{0.2f, 0.2f, 0.7f, 0.7f}));
-    EXPECT_EQ(sorted.cells[0].color.green, 1.0f);
-    EXPECT_EQ(sorted.cells[1].color.red, 1.0f);
-    EXPECT_EQ(sorted.cells[1].color.blue, 1.0f);
-    EXPECT_EQ(sorted.cells[2].color.red, 1.0f);
-    EXPECT_EQ(sorted.cells[3].color.blue, 1.0f);
+    // Cells out of order (an imported map) come back in their order, which
+    // is the order POV-Ray uses them in: [0 red][0.6 green][0.4 blue][1 white]
+    // differs from the sorted map.
+    ColorMap imported;
+    imported.cells = {ColorMapCell(Color(1, 0, 0), 0.0f), ColorMapCell(Color(0, 1, 0), 0.6f),
+                      ColorMapCell(Color(0, 0, 1), 0.4f), ColorMapCell(Color(1, 1, 1), 1.0f)};
+    const kit::Message shuffled = imported.Flatten();
+    ColorMap back;
+    ASSERT_EQ(back.Unflatten(&shuffled), 0);
+    EXPECT_EQ(Positions(back), (std::vector<float>{0.0f, 0.6f, 0.4f, 1.0f}));
+    EXPECT_EQ(back.cells[1].color.green, 1.0f);
+    EXPECT_EQ(back.Text(0), imported.Text(0));
+    EXPECT_EQ(back.Flatten(), shuffled);
 }
 
 TEST(ColorMapArchive, RefusalsAndForgedCounts)

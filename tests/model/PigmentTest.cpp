@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -56,12 +57,15 @@ TEST(PigmentText, KindsWithTheirOwnLines)
         std::string text;
     } cases[] = {
         {PIGMENT_COLOR, "\tpigment {\n\t\tcolor rgb <1.000, 0.000, 0.000>\n\t}\n"},
+        // Frequency and phase change which color a cell gets; the turbulence
+        // values are the model's for the color-mapped kinds alone.
         {PIGMENT_CHECKER,
          "\tpigment {\n\t\tchecker\n\t\tcolor rgb <1.000, 0.000, 0.000>, \n"
-         "\t\tcolor rgbf <0.000, 1.000, 0.000, 0.500>\n\t}\n"},
+         "\t\tcolor rgbf <0.000, 1.000, 0.000, 0.500>\n\t\tfrequency 2.000\n\t\tphase 0.250\n\t}\n"},
         {PIGMENT_HEXAGON,
          "\tpigment {\n\t\thexagon\n\t\tcolor rgb <1.000, 0.000, 0.000>, \n"
-         "\t\tcolor rgbf <0.000, 1.000, 0.000, 0.500>, \n\t\tcolor rgbt <0.000, 0.000, 1.000, 0.500>\n\t}\n"},
+         "\t\tcolor rgbf <0.000, 1.000, 0.000, 0.500>, \n\t\tcolor rgbt <0.000, 0.000, 1.000, 0.500>\n"
+         "\t\tfrequency 2.000\n\t\tphase 0.250\n\t}\n"},
         {PIGMENT_GRADIENT, std::string("\tpigment {\n\t\tgradient y\n") + kPatternedBlock + "\t}\n"},
         {PIGMENT_MANDEL, std::string("\tpigment {\n\t\tmandel 40\n") + kPatternedBlock + "\t}\n"},
         {PIGMENT_QUILTED,
@@ -75,6 +79,19 @@ TEST(PigmentText, KindsWithTheirOwnLines)
     for (const Case &c : cases) {
         Pigment p = Patterned(c.type);
         EXPECT_EQ(p.Text(1), c.text) << int(c.type);
+    }
+}
+
+// More iterations than the editor offers are written as they are; only a
+// count whose swatch would take minutes or never end is written lower.
+TEST(PigmentText, MandelIterations)
+{
+    Pigment p;
+    p.type = PIGMENT_MANDEL;
+    for (const auto &[stored, written] : {std::pair(257, 257), std::pair(5000, 5000), std::pair(1000000, 1000000),
+                                          std::pair(1000001, 1000000), std::pair(INT32_MAX, 1000000)}) {
+        p.mandelIterations = stored;
+        EXPECT_EQ(p.Text(0), "pigment {\n\tmandel " + std::to_string(written) + "\n}\n") << stored;
     }
 }
 
@@ -252,7 +269,7 @@ TEST(PigmentArchive, FieldsInOrder)
         {"imagePath", kit::kStringType}, {"mode", kit::kInt32Type},        {"mapType", kit::kInt32Type},
         {"interpolate", kit::kInt32Type}, {"mapFilter", kit::kFloatType},  {"mapTransmit", kit::kFloatType},
         {"mandelIterations", kit::kInt32Type}, {"numberOfArms", kit::kInt32Type}, {"control0", kit::kFloatType},
-        {"control1", kit::kFloatType},  {"rotate", kit::kMessageType},     {"scale", kit::kMessageType},
+        {"control1", kit::kFloatType},  {"blockPatternValues", kit::kBoolType}, {"rotate", kit::kMessageType},     {"scale", kit::kMessageType},
         {"translate", kit::kMessageType},
     };
     const kit::Message archive = Pigment().Flatten();
@@ -284,6 +301,25 @@ TEST(PigmentArchive, RoundTripOfEveryField)
     EXPECT_EQ(back.rotate.type, VECTOR_TEXTURE_ROTATE);
     EXPECT_EQ(back.scale.type, VECTOR_TEXTURE_SCALE);
     EXPECT_EQ(back.translate.type, VECTOR_TEXTURE_TRANSLATE);
+}
+
+// An archive written before checker and hexagon were written with their
+// frequency and phase: a value left over from another kind, which never
+// rendered, still does not; the archive is written back as it was.
+TEST(PigmentArchive, OlderCheckerKeepsItsLook)
+{
+    for (PigmentType type : {PIGMENT_CHECKER, PIGMENT_HEXAGON}) {
+        kit::Message older = Patterned(type).Flatten();
+        older.RemoveField("blockPatternValues");
+        Pigment back;
+        ASSERT_EQ(back.Unflatten(&older), 0);
+        EXPECT_EQ(back.frequency, 2.0f);
+        EXPECT_EQ(back.Text(0).find("frequency"), std::string::npos) << back.Text(0);
+        EXPECT_EQ(back.Text(0).find("phase"), std::string::npos);
+        EXPECT_EQ(back.Flatten(), older);
+        back.type = PIGMENT_MARBLE;  // the kind it came from still has them
+        EXPECT_NE(back.Text(0).find("frequency 2.000"), std::string::npos);
+    }
 }
 
 TEST(PigmentArchive, MissingFields)

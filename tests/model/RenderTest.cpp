@@ -5,30 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
+#include "support/PovrayRender.h"
 #include "support/TestPaths.h"
 #include "support/TinyBmp.h"
 #include "ModelSamples.h"
 
-extern char **environ;
-
 namespace {
 
+using testing_support::InParallel;
 using testing_support::ReadFile;
+using testing_support::RenderPovray;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 using testing_support::TinyBmp;
@@ -47,51 +42,19 @@ struct Render {
     std::string log;
 };
 
-int RunPovray(const std::string &dir, const std::string &scene, const std::string &image, const std::string &log)
-{
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    std::vector<std::string> args = {"povray", "+I" + scene, "+O" + image, "+W16", "+H16", "-D", "+L" + dir};
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int spawned = posix_spawnp(&pid, "povray", &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 void RenderAll(const TempDir &dir, std::vector<Render> *renders)
 {
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i = next++; i < renders->size(); i = next++) {
-            Render &r = (*renders)[i];
-            const std::string base = dir.File("scene" + std::to_string(i));
-            WriteFile(base + ".pov", "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + r.declaration +
-                                         "camera { location <0, 0, -3> look_at <0, 0, 0> }\n"
-                                         "light_source { <2, 4, -3> color rgb <1, 1, 1> }\n"
-                                         "sphere { <0, 0, 0>, 1 texture { KVN } }\n");
-            r.status = RunPovray(dir.Path(), base + ".pov", base + ".png", base + ".log");
-            r.log = ReadFile(base + ".log");
-            if (r.status == 0 && ReadFile(base + ".png").substr(1, 3) != "PNG")
-                r.status = -2;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back(worker);
-    for (std::thread &t : threads)
-        t.join();
+    InParallel(renders->size(), 8, [&](size_t i) {
+        Render &r = (*renders)[i];
+        const testing_support::PovrayResult result =
+            RenderPovray("#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + r.declaration +
+                             "camera { location <0, 0, -3> look_at <0, 0, 0> }\n"
+                             "light_source { <2, 4, -3> color rgb <1, 1, 1> }\n"
+                             "sphere { <0, 0, 0>, 1 texture { KVN } }\n",
+                         dir.File("scene" + std::to_string(i)), 16, {"+L" + dir.Path()});
+        r.status = result.status == 0 && result.pixels.empty() ? -2 : result.status;
+        r.log = result.log;
+    });
 }
 
 void SetTransforms(VectorXYZ *rotate, VectorXYZ *scale, VectorXYZ *translate)
@@ -322,7 +285,7 @@ TEST(Render, OddStoredValuesGiveTextPovRayTakesQuietly)
         EXPECT_EQ(report.find("Parse Error"), std::string::npos) << r.label << "\n" << report;
         EXPECT_EQ(report.find("Warning"), std::string::npos) << r.label << "\n" << r.declaration << report;
     }
-    EXPECT_NE(renders.back().declaration.find("mandel 256\n"), std::string::npos);
+    EXPECT_NE(renders.back().declaration.find("mandel 1000000\n"), std::string::npos);
 }
 
 // POV-Ray 3.7 cannot open a file whose name has characters outside ASCII:

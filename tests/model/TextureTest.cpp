@@ -252,6 +252,86 @@ TEST(TextureArchive, RichTextureSurvivesTheBytes)
     }
 }
 
+// An entry declared as a pigment, normal or finish is declared as that
+// again, with the texture's transformation inside the part's block; its
+// archive is the extended one, which older versions refuse, and a plain
+// texture's stays the archive every version reads.
+TEST(TextureKind, DeclarationAndArchive)
+{
+    Texture texture("Part");
+    texture.pigment->color1 = Color(1, 0, 0);
+    texture.normal->type = NORMAL_BUMPS;
+    texture.normal->value = 0.4f;
+    texture.rotate.y = 30.0f;
+    const std::string transform = "\t\trotate <0.000, 30.000, 0.000>\n";
+    const struct {
+        Texture::Kind kind;
+        std::string declaration;
+    } cases[] = {
+        {Texture::kTexture, "#declare Part =\n" + texture.Text(1)},
+        {Texture::kPigment, "#declare Part =\n\tpigment {\n\t\tcolor rgb <1.000, 0.000, 0.000>\n" + transform + "\t}\n"},
+        {Texture::kNormal, "#declare Part =\n\tnormal {\n\t\tbumps 0.400\n" + transform + "\t}\n"},
+        {Texture::kFinish, "#declare Part =\n" + texture.finish->Text(1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        texture.kind = c.kind;
+        EXPECT_EQ(texture.Declaration("Part"), c.declaration);
+        const kit::Message archive = texture.Flatten();
+        EXPECT_EQ(archive.what, c.kind == Texture::kTexture ? 2u : 10u);
+        EXPECT_EQ(archive.HasField("kind"), c.kind != Texture::kTexture);
+        Texture back;
+        ASSERT_EQ(back.Unflatten(&archive), 0);
+        EXPECT_EQ(back.kind, c.kind);
+        EXPECT_EQ(back.Flatten(), archive);
+    }
+
+    // A normal the model writes nothing for is still a normal POV-Ray takes.
+    texture.kind = Texture::kNormal;
+    texture.normal->value = 0.0f;
+    EXPECT_EQ(texture.Declaration("Part"), "#declare Part =\n\tnormal {\n\t\tbumps 0.000\n" + transform + "\t}\n");
+
+    // A kind no version wrote reads as a texture.
+    kit::Message odd = texture.Flatten();
+    odd.ReplaceInt32("kind", 0, 7);
+    Texture back;
+    ASSERT_EQ(back.Unflatten(&odd), 0);
+    EXPECT_EQ(back.kind, Texture::kTexture);
+}
+
+// Layers, bottom to top: one texture block each, after the texture's own;
+// the extended archive holds them, without names or layers of their own.
+TEST(TextureLayers, TextAndArchive)
+{
+    Texture texture("Stack");
+    texture.pigment->color1 = Color(1, 1, 1);
+    for (float alpha : {0.5f, 0.75f}) {
+        auto layer = std::make_unique<Texture>();
+        layer->pigment->color1 = Color(1, 0, 0, 0, alpha);
+        texture.extras.Edit().layers.push_back(std::move(layer));
+    }
+    Texture base;
+    base.pigment->color1 = Color(1, 1, 1);
+    EXPECT_EQ(texture.Text(1), base.Text(1) + texture.extras.Get().layers[0]->Text(1) + texture.extras.Get().layers[1]->Text(1));
+    const kit::Message archive = texture.Flatten();
+    EXPECT_EQ(archive.what, Texture::kExtendedArchiveCode);
+    EXPECT_EQ(archive.CountValues("layer", kit::kMessageType), 2);
+
+    // A layer's own layers, which no version writes, are left out.
+    kit::Message deeper = archive;
+    kit::Message top = *deeper.MessageAt("layer", 1);
+    top.AddMessage("layer", Texture().Flatten());
+    top.ReplaceString("name", 0, "Named");
+    deeper.ReplaceMessage("layer", 1, top);
+    Texture back;
+    ASSERT_EQ(back.Unflatten(&deeper), 0);
+    ASSERT_EQ(back.extras.Get().layers.size(), 2u);
+    EXPECT_TRUE(back.extras.Get().layers[1]->extras.Get().layers.empty());
+    EXPECT_STREQ(back.extras.Get().layers[1]->name, "");
+    EXPECT_EQ(back.Flatten(), archive);
+    EXPECT_EQ(back.Text(0), texture.Text(0));
+}
+
 TEST(TextureArchive, RefusalsAndMissingParts)
 {
     const std::unique_ptr<Texture> rich = model_samples::RichTexture();

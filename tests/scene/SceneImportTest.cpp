@@ -132,7 +132,67 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              ExpectColor(t.pigment->color3, 0, 0, 0);
          }},
         {"#declare T = pigment { gradient <0, 0, 1> }", [](const Texture &t) { EXPECT_EQ(t.pigment->direction, 'z'); }},
-        {"#declare T = pigment { mandel 40 }", [](const Texture &t) { EXPECT_EQ(t.pigment->mandelIterations, 40); }},
+        {"#declare T = pigment { mandel 40 }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.pigment->mandelIterations, 40);
+             EXPECT_EQ(t.kind, Texture::kPigment);
+         }},
+        // Layers, bottom to top; a layered identifier's layers come along,
+        // after the layer it is.
+        {"#declare L = texture { pigment { rgb 0.5 } } texture { pigment { rgbt <1, 0, 0, 0.5> } }\n"
+         "#declare T = texture { pigment { rgb 1 } } texture { L } texture { finish { phong 1 } }",
+         [](const Texture &t) {
+             ASSERT_EQ(t.extras.Get().layers.size(), 3u);
+             ExpectColor(t.pigment->color1, 1, 1, 1);
+             ExpectColor(t.extras.Get().layers[0]->pigment->color1, 0.5f, 0.5f, 0.5f);
+             ExpectColor(t.extras.Get().layers[1]->pigment->color1, 1, 0, 0, 0, 0.5f);
+             EXPECT_EQ(t.extras.Get().layers[2]->finish->phong, 1.0f);
+             EXPECT_TRUE(t.extras.Get().layers[0]->extras.Get().layers.empty());
+         }},
+        // The language's items beyond the model's fields; a later value
+        // stands instead of an earlier one, as in POV-Ray.
+        {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> sine_wave cubic_wave agate_turb 0.5 }",
+         [](const Texture &t) {
+             EXPECT_NE(t.pigment->Text(0).find("\tturbulence <0.100, 0.200, 0.300>\n\tcubic_wave\n}"), std::string::npos)
+                 << t.pigment->Text(0);
+             EXPECT_EQ(t.pigment->Text(0).find("sine_wave"), std::string::npos);
+             EXPECT_EQ(t.pigment->Text(0).find("agate_turb"), std::string::npos);  // bozo has none
+         }},
+        {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> turbulence 0.4 poly_wave }",
+         [](const Texture &t) {
+             EXPECT_NE(t.pigment->Text(0).find("\tturbulence 0.400\n\tpoly_wave 1.000\n"), std::string::npos)
+                 << t.pigment->Text(0);
+         }},
+        {"#declare T = finish { ambient rgb <0.1, 0.2, 0.3> reflection { rgb <0.5, 0, 0> } }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.finish->Text(0),
+                       "finish {\n\tdiffuse 0.600\n\troughness 0.050\n\tambient color rgb <0.100, 0.200, 0.300>\n"
+                       "\treflection { color rgb <0.500, 0.000, 0.000>, color rgb <0.500, 0.000, 0.000> }\n}\n");
+         }},
+        {"#declare T = finish { reflection { 0.1, 1.0 fresnel on metallic } conserve_energy }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.finish->Text(0),
+                       "finish {\n\tambient 0.100\n\tdiffuse 0.600\n\troughness 0.050\n"
+                       "\treflection { color rgb <0.100, 0.100, 0.100>, color rgb <1.000, 1.000, 1.000> fresnel 1.000 "
+                       "metallic 1.000 }\n\tconserve_energy\n}\n");
+         }},
+        {"#declare T = finish { reflection { 0.2 } conserve_energy off }",
+         [](const Texture &t) { EXPECT_TRUE(t.finish->items.empty()); }},
+        // A scale along axes a later rotation turns is kept as a matrix.
+        {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }",
+         [](const Texture &t) {
+             ASSERT_EQ(t.pigment->extras.Get().transforms.steps.size(), 1u);
+             EXPECT_EQ(t.pigment->extras.Get().transforms.steps[0].kind, TransformList::kMatrix);
+             EXPECT_NE(t.pigment->Text(0).find("\tmatrix <0.70710677, 0.70710677, 0.000, -2.1213202, 2.1213202, 0.000, 0.000, 0.000, 1.000, 0.000, 0.000, 0.000>\n"), std::string::npos)
+                 << t.pigment->Text(0);
+         }},
+        {"#declare T = pigment { spotted }", [](const Texture &t) { EXPECT_EQ(t.pigment->type, PIGMENT_BOZO); }},
+        {"#declare T = pigment { mandel 5000 }", [](const Texture &t) { EXPECT_EQ(t.pigment->mandelIterations, 5000); }},
+        {"#declare T = pigment { checker frequency 2 phase 0.5 }",
+         [](const Texture &t) { EXPECT_NE(t.pigment->Text(0).find("frequency 2.000\n\tphase 0.500"), std::string::npos); }},
+        {"#declare T = finish { phong 1 }", [](const Texture &t) { EXPECT_EQ(t.kind, Texture::kFinish); }},
+        {"#declare T = normal { bumps 0.3 }", [](const Texture &t) { EXPECT_EQ(t.kind, Texture::kNormal); }},
+        {"#declare T = texture { finish { phong 1 } }", [](const Texture &t) { EXPECT_EQ(t.kind, Texture::kTexture); }},
         {"#declare T = pigment { spiral2 3 }", [](const Texture &t) { EXPECT_EQ(t.pigment->numberOfArms, 3); }},
         {"#declare T = pigment { quilted control0 0.5 control1 0.25 }",
          [](const Texture &t) {
@@ -311,26 +371,25 @@ TEST(SceneImport, SnippetsGiveTheirValues)
 TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"#declare T = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }", "layered textures"},
+        {"#declare L = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"
+         "#declare T = texture { L finish { phong 1 } }",
+         "changes to a layered texture"},
+        {"#declare T = texture { pigment { rgb 1 } } texture { pigment { bozo warp { turbulence 0.5 } } }", "a warp"},
         {"#declare T = texture { checker texture { pigment { rgb 1 } } texture { pigment { rgb 0 } } }",
          "a pattern of textures"},
         {"#declare T = texture { pigment { rgb 1 } texture_map { [0 pigment { rgb 0 }] } }", "a texture map"},
         {"#declare T = texture { material_map { png \"m.png\" texture { pigment { rgb 1 } } } }", "a material map"},
         {"#declare T = pigment { bozo warp { turbulence 0.5 } }", "a warp"},
         {"#declare T = pigment { average pigment_map { [1 rgb 1] } }", "the pattern average"},
-        {"#declare T = pigment { spotted }", "the pattern spotted"},
+        {"#declare T = pigment { brick }", "the pattern brick"},
         {"#declare T = pigment { bozo pigment_map { [0 rgb 1] } }", "a pigment map"},
-        {"#declare T = pigment { bozo turbulence <0.1, 0.2, 0.3> }", "turbulence that differs by axis"},
-        {"#declare T = pigment { marble sine_wave }", "a wave form (sine_wave)"},
         {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
+        {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
-        {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }", "no single rotate, scale and translate"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
         {"#declare T = normal { gradient x }", "the normal pattern gradient"},
         {"#declare T = normal { bumps 0.5 slope_map { [0 <0, 1>] } }", "a slope map"},
-        {"#declare T = finish { ambient rgb <0.1, 0.2, 0.3> }", "a colored ambient"},
         {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
-        {"#declare T = finish { reflection { 0.1, 0.5 fresnel on } }", "reflection with a range"},
         {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
         {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
         {"#declare T = pigment { rgb rand(seed(1)) }", "random numbers"},
@@ -342,11 +401,11 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { rgb 1 # }", "a lone #"},
         {"#include concat(\"a\", str(rand(seed(1)), 0, 0), \".inc\")\n#declare T = pigment { Sand }",
          "uses Sand, which is not declared"},
-        {"#default { finish { ambient rgb <1, 0, 0> } }\n#declare T = texture { pigment { rgb 1 } }", "a colored ambient"},
+        {"#default { finish { irid { 0.3 } } }\n#declare T = texture { pigment { rgb 1 } }", "irid in a finish"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
         // Every reason, not only the first.
-        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { ambient rgb <1, 0, 0> } }",
-         "a warp; a colored ambient"},
+        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { irid { 0.3 } } }",
+         "a warp; irid in a finish"},
         {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
          "a gradient along another direction than x, y or z; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
@@ -358,7 +417,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         SCOPED_TRACE(c.first);
         const Imported imported = Import(c.first);
         ASSERT_EQ(imported.error, "");
-        EXPECT_TRUE(imported.textures.empty());
+        for (const auto &texture : imported.textures)
+            EXPECT_STRNE(texture->name, "T");
         const TextureImport::Entry *entry = imported.Entry("T");
         ASSERT_NE(entry, nullptr);
         EXPECT_NE(entry->reason.find(c.second), std::string::npos) << entry->reason;

@@ -1,77 +1,50 @@
 // Every texture, pigment, normal and finish of POV-Ray's standard include
-// files that imports renders, from the model's text, exactly as POV-Ray
-// renders it from the include file itself: a small sphere, single-threaded
-// so that both renders are deterministic.
+// files that imports renders, from the model's text and from the exported
+// library include used as the original is (finish { F_MetalA }), exactly as
+// POV-Ray renders it from the include file itself: a small sphere,
+// single-threaded so that the renders are deterministic.
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include <atomic>
-#include <cstdlib>
-#include <thread>
-
+#include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "scene/IncludeFolders.h"
 #include "scene/TextureImport.h"
+#include "support/PovrayRender.h"
 #include "support/TestPaths.h"
 #include "support/TinyBmp.h"
 
-extern char **environ;
-
 namespace {
 
-using testing_support::ReadFile;
+using testing_support::InParallel;
+using testing_support::RenderPovray;
 using testing_support::TempDir;
+using testing_support::WorstChannelDifference;
 using testing_support::WriteFile;
 
 const char *const kIncludes[] = {"textures.inc", "woods.inc", "stones1.inc", "stones2.inc", "metals.inc",
                                  "golds.inc",    "glass.inc", "glass_old.inc", "finish.inc", "skies.inc", "stars.inc", "stoneold.inc"};
 
-// Renders `scene` to a PPM and returns its pixels, or "" when POV-Ray failed.
+// The pixels of `scene` on a small sphere, or "" when POV-Ray failed.
 // `globals` come first: a scene of its own gamma passes "". POV-Ray looks
 // for files in `folder` too, when one is given.
 const char *const kLinearGlobals = "global_settings { assumed_gamma 1.0 }\n";
 std::string Render(const std::string &scene, const std::string &base, const std::string &globals = kLinearGlobals,
                    const std::string &folder = "")
 {
-    WriteFile(base + ".pov", "#version 3.7;\n" + globals + scene +
-                                 "camera { location <0, 0, -3> look_at <0, 0, 0> angle 45 }\n"
-                                 "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
-                                 "sphere { <0, 0, 0>, 1 texture { KVN } }\n");
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, (base + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    std::vector<std::string> args = {"povray", "+I" + base + ".pov", "+O" + base + ".ppm", "+FP", "+W24", "+H24",
-                                     "-D", "-GA", "+WT1", "+L" + std::string(IncludeFolders::kDefault)};
+    std::vector<std::string> args{"+L" + std::string(IncludeFolders::kDefault)};
     if (!folder.empty())
         args.push_back("+L" + folder);
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int spawned = posix_spawnp(&pid, "povray", &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "";
-    const std::string image = ReadFile(base + ".ppm");
-    const size_t pixels = 24 * 24 * 3;
-    return image.size() >= pixels ? image.substr(image.size() - pixels) : "";
-}
-
-// The largest difference of a channel between two renders.
-int Worst(const std::string &a, const std::string &b)
-{
-    int worst = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        worst = std::max(worst, std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i]))));
-    return worst;
+    return RenderPovray("#version 3.7;\n" + globals + scene +
+                            "camera { location <0, 0, -3> look_at <0, 0, 0> angle 45 }\n"
+                            "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
+                            "sphere { <0, 0, 0>, 1 texture { KVN } }\n",
+                        base, 24, args)
+        .pixels;
 }
 
 TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
@@ -85,9 +58,10 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
     std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
 
     struct Case {
-        std::string name, original, ours;
-        std::string originalPixels, ourPixels;
+        std::string name, original, ours, exported;
+        std::string originalPixels, ourPixels, exportedPixels;
     };
+    TempDir dir;
     std::vector<Case> cases;
     size_t next = 0;
     for (const TextureImport::Entry &entry : import.Entries()) {
@@ -96,42 +70,52 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
         Texture &texture = *textures.at(next++);
         ASSERT_EQ(entry.importedAs, texture.name);
         const std::string file = entry.file.substr(entry.file.rfind('/') + 1);
-        std::string use;
-        switch (entry.kind) {
-        case SceneReader::Declaration::kTexture: use = entry.name; break;
-        case SceneReader::Declaration::kPigment: use = "pigment { " + entry.name + " }"; break;
-        case SceneReader::Declaration::kNormal: use = "normal { " + entry.name + " }"; break;
-        default: use = "finish { " + entry.name + " }"; break;
-        }
+        const auto use = [&](const std::string &name) {
+            switch (entry.kind) {
+            case SceneReader::Declaration::kTexture: return name;
+            case SceneReader::Declaration::kPigment: return "pigment { " + name + " }";
+            case SceneReader::Declaration::kNormal: return "normal { " + name + " }";
+            default: return "finish { " + name + " }";
+            }
+        };
+        // A texture's text is its declaration in the export: rendered once.
+        const std::string ours = entry.kind == SceneReader::Declaration::kTexture
+                                     ? ""
+                                     : std::string("#declare KVN =\n") + texture.Text(0);
         cases.push_back({entry.name,
-                         "#include \"colors.inc\"\n#include \"" + file + "\"\n#declare KVN = texture { " + use + " }\n",
-                         std::string("#declare KVN =\n") + texture.Text(0), "", ""});
+                         "#include \"colors.inc\"\n#include \"" + file + "\"\n#declare KVN = texture { " +
+                             use(entry.name) + " }\n",
+                         ours,
+                         "#include \"" + dir.File("export.inc") + "\"\n#declare KVN = texture { " +
+                             use(entry.importedAs) + " }\n",
+                         "", "", ""});
     }
-    // All the textures and pigments the standard files hold that the model
-    // can; fewer means the reader or the mapping lost some.
-    EXPECT_GE(cases.size(), 250u);
+    // All the declarations the standard files hold that the model can (525
+    // of them); fewer means the reader or the mapping lost some.
+    EXPECT_GE(cases.size(), 525u);
 
-    TempDir dir;
-    std::atomic<size_t> taken{0};
-    auto worker = [&] {
-        for (size_t i = taken++; i < cases.size(); i = taken++) {
-            const std::string base = dir.File("case" + std::to_string(i));
-            cases[i].originalPixels = Render(cases[i].original, base + "a");
+    std::vector<Texture *> exported;
+    for (const std::unique_ptr<Texture> &texture : textures)
+        exported.push_back(texture.get());
+    ASSERT_TRUE(LibraryInclude::Write(dir.File("export.inc"), exported, "test"));
+    InParallel(cases.size(), 6, [&](size_t i) {
+        const std::string base = dir.File("case" + std::to_string(i));
+        cases[i].originalPixels = Render(cases[i].original, base + "a");
+        if (!cases[i].ours.empty())
             cases[i].ourPixels = Render(cases[i].ours, base + "b");
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 6; ++t)
-        threads.emplace_back(worker);
-    for (std::thread &t : threads)
-        t.join();
+        cases[i].exportedPixels = Render(cases[i].exported, base + "c");
+    });
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.originalPixels.empty()) << c.original;
-        ASSERT_FALSE(c.ourPixels.empty()) << c.ours;
-        // One step of 255 is the rounding of a value kept in single precision.
-        EXPECT_LE(Worst(c.ourPixels, c.originalPixels), 1) << c.ours;
+        for (const auto &[text, pixels] : {std::pair(c.ours, c.ourPixels), std::pair(c.exported, c.exportedPixels)}) {
+            if (text.empty())
+                continue;
+            ASSERT_FALSE(pixels.empty()) << text;
+            // One step of 255 is the rounding of a value kept in single precision.
+            EXPECT_LE(WorstChannelDifference(pixels, c.originalPixels), 1) << text;
+        }
     }
 }
 
@@ -179,7 +163,7 @@ TEST(StandardIncludeRender, ImportedColoursLookAsInTheirFilesScene)
                                         c.editor.GlobalSettings());
         ASSERT_FALSE(theirs.empty());
         ASSERT_FALSE(ours.empty()) << textures[0]->Text(0);
-        EXPECT_LE(Worst(ours, theirs), 1) << textures[0]->Text(0);
+        EXPECT_LE(WorstChannelDifference(ours, theirs), 1) << textures[0]->Text(0);
     }
 }
 

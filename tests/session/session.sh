@@ -608,6 +608,18 @@ wait_until 15 "the title to show the imported Jade" window_shown '^Kelvane : Jad
 shot imported
 imported() { [[ -f $library_dir/textures/Jade.kvn && -f $library_dir/textures/Starfield.kvn ]]; }
 wait_until 15 "the imported textures to be saved" imported
+
+log "find a texture: Ctrl+F and a few letters, Down; Escape, then type-ahead in the tree"
+focus "$main"
+xdo key ctrl+f
+xdo type --delay 15 starf
+xdo key Down
+wait_until 15 "the search to make Starfield current" window_shown '^Kelvane : Starfield$'
+shot found
+xdo key ctrl+f
+xdo key Escape
+xdo type --delay 15 jade
+wait_until 15 "type-ahead in the whole tree to make Jade current" window_shown '^Kelvane : Jade$'
 quit_program
 
 log "passed in $((EPOCHSECONDS - started)) s"

@@ -122,7 +122,9 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
         EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, w, h));
         EXPECT_EQ(window->Menus()->Frame(), kit::Rect(0, 0, w, y0 - 1));
-        EXPECT_EQ(window->Tree()->Frame(), kit::Rect(0, y0, 180, h));
+        // The library column keeps its width down to the smallest window.
+        EXPECT_EQ(window->Library()->Frame(), kit::Rect(0, y0, 180, h));
+        EXPECT_EQ(window->LibrarySplitter()->Frame(), kit::Rect(181, y0, 185, h));
         const float column = size.column, preview = size.preview;
         EXPECT_EQ(window->PreviewArea()->Frame(), kit::Rect(w - column, y0, w, y0 + preview));
         // The text panel's scroller: the text view grown by the fancy border
@@ -130,7 +132,7 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         // the row of the panel's note and buttons below it.
         EXPECT_EQ(panel->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w, h));
         EXPECT_EQ(scroller->Frame(), kit::Rect(0, 0, column + 4, h - (y0 + preview - 1) - 32));
-        EXPECT_EQ(window->Editors().Frame(), kit::Rect(181, y0, w - column - 2, h));
+        EXPECT_EQ(window->Editors().Frame(), kit::Rect(186, y0, w - column - 2, h));
     }
     window->ResizeTo(100, 100);
     EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 666, 360));
@@ -148,6 +150,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
               (Items{"Undo", "Redo", "", "Copy", "Paste", "", "Duplicate", "Rename...", "Delete", "", "Move to group...",
                      "Rename group...", "Delete group", "", "Preferences..."}));
+    EXPECT_EQ(Labels(Submenu(window, "View")), (Items{"Find texture", "", "Tree", "Grid", "> Swatch size"}));
+    EXPECT_EQ(Labels(Submenu(window, "Swatch size")), (Items{"64 px", "96 px", "128 px"}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
@@ -176,6 +180,9 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Duplicate", 'D', MSG_DUPLICATE_TEXTURE, nullptr},
         {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
         {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
+        {"Find texture", 'F', MSG_FIND_TEXTURE, nullptr},
+        {"Tree", 0, MSG_SHOW_TREE, nullptr},
+        {"Grid", 0, MSG_SHOW_GRID, nullptr},
         {"Render", 'R', MSG_RENDER, nullptr},
         {"Walls", 0, MSG_TOGGLE_WALLS, nullptr},
         {"Floor", 0, MSG_TOGGLE_FLOOR, nullptr},
@@ -837,7 +844,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
         many += "#declare Amber" + std::to_string(i) + " = pigment { rgb 0.5 }\n";
     ASSERT_TRUE(testing_support::WriteFile(mine, "#declare Jade = texture { pigment { rgb <0, 0.6, 0.2> } }\n"
                                 "#declare Amber = pigment { rgbf <0.8, 0, 0.1, 0.5> }\n" + many +
-                                "#declare Stripes = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"));
+                                "#declare Stripes = texture { pigment { gradient <1, 1, 0> } }\n"));
     WriteLibrary({"Gold"});
     Start();
 
@@ -865,7 +872,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     const auto *summary = static_cast<kit::StringView *>(window->Commands().ImportReport()->FindView("summary"));
     EXPECT_STREQ(summary->Text(), "42 textures imported, 1 skipped");
     const auto *lines = static_cast<kit::TextView *>(window->Commands().ImportReport()->FindView("report"));
-    EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:43: skipped Stripes: layered textures"), std::string::npos);
+    EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:43: skipped Stripes: a gradient along another direction"), std::string::npos);
     // Escape closes it, as Enter does.
     QTest::keyClick(window->Commands().ImportReport(), Qt::Key_Escape);
     kit::DrainMessages();

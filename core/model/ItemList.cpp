@@ -1,0 +1,169 @@
+#include "model/ItemList.h"
+
+#include <cmath>
+
+#include "model/Color.h"
+#include "model/PovText.h"
+
+namespace {
+
+using Value = PovLanguage::Value;
+
+// How many values an item of that type holds, or -1 for a type no item of a
+// list can have.
+int CountOf(Value type)
+{
+    switch (type) {
+    case Value::kFlag:
+        return 0;
+    case Value::kFloat:
+    case Value::kInteger:
+        return 1;
+    case Value::kVector2:
+    case Value::kTypeAndFactor:
+        return 2;
+    case Value::kVector:
+        return 3;
+    case Value::kColor:
+        return 5;
+    case Value::kReflection:
+        return 10;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+bool ItemList::Has(const std::string &keyword) const
+{
+    for (const Item &item : items)
+        if (item.keyword == keyword)
+            return true;
+    return false;
+}
+
+const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const std::string &pattern) const
+{
+    if (keyword.empty())
+        return nullptr;  // a value written bare belongs to its pattern
+    if (part_ == Part::kFinish)
+        return PovLanguage::FinishItems().Find(keyword);
+    if (const PovLanguage::Item *item = PovLanguage::PatternModifiers().Find(keyword))
+        return item;
+    if (const PovLanguage::Item *item = PovLanguage::WaveForms().Find(keyword))
+        return item;
+    const PovLanguage::Pattern *own = PovLanguage::FindPattern(pattern, PovLanguage::Use(PovLanguage::kPigment |
+                                                                                          PovLanguage::kNormal));
+    return own != nullptr ? own->items.Find(keyword) : nullptr;
+}
+
+bool ItemList::Add(const std::string &keyword, const float *values, uint8_t count)
+{
+    // Any pattern's items may be added; Text writes only the pattern's own.
+    const PovLanguage::Item *item = Describe(keyword, "");
+    size_t patterns = 0;
+    const PovLanguage::Pattern *all = PovLanguage::Patterns(&patterns);
+    for (size_t i = 0; item == nullptr && part_ == Part::kPattern && i < patterns; ++i)
+        item = Describe(keyword, all[i].keyword);
+    if (item == nullptr || CountOf(item->type) != int(count))
+        return false;
+    Item added;
+    added.keyword = keyword;
+    for (uint8_t i = 0; i < count; ++i)
+        added.values[i] = values[i];
+    added.count = count;
+    items.push_back(added);
+    return true;
+}
+
+std::string ItemList::Text(signed char indent, const std::string &pattern) const
+{
+    const std::string prefix = PovText::Tabs(indent);
+    std::string text;
+    for (const Item &item : items) {
+        const PovLanguage::Item *described = Describe(item.keyword, pattern);
+        if (described == nullptr || CountOf(described->type) != int(item.count))
+            continue;
+        // A value outside what POV-Ray takes would stop it or make it warn;
+        // a colour's filter and transmit, and a fractal's factor, are free.
+        const uint8_t ranged = described->type == Value::kColor            ? 3
+                               : described->type == Value::kTypeAndFactor ? 1
+                               : described->type == Value::kReflection    ? 6
+                                                                          : item.count;
+        bool takes = true;
+        for (uint8_t i = 0; i < item.count; ++i)
+            takes = takes && std::isfinite(item.values[i]) &&
+                    (i >= ranged || (item.values[i] >= described->low && item.values[i] <= described->high));
+        if (!takes)
+            continue;
+        const float *v = item.values.data();
+        std::string value;
+        switch (described->type) {
+        case Value::kFlag:
+            break;
+        case Value::kInteger:
+            value = " " + std::to_string(int64_t(std::round(v[0])));
+            break;
+        case Value::kTypeAndFactor:
+            value = " " + std::to_string(int64_t(std::round(v[0]))) + ", " + PovText::Number(v[1]);
+            break;
+        case Value::kVector2:
+        case Value::kVector:
+            value = " " + PovText::Vector(v, item.count);
+            break;
+        case Value::kColor:
+            value = " " + Color(v[0], v[1], v[2], v[3], v[4]).Text(0);
+            break;
+        case Value::kReflection:
+            value = " { " + Color(v[0], v[1], v[2]).Text(0) + ", " + Color(v[3], v[4], v[5]).Text(0);
+            for (int i = 0; i < 4; ++i) {
+                const PovLanguage::Item &part = PovLanguage::ReflectionItems().first[2 + i];
+                if (v[6 + i] != float(part.byDefault[0]))
+                    value += std::string(" ") + part.keyword + " " + PovText::Number(v[6 + i]);
+            }
+            value += " }";
+            break;
+        default:
+            value = " " + PovText::Number(v[0]);
+            break;
+        }
+        text += prefix + item.keyword + value + "\n";
+    }
+    return text;
+}
+
+kit::Message ItemList::Flatten() const
+{
+    kit::Message message(kArchiveCode);
+    for (const Item &item : items) {
+        kit::Message archived(kItemArchiveCode);
+        archived.AddString("keyword", item.keyword);
+        for (uint8_t i = 0; i < item.count; ++i)
+            archived.AddFloat("v", item.values[i]);
+        message.AddMessage("item", archived);
+    }
+    return message;
+}
+
+int32_t ItemList::Unflatten(const kit::Message *message)
+{
+    if (message == nullptr || message->what != kArchiveCode)
+        return -1;
+    for (int32_t i = 0;; ++i) {
+        const kit::Message *archived = message->MessageAt("item", i);
+        if (archived == nullptr)
+            break;
+        std::string keyword;
+        if (archived->what != kItemArchiveCode || archived->FindString("keyword", &keyword) != kit::kOk)
+            continue;
+        const int32_t count = archived->CountValues("v", kit::kFloatType);
+        if (count < 0 || count > 10)
+            continue;
+        float values[10] = {};
+        for (int32_t v = 0; v < count; ++v)
+            archived->FindFloat("v", v, &values[v]);
+        Add(keyword, values, uint8_t(count));
+    }
+    return 0;
+}

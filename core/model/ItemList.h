@@ -1,0 +1,81 @@
+#pragma once
+// Items of POV-Ray's texture language (model/PovLanguage) that a part holds
+// beyond its own fields: a colored ambient, a turbulence that differs by
+// axis, a wave form, agate_turb... Each is written after the part's own
+// lines, in the order held, formatted as the language describes it; a part
+// whose item has the keyword of one of its own lines leaves that line out,
+// so POV-Ray reads the value once.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/Message.h"
+#include "model/PovLanguage.h"
+#include "model/TransformList.h"
+
+class ItemList {
+public:
+    static constexpr uint32_t kArchiveCode = 13;
+    static constexpr uint32_t kItemArchiveCode = 14;
+
+    struct Item {
+        std::string keyword;
+        // A number in the first, a vector in three, a colour in five (red,
+        // green, blue, filter, transmit), a reflection in ten (the least and
+        // the most rgb, fresnel, falloff, exponent, metallic); none for a flag.
+        std::array<float, 10> values{};
+        uint8_t count = 0;
+    };
+
+    // Where the keywords come from: every item must be one of these.
+    enum class Part : uint8_t { kPattern, kFinish };
+
+    explicit ItemList(Part part) : part_(part) {}
+
+    std::vector<Item> items;
+
+    bool empty() const { return items.empty(); }
+    bool Has(const std::string &keyword) const;
+    // The language's description of `keyword` in this part, for a pattern
+    // of that keyword ("" for a finish), or null when it has no such item.
+    const PovLanguage::Item *Describe(const std::string &keyword, const std::string &pattern) const;
+    // Adds an item when `count` values fit the type of such an item of
+    // some pattern of the part; false (nothing added) otherwise.
+    bool Add(const std::string &keyword, const float *values, uint8_t count);
+
+    // One line per item after `indent` TABs, for a pattern of that keyword
+    // ("" for a finish). An item the pattern has no such item for, or with
+    // a value POV-Ray could not read (NaN, an infinity) or does not take
+    // (outside the language's range for it), is left out.
+    std::string Text(signed char indent, const std::string &pattern) const;
+
+    kit::Message Flatten() const;
+    // Adds the archived items after those held; an item whose keyword is
+    // not one of the part's is dropped: the keyword becomes scene code.
+    int32_t Unflatten(const kit::Message *message);
+
+private:
+    Part part_;
+};
+
+// The items of a pigment or a normal, and of a finish.
+class PatternItems : public ItemList {
+public:
+    PatternItems() : ItemList(Part::kPattern) {}
+};
+class FinishItems : public ItemList {
+public:
+    FinishItems() : ItemList(Part::kFinish) {}
+};
+
+// What a pigment or a normal holds beyond its fields.
+struct PatternExtras {
+    // Applied after rotate, scale and translate, in order.
+    TransformList transforms;
+    // The language's items (a turbulence that differs by axis, a wave
+    // form, ...), written after the fields.
+    PatternItems items;
+    bool empty() const { return transforms.empty() && items.empty(); }
+};
