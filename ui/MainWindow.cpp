@@ -216,6 +216,8 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
 MainWindow::~MainWindow()
 {
     session_->RemoveObserver(this);
+    // A window of its own, made on the first Edit > Preferences...
+    delete preferences_.data();
     groups_.reset();
     commands_.reset();
     preview_.reset();
