@@ -1,92 +1,68 @@
 #include "app/KelvaneApp.h"
 
-#include <QUrl>
-
-#include <algorithm>
-#include <cstdio>
-#include <unordered_map>
-
-#include "kit/KrDebug.h"
-#include "library/LibraryReader.h"
-#include "settings/KrTexPrefs.h"
 #include "colormap/ColorMapEditor.h"
-#include "edit/EditSession.h"
+#include "dialogs/AboutWindow.h"
+#include "dialogs/HelpPages.h"
 #include "kit/Alert.h"
-#include "kit/Desktop.h"
-#include "kit/Directories.h"
-#include "model/LibraryInclude.h"
-#include "model/Texture.h"
-#include "render/PovInvoker.h"
+#include "kit/KrDebug.h"
+#include "library/SaveBatch.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
-#include "dialogs/HelpWindow.h"
-#include "dialogs/AboutWindow.h"
-#include "dialogs/ExportWindow.h"
-#include "ui/MainWindow.h"
-
-KelvaneApp *app = nullptr;
 
 KelvaneApp::KelvaneApp(const std::string &programDirectory)
-    : KelvaneApp(programDirectory, programDirectory, programDirectory + "/textures")
+    : KelvaneApp(programDirectory, programDirectory + "/textures")
 {
 }
 
-KelvaneApp::KelvaneApp(const std::string &programDirectory, const std::string &sharedDirectory,
-                   const std::string &libraryDirectory)
+KelvaneApp::KelvaneApp(const std::string &sharedDirectory, const std::string &libraryDirectory)
     : kit::Application(kSignature),
-      appDirectory(programDirectory),
-      sharedDirectory(sharedDirectory),
-      library_(libraryDirectory),
-      session_(std::make_unique<EditSession>(&textures))
+      files_(sharedDirectory),
+      document_(std::make_unique<LibraryDocument>(libraryDirectory, kRelease)),
+      help_(std::make_unique<HelpPages>(files_))
 {
-    app = this;
-    // Listing a large library folder takes as long as making the window:
-    // both go on side by side.
-    opening_ = std::thread([this] {
-        library_.Open([this](size_t entries) {
-            std::lock_guard<std::mutex> lock(listingMutex_);
-            entriesListed_ = entries;
-            listingProgress_.notify_all();
-        });
-        std::lock_guard<std::mutex> lock(listingMutex_);
-        listed_ = true;
-        listingProgress_.notify_all();
-    });
-    session_->AddObserver(this);
+    // The library is saved kSaveDelayMs after the last edit (at most
+    // kLongestSaveDelayMs after the first), the settings kSettingsDelayMs
+    // after their last change.
+    document_->SetChangeListener([this] { PlanSave(); });
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
-    StartUp();
-}
+    settings_.Change([](KrTexPrefs &value) { value.Read(); });
+    settings_.SetListener([this] { settingsTimer_.start(); });
+    settingsTimer_.setSingleShot(true);
+    settingsTimer_.setInterval(kSettingsDelayMs);
+    QObject::connect(&settingsTimer_, &QTimer::timeout, [this] { WriteSettings(); });
 
-TextureLibrary &KelvaneApp::Library()
-{
-    if (opening_.joinable())
-        opening_.join();
-    return library_;
-}
-
-void KelvaneApp::StartUp()
-{
-    prefs = new KrTexPrefs();
-    prefs->Read();
     // A killed run of the program leaves its work folder; ours is made by
     // the first render.
     WorkFolder::RemoveStale();
 
-    // The renderer exists before any window that could start a render.
-    povInvoker = new PovInvoker();
     // The scene is a file of preview-scenes/, whatever the settings file says.
-    povInvoker->SetFilename(ScenePath(prefs->renderScene).c_str());
-    povInvoker->SetWidth(prefs->renderWidth);
-    povInvoker->SetHeight(prefs->renderHeight);
-    povInvoker->SetAntiAlias(prefs->renderAntialias);
-    povInvoker->SetQuality(prefs->renderQuality);
-    povInvoker->SetOutputFormat(0);
+    const KrTexPrefs &prefs = settings_.Get();
+    renderSettings_.SetFilename(files_.ScenePath(prefs.renderScene).c_str());
+    renderSettings_.SetWidth(prefs.renderWidth);
+    renderSettings_.SetHeight(prefs.renderHeight);
+    renderSettings_.SetAntiAlias(prefs.renderAntialias);
+    renderSettings_.SetQuality(prefs.renderQuality);
+    renderSettings_.SetOutputFormat(0);
 
     // Made before the main window shows, whose views open it; it stays
     // hidden until then.
-    colorMapWindow = new ColorMapEditor(kit::Rect(400, 200, 667, 520), session_.get());
+    colorMapWindow = new ColorMapEditor(kit::Rect(400, 200, 667, 520), Session());
+}
+
+MainWindow::Parts KelvaneApp::WindowParts()
+{
+    MainWindow::Parts parts;
+    parts.document = document_.get();
+    parts.settings = &settings_;
+    parts.renderSettings = &renderSettings_;
+    parts.files = &files_;
+    parts.help = help_.get();
+    parts.colorMapEditor = colorMapWindow;
+    parts.saveLibrary = [this](std::string *error) { return SaveTextures(error); };
+    parts.release = kRelease;
+    return parts;
 }
 
 void KelvaneApp::OpenMainWindow()
@@ -94,7 +70,8 @@ void KelvaneApp::OpenMainWindow()
     if (mainWindow != nullptr)
         return;
     // The saved frame may be of another screen layout.
-    mainWindow = new MainWindow(kit::Window::OnScreen(prefs->GetFrame()), session_.get());
+    mainWindow = new MainWindow(kit::Window::OnScreen(settings_.Get().GetFrame()), WindowParts());
+    QObject::connect(mainWindow, &QObject::destroyed, [this] { mainWindow = nullptr; });
     mainWindow->Show();
 }
 
@@ -114,53 +91,22 @@ KelvaneApp::~KelvaneApp()
     // the renderer.
     delete mainWindow;
     delete aboutWindow.data();
-    delete helpWindow;
+    help_.reset();
     delete colorMapWindow;
-    reader_.reset();
-    Library();  // the listing is over
-    // The steps own the textures that are out of the library.
-    session_->RemoveObserver(this);
-    session_.reset();
-    for (Texture *texture : textures)
-        delete texture;
-    prefs->Write();
-    delete prefs;
-    delete povInvoker;
+    FinishBackgroundSave(nullptr);
+    document_.reset();
+    WriteSettings();
     // The windows' renders were stopped as they went; their folders go with
     // them, then ours.
     RenderJob::WaitForEndedJobs();
     WorkFolder::Remove();
-    if (app == this)
-        app = nullptr;
 }
 
-std::string KelvaneApp::SharedPath(const std::string &relative) const { return sharedDirectory + "/" + relative; }
-
-std::string KelvaneApp::ScenePath(const std::string &name) const
+void KelvaneApp::WriteSettings()
 {
-    return SharedPath("preview-scenes/" + kit::LeafName(name));
-}
-
-void KelvaneApp::MessageReceived(kit::Message *message)
-{
-    switch (message->what) {
-    case MSG_SHOW_HELP:
-        ShowHelp();
-        break;
-    case MSG_SHOW_TUTORIAL:
-        ShowTutorial();
-        break;
-    default:
-        kit::Application::MessageReceived(message);
-    }
-}
-
-void KelvaneApp::RefsReceived(kit::Message *message)
-{
-    // The image panel names the view that opened it; hand the reply over.
-    void *handler = nullptr;
-    if (message->FindPointer("handler", &handler) == kit::kOk && handler != nullptr)
-        kit::PostMessage(static_cast<kit::Handler *>(handler), *message);
+    settingsTimer_.stop();
+    KrTexPrefs value = settings_.Get();
+    value.Write();
 }
 
 bool KelvaneApp::QuitRequested() { return mainWindow == nullptr || mainWindow->QuitRequested(); }
@@ -168,7 +114,7 @@ bool KelvaneApp::QuitRequested() { return mainWindow == nullptr || mainWindow->Q
 void KelvaneApp::AboutRequested()
 {
     if (aboutWindow == nullptr)
-        aboutWindow = new AboutWindow();
+        aboutWindow = new AboutWindow(&settings_, help_.get());
     if (mainWindow != nullptr) {
         const kit::Rect frame = mainWindow->Frame();
         aboutWindow->MoveTo(frame.left + 30, frame.top + 80);
@@ -176,150 +122,89 @@ void KelvaneApp::AboutRequested()
     aboutWindow->Show();
 }
 
-Texture *KelvaneApp::AddTexture(const char *name)
+void KelvaneApp::PlanSave()
 {
-    Texture *texture = new Texture(name);
-    textures.push_back(texture);
-    return texture;
-}
-
-void KelvaneApp::SessionChanged(const EditChange &change)
-{
-    if (change.texture == nullptr || (change.what & (Edit::kContent | Edit::kName | Edit::kAdded | Edit::kRemoved)) == 0)
+    if (!saveTimer_.isActive())
+        firstUnsaved_.start();
+    else if (firstUnsaved_.elapsed() + kSaveDelayMs > kLongestSaveDelayMs)
         return;
-    if (change.what & Edit::kRemoved)
-        Library().Forget(change.texture);  // its file goes at the next save
-    else
-        Library().MarkChanged(change.texture);
     saveTimer_.start();
-}
-
-void KelvaneApp::LoadTextures()
-{
-    readingStarted_ = true;
-    Library().Load(&textures);
-    reader_.reset();
-}
-
-bool KelvaneApp::LibraryListed(bool wait)
-{
-    std::unique_lock<std::mutex> lock(listingMutex_);
-    if (wait)
-        listingProgress_.wait(lock, [this] { return listed_ || entriesListed_ >= readInBackgroundFrom; });
-    return listed_;
-}
-
-const std::vector<std::string> &KelvaneApp::OpenLibrary()
-{
-    return Library().ListedFiles();
-}
-
-bool KelvaneApp::ReadsInBackground()
-{
-    return Library().ListedFiles().size() >= readInBackgroundFrom;
-}
-
-void KelvaneApp::StartReading()
-{
-    if (readingStarted_)
-        return;
-    readingStarted_ = true;
-    TextureLibrary &library = Library();
-    const std::vector<std::string> &files = library.ListedFiles();
-    if (files.size() < readInBackgroundFrom) {
-        library.Load(&textures);
-        return;
-    }
-    std::vector<size_t> unread;
-    for (size_t i = 0; i < files.size(); ++i)
-        if (library.IsUnread(files[i]))
-            unread.push_back(i);
-    reader_ = std::make_unique<LibraryReader>(library, std::move(unread));
-}
-
-Texture *KelvaneApp::TextureOfFile(size_t index)
-{
-    TextureLibrary &library = Library();
-    const std::string &file = library.ListedFiles().at(index);
-    if (!library.IsUnread(file))
-        return library.TextureOf(file);
-    Texture *texture = library.Adopt(file, library.Read(file));
-    if (texture != nullptr)
-        textures.push_back(texture);
-    return texture;
-}
-
-std::vector<std::pair<size_t, Texture *>> KelvaneApp::TakeReadTextures(bool wait)
-{
-    std::vector<std::pair<size_t, Texture *>> taken;
-    if (reader_ == nullptr)
-        return taken;
-    TextureLibrary &library = Library();
-    const std::vector<std::string> &files = library.ListedFiles();
-    for (LibraryReader::Result &result : reader_->Take(wait)) {
-        const std::string &file = files[result.index];
-        // A file read on demand meanwhile keeps the texture it gave.
-        if (library.IsUnread(file)) {
-            if (Texture *texture = library.Adopt(file, std::move(result.read)))
-                textures.push_back(texture);
-        }
-        taken.emplace_back(result.index, library.TextureOf(file));
-    }
-    if (reader_->Done()) {
-        reader_.reset();
-        // In the order a whole read gives, for the library include and
-        // whoever goes through the library: the listing's, then the textures
-        // made since.
-        std::unordered_map<const Texture *, size_t> place;
-        for (size_t i = 0; i < files.size(); ++i)
-            if (const Texture *texture = library.TextureOf(files[i]))
-                place.emplace(texture, i);
-        auto placeOf = [&](const Texture *texture) {
-            auto found = place.find(texture);
-            return found != place.end() ? found->second : files.size();
-        };
-        std::stable_sort(textures.begin(), textures.end(),
-                         [&](const Texture *a, const Texture *b) { return placeOf(a) < placeOf(b); });
-    }
-    return taken;
 }
 
 bool KelvaneApp::SaveTextures(std::string *errorText)
 {
     saveTimer_.stop();
-    return Library().Save(textures, errorText);
+    saveAgain_ = false;
+    // What the timer's save could not write is changed again and goes now.
+    FinishBackgroundSave(nullptr);
+    const bool saved = document_->Save(errorText);
+    TellConflicts();
+    return saved;
 }
 
 void KelvaneApp::SaveSettledEdits()
 {
-    std::string error;
-    if (!SaveTextures(&error))
-        KrWarning("The library could not be saved: %s", error.c_str());
-}
-
-bool KelvaneApp::ExportTexturesToTextFile(const char *path)
-{
-    if (path == nullptr)
-        return false;
-    // Textures still to be read belong in it too.
-    StartReading();
-    TakeReadTextures(true);
-    std::vector<LibraryInclude::Renamed> renamed;
-    const bool written = LibraryInclude::Write(path, textures, kRelease, &renamed);
-    LibraryInclude::WarnRenamed(renamed);
-    return written;
-}
-
-void KelvaneApp::OpenHelpPage(const char *page)
-{
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(SharedPath(std::string("help/") + page)));
-    if (kit::OpenUrl(url.toEncoded().constData()))
+    saveAgain_ = saver_.joinable();
+    if (saveAgain_)
         return;
-    if (helpWindow == nullptr)
-        helpWindow = new HelpWindow();
-    helpWindow->ShowPage(url);
+    // Only the encoding reads the textures; the files, their flushes and the
+    // journal are written off the GUI thread.
+    saving_ = document_->BeginSave();
+    SaveBatch *batch = saving_.get();
+    kit::Message done(MSG_LIBRARY_SAVED);
+    done.AddInt32("save", int32_t(++saveNumber_));
+    saver_ = std::thread([this, batch, done] {
+        batch->Write();
+        kit::PostMessage(this, done);
+    });
 }
 
-void KelvaneApp::ShowHelp() { OpenHelpPage("KVNHelp.html"); }
+bool KelvaneApp::FinishBackgroundSave(std::string *errorText)
+{
+    if (!saver_.joinable())
+        return true;
+    saver_.join();
+    return document_->EndSave(std::move(saving_), errorText);
+}
 
-void KelvaneApp::ShowTutorial() { OpenHelpPage("KVNTutorial.html"); }
+void KelvaneApp::TellConflicts()
+{
+    // Another window's save of the same texture is kept beside this one.
+    const std::vector<std::string> &conflicts = document_->Library().Conflicts();
+    if (conflicts.empty())
+        return;
+    std::string text;
+    for (size_t i = 0; i < conflicts.size() && i < 8; ++i)
+        text += (text.empty() ? "" : "\n") + conflicts[i];
+    if (conflicts.size() > 8)
+        text += "\nand " + std::to_string(conflicts.size() - 8) + " more.";
+    kit::Alert alert("Saved by another program too", text.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
+    alert.Go();
+}
+
+void KelvaneApp::MessageReceived(kit::Message *message)
+{
+    if (message->what != MSG_LIBRARY_SAVED) {
+        kit::Application::MessageReceived(message);
+        return;
+    }
+    // A save finished by SaveTextures meanwhile was taken in there.
+    int32_t number = 0;
+    message->FindInt32("save", &number);
+    if (!saver_.joinable() || uint32_t(number) != saveNumber_)
+        return;
+    std::string error;
+    if (!FinishBackgroundSave(&error)) {
+        KrWarning("The library could not be saved: %s", error.c_str());
+        if (error != saveFailure_) {
+            saveFailure_ = error;
+            kit::Alert alert("Save failed", error.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
+            alert.Go();
+        }
+    } else {
+        saveFailure_.clear();
+    }
+    TellConflicts();
+    if (saveAgain_)
+        SaveSettledEdits();
+}

@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     if (!note.empty())
         fprintf(stderr, "kelvane: %s\n", note.c_str());
 
-    KelvaneApp *application = new KelvaneApp(programDirectory, kit::SharedFilesDirectory(programDirectory), library);
+    KelvaneApp *application = new KelvaneApp(kit::SharedFilesDirectory(programDirectory), library);
     application->startNote = note;
     application->Run();
     delete application;

@@ -27,7 +27,10 @@
 #include "render/Preview.h"
 #include "render/RenderJob.h"
 #include "ui/PreviewView.h"
+#include "ui/EditorHost.h"
+#include "ui/LibraryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewController.h"
 
 extern char **environ;
 
@@ -78,7 +81,7 @@ inline std::string ProgramDirectory(const std::string &tag, int count, const std
     std::vector<Texture *> textures;
     for (int i = 0; i < count; ++i)
         textures.push_back(make(i));
-    TextureLibrary(directory + "/textures").Save(textures, nullptr);
+    TextureLibrary(directory + "/textures").Save(textures, nullptr, nullptr);
     for (Texture *texture : textures)
         delete texture;
     return directory;
@@ -118,11 +121,11 @@ inline std::vector<std::string> PreviewCommandLine(const std::string &directory,
         application->OpenMainWindow();
         MainWindow *window = application->mainWindow;
         kit::DrainMessages();
-        while (window->preview->IsBusy())
+        while (window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window->RenderPreview();
-        request = window->preview->Job()->Request();
-        while (window->preview->IsBusy())
+        window->Previewing().Render();
+        request = window->Previewing().Renderer().Job()->Request();
+        while (window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const std::string folder = directory + "/bare-run";

@@ -69,7 +69,7 @@ void BM_SaveLibrary(benchmark::State &state)
         TextureLibrary library(directory);
         state.ResumeTiming();
         std::string error;
-        if (!library.Save(textures, &error))
+        if (!library.Save(textures, nullptr, &error))
             state.SkipWithError(error.c_str());
     }
     state.counters["per_texture"] =
@@ -85,7 +85,7 @@ void BM_LoadLibrary(benchmark::State &state)
     const std::string directory = FreshDirectory("load");
     {
         std::vector<Texture *> textures = MakeTextures(count);
-        TextureLibrary(directory).Save(textures, nullptr);
+        TextureLibrary(directory).Save(textures, nullptr, nullptr);
         Free(textures);
     }
     for (auto _ : state) {
@@ -111,7 +111,7 @@ void BM_SaveAfterOneEdit(benchmark::State &state)
     const std::string directory = FreshDirectory("edit");
     {
         std::vector<Texture *> textures = MakeTextures(count);
-        TextureLibrary(directory).Save(textures, nullptr);
+        TextureLibrary(directory).Save(textures, nullptr, nullptr);
         Free(textures);
     }
     TextureLibrary library(directory);
@@ -119,9 +119,9 @@ void BM_SaveAfterOneEdit(benchmark::State &state)
     library.Load(&loaded);
     for (auto _ : state) {
         loaded[0]->finish->phong += 0.001f;
-        library.MarkChanged(loaded[0]);
+        TextureLibrary::ChangedTextures changed{loaded[0]};
         std::string error;
-        if (!library.Save(loaded, &error))
+        if (!library.Save(loaded, &changed, &error))
             state.SkipWithError(error.c_str());
     }
     state.counters["per_texture"] =

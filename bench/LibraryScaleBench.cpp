@@ -1,7 +1,8 @@
 // How the program scales with the size of the library: for libraries of 1,
 // 1,000, 10,000 and 100,000 textures, the time to a window that answers a
-// key, the time until every texture is read, the peak resident size, a save
-// after one edit, and a quit with nothing left to save. Each is measured in
+// key, the time until every texture is read, the peak resident size, the
+// run's first save (which also writes the library's include file whole), a
+// save after one more edit, and a quit with nothing left to save. Each is measured in
 // fresh processes (this program started again for one run, as a user starts
 // the real one) and, for the start-up, also in a warm loop inside one
 // process. The report gives every figure as a ratio to the 1-texture one of
@@ -36,10 +37,15 @@
 #include "bench/BenchTextures.h"
 #include "kit/Handler.h"
 #include "kit/KrDebug.h"
+#include "edit/EditSession.h"
+#include "edit/TextureField.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/EditorHost.h"
+#include "ui/LibraryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewController.h"
 
 extern char **environ;
 
@@ -95,6 +101,7 @@ struct Figures {
     double save = 0;        // ms of a save after one edit
     double quit = 0;        // ms from the quit to the application gone
     double peakMiB = 0;     // peak resident size of the process
+    double firstSave = 0;   // ms of the run's first save, which also writes library.inc whole
 };
 
 // One start of the program in this process: up to a responsive window, every
@@ -108,25 +115,29 @@ bool RunOnce(const std::string &directory, int count, bool all, Clock::time_poin
     if (!WaitUntilAnswering(window))
         return false;
     figures->responsive = MsSince(start);
-    while (!window->treeView->ShowsLibrary())
+    while (!window->Tree()->ShowsLibrary())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->named = MsSince(start);
-    while (!window->treeView->ShowsEveryTexture())
+    while (!window->Tree()->ShowsEveryTexture())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures->allRead = MsSince(start);
     // Said here, so that a short count is told apart from the other failures.
-    if (int(application->textures.size()) != count) {
-        fprintf(stderr, "%zu of %d textures read\n", application->textures.size(), count);
+    if (int(application->Document().Textures().size()) != count) {
+        fprintf(stderr, "%zu of %d textures read\n", application->Document().Textures().size(), count);
         return false;
     }
     if (all) {
-        Texture *edited = application->textures[application->textures.size() / 2];
-        edited->finish->phong = 0.25f;
-        application->Library().MarkChanged(edited);
-        const Clock::time_point save = Clock::now();
-        if (!application->SaveTextures())
-            return false;
-        figures->save = MsSince(save);
+        // The first save reads every file for the include; the next ones
+        // only what changed.
+        for (double *figure : {&figures->firstSave, &figures->save}) {
+            Texture *edited = application->Document().Textures()[application->Document().Textures().size() / 2];
+            application->Session()->Select(edited);
+            application->Session()->Set("Phong", &InFinish<&Finish::phong>, edited->finish->phong == 0.25f ? 0.5f : 0.25f);
+            const Clock::time_point save = Clock::now();
+            if (!application->SaveTextures())
+                return false;
+            *figure = MsSince(save);
+        }
         const Clock::time_point quit = Clock::now();
         if (!window->QuitRequested())
             return false;
@@ -147,8 +158,8 @@ int RunChild(const std::string &directory, int count, Clock::time_point start, i
 {
     Figures figures;
     const bool ran = RunOnce(directory, count, true, start, &figures);
-    dprintf(fd, "%d %f %f %f %f %f %f\n", ran ? 1 : 0, figures.responsive, figures.named, figures.allRead,
-            figures.save, figures.quit, figures.peakMiB);
+    dprintf(fd, "%d %f %f %f %f %f %f %f\n", ran ? 1 : 0, figures.responsive, figures.named, figures.allRead,
+            figures.save, figures.quit, figures.peakMiB, figures.firstSave);
     return ran ? 0 : 1;
 }
 
@@ -180,8 +191,8 @@ bool RunFresh(const std::string &self, const std::string &directory, int count, 
     int status = 0;
     waitpid(pid, &status, 0);
     int ran = 0;
-    return sscanf(report.c_str(), "%d %lf %lf %lf %lf %lf %lf", &ran, &figures->responsive, &figures->named,
-                  &figures->allRead, &figures->save, &figures->quit, &figures->peakMiB) == 7 &&
+    return sscanf(report.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf", &ran, &figures->responsive, &figures->named,
+                  &figures->allRead, &figures->save, &figures->quit, &figures->peakMiB, &figures->firstSave) == 8 &&
            ran == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -222,7 +233,7 @@ int main(int argc, char **argv)
     for (int count = 1; count <= largest; count = count == 1 ? 1000 : count * 10) {
         const std::string directory = ProgramDirectory(count);
         Row row{count, {}, {}};
-        std::vector<double> responsive, named, allRead, save, quit, peak;
+        std::vector<double> responsive, named, allRead, save, quit, peak, firstSave;
         for (int run = 0; run < runs; ++run) {
             Figures figures;
             if (!RunFresh(self, directory, count, &figures)) {
@@ -235,8 +246,10 @@ int main(int argc, char **argv)
             save.push_back(figures.save);
             quit.push_back(figures.quit);
             peak.push_back(figures.peakMiB);
+            firstSave.push_back(figures.firstSave);
         }
-        row.fresh = {Median(responsive), Median(named), Median(allRead), Median(save), Median(quit), Median(peak)};
+        row.fresh = {Median(responsive), Median(named),  Median(allRead), Median(save),
+                     Median(quit),       Median(peak),   Median(firstSave)};
 
         // The warm loop: one process, the application made again each time.
         {
@@ -274,15 +287,16 @@ int main(int argc, char **argv)
         return std::string(text);
     };
     printf("| textures | responsive, fresh | responsive, warm | names shown, fresh | names shown, warm | all read, "
-           "fresh | peak resident | save after one edit | quit |\n|---|---|---|---|---|---|---|---|---|\n");
+           "fresh | peak resident | first save | save after one edit | quit |\n|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Row &row : rows)
-        printf("| %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.count,
+        printf("| %d | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.count,
                cell(row.fresh.responsive, one.fresh.responsive, "ms").c_str(),
                cell(row.warm.responsive, one.warm.responsive, "ms").c_str(),
                cell(row.fresh.named, one.fresh.named, "ms").c_str(),
                cell(row.warm.named, one.warm.named, "ms").c_str(),
                cell(row.fresh.allRead, one.fresh.allRead, "ms").c_str(),
                cell(row.fresh.peakMiB, one.fresh.peakMiB, "MiB").c_str(),
+               cell(row.fresh.firstSave, one.fresh.firstSave, "ms").c_str(),
                cell(row.fresh.save, one.fresh.save, "ms").c_str(), cell(row.fresh.quit, one.fresh.quit, "ms").c_str());
     return 0;
 }

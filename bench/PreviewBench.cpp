@@ -82,7 +82,7 @@ public:
         window = application->mainWindow;
         bench::WaitUntilExposed(window);
         kit::DrainMessages();
-        while (application->Session()->Current() == nullptr || window->preview->IsBusy())
+        while (application->Session()->Current() == nullptr || window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     ~Program()
@@ -100,10 +100,10 @@ public:
     // Until the preview has shown the image of the last edit, painted.
     bool WaitForImage()
     {
-        while (window->preview->IsBusy())
+        while (window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
-        return window->renderView->bitmap != nullptr;
+        return window->PreviewArea()->bitmap != nullptr;
     }
 
     std::unique_ptr<KelvaneApp> application;
@@ -217,7 +217,7 @@ void BM_GuiStallDuringLiveRenders(benchmark::State &state)
     {
         Program program(directory);
         for (auto _ : state) {
-            const int32_t runsBefore = program.window->preview->RunsStarted();
+            const int32_t runsBefore = program.window->Previewing().Renderer().RunsStarted();
             StallMeter meter;
             const Clock::time_point start = Clock::now();
             for (int i = 0; i < 100; ++i) {
@@ -236,7 +236,7 @@ void BM_GuiStallDuringLiveRenders(benchmark::State &state)
             longest = std::max(longest, meter.LongestMs());
             busiest = std::max(busiest, meter.BusiestMs());
             over16 = meter.GapsOver16Ms();
-            runs = program.window->preview->RunsStarted() - runsBefore;
+            runs = program.window->Previewing().Renderer().RunsStarted() - runsBefore;
         }
     }
     std::filesystem::remove_all(directory);
@@ -266,7 +266,7 @@ void BM_Soak(benchmark::State &state)
         for (int i = 1; i <= 1000; ++i) {
             // Render, not an edit: an edit would also grow the undo
             // history, which is kept on purpose.
-            program.window->RenderPreview();
+            program.window->Previewing().Render();
             if (!program.WaitForImage()) {
                 state.SkipWithError("a render failed");
                 break;

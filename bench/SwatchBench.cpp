@@ -115,20 +115,20 @@ void BM_StartUpWarmSwatches(benchmark::State &state)
         // The rest of the library is read in the background, then the
         // fill-in walks it.
         const Clock::time_point shown = Clock::now();
-        TextureSwatches &swatches = *window->treeView->swatches;
+        TextureSwatches &swatches = *window->Tree()->swatches;
         const auto pass = [&] {
             const Clock::time_point begin = Clock::now();
             QApplication::processEvents();
             longest = std::max(longest, bench::Seconds(begin));
         };
-        while (application->ReadingTextures())
+        while (application->Document().Reading())
             pass();
-        window->treeView->ReadAllTextures();  // nothing left to wait for: starts the fill-in
+        window->Tree()->ReadAllTextures();  // nothing left to wait for: starts the fill-in
         while (swatches.FillingIn())
             pass();
         fillIn = std::max(fillIn, bench::Seconds(shown));
         runs = std::max(runs, swatches.Renderer().RunCount());
-        if (int(application->textures.size()) != count)
+        if (int(application->Document().Textures().size()) != count)
             state.SkipWithError("the library was not loaded");
         application.reset();
     }
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < std::max(atoi(argv[3]), 0); ++i)
             textures.push_back(bench::VariedTexture(i));
         std::string error;
-        const bool saved = TextureLibrary(directory + "/textures").Save(textures, &error);
+        const bool saved = TextureLibrary(directory + "/textures").Save(textures, nullptr, &error);
         for (Texture *texture : textures)
             delete texture;
         if (!saved)

@@ -92,9 +92,11 @@ void BM_UndoSteps(benchmark::State &state)
     size_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<Texture *> library{MakeTexture()};
-        auto session = std::make_unique<EditSession>(&library);
-        session->Select(library[0]);
+        auto library = std::make_unique<TextureList>();
+        Texture *texture = MakeTexture();
+        library->Insert(texture, library->NewPlace());
+        auto session = std::make_unique<EditSession>(library.get());
+        session->Select(texture);
         const long long heapBefore = heapBytes;
         state.ResumeTiming();
 
@@ -105,8 +107,7 @@ void BM_UndoSteps(benchmark::State &state)
         heldBytes = heapBytes - heapBefore;
         steps = session->UndoCount();
         session.reset();
-        for (Texture *texture : library)
-            delete texture;
+        library.reset();
         state.ResumeTiming();
     }
     state.counters["steps"] = double(steps);

@@ -1,6 +1,7 @@
 #include "cli/CommandContext.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -9,8 +10,12 @@
 #include "model/Texture.h"
 #include "settings/KrTexPrefs.h"
 
-CommandContext::CommandContext(const QCommandLineParser &parser, QStringList arguments, std::string libraryDirectory)
-    : parser_(parser), arguments_(std::move(arguments)), libraryDirectory_(std::move(libraryDirectory))
+CommandContext::CommandContext(const QCommandLineParser &parser, QStringList arguments, std::string libraryDirectory,
+                               bool defaultLibrary)
+    : parser_(parser),
+      arguments_(std::move(arguments)),
+      libraryDirectory_(std::move(libraryDirectory)),
+      defaultLibrary_(defaultLibrary)
 {
 }
 
@@ -30,36 +35,47 @@ const KrTexPrefs &CommandContext::Prefs()
     return *prefs_;
 }
 
-bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable,
-                                 TextureLibrary *given)
+bool CommandContext::OpenLibrary(TextureLibrary *library, std::vector<std::string> *files)
 {
     struct stat info;
     if (stat(libraryDirectory_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        // Before the first save there is no folder yet.
+        if (defaultLibrary_ && errno == ENOENT)
+            return true;
         Fail("no texture library at " + libraryDirectory_);
         return false;
     }
-    std::unique_ptr<TextureLibrary> own;
-    if (given == nullptr)
-        own = std::make_unique<TextureLibrary>(libraryDirectory_);
-    TextureLibrary &library = given != nullptr ? *given : *own;
-    library.Open();
-    if (!library.ListingError().empty()) {
-        Fail(library.ListingError());
+    library->Open();
+    if (!library->ListingError().empty()) {
+        Fail(library->ListingError());
         return false;
     }
     // In the files' order, whatever order the folder lists them in, so that
     // the same library gives the same output.
-    std::vector<std::string> files = library.ListedFiles();
-    std::sort(files.begin(), files.end());
+    *files = library->ListedFiles();
+    std::sort(files->begin(), files->end());
+    return true;
+}
+
+bool CommandContext::LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable,
+                                 TextureLibrary *given)
+{
     *unreadable = 0;
-    for (const std::string &file : files) {
-        TextureLibrary::ReadResult result = library.Read(file);
-        if (result.texture == nullptr) {
-            Fail(result.warning);
+    std::unique_ptr<TextureLibrary> own;
+    if (given == nullptr)
+        own = std::make_unique<TextureLibrary>(libraryDirectory_);
+    TextureLibrary &library = given != nullptr ? *given : *own;
+    std::vector<std::string> files;
+    if (!OpenLibrary(&library, &files))
+        return false;
+    std::vector<TextureLibrary::ReadResult> results = library.ReadAll(files);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (results[i].texture == nullptr) {
+            Fail(results[i].warning);
             ++*unreadable;
             continue;
         }
-        if (Texture *texture = library.Adopt(file, std::move(result)))
+        if (Texture *texture = library.Adopt(files[i], std::move(results[i])))
             textures->emplace_back(texture);
     }
     return true;

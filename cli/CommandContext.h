@@ -16,8 +16,10 @@ class TextureLibrary;
 class CommandContext {
 public:
     // `parser` holds the command's options; `arguments` are its positional
-    // arguments (without the command's word).
-    CommandContext(const QCommandLineParser &parser, QStringList arguments, std::string libraryDirectory);
+    // arguments (without the command's word). `defaultLibrary`: the library
+    // folder is the default one, neither given nor set.
+    CommandContext(const QCommandLineParser &parser, QStringList arguments, std::string libraryDirectory,
+                   bool defaultLibrary = false);
     ~CommandContext();
 
     const QCommandLineParser &Parser() const { return parser_; }
@@ -31,14 +33,19 @@ public:
     const KrTexPrefs &Prefs();
 
     // Reads every texture of the library into *textures, in the order of
-    // their files' names. False, after Fail(), when the folder does not
-    // exist, is no folder or cannot be listed. A library file that cannot be
+    // their files' names, the files read on several threads. False, after
+    // Fail(), when the folder does not exist, is no folder or cannot be
+    // listed; the default folder not made yet is an empty library. A library file that cannot be
     // read is one Fail() line of its own and counted in *unreadable; the
     // others are still read.
     // A command that saves passes the `library` it saves with, so that it
     // knows the files it read.
     bool LoadLibrary(std::vector<std::unique_ptr<Texture>> *textures, int *unreadable,
                      TextureLibrary *library = nullptr);
+
+    // Opens `library` (of LibraryDirectory()) and puts its files in *files,
+    // sorted; false after Fail() as LoadLibrary.
+    bool OpenLibrary(TextureLibrary *library, std::vector<std::string> *files);
 
     // "kelvane: <line>" on standard error; returns kExitFailed.
     int Fail(const std::string &line);
@@ -50,5 +57,6 @@ private:
     const QCommandLineParser &parser_;
     QStringList arguments_;
     std::string libraryDirectory_;
+    bool defaultLibrary_;
     std::unique_ptr<KrTexPrefs> prefs_;
 };

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/KelvaneApp.h"
+#include "kit/Release.h"
 #include "cli/Command.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandTable.h"
@@ -89,14 +89,18 @@ void PrintCommandHelp(QCommandLineParser &parser, const Command &command)
 }
 
 // The library folder of a command: the option, the setting, or the default
-// (copied over from beside the program on a first start).
-std::string LibraryDirectory(const QCommandLineParser &parser)
+// (copied over from beside the program on a first start); *isDefault tells
+// which.
+std::string LibraryDirectory(const QCommandLineParser &parser, bool *isDefault)
 {
     KrTexPrefs prefs;
     prefs.Read();
     std::string message;
-    const std::string directory = LibraryLocation::Resolve(parser.value(kLibraryOption).toStdString(),
-                                                           prefs.libraryDir, kit::ProgramDirectory(), &message);
+    const std::string given = parser.value(kLibraryOption).toStdString();
+    const std::string directory =
+        LibraryLocation::Resolve(given, prefs.libraryDir, kit::ProgramDirectory(), &message);
+    LibraryLocation::Choose(given, prefs.libraryDir, isDefault);
+    *isDefault = *isDefault && directory == LibraryLocation::DefaultDirectory();
     if (!message.empty())
         fprintf(stderr, "kelvane: %s\n", message.c_str());
     return directory;
@@ -150,7 +154,7 @@ int CommandLine::Run(const QStringList &arguments)
     if (!shared.parse(arguments))
         return CommandContext::UsageError(shared.errorText().toStdString());
     if (shared.isSet(kVersionOption)) {
-        printf("kelvane %s\n", KelvaneApp::kRelease);
+        printf("kelvane %s\n", kit::kRelease);
         return kExitOk;
     }
     const QStringList positional = shared.positionalArguments();
@@ -184,7 +188,9 @@ int CommandLine::Run(const QStringList &arguments)
         return kExitFailed;
     // As the window does: what killed runs of the program left goes.
     WorkFolder::RemoveStale();
-    CommandContext context(parser, commandArguments, LibraryDirectory(libraryFrom));
+    bool defaultLibrary = false;
+    const std::string library = LibraryDirectory(libraryFrom, &defaultLibrary);
+    CommandContext context(parser, commandArguments, library, defaultLibrary);
     return command->Run(context);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/KelvaneApp.h"
+#include "kit/Release.h"
 #include "cli/CommandContext.h"
 #include "kit/FileIO.h"
 #include "model/LibraryInclude.h"
@@ -33,7 +33,7 @@ int ExportCommand::Run(CommandContext &context) const
         textures.push_back(texture.get());
 
     std::vector<LibraryInclude::Renamed> renamed;
-    const std::string text = LibraryInclude::Text(textures, KelvaneApp::kRelease, &renamed);
+    const std::string text = LibraryInclude::Text(textures, kit::kRelease, &renamed);
     LibraryInclude::WarnRenamed(renamed);
     if (path == "-") {
         if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0)

@@ -14,6 +14,7 @@
 #include "kit/StopSignals.h"
 #include "model/Texture.h"
 #include "povray/KrTexIncludeFile.h"
+#include "render/PovInvoker.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
 #include "settings/KrTexPrefs.h"
@@ -28,13 +29,12 @@ const QCommandLineOption kAntialiasOption(QStringList{"antialias"}, "The antiali
 
 constexpr int kLargestSide = 16384;
 
-// What the output's extension asks for: POV-Ray's format option and the
-// extension it insists on.
+// What the output's extension asks for: the output format (PovInvoker's).
 struct ImageFormat {
     const char *extension;
-    const char *option;
+    long outputFormat;
 };
-const ImageFormat kFormats[] = {{".png", "+FN"}, {".tga", "+FT"}, {".ppm", "+FP"}};
+const ImageFormat kFormats[] = {{".png", 0}, {".tga", 2}, {".ppm", 3}};
 
 // Receives the job's end and ends the wait.
 class JobEnd : public kit::Handler {
@@ -154,22 +154,24 @@ int RenderCommand::Run(CommandContext &context) const
     if (texture == nullptr)
         return context.Fail("no texture named \"" + name + "\" in " + context.LibraryDirectory());
 
-    RenderRequest request;
-    request.sceneFile = sceneFile;
+    PovInvoker settings;
+    settings.SetFilename(sceneFile.c_str());
+    settings.SetWidth(width);
+    settings.SetHeight(height);
+    settings.SetQuality(quality);
+    settings.SetAntiAlias(float(antialias));
+    settings.SetOutputFormat(format->outputFormat);
+    settings.SetDisplay(false);
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(output, error).string();
+    settings.SetOutputFilename(error ? output.c_str() : absolute.c_str());
+    RenderRequest request = settings.Request();
     KrTexSceneOptions options;
     options.width = width;
     options.height = height;
     std::vector<ImageLink> links;
     request.inputs.emplace_back("krtex.inc", IncludeText(options, texture, &links));
     request.links = links;
-    request.options = {"+W" + std::to_string(width), "+H" + std::to_string(height), "+Q" + std::to_string(quality),
-                       antialias > 0.0 ? "+A" + QString::number(antialias).toStdString() : "-A", "-D",
-                       format->option};
-    request.imageExtension = format->extension;
-    std::error_code error;
-    request.output = std::filesystem::absolute(output, error).string();
-    if (error)
-        request.output = output;
 
     QEventLoop loop;
     JobEnd end(&loop);

@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DialogMessages.h"
-#include "colormap/ColorCell.h"
-#include "colormap/GradientStrip.h"
-#include "colormap/MapSpan.h"
-#include "colormap/StripStops.h"
+#include "widgets/DialogMessages.h"
+#include "widgets/ColorCell.h"
+#include "widgets/GradientStrip.h"
+#include "widgets/MapSpan.h"
+#include "widgets/StripStops.h"
+#include "edit/Stroke.h"
 #include "edit/ColorMapEdit.h"
 #include "editors/ColorPanel.h"
 #include "editors/SectionEditor.h"
@@ -127,7 +128,8 @@ ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
     positionRow->SetKeyIncrementValue(0.005f);
     positionRow->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
     positionRow->setMinimumHeight(positionRow->height());
-    positionRow->SetTarget(this);
+    positionRow->SetChangeHandler(
+        [this](uint32_t stroke) { MoveSelected(positionRow->GetValue(), stroke, "Color stop position"); });
     layout->addWidget(positionRow);
 
     colorEditor = add(new ColorPanel(kit::Rect(0, 0, 240, 150), ColorPanel::kEmbeddedEditor));
@@ -170,7 +172,7 @@ void ColorMapEditor::Open()
     if (Current() == nullptr)
         return;
     if (IsHidden()) {
-        group_ = EditSession::NewStroke();
+        group_ = NewStroke();
         selected_ = Map()->cells.empty() ? -1 : 0;
         Show();
         ShowModel();
@@ -350,10 +352,6 @@ void ColorMapEditor::MessageReceived(kit::Message *message)
     case MSG_STOP_WANTED:
         if (message->FindFloat("pos", &pos) == kit::kOk)
             AddStopAt(pos);
-        break;
-    case KRFS_VALUE_CHANGED:
-        message->FindInt32("stroke", &stroke);
-        MoveSelected(positionRow->GetValue(), uint32_t(stroke), "Color stop position");
         break;
     case MSG_COLOR_CHANGED: {
         const ColorMap *held = Map();

@@ -19,7 +19,8 @@
 #include "kit/Window.h"
 #include "model/Color.h"
 #include "model/ColorMap.h"
-#include "ui/SessionClient.h"
+#include "editors/ColorMapOpener.h"
+#include "editors/SessionClient.h"
 
 class ColorCell;
 class ColorPanel;
@@ -38,13 +39,13 @@ enum : uint32_t {
     MSG_REVERSE_MAP = 0x800e,
 };
 
-class ColorMapEditor : public kit::Window, public SessionClient {
+class ColorMapEditor : public kit::Window, public SessionClient, public ColorMapOpener {
 public:
     ColorMapEditor(kit::Rect frame, EditSession *session);
 
     // Shows the editor on the current texture's map (nothing without one).
     // A new editing session starts when it was hidden.
-    void Open();
+    void Open() override;
 
     // The stop being edited, -1 when the map has none.
     int Selected() const { return selected_; }

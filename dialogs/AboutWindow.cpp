@@ -5,16 +5,19 @@
 #include <QPixmap>
 #include <string>
 
-#include "app/KelvaneApp.h"
-#include "app/DialogMessages.h"
-#include "settings/KrTexPrefs.h"
+#include "dialogs/HelpPages.h"
+#include "kit/Release.h"
+#include "widgets/DialogMessages.h"
+#include "settings/Settings.h"
 #include "kit/Button.h"
 #include "kit/Desktop.h"
 #include "kit/Images.h"
 #include "kit/StringView.h"
 
-AboutWindow::AboutWindow(const char *titlePicture)
-    : kit::Window(kit::Rect(0, 0, 452, 134), "About...", kit::kModalWindow, kit::kNotResizable)
+AboutWindow::AboutWindow(const Settings *settings, HelpPages *help, const char *titlePicture)
+    : kit::Window(kit::Rect(0, 0, 452, 134), "About...", kit::kModalWindow, kit::kNotResizable),
+      settings_(settings),
+      help_(help)
 {
     const kit::Rect bounds = Bounds();
     backView = new kit::View(bounds, "back view", kit::kFollowAll);
@@ -34,7 +37,7 @@ AboutWindow::AboutWindow(const char *titlePicture)
     textFrame.top += 67;
     textFrame.InsetBy(5, 5);
     textFrame.bottom = textFrame.top + 20;
-    const std::string release = std::string("Kelvane ") + KelvaneApp::kRelease + " by the Kelvane team";
+    const std::string release = std::string("Kelvane ") + kit::kRelease + " by the Kelvane team";
     aboutText = new kit::StringView(textFrame, "about text", release.c_str(), kit::kFollowLeftRight | kit::kFollowTop);
     aboutText->SetViewColor(kit::RgbColor{0, 0, 0, 0});
     aboutText->SetAlignment(kit::kAlignCenter);
@@ -64,10 +67,10 @@ void AboutWindow::MessageReceived(kit::Message *message)
         break;
     case MSG_CANCEL:
         // Whether a browser could be started or not, the box has done its part.
-        if (app->prefs->homepage[0] != '\0')
-            kit::OpenUrl(app->prefs->homepage);
+        if (settings_->Get().homepage[0] != '\0')
+            kit::OpenUrl(settings_->Get().homepage);
         else
-            app->ShowHelp();
+            help_->ShowHelp();
         Hide();
         break;
     default:

@@ -11,13 +11,18 @@ class StringView;
 class View;
 }  // namespace kit
 
+class HelpPages;
+class Settings;
+
 class AboutWindow : public kit::Window {
 public:
     static constexpr const char *kTitlePicture = "KVNTitle";
 
     // Created hidden; the application places and shows it. Without the
     // picture the window has the plain panel background.
-    explicit AboutWindow(const char *titlePicture = kTitlePicture);
+    // The homepage comes from `settings`, the help page from `help`; both
+    // outlive the window.
+    AboutWindow(const Settings *settings, HelpPages *help, const char *titlePicture = kTitlePicture);
 
     void MessageReceived(kit::Message *message) override;
 
@@ -25,4 +30,8 @@ public:
     kit::StringView *aboutText;
     kit::Button *closeButton;
     kit::Button *homeButton;
+
+private:
+    const Settings *settings_;
+    HelpPages *help_;
 };

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Box.h"
 #include "kit/TextControl.h"
-#include "ui/MainWindow.h"
 
 namespace {
 
@@ -33,8 +32,8 @@ int32_t ReadNumber(const kit::TextControl *field)
 
 }  // namespace
 
-CustomSizeDialog::CustomSizeDialog(kit::Window *parent)
-    : DialogWindow(kit::Rect(0, 0, 150, 135), "Custom size", "Custom size"), parentWindow(parent)
+CustomSizeDialog::CustomSizeDialog(std::function<void(int32_t width, int32_t height)> chosen)
+    : DialogWindow(kit::Rect(0, 0, 150, 135), "Custom size", "Custom size"), chosen_(std::move(chosen))
 {
     widthControl = NewSizeField(kit::Rect(5, 25, 105, 45), "width ctrl", "Width:", 50);
     box->AddChild(widthControl);
@@ -78,12 +77,9 @@ void CustomSizeDialog::MessageReceived(kit::Message *message)
         int32_t height = 0;
         if (!ReadSize(widthControl, heightControl, &width, &height))
             break;
-        kit::Message size(MSG_SET_RENDER_SIZE);
-        size.AddInt32("width", width);
-        size.AddInt32("height", height);
-        if (parentWindow)
-            parentWindow->PostMessage(size);
         Hide();
+        if (chosen_)
+            chosen_(width, height);
         break;
     }
     default:

@@ -1,9 +1,9 @@
 #pragma once
-// The "Custom size" dialog: a width and a height for the preview, posted to
-// the window that opened it as MSG_SET_RENDER_SIZE (ui/MainWindow.h), as the
-// Size submenu does.
+// The "Custom size" dialog: a width and a height for the preview, handed to
+// whoever opened it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "dialogs/DialogWindow.h"
@@ -14,8 +14,8 @@ class TextControl;
 
 class CustomSizeDialog : public DialogWindow {
 public:
-    // Created hidden; `parent` gets the size and is not owned.
-    explicit CustomSizeDialog(kit::Window *parent);
+    // Created hidden; `chosen` gets the size when the user confirms one.
+    explicit CustomSizeDialog(std::function<void(int32_t width, int32_t height)> chosen);
 
     void MessageReceived(kit::Message *message) override;
 
@@ -34,5 +34,7 @@ public:
 
     kit::TextControl *widthControl;
     kit::TextControl *heightControl;
-    kit::Window *parentWindow;
+
+private:
+    std::function<void(int32_t width, int32_t height)> chosen_;
 };

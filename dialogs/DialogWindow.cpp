@@ -1,6 +1,6 @@
 #include "dialogs/DialogWindow.h"
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Box.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"

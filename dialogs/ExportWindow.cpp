@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/KelvaneApp.h"
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "edit/EditSession.h"
-#include "settings/KrTexPrefs.h"
+#include "kit/SharedFiles.h"
+#include "settings/Settings.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"
@@ -20,13 +20,12 @@
 #include "kit/TextControl.h"
 #include "dialogs/CustomSizeDialog.h"
 #include "povray/KrTexIncludeFile.h"
-#include "ui/RenderErrorAlert.h"
+#include "dialogs/RenderErrorAlert.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
 #include "render/RenderJob.h"
 #include "editors/SectionEditor.h"
 #include "dialogs/DialogWindow.h"
-#include "ui/MainWindow.h"
 
 namespace {
 
@@ -39,9 +38,11 @@ const FileFormat kFormats[] = {{".PNG", 0}, {".TGA", 1}, {".PPM", 3}};
 
 }  // namespace
 
-ExportWindow::ExportWindow()
+ExportWindow::ExportWindow(EditSession *session, const kit::SharedFiles &files, Settings *settings)
     : kit::Window(kit::Rect(100, 100, 400, 345), "Export...", kit::kFloatingWindow,
-                  kit::kNotResizable | kit::kNotMinimizable)
+                  kit::kNotResizable | kit::kNotMinimizable),
+      session_(session),
+      settings_(settings)
 {
     backView = new kit::View(Bounds(), "back view", kit::kFollowAll, 0);
     backView->SetViewColor(kit::PanelBackgroundColor());
@@ -91,7 +92,7 @@ ExportWindow::ExportWindow()
     DialogWindow::AddButtonRow(backView, "Export", &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
-    invoker->SetFilename(app->ScenePath(kScene).c_str());
+    invoker->SetFilename(files.ScenePath(kScene).c_str());
     invoker->SetAntiAlias(0.3f);
     invoker->SetQuality(9);
     // The window's progress bar follows the run: POV-Ray's own display
@@ -157,7 +158,7 @@ void ExportWindow::Export()
         kit::Beep();
         return;
     }
-    if (app->Session()->Current() == nullptr) {
+    if (session_->Current() == nullptr) {
         SetStatus("Select the texture to export.");
         kit::Beep();
         return;
@@ -181,7 +182,7 @@ void ExportWindow::Export()
     options.height = height;
     RenderRequest request = invoker->Request();
     std::vector<ImageLink> links;
-    request.inputs = {{"krtex.inc", IncludeText(options, app->Session()->Current(), &links)}};
+    request.inputs = {{"krtex.inc", IncludeText(options, session_->Current(), &links)}};
     request.links = std::move(links);
     request.reportProgress = true;
 
@@ -189,7 +190,7 @@ void ExportWindow::Export()
     progressBar->Reset();
     progressBar->Show();
     okButton->SetEnabled(false);
-    SetStatus("Rendering " + std::string(app->Session()->Current()->name) + "...");
+    SetStatus("Rendering " + std::string(session_->Current()->name) + "...");
     job_->Start();
 }
 
@@ -255,7 +256,7 @@ void ExportWindow::SetStatus(const std::string &text) { statusView->SetText(text
 void ExportWindow::Browse()
 {
     if (!filePanel) {
-        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, app->prefs->GetExportDir(), false, false,
+        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, settings_->Get().GetExportDir(), false, false,
                                                      new kit::Message(kit::kRefsReceived), nullptr, false, true);
         filePanel->SetTitle("Export to...");
     }
@@ -273,5 +274,5 @@ void ExportWindow::PathChosen(kit::Message *message)
     if (error)
         folder = directory.Path();
     pathControl->SetText((folder + "/" + name).c_str());
-    app->prefs->SetExportDir(folder.c_str());
+    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(folder.c_str()); });
 }

@@ -15,12 +15,15 @@
 
 namespace kit {
 class Button;
+class SharedFiles;
 class FilePanel;
 class MenuField;
 class TextControl;
 class View;
 }  // namespace kit
+class EditSession;
 class PovInvoker;
+class Settings;
 class RenderJob;
 namespace kit {
 class StatusBar;
@@ -35,8 +38,10 @@ class ExportWindow : public kit::Window {
 public:
     static constexpr const char *kScene = "Orthographic.pov";
 
-    // Created hidden; the main window places and shows it.
-    ExportWindow();
+    // Created hidden; the main window places and shows it. Exports the
+    // current texture of `session` in the scene of `files`, and keeps the
+    // last folder in `settings`; all of them outlive the window.
+    ExportWindow(EditSession *session, const kit::SharedFiles &files, Settings *settings);
     ~ExportWindow() override;  // stops a running export
 
     void MessageReceived(kit::Message *message) override;
@@ -79,6 +84,8 @@ private:
     void ExportDone(kit::Message *message);
     void SetStatus(const std::string &text);
 
+    EditSession *session_;
+    Settings *settings_;
     std::unique_ptr<RenderJob> job_;
     int32_t nextJobId_ = 1;
 };

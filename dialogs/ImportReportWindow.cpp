@@ -3,7 +3,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Button.h"
 #include "kit/ScrollView.h"
 #include "kit/StringView.h"

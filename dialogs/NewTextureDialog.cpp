@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Alert.h"
 #include "kit/Box.h"
 #include "kit/TextControl.h"

@@ -1,6 +1,6 @@
 #include "editors/ColorListPanel.h"
 
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "kit/Box.h"
 #include "model/Texture.h"
 #include "editors/ColorPanel.h"

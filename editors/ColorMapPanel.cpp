@@ -4,10 +4,10 @@
 #include <iterator>
 #include <vector>
 
-#include "app/DialogMessages.h"
-#include "colormap/GradientStrip.h"
-#include "colormap/StripStops.h"
-#include "colormap/ColorMapEditor.h"
+#include "widgets/DialogMessages.h"
+#include "widgets/GradientStrip.h"
+#include "widgets/StripStops.h"
+#include "editors/ColorMapOpener.h"
 #include "kit/Button.h"
 #include "model/Texture.h"
 #include "widgets/DisplayColor.h"
@@ -29,7 +29,7 @@ const float kRowStep = 25;   // from one row to the next, at the least
 }  // namespace
 
 ColorMapPanel::ColorMapPanel(kit::Rect frame, PigmentType pigmentType, const char *keyword,
-                                           EditSession *session, ColorMapEditor *colorMapEditor)
+                                           EditSession *session, ColorMapOpener *colorMapEditor)
     : PatternPanel(frame, "color mapped vector", session), keyword(keyword ? keyword : ""),
       pigmentType(pigmentType), colorMapEditor_(colorMapEditor)
 {
@@ -100,9 +100,6 @@ void ColorMapPanel::MessageReceived(kit::Message *message)
     case MSG_GRADIENT_CLICKED:
         if (colorMapEditor_ != nullptr && Current() != nullptr)
             colorMapEditor_->Open();
-        break;
-    case KRFS_VALUE_CHANGED:
-        ApplyRowChange(*message);
         break;
     case MSG_DEFAULTS:
         ApplyDefaults();

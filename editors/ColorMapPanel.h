@@ -13,7 +13,7 @@
 class FloatSlider;
 class GradientStrip;
 class IntSlider;
-class ColorMapEditor;
+class ColorMapOpener;
 namespace kit {
 class Button;
 }
@@ -23,7 +23,7 @@ public:
     // `colorMapEditor` is the one editor of the program (null: the strip
     // opens nothing).
     ColorMapPanel(kit::Rect frame, PigmentType pigmentType, const char *keyword, EditSession *session,
-                         ColorMapEditor *colorMapEditor);
+                         ColorMapOpener *colorMapEditor);
     ~ColorMapPanel() override;
 
     void AttachedToWindow() override;
@@ -63,5 +63,5 @@ protected:
 
 private:
     float rowStep_;
-    ColorMapEditor *colorMapEditor_;
+    ColorMapOpener *colorMapEditor_;
 };

@@ -49,33 +49,22 @@ void ColorPanel::CreateSliders()
         AddChild(slider);
         if (role_ == kPigmentColor)
             bindings.Bind(slider, kRows[i]);
+        else
+            slider->SetChangeHandler([this](uint32_t stroke) { RowChanged(stroke, nullptr); });
         frame.top += slider->Bounds().bottom + 1;
         *sliders[i] = slider;
     }
 }
 
-void ColorPanel::AttachedToWindow()
+void ColorPanel::RowChanged(uint32_t stroke, std::unique_ptr<Edit> step)
 {
-    for (FloatSlider *slider : {redSlider, greenSlider, blueSlider, filterSlider, transmitSlider})
-        slider->SetTarget(this);
-    PatternPanel::AttachedToWindow();
-}
-
-void ColorPanel::MessageReceived(kit::Message *message)
-{
-    if (message->what != KRFS_VALUE_CHANGED) {
-        PatternPanel::MessageReceived(message);
-        return;
-    }
     ShowSwatch(true);
     if (role_ == kPigmentColor) {
-        ApplyRowChange(*message);
+        Apply(std::move(step));
         return;
     }
-    int32_t stroke = 0;
-    message->FindInt32("stroke", &stroke);
     kit::Message changed(MSG_COLOR_CHANGED);
-    changed.AddInt32("stroke", stroke);
+    changed.AddInt32("stroke", int32_t(stroke));
     Invoke(changed);
 }
 

@@ -30,8 +30,6 @@ public:
     ColorPanel(kit::Rect frame, Role role, EditSession *session = nullptr);
     ~ColorPanel() override;
 
-    void AttachedToWindow() override;
-    void MessageReceived(kit::Message *message) override;
 
     // The rows' color, each channel as the row holds it (above 1 too).
     Color GetPovColor();
@@ -51,6 +49,9 @@ public:
     Color povColor;
 
 private:
+    // The pigment panel applies the step; an embedded editor tells its owner
+    // (MSG_COLOR_CHANGED).
+    void RowChanged(uint32_t stroke, std::unique_ptr<Edit> step) override;
     void CreateSliders();
     // The swatch from the sliders; `alphaFromTransmit` lets transmit make the
     // swatch transparent as well as filter.

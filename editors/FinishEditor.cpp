@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "edit/CompoundEdit.h"
 #include "kit/Button.h"
 #include "model/Texture.h"
@@ -85,7 +85,8 @@ void FinishEditor::CreateSliders()
 
 void FinishEditor::AttachedToWindow()
 {
-    bindings_.SetTarget(this);
+    bindings_.Connect([this] { return Current(); },
+                      [this](uint32_t, std::unique_ptr<Edit> step) { Apply(std::move(step)); });
     defaultsButton->SetTarget(this);
     SectionEditor::AttachedToWindow();
 }
@@ -93,9 +94,6 @@ void FinishEditor::AttachedToWindow()
 void FinishEditor::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
-    case KRFS_VALUE_CHANGED:
-        Apply(bindings_.EditFor(*message, Current()));
-        break;
     case MSG_DEFAULTS:
         if (Current() != nullptr) {
             auto defaults = std::make_unique<CompoundEdit>("Defaults");

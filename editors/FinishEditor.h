@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "editors/SectionEditor.h"
-#include "ui/SliderBindings.h"
+#include "editors/SliderBindings.h"
 
 class FloatSlider;
 namespace kit {

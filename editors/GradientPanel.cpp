@@ -7,7 +7,7 @@
 #include "model/Texture.h"
 
 GradientPanel::GradientPanel(kit::Rect frame, EditSession *session,
-                                                 ColorMapEditor *colorMapEditor)
+                                                 ColorMapOpener *colorMapEditor)
     : ColorMapPanel(frame, PIGMENT_GRADIENT, "gradient", session, colorMapEditor)
 {
     kit::PopUpMenu *menu = new kit::PopUpMenu("Direction");

@@ -17,7 +17,7 @@ enum : uint32_t {
 
 class GradientPanel : public ColorMapPanel {
 public:
-    GradientPanel(kit::Rect frame, EditSession *session, ColorMapEditor *colorMapEditor);
+    GradientPanel(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor);
 
     void AttachedToWindow() override;
     void MessageReceived(kit::Message *message) override;

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/KelvaneApp.h"
+#include "settings/Settings.h"
 #include "edit/ImagePathEdit.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/AppDefs.h"
@@ -54,8 +54,8 @@ const SliderBinding kBumpSizeRow{{"Bump size", 0.1f, 5, 0.5f}, &InNormal<&Normal
 
 }  // namespace
 
-ImageMapEditor::ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *session)
-    : PatternPanel(frame, "image map", session), bumpMap(bumpMap)
+ImageMapEditor::ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *session, Settings *settings)
+    : PatternPanel(frame, "image map", session), bumpMap(bumpMap), settings_(settings)
 {
     const kit::Rect bounds = Bounds();
     pathField = new kit::TextControl(kit::Rect(0, 0, bounds.Width() - 30, bounds.Height()), "image path", "Image",
@@ -138,9 +138,6 @@ void ImageMapEditor::MessageReceived(kit::Message *message)
         if (message->FindInt32("interpolation", &value) == kit::kOk)
             SetMapField("Interpolate", &InPigment<&Pigment::interpolate>, &InNormal<&Normal::interpolate>, value);
         break;
-    case KRFS_VALUE_CHANGED:
-        ApplyRowChange(*message);
-        break;
     default:
         PatternPanel::MessageReceived(message);
         break;
@@ -156,12 +153,9 @@ void ImageMapEditor::SetMapField(const char *name, FieldAt<int32_t> pigmentField
 void ImageMapEditor::ShowFilePanel()
 {
     if (!filePanel) {
-        auto *reply = new kit::Message(kit::kRefsReceived);
-        // The application casts it back to a Handler.
-        reply->AddPointer("handler", static_cast<kit::Handler *>(this));
-        filePanel = std::make_unique<kit::FilePanel>(kit::kOpenPanel, app, nullptr, false, false, reply, &filter_,
-                                                     false, true);
-        filePanel->SetPanelDirectory(app->prefs->GetImageMapDir());
+        filePanel = std::make_unique<kit::FilePanel>(kit::kOpenPanel, this, nullptr, false, false,
+                                                     new kit::Message(kit::kRefsReceived), &filter_, false, true);
+        filePanel->SetPanelDirectory(settings_->Get().GetImageMapDir());
     }
     filePanel->Show();
 }
@@ -178,7 +172,7 @@ void ImageMapEditor::FileChosen(kit::Message *message)
     free(resolved);
 
     pathField->SetText(path.c_str());
-    app->prefs->SetImageMapDir(kit::ParentDirectory(path).c_str());
+    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetImageMapDir(kit::ParentDirectory(path).c_str()); });
     PathGiven(path.c_str());
 }
 

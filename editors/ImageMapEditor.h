@@ -27,9 +27,12 @@ enum : uint32_t {
     MSG_IMAGE_PATH_ENTERED = 0x1496,     // the path field was confirmed
 };
 
+class Settings;
+
 class ImageMapEditor : public PatternPanel {
 public:
-    ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *session);
+    // The file panel starts in, and keeps, the folder of `settings`.
+    ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *session, Settings *settings);
     ~ImageMapEditor() override;
 
     void MessageReceived(kit::Message *message) override;
@@ -62,5 +65,6 @@ private:
     void SetMapField(const char *name, FieldAt<int32_t> pigmentField, FieldAt<int32_t> normalField,
                      int32_t value);
 
+    Settings *settings_;
     ImageFileFilter filter_;  // the panel's; the destructor closes the panel first
 };

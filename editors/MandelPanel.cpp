@@ -11,7 +11,7 @@ const SliderBinding kIterationsRow{{"Iterations", 10, Pigment::kMaxMandelIterati
 }  // namespace
 
 MandelPanel::MandelPanel(kit::Rect frame, EditSession *session,
-                                             ColorMapEditor *colorMapEditor)
+                                             ColorMapOpener *colorMapEditor)
     : ColorMapPanel(frame, PIGMENT_MANDEL, "mandel", session, colorMapEditor)
 {
     iterationsSlider = AddIntSlider(kIterationsRow, AddExtraControlArea());

@@ -8,7 +8,7 @@ class IntSlider;
 
 class MandelPanel : public ColorMapPanel {
 public:
-    MandelPanel(kit::Rect frame, EditSession *session, ColorMapEditor *colorMapEditor);
+    MandelPanel(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor);
 
     IntSlider *iterationsSlider;
 };

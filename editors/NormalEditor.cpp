@@ -20,10 +20,10 @@ const NormalType kMenuOrder[] = {
 
 }  // namespace
 
-NormalEditor::NormalEditor(kit::Rect frame, EditSession *session)
+NormalEditor::NormalEditor(kit::Rect frame, EditSession *session, Settings *settings)
     : SectionEditor(frame, "Normal", session)
 {
-    CreateBox();
+    CreateBox(settings);
 }
 
 NormalEditor::~NormalEditor() = default;
@@ -39,7 +39,7 @@ kit::PopUpMenu *NormalEditor::CreatePopup()
     return menu;
 }
 
-void NormalEditor::CreateBox()
+void NormalEditor::CreateBox(Settings *settings)
 {
     kit::Rect common;
     typeMenu = CreateTypeBox(CreatePopup(), &common);
@@ -50,7 +50,7 @@ void NormalEditor::CreateBox()
         return view;
     };
     agateView = pattern(NORMAL_AGATE);
-    bumpMapView = new ImageMapEditor(common, true, Session());
+    bumpMapView = new ImageMapEditor(common, true, Session(), settings);
     RegisterTypeView(NORMAL_BUMP_MAP, bumpMapView);
     bumpsView = pattern(NORMAL_BUMPS);
     // Shown until a texture is selected.

@@ -11,6 +11,7 @@
 
 class ImageMapEditor;
 class NormalPatternPanel;
+class Settings;
 namespace kit {
 class MenuField;
 class PopUpMenu;
@@ -18,7 +19,8 @@ class PopUpMenu;
 
 class NormalEditor : public SectionEditor {
 public:
-    NormalEditor(kit::Rect frame, EditSession *session);
+    // `settings` keeps the bump map panel's folder.
+    NormalEditor(kit::Rect frame, EditSession *session, Settings *settings);
     ~NormalEditor() override;
 
     void AttachedToWindow() override;
@@ -49,5 +51,5 @@ public:
 private:
     // No item is marked: until a texture is shown the field reads "type".
     kit::PopUpMenu *CreatePopup();
-    void CreateBox();
+    void CreateBox(Settings *settings);
 };

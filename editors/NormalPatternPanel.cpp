@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "kit/Button.h"
 #include "model/Texture.h"
 #include "widgets/FloatSlider.h"
@@ -62,9 +62,6 @@ void NormalPatternPanel::AttachedToWindow()
 void NormalPatternPanel::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
-    case KRFS_VALUE_CHANGED:
-        ApplyRowChange(*message);
-        break;
     case MSG_DEFAULTS:
         ApplyDefaults();
         break;

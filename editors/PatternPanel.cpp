@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DialogMessages.h"
+#include "widgets/DialogMessages.h"
 #include "edit/CompoundEdit.h"
 #include "kit/Box.h"
 #include "kit/Button.h"
@@ -22,7 +22,8 @@ PatternPanel::~PatternPanel() = default;
 void PatternPanel::AttachedToWindow()
 {
     kit::View::AttachedToWindow();
-    bindings.SetTarget(this);
+    bindings.Connect([this] { return Current(); },
+                     [this](uint32_t stroke, std::unique_ptr<Edit> step) { RowChanged(stroke, std::move(step)); });
     Watch(true);
     UpdateFromModel();
 }
@@ -39,7 +40,7 @@ void PatternPanel::UpdateFromModel()
         bindings.Show(*texture);
 }
 
-void PatternPanel::ApplyRowChange(const kit::Message &message) { Apply(bindings.EditFor(message, Current())); }
+void PatternPanel::RowChanged(uint32_t, std::unique_ptr<Edit> step) { Apply(std::move(step)); }
 
 void PatternPanel::ApplyDefaults(std::unique_ptr<CompoundEdit> defaults)
 {

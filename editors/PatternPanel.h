@@ -14,9 +14,9 @@
 
 #include "kit/Colors.h"
 #include "kit/View.h"
-#include "ui/SessionClient.h"
+#include "editors/SessionClient.h"
 #include "edit/CompoundEdit.h"
-#include "ui/SliderBindings.h"
+#include "editors/SliderBindings.h"
 
 class CompoundEdit;
 class FloatSlider;
@@ -83,9 +83,10 @@ protected:
     FloatSlider *AddSliderRow(const SliderRow &row, kit::Rect frame, float divider);
     FloatSlider *AddBoundRow(const SliderBinding &binding, kit::Rect frame, float divider);
 
-    // The step for a bound row's KRFS_VALUE_CHANGED; and "Defaults", every
-    // bound row back to its default plus `extra` parts, as one step.
-    void ApplyRowChange(const kit::Message &message);
+    // A bound row's change, with its step (null without a current texture):
+    // applied. "Defaults": every bound row back to its default plus `extra`
+    // parts, as one step.
+    virtual void RowChanged(uint32_t stroke, std::unique_ptr<Edit> step);
     void ApplyDefaults(std::unique_ptr<CompoundEdit> defaults = nullptr);
 
     SliderBindings bindings;

@@ -46,10 +46,11 @@ ColorMap StartingMap()
 
 }  // namespace
 
-PigmentEditor::PigmentEditor(kit::Rect frame, EditSession *session, ColorMapEditor *colorMapEditor)
+PigmentEditor::PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor,
+                             Settings *settings)
     : SectionEditor(frame, "Pigment", session)
 {
-    CreateBox(colorMapEditor);
+    CreateBox(colorMapEditor, settings);
 }
 
 PigmentEditor::~PigmentEditor() = default;
@@ -70,7 +71,7 @@ kit::PopUpMenu *PigmentEditor::CreatePopup()
     return menu;
 }
 
-void PigmentEditor::CreateBox(ColorMapEditor *colorMapEditor)
+void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings)
 {
     EditSession *session = Session();
     kit::Rect frame;
@@ -82,7 +83,7 @@ void PigmentEditor::CreateBox(ColorMapEditor *colorMapEditor)
     colorView = add(PIGMENT_COLOR, new ColorPanel(frame, ColorPanel::kPigmentColor, session));
     // Shown until a texture is selected.
     ChangeTypeView(PIGMENT_COLOR);
-    imageMapView = add(PIGMENT_IMAGE_MAP, new ImageMapEditor(frame, false, session));
+    imageMapView = add(PIGMENT_IMAGE_MAP, new ImageMapEditor(frame, false, session, settings));
     agateView = add(PIGMENT_AGATE, new ColorMapPanel(frame, PIGMENT_AGATE, "agate", session, colorMapEditor));
     bozoView = add(PIGMENT_BOZO, new ColorMapPanel(frame, PIGMENT_BOZO, "bozo", session, colorMapEditor));
     checkerView = add(PIGMENT_CHECKER, new ColorListPanel(frame, PIGMENT_CHECKER, session));

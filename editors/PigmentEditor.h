@@ -12,7 +12,8 @@ namespace kit {
 class MenuField;
 class PopUpMenu;
 }  // namespace kit
-class ColorMapEditor;
+class ColorMapOpener;
+class Settings;
 class ColorMapPanel;
 class ColorPanel;
 class GradientPanel;
@@ -25,7 +26,7 @@ class SpiralPanel;
 class PigmentEditor : public SectionEditor {
 public:
     // The color-mapped panels open `colorMapEditor` (null: none).
-    PigmentEditor(kit::Rect frame, EditSession *session, ColorMapEditor *colorMapEditor);
+    PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor, Settings *settings);
     ~PigmentEditor() override;
 
     void AttachedToWindow() override;
@@ -34,7 +35,7 @@ public:
 
     // The kind menu, "Color" marked.
     kit::PopUpMenu *CreatePopup();
-    void CreateBox(ColorMapEditor *colorMapEditor);
+    void CreateBox(ColorMapOpener *colorMapEditor, Settings *settings);
     // Shows the kind stored in the current pigment, its menu item marked
     // (none for a kind outside 0..23) and its panel; nothing without one.
     void UpdateFromModel() override;

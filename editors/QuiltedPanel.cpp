@@ -13,7 +13,7 @@ const SliderBinding kControlRows[] = {
 }  // namespace
 
 QuiltedPanel::QuiltedPanel(kit::Rect frame, EditSession *session,
-                                               ColorMapEditor *colorMapEditor)
+                                               ColorMapOpener *colorMapEditor)
     : ColorMapPanel(frame, PIGMENT_QUILTED, "quilted", session, colorMapEditor)
 {
     const kit::Rect first = AddExtraControlArea();

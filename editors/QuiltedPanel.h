@@ -6,7 +6,7 @@
 
 class QuiltedPanel : public ColorMapPanel {
 public:
-    QuiltedPanel(kit::Rect frame, EditSession *session, ColorMapEditor *colorMapEditor);
+    QuiltedPanel(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor);
 
     FloatSlider *control0Slider;
     FloatSlider *control1Slider;

@@ -9,7 +9,7 @@
 
 #include "kit/Box.h"
 #include "kit/Colors.h"
-#include "ui/SessionClient.h"
+#include "editors/SessionClient.h"
 
 class FloatSlider;
 class PatternPanel;

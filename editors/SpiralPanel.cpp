@@ -10,7 +10,7 @@ const SliderBinding kArmsRow{{"# of arms", 1, 256, 4}, nullptr, &InPigment<&Pigm
 }  // namespace
 
 SpiralPanel::SpiralPanel(kit::Rect frame, PigmentType pigmentType, const char *keyword,
-                                             EditSession *session, ColorMapEditor *colorMapEditor)
+                                             EditSession *session, ColorMapOpener *colorMapEditor)
     : ColorMapPanel(frame, pigmentType, keyword, session, colorMapEditor)
 {
     armsSlider = AddIntSlider(kArmsRow, AddExtraControlArea());

@@ -10,7 +10,7 @@ class SpiralPanel : public ColorMapPanel {
 public:
     // Serves both spirals: PIGMENT_SPIRAL1 "spiral1" and PIGMENT_SPIRAL2 "spiral2".
     SpiralPanel(kit::Rect frame, PigmentType pigmentType, const char *keyword, EditSession *session,
-                          ColorMapEditor *colorMapEditor);
+                          ColorMapOpener *colorMapEditor);
 
     IntSlider *armsSlider;
 };

@@ -66,10 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         TextureLibrary library(folder.Path());
         library.Load(&textures);
-        for (const Texture *texture : textures)
-            library.MarkChanged(texture);
+        TextureLibrary::ChangedTextures changed(textures.begin(), textures.end());
         std::string error;
-        if (library.ListingError().empty() && !library.Save(textures, &error)) {
+        if (library.ListingError().empty() && !library.Save(textures, &changed, &error)) {
             // Only a texture too large for a file may fail, and it keeps its file.
             bool tooLarge = false;
             for (const Texture *texture : textures)

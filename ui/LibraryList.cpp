@@ -3,12 +3,10 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "app/KelvaneApp.h"
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
 #include "kit/Window.h"
 #include "ui/LibraryRow.h"
-#include "ui/MainWindow.h"
 
 LibraryList::LibraryList(kit::Rect frame, const char *name)
     : kit::OutlineListView(frame, name, kit::kFollowLeft | kit::kFollowTopBottom,
@@ -42,8 +40,8 @@ void LibraryList::MessageReceived(kit::Message *message)
         kit::OutlineListView::MessageReceived(message);
         return;
     }
-    if (app && app->mainWindow)
-        app->mainWindow->PostMessage(*message);
+    if (kit::Window *window = Window())
+        window->PostMessage(*message);
 }
 
 void LibraryList::MouseDown(kit::Point where)

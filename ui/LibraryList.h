@@ -20,6 +20,9 @@ enum : uint32_t {
     // The pop-up's commands, posted to the main window.
     MSG_RENAME_TEXTURE = 0x801d,
     MSG_DELETE_TEXTURE = 0x801e,
+    // Posted by the tree to its window when the library folder could not be
+    // listed: the user is told why the library looks empty.
+    MSG_LIBRARY_UNREADABLE = 0x8023,
 };
 
 class LibraryList : public kit::OutlineListView {

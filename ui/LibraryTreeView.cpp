@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "app/KelvaneApp.h"
+#include "document/LibraryDocument.h"
 #include "library/TextureLibrary.h"
 #include "kit/Colors.h"
 #include "kit/Images.h"
 #include "kit/ScrollView.h"
+#include "kit/Window.h"
 #include "model/Texture.h"
 #include "ui/LibraryRow.h"
 #include "ui/LibraryList.h"
-#include "ui/MainWindow.h"
 #include "ui/TextureSwatches.h"
 
 namespace {
@@ -28,15 +28,16 @@ std::unique_ptr<QImage> LoadIcon(const char *name)
 
 }  // namespace
 
-LibraryTreeView::LibraryTreeView(kit::Rect frame)
+LibraryTreeView::LibraryTreeView(kit::Rect frame, LibraryDocument *document)
     : kit::Box(frame, "tree view", kit::kFollowLeft | kit::kFollowTopBottom,
-               kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kPlainBorder)
+               kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kPlainBorder),
+      document_(document)
 {
     SetViewColor(kit::PanelBackgroundColor());
     LoadIconsBitmaps_();
 }
 
-LibraryTreeView::~LibraryTreeView() = default;
+LibraryTreeView::~LibraryTreeView() { document_->SetLoadListener(nullptr); }
 
 void LibraryTreeView::LoadIconsBitmaps_()
 {
@@ -73,9 +74,10 @@ void LibraryTreeView::AttachedToWindow()
     // read timer takes what is done at each turn, so that neither competes
     // with making the window.
     QObject::connect(&readTimer_, &QTimer::timeout, [this] { TakeReadTextures(false); });
-    if (app->LibraryListed(true))
+    document_->SetLoadListener([this](size_t file, Texture *texture) { TextureRead(file, texture); });
+    if (document_->Listed(true))
         ShowLibrary();
-    if (!showsLibrary_ || app->ReadsInBackground())
+    if (!showsLibrary_ || document_->ReadsInBackground())
         readTimer_.start(kReadPollMs);
 }
 
@@ -88,7 +90,7 @@ void LibraryTreeView::ShowLibrary()
     // read; an unreadable one is marked. The listing comes in the order the
     // names are shown in, so the rows are added closed and in order, and
     // the sort only places textures made before the listing was over.
-    const std::vector<std::string> &files = app->OpenLibrary();
+    const std::vector<std::string> &files = document_->ListedFiles();
     rowOfFile_.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         LibraryRow *row =
@@ -99,11 +101,11 @@ void LibraryTreeView::ShowLibrary()
     }
     SortTextures();
     // Said once the window is up, over the empty tree it explains.
-    if (!app->Library().ListingError().empty())
+    if (!document_->Library().ListingError().empty())
         kit::PostMessage(Window(), MSG_LIBRARY_UNREADABLE);
     const std::vector<LibraryRow *> rows = rowOfFile_;
     // A small library is read whole now.
-    if (!app->ReadsInBackground())
+    if (!document_->ReadsInBackground())
         TakeReadTextures(false);
     // The last texture of the listing is selected, as when each was added,
     // unless the user has chosen one meanwhile.
@@ -124,7 +126,7 @@ Texture *LibraryTreeView::TextureOfRow(LibraryRow *row)
     if (row == nullptr || row->kind != ITEM_TEXTURE)
         return nullptr;
     if (row->unreadFile >= 0) {
-        Attach(row, app->TextureOfFile(size_t(row->unreadFile)));
+        Attach(row, document_->TextureOfFile(size_t(row->unreadFile)));
         listView->Invalidate();
     }
     return static_cast<Texture *>(row->object);
@@ -135,22 +137,19 @@ void LibraryTreeView::ReadAllTextures() { TakeReadTextures(true); }
 void LibraryTreeView::TakeReadTextures(bool wait)
 {
     if (!showsLibrary_) {
-        if (!wait && !app->LibraryListed(false))
+        if (!wait && !document_->Listed(false))
             return;
         ShowLibrary();
     }
-    app->StartReading();
-    const std::vector<std::pair<size_t, Texture *>> taken = app->TakeReadTextures(wait);
-    for (const auto &[file, texture] : taken)
-        if (LibraryRow *row = rowOfFile_[file])
-            Attach(row, texture);
-    if (!app->ReadingTextures()) {
+    // Each texture taken comes to its row through TextureRead.
+    tookTextures_ = false;
+    document_->TakeRead(wait);
+    if (!document_->Reading()) {
         readTimer_.stop();
-        // Rows the reader did not answer for (all of them when the library
-        // was read whole at the start) take their texture now.
+        // Rows the reader did not answer for take their texture now.
         for (LibraryRow *row : rowOfFile_)
             if (row != nullptr)
-                Attach(row, app->TextureOfFile(size_t(row->unreadFile)));
+                Attach(row, document_->TextureOfFile(size_t(row->unreadFile)));
         std::vector<LibraryRow *>().swap(rowOfFile_);
         showsEveryTexture_ = true;
         if (sortWhenRead_) {
@@ -160,12 +159,19 @@ void LibraryTreeView::TakeReadTextures(bool wait)
         // The whole library is known now: the swatches it lacks are asked for.
         if (!swatchesFilledIn_) {
             swatchesFilledIn_ = true;
-            swatches->FillIn(app->textures);
+            swatches->FillIn(document_->Textures());
         }
-    } else if (taken.empty()) {
+    } else if (!tookTextures_) {
         return;
     }
     listView->Invalidate();
+}
+
+void LibraryTreeView::TextureRead(size_t file, Texture *texture)
+{
+    if (file < rowOfFile_.size() && rowOfFile_[file] != nullptr)
+        Attach(rowOfFile_[file], texture);
+    tookTextures_ = true;
 }
 
 void LibraryTreeView::Attach(LibraryRow *row, Texture *texture)

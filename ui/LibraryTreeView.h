@@ -15,6 +15,7 @@
 
 #include "kit/Box.h"
 
+class LibraryDocument;
 class LibraryRow;
 class LibraryList;
 class Texture;
@@ -22,7 +23,8 @@ class TextureSwatches;
 
 class LibraryTreeView : public kit::Box {
 public:
-    explicit LibraryTreeView(kit::Rect frame);
+    // Shows the library of `document`, which outlives the tree.
+    LibraryTreeView(kit::Rect frame, LibraryDocument *document);
     ~LibraryTreeView() override;
 
     // Builds the list and, once the library folder is listed, the rows of
@@ -80,6 +82,8 @@ private:
     void AddPartRows(LibraryRow *row);
     // Takes the textures read in the background (all of them with `wait`).
     void TakeReadTextures(bool wait);
+    // The document read a listed file: its row gets the texture.
+    void TextureRead(size_t file, Texture *texture);
     // A row of a file that was unread gets its texture, or its mark; the
     // caller redraws the list.
     void Attach(LibraryRow *row, Texture *texture);
@@ -87,6 +91,7 @@ private:
     void SortTextures();
     void SelectRow(LibraryRow *row);
 
+    LibraryDocument *document_;
     // The row of each listed file (by its place in the listing) while the
     // file is not read; null once it is. Emptied when all is read.
     std::vector<LibraryRow *> rowOfFile_;
@@ -97,4 +102,6 @@ private:
     // A row took a name other than its file's: sorted again when all is read.
     bool sortWhenRead_ = false;
     bool swatchesFilledIn_ = false;
+    // A texture came in during this turn of the read timer.
+    bool tookTextures_ = false;
 };

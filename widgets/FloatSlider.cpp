@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "kit/KrDebug.h"
 
 static const int32_t kPositions = 1000;
 
@@ -100,8 +99,6 @@ float FloatSlider::GetValue() const
 
 void FloatSlider::SliderMoved()
 {
-    if (DebugLevel > 0)
-        KrTrace("KRFS_INVOKE_SLIDER received");
     const int32_t p = SliderPosition();
     // Out of range the slider sits pinned at an end, so even a move back
     // onto that position is news.

@@ -4,20 +4,14 @@
 // the value of a position, a number typed or set is kept exactly as it is,
 // inside the slider's range or beyond it (up to the accepted limits, none by
 // default: POV-Ray takes a turbulence of 1.8 or a colour of 1.5), the slider
-// then pinned at its end. A user change sends KRFS_VALUE_CHANGED to the
-// target, which reads GetValue(). SetValue never sends anything.
+// then pinned at its end. A user change is told to the change handler, which
+// reads GetValue(). SetValue tells nobody.
 
 #include <cfloat>
 #include <cstdint>
 #include <string>
 
 #include "widgets/SliderField.h"
-
-enum : uint32_t {
-    KRFS_INVOKE_SLIDER = 0x1976,  // inner slider to the widget: the thumb moved
-    KRFS_TEXT_ENTERED = 0x1977,   // number field to the widget: a number was typed
-    KRFS_VALUE_CHANGED = 0x1978,  // the widget to its target: the user changed the value
-};
 
 class FloatSlider : public SliderField {
 public:

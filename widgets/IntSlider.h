@@ -3,8 +3,8 @@
 // The track's limits are fixed at construction; SetRange may later accept
 // numbers beyond them, which the track then shows at its end, out of range
 // (see SliderField). The slider
-// reports once, when the thumb is released or moved by keyboard, with
-// KRFS_VALUE_CHANGED (widgets/FloatSlider.h) to the target.
+// reports once, when the thumb is released or moved by keyboard, to the
+// change handler.
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "edit/EditSession.h"
+#include "edit/Stroke.h"
 #include "kit/FieldEvents.h"
 #include "widgets/FloatSlider.h"
 
@@ -23,8 +23,7 @@ static const QColor kOutOfRangeTextColor(160, 0, 0);
 
 SliderField::SliderField(kit::Rect frame, const char *name, int32_t divider, int sliderMin,
                          int sliderMax, const char *initialText, bool continuous)
-    : kit::Control(frame, "", name, new kit::Message(KRFS_VALUE_CHANGED),
-                   kit::kFollowLeftRight | kit::kFollowTop, 0),
+    : kit::Control(frame, "", name, nullptr, kit::kFollowLeftRight | kit::kFollowTop, 0),
       label_(new QLabel(QString::fromUtf8(name), this)),
       slider_(new QSlider(Qt::Horizontal, this)),
       numberField_(new QLineEdit(QString::fromUtf8(initialText), this)),
@@ -43,26 +42,22 @@ SliderField::SliderField(kit::Rect frame, const char *name, int32_t divider, int
     numberField_->setAlignment(Qt::AlignCenter);
     kit::LeaveUndoKeysToWindow(numberField_);
 
-    // Both are posted, like any message, and handled in MessageReceived. The
-    // field reports only text the user has edited: Enter on untouched text,
-    // or tabbing through the field, is no new number.
-    // The stroke is taken when Qt reports, not when the posted message is
-    // handled: by then the thumb may have been released.
-    QObject::connect(slider_, &QSlider::sliderPressed, this, [this] { stroke_ = EditSession::NewStroke(); });
+    // Qt's signals reach the subclass directly, with the stroke of the
+    // change. The field reports only text the user has edited: Enter on
+    // untouched text, or tabbing through the field, is no new number.
+    QObject::connect(slider_, &QSlider::sliderPressed, this, [this] { stroke_ = NewStroke(); });
     QObject::connect(slider_, &QSlider::valueChanged, this, [this] {
         if (!slider_->isSliderDown())
-            stroke_ = EditSession::NewStroke();
-        kit::Message moved(KRFS_INVOKE_SLIDER);
-        moved.AddInt32("stroke", int32_t(stroke_));
-        kit::PostMessage(this, moved);
+            stroke_ = NewStroke();
+        reportStroke_ = stroke_;
+        SliderMoved();
     });
     QObject::connect(numberField_, &QLineEdit::editingFinished, this, [this] {
         if (!numberField_->isModified())
             return;
         numberField_->setModified(false);
-        kit::Message entered(KRFS_TEXT_ENTERED);
-        entered.AddInt32("stroke", int32_t(EditSession::NewStroke()));
-        kit::PostMessage(this, entered);
+        reportStroke_ = NewStroke();
+        NumberEntered();
     });
 
     ResizeTo(frame.Width(), float(numberField_->sizeHint().height() - 1));
@@ -95,26 +90,6 @@ void SliderField::SetDivider(float divider)
     LayoutRow();
 }
 
-void SliderField::MessageReceived(kit::Message *message)
-{
-    int32_t stroke = 0;
-    switch (message->what) {
-    case KRFS_INVOKE_SLIDER:
-        if (message->FindInt32("stroke", &stroke) == kit::kOk)
-            reportStroke_ = uint32_t(stroke);
-        SliderMoved();
-        break;
-    case KRFS_TEXT_ENTERED:
-        if (message->FindInt32("stroke", &stroke) == kit::kOk)
-            reportStroke_ = uint32_t(stroke);
-        NumberEntered();
-        break;
-    default:
-        kit::Control::MessageReceived(message);
-        break;
-    }
-}
-
 void SliderField::ShowText(const std::string &text)
 {
     numberField_->setText(QString::fromStdString(text));
@@ -138,12 +113,8 @@ int SliderField::SliderPosition() const
 
 void SliderField::Report()
 {
-    if (GetMessage() == nullptr)
-        return;
-    kit::Message report(*GetMessage());
-    report.AddInt32("stroke", int32_t(reportStroke_));
-    report.AddPointer("source", this);
-    Invoke(report);
+    if (changed_)
+        changed_(reportStroke_);
 }
 
 void SliderField::SetOutOfRange(bool outOfRange, const std::string &range)

@@ -1,9 +1,9 @@
 #pragma once
 // The row shared by the float and the integer slider: a right-aligned label,
 // a horizontal slider and a small number field. The row lays its three
-// pieces out itself and turns their Qt signals into the slider family's own
-// messages (KRFS_INVOKE_SLIDER, KRFS_TEXT_ENTERED), posted to itself; the
-// subclass decides what a move or a typed number means.
+// pieces out itself and hands their Qt signals to the subclass, which
+// decides what a move or a typed number means; a user change is told to the
+// row's change handler (its editor), directly.
 //
 // "Out of range": a slider cannot show a value beyond its ends, which POV-Ray
 // may still take. Such a value, set or typed, is held and shown in the number
@@ -16,6 +16,7 @@
 // could not take.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "kit/Colors.h"
@@ -38,13 +39,14 @@ public:
 
     bool IsOutOfRange() const { return outOfRange_; }
 
-    // Every change the row reports carries a stroke number ("stroke", int32)
-    // and the row ("source", pointer): one stroke from pressing the thumb to
-    // releasing it, a new one for every typed number and every key step, so
-    // that the edit session makes one undoable step of each.
+    // Every change the row reports carries a stroke number: one stroke from
+    // pressing the thumb to releasing it, a new one for every typed number
+    // and every key step, so that the edit session makes one undoable step
+    // of each.
     uint32_t Stroke() const { return reportStroke_; }
+    // Told of every user change at once, with its stroke.
+    void SetChangeHandler(std::function<void(uint32_t stroke)> handler) { changed_ = std::move(handler); }
 
-    void MessageReceived(kit::Message *message) override;
     void FrameResized(float width, float height) override;
 
     // The pieces, for tests and for focus handling.
@@ -58,7 +60,7 @@ protected:
     SliderField(kit::Rect frame, const char *name, int32_t divider, int sliderMin, int sliderMax,
                 const char *initialText, bool continuous);
 
-    // KRFS_INVOKE_SLIDER and KRFS_TEXT_ENTERED arrive here.
+    // The thumb moved; a number was typed (and confirmed).
     virtual void SliderMoved() = 0;
     virtual void NumberEntered() = 0;
 
@@ -71,7 +73,7 @@ protected:
     void SetOutOfRange(bool outOfRange, const std::string &range = "");
     // What was typed is not taken: the field shows `shown` again and says why.
     void Refuse(const std::string &why, const std::string &shown);
-    // Sends the user's change to the target, with the stroke it belongs to.
+    // Tells the handler of the user's change, with the stroke it belongs to.
     void Report();
 
     // Enter in the number field confirms the number and nothing else: it
@@ -87,5 +89,6 @@ private:
     float divider_;
     bool outOfRange_ = false;
     uint32_t stroke_ = 0;        // of the thumb's press
-    uint32_t reportStroke_ = 0;  // of the change being reported
+    uint32_t reportStroke_ = 0;
+    std::function<void(uint32_t stroke)> changed_;  // of the change being reported
 };

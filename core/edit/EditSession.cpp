@@ -1,22 +1,17 @@
 #include "edit/EditSession.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "edit/CompoundEdit.h"
 #include "edit/LibraryEdit.h"
 #include "edit/RenameEdit.h"
+#include "kit/Message.h"
 #include "model/Texture.h"
 
-EditSession::EditSession(std::vector<Texture *> *library) : library_(library) {}
+EditSession::EditSession(TextureList *library) : library_(library) {}
 
 // The steps go first: they own the textures that are out of the library.
 EditSession::~EditSession() { steps_.clear(); }
-
-bool EditSession::Contains(const Texture *texture) const
-{
-    return texture != nullptr && std::find(library_->begin(), library_->end(), texture) != library_->end();
-}
 
 void EditSession::Select(Texture *texture)
 {
@@ -142,6 +137,21 @@ bool EditSession::DeleteTexture(Texture *texture)
     return Apply(std::make_unique<LibraryEdit>("Delete texture", LibraryEdit::kRemove, texture));
 }
 
+Texture *EditSession::DuplicateTexture(const Texture *texture, const char *name)
+{
+    if (!Contains(texture) || name == nullptr)
+        return nullptr;
+    // The archive is the whole texture, as the library file holds it.
+    const kit::Message archive = texture->Flatten();
+    auto copy = std::make_unique<Texture>(name);
+    if (copy->Unflatten(&archive) != 0)
+        return nullptr;
+    copy->SetName(name);
+    Texture *made = copy.get();
+    Apply(std::make_unique<LibraryEdit>("Duplicate texture", LibraryEdit::kAdd, copy.release()));
+    return made;
+}
+
 bool EditSession::RenameTexture(Texture *texture, const char *name)
 {
     if (!Contains(texture) || name == nullptr)
@@ -207,26 +217,9 @@ bool EditSession::Withdraw(const std::function<bool(const Edit &)> &picked)
     return true;
 }
 
-uint32_t EditSession::NewStroke()
+TextureList::Place EditSession::TakeTexture(Texture *texture)
 {
-    static std::atomic<uint32_t> last{0};
-    uint32_t stroke = ++last;
-    if (stroke == 0)  // after four billion strokes
-        stroke = ++last;
-    return stroke;
-}
-
-void EditSession::InsertTexture(Texture *texture, size_t index)
-{
-    index = std::min(index, library_->size());
-    library_->insert(library_->begin() + std::ptrdiff_t(index), texture);
-}
-
-size_t EditSession::TakeTexture(Texture *texture)
-{
-    auto found = std::find(library_->begin(), library_->end(), texture);
-    const size_t index = size_t(found - library_->begin());
-    if (found != library_->end())
-        library_->erase(found);
-    return index;
+    TextureList::Place place = 0;
+    library_->Take(texture, &place);
+    return place;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The document the editors work on: the library of textures in memory, the
-// current texture, the observers and the undo stack. Every change of a
-// texture or of the library is an Edit applied here, so every change can be
-// undone, and whoever shows or saves textures is told of it. Plain C++; the
-// editors get the session handed to them.
+// How the document's textures change: the current texture, the observers
+// and the undo stack over the library in memory (the document's TextureList).
+// Every change of a texture or of the library is an Edit applied here, so
+// every change can be undone, and whoever shows or saves textures is told of
+// it. Plain C++; the editors get the session handed to them.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,20 +14,21 @@
 #include "edit/Edit.h"
 #include "edit/EditObserver.h"
 #include "edit/SetFieldEdit.h"
+#include "edit/TextureList.h"
 
 class Texture;
 
 class EditSession {
 public:
-    // `library` is the library in memory; its owner keeps it and the
-    // textures in it. Textures a step took out of it belong to that step.
-    explicit EditSession(std::vector<Texture *> *library);
+    // `library` is the library in memory; its owner (the document) keeps it.
+    // Textures a step took out of it belong to that step.
+    explicit EditSession(TextureList *library);
     ~EditSession();
     EditSession(const EditSession &) = delete;
     EditSession &operator=(const EditSession &) = delete;
 
-    const std::vector<Texture *> &Library() const { return *library_; }
-    bool Contains(const Texture *texture) const;
+    const std::vector<Texture *> &Library() const { return library_->Textures(); }
+    bool Contains(const Texture *texture) const { return library_->Contains(texture); }
 
     // Null when there is none. Selecting is no step; a texture that is not
     // in the library selects none.
@@ -59,6 +60,9 @@ public:
     // Adds them all as one step ("Import"), the first made current.
     bool ImportTextures(std::vector<std::unique_ptr<Texture>> textures);
     bool RenameTexture(Texture *texture, const char *name);
+    // A copy of `texture` named `name`, added and made current ("Duplicate
+    // texture"); callers check the name first. Null when nothing was done.
+    Texture *DuplicateTexture(const Texture *texture, const char *name);
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
@@ -79,14 +83,12 @@ public:
     bool Withdraw(const std::function<bool(const Edit &)> &picked);
     size_t RedoCount() const { return steps_.size() - done_; }
 
-    // A new number for a gesture whose edits are to be one step (a drag
-    // from press to release); never 0.
-    static uint32_t NewStroke();
 
-    // For LibraryEdit: puts a texture into the library at `index` (or at
-    // the end), and takes one out, returning where it was.
-    void InsertTexture(Texture *texture, size_t index);
-    size_t TakeTexture(Texture *texture);
+    // For LibraryEdit: a place after every other, puts a texture into the
+    // library at its place, and takes one out, returning its place.
+    TextureList::Place NewPlace() { return library_->NewPlace(); }
+    void InsertTexture(Texture *texture, TextureList::Place place) { library_->Insert(texture, place); }
+    TextureList::Place TakeTexture(Texture *texture);
 
 private:
     void Notify(const EditChange &change);
@@ -98,7 +100,7 @@ private:
     EditChange Done(Edit *edit, bool undone);
     uint32_t FollowTarget(Edit *edit);
 
-    std::vector<Texture *> *library_;
+    TextureList *library_;
     Texture *current_ = nullptr;
     std::vector<EditObserver *> observers_;
     // Steps [0, done_) are done, the others undone and ready to redo.

@@ -4,7 +4,7 @@
 #include "model/Texture.h"
 
 LibraryEdit::LibraryEdit(const char *name, Kind kind, Texture *texture)
-    : Edit(name), kind_(kind), texture_(texture), index_(0)
+    : Edit(name), kind_(kind), texture_(texture)
 {
     if (kind == kAdd)
         held_.reset(texture);
@@ -14,19 +14,23 @@ LibraryEdit::~LibraryEdit() = default;
 
 void LibraryEdit::Insert(EditSession &session)
 {
-    session.InsertTexture(held_.release(), index_);
+    session.InsertTexture(held_.release(), place_);
 }
 
 void LibraryEdit::Take(EditSession &session)
 {
-    index_ = session.TakeTexture(texture_);
+    place_ = session.TakeTexture(texture_);
     held_.reset(texture_);
 }
 
 void LibraryEdit::Redo(EditSession &session)
 {
     if (kind_ == kAdd) {
-        index_ = session.Library().size();
+        // A new texture comes after every other; its redo puts it back there.
+        if (!placed_) {
+            place_ = session.NewPlace();
+            placed_ = true;
+        }
         Insert(session);
     } else {
         Take(session);

@@ -2,12 +2,13 @@
 // A texture coming into the library ("New texture") or leaving it ("Delete
 // texture"). While the texture is out of the library this step owns it, so
 // undoing a delete brings back the very object, whole, at its old place in
-// the library; the library on disk writes it again at the next save.
+// the library (its TextureList place, which textures read meanwhile do not
+// move); the library on disk writes it again at the next save.
 
-#include <cstddef>
 #include <memory>
 
 #include "edit/Edit.h"
+#include "edit/TextureList.h"
 
 class LibraryEdit : public Edit {
 public:
@@ -32,5 +33,6 @@ private:
     Kind kind_;
     Texture *texture_;
     std::unique_ptr<Texture> held_;  // the texture while it is out of the library
-    size_t index_;
+    TextureList::Place place_ = 0;
+    bool placed_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The edit of one field of a texture: a slider, a menu, a text field. Steps
 // of the same field with the same stroke (a drag from press to release, see
-// EditSession::NewStroke) are merged into one, which undoes the whole drag.
+// NewStroke) are merged into one, which undoes the whole drag.
 
 #include <cstdint>
 #include <cstring>

@@ -1,20 +1,22 @@
 #pragma once
-// The texture library on disk: the folder "textures/" beside the program, one
-// file per texture holding its flattened archive.
+// The texture library on disk: one folder, one file per texture holding its
+// flattened archive ("Name.kvn").
 //
-// Saving never loses work: every changed texture is first written completely
-// under a temporary name and flushed to disk; then, when the save renames or
-// removes files, a journal saying what is to happen is made durable; only
-// then are the files renamed into place, and the files of removed or renamed
-// textures deleted. Opening the library finishes a save that the journal says
-// was under way, or forgets one that had not got that far, so that the folder
-// holds exactly the textures of one save or of the one before.
+// Saving never loses work (SaveBatch says how): every changed texture is
+// written completely under a temporary name and flushed first; a journal
+// makes the renames and removals durable before they start. Opening the
+// library finishes a save that its journal says was under way, or forgets one
+// that had not got that far, so that the folder holds exactly the textures of
+// one save or of the one before. Other processes on the same folder (a second
+// window, `kelvane list` in a loop) never take a running save's files for
+// leftovers (SaveLock).
 //
 // A texture that could not be written keeps its old file, and so does a
 // library file that could not be read. Nothing is ever written into a folder
 // that could not be listed (its files could not be told apart from new
-// ones). File names come from texture names made into identifiers, so
-// nothing read from a file can make the library write outside its folder.
+// ones), nor into one that took the listed folder's place. File names come
+// from texture names made into identifiers, so nothing read from a file can
+// make the library write outside its folder.
 
 #include <cstdint>
 #include <functional>
@@ -24,20 +26,31 @@
 #include <unordered_set>
 #include <vector>
 
+#include "library/LibraryFolder.h"
+
+class IncludeMirror;
+class SaveBatch;
 class Texture;
 
 class TextureLibrary {
 public:
     explicit TextureLibrary(const std::string &directory);
+    ~TextureLibrary();
 
     const std::string &Directory() const { return directory_; }
 
+    // Textures changed since they were last read or written: kept by the
+    // library's owner (the document), read and cleared by a save (below).
+    using ChangedTextures = std::unordered_set<const Texture *>;
+
     // Appends the textures of every library file to *textures (the caller
     // owns them): Open(), then Read() and Adopt() for every listed file.
-    void Load(std::vector<Texture *> *textures);
+    void Load(std::vector<Texture *> *textures, ChangedTextures *changed = nullptr);
 
-    // Finishes or forgets an interrupted save and lists the folder, once;
-    // later calls do nothing. A missing folder lists nothing. A folder that
+    // Finishes or forgets an interrupted save of a process that is gone and
+    // removes its staging folders, while no other process saves; then lists
+    // the folder. Once: later calls do nothing. A missing folder lists
+    // nothing. A folder that
     // cannot be listed is reported as a warning and by ListingError().
     // `progress`, when given, is told now and then how many entries the
     // listing has met so far (on the thread that opens).
@@ -59,37 +72,63 @@ public:
         uint64_t contentHash = 0;
     };
     ReadResult Read(const std::string &file) const;
+    // Read() of each of `files`, on several threads, in their order.
+    std::vector<ReadResult> ReadAll(const std::vector<std::string> &files) const;
     // Takes a result of Read() into the library, on the thread that saves:
     // the texture (its name made valid, with a warning) is returned for the
     // caller to own; an unreadable file is warned about, kept as it is and
-    // null is returned. Each listed file is adopted once.
-    Texture *Adopt(const std::string &file, ReadResult result);
+    // null is returned. Each listed file is adopted once. A texture whose
+    // name was made valid is added to *changed (when given), so that a save
+    // writes it under that name.
+    Texture *Adopt(const std::string &file, ReadResult result, ChangedTextures *changed = nullptr);
     // True for a listed file not adopted yet.
     bool IsUnread(const std::string &file) const;
     // The texture adopted from `file` (or saved to it) while it is in the
     // library; null otherwise, and for an unreadable file.
     Texture *TextureOf(const std::string &file) const;
 
-    // Rewrites the folder from `textures`. Returns true when every texture was
-    // written; otherwise *errorText says what failed.
+    // Rewrites the folder from `textures`: BeginSave, Write, EndSave. Returns
+    // true when every texture was written; otherwise *errorText says what
+    // failed (for the user: a long list is cut short, the diagnostics get all
+    // of it).
     //
-    // Only textures marked changed (below) and textures the library has no
-    // file for are encoded and written: an unmarked texture that was read
+    // Only textures in *changed (null: none) and textures the library has no
+    // file for are encoded and written: an unchanged texture that was read
     // from or written to a file is taken to be what that file holds. What is
     // written is read back in memory first: a texture that the next start
     // could not read (too large, for one) is reported and keeps its old file.
-    bool Save(const std::vector<Texture *> &textures, std::string *errorText);
+    //
+    // Whoever changes a texture of the library -- any field of its pigment,
+    // normal, finish or transforms, its color maps, its name -- adds it to
+    // the set before the next save (the document does, for every step of its
+    // edit session). Adding one that did not really change only costs its
+    // encoding; a change left out is not saved.
+    bool Save(const std::vector<Texture *> &textures, ChangedTextures *changed, std::string *errorText);
 
-    // Change marks. Whoever changes a texture of the library -- any field of
-    // its pigment, normal, finish or transforms, its color maps, its name --
-    // calls MarkChanged(texture) after the change, from the thread that
-    // saves (the GUI thread), and before the next Save. Marking more than
-    // once, or marking a texture that did not really change, is harmless (it
-    // only costs that texture's encoding at the next save); an unmarked
-    // change is not saved. A save clears the marks of the textures it wrote
-    // or found unchanged; a texture that could not be written stays marked.
-    void MarkChanged(const Texture *texture) { changed_.insert(texture); }
-    bool IsMarkedChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
+    // A save whose writes and flushes run on another thread:
+    //   std::unique_ptr<SaveBatch> batch = library.BeginSave(textures, &changed);
+    //   batch->Write();                          // any thread
+    //   library.EndSave(std::move(batch), &changed, &error);
+    // BeginSave and EndSave run on the thread that saves; Write reads no
+    // texture and nothing of the library, so edits may go on meanwhile: a
+    // texture added to the set again or forgotten before EndSave goes with
+    // the next save. BeginSave takes out of *changed what it writes; EndSave
+    // puts back a texture that could not be written. One batch at a time.
+    std::unique_ptr<SaveBatch> BeginSave(const std::vector<Texture *> &textures, ChangedTextures *changed);
+    bool EndSave(std::unique_ptr<SaveBatch> batch, ChangedTextures *changed, std::string *errorText);
+    bool Saving() const { return saving_; }
+    // What the last save kept of other programs' saves, for the user: a
+    // texture whose file another program (a second window) saved since it
+    // was read goes into a file of its own beside it, and a removal leaves
+    // such a file. Nothing either saved is lost; the next start shows both.
+    const std::vector<std::string> &Conflicts() const { return conflicts_; }
+
+    // From now on every save also writes the whole library as one include
+    // file into the folder (IncludeMirror), its header naming `release`.
+    void KeepInclude(const std::string &release);
+
+    // Whether `texture` is in a file of the library: read from one, or saved.
+    bool HasFile(const Texture *texture) const { return fileOf_.count(texture) != 0; }
 
     // Forgets which file `texture` came from, for a texture taken out of the
     // library: its file goes at the next save.
@@ -98,6 +137,11 @@ public:
     // The name a library file's texture is saved under, judged from the file
     // name alone ("Wood~2.kvn" is "Wood"): what to show before it is read.
     static std::string NameOfFile(const std::string &file);
+
+    // Decodes a library file's bytes exactly as a load does. Empty when they
+    // hold a texture (then in *texture, with the name stored in the file);
+    // otherwise what is wrong, to follow "The library file X ...".
+    static std::string Decode(const std::string &bytes, std::unique_ptr<Texture> *texture, std::string *storedName);
 
 private:
     // A library file in the folder that this library knows of.
@@ -108,12 +152,14 @@ private:
         uint64_t contentHash = 0;
     };
 
-    void FinishInterruptedSave();
+    // True when it changed the folder.
+    bool CleanUpAfterOthers(const std::vector<std::string> &names);
     bool IsTaken(const std::string &file, const std::unordered_set<std::string> &claimed) const;
 
     std::string directory_;
     bool opened_ = false;
     std::string listingError_;
+    LibraryFolder::Identity folder_;  // the folder listed
     std::vector<std::string> listed_;
     // Every library file known to be in the folder: listed, read or written.
     std::unordered_map<std::string, KnownFile> files_;
@@ -121,8 +167,10 @@ private:
     std::unordered_map<const Texture *, std::string> fileOf_;
     // Files of textures taken out of the library, removed at the next save.
     std::vector<std::string> removed_;
-    // Textures changed since they were last read or written.
-    std::unordered_set<const Texture *> changed_;
-    // Staging folder names are unique per process, save and writing thread.
     uint32_t saveNumber_ = 0;
+    bool saving_ = false;  // between BeginSave and EndSave
+    std::vector<std::string> conflicts_;
+    std::unique_ptr<IncludeMirror> include_;  // while KeepInclude, between saves
+    // Textures forgotten while a batch was out.
+    std::unordered_set<const Texture *> forgottenDuringSave_;
 };

@@ -6,32 +6,59 @@
 #include "kit/KrDebug.h"
 #include "model/Texture.h"
 
-std::string LibraryInclude::Text(const std::vector<Texture *> &textures, const char *release,
-                                 std::vector<Renamed> *renamed)
+std::vector<std::string> LibraryInclude::DeclaredNames(const std::vector<std::string> &names)
 {
-    std::string text = std::string("//\n// Texture Library generated with Kelvane ") + release + "\n//\n\n";
     // A variant must not take a name that a texture further down has.
-    std::set<std::string> taken;
-    for (const Texture *texture : textures)
-        taken.insert(texture->name);
+    const std::set<std::string> taken(names.begin(), names.end());
     std::set<std::string> declared;
-    for (Texture *texture : textures) {
+    std::vector<std::string> result;
+    result.reserve(names.size());
+    for (const std::string &given : names) {
         // The name becomes scene code: anything but a valid name could add more.
-        if (!Texture::CheckTextureName(texture->name))
+        if (!Texture::CheckTextureName(given.c_str())) {
+            result.emplace_back();
             continue;
-        std::string name = texture->name;
+        }
+        std::string name = given;
         if (!declared.insert(name).second) {
             for (int n = 2;; ++n) {
-                name = std::string(texture->name) + "_" + std::to_string(n);
+                name = given + "_" + std::to_string(n);
                 if (taken.count(name) == 0 && declared.insert(name).second)
                     break;
             }
-            text += "// Another texture above is also named " + std::string(texture->name) + ": this one is " +
-                    name + " here.\n";
-            if (renamed != nullptr)
-                renamed->push_back({texture->name, name});
         }
-        text += texture->Declaration(name) + "\n";
+        result.push_back(std::move(name));
+    }
+    return result;
+}
+
+std::string LibraryInclude::Header(const char *release)
+{
+    return std::string("//\n// Texture Library generated with Kelvane ") + release + "\n//\n\n";
+}
+
+std::string LibraryInclude::VariantNote(const std::string &name, const std::string &declaredAs)
+{
+    return "// Another texture above is also named " + name + ": this one is " + declaredAs + " here.\n";
+}
+
+std::string LibraryInclude::Text(const std::vector<Texture *> &textures, const char *release,
+                                 std::vector<Renamed> *renamed)
+{
+    std::string text = Header(release);
+    std::vector<std::string> names;
+    for (const Texture *texture : textures)
+        names.push_back(texture->name);
+    const std::vector<std::string> declared = DeclaredNames(names);
+    for (size_t i = 0; i < textures.size(); ++i) {
+        if (declared[i].empty())
+            continue;
+        if (declared[i] != names[i]) {
+            text += VariantNote(names[i], declared[i]);
+            if (renamed != nullptr)
+                renamed->push_back({names[i], declared[i]});
+        }
+        text += textures[i]->Declaration(declared[i]) + "\n";
     }
     return text;
 }

@@ -17,6 +17,15 @@ public:
         std::string declaredAs;
     };
 
+    // The name each of `names` is declared under, in that order: the name
+    // itself, a numbered variant ("Name_2") where an earlier one has it, or
+    // "" for no valid name (left out).
+    static std::vector<std::string> DeclaredNames(const std::vector<std::string> &names);
+    // The file's first lines.
+    static std::string Header(const char *release);
+    // The comment above a texture declared under a variant of its name.
+    static std::string VariantNote(const std::string &name, const std::string &declaredAs);
+
     // The text of the file. `renamed`, when given, receives each texture
     // declared under another name than its own.
     static std::string Text(const std::vector<Texture *> &textures, const char *release,

@@ -150,6 +150,10 @@ void PovInvoker::SetOutputFormat(long format)
     SetSlot(SLOT_FORMAT, Printf("+F%c", letter));
 }
 
+void PovInvoker::SetAlpha(bool alpha) { SetSlot(SLOT_ALPHA, alpha ? "+UA" : ""); }
+
+void PovInvoker::SetJitter(bool jitter) { SetSlot(SLOT_JITTER, jitter ? "" : "-J"); }
+
 const char *PovInvoker::Argument(int slot) const
 {
     if (slot < 0 || slot >= kArgumentSlots || arguments_[size_t(slot)].empty())
@@ -166,7 +170,7 @@ RenderRequest PovInvoker::Request() const
     // codes to standard output, and +P then waits forever. 3.7 refuses +B
     // with a size and reads -B as "bounding off", so the buffer goes unsaid.
     const bool display = display_ && HaveDisplay();
-    for (int slot = SLOT_WIDTH; slot <= SLOT_FORMAT; ++slot) {
+    for (int slot = SLOT_WIDTH; slot <= SLOT_JITTER; ++slot) {
         switch (slot) {
         case SLOT_PAUSE:
             request.options.push_back(pause_ && display ? "+P" : "-P");
@@ -177,7 +181,8 @@ RenderRequest PovInvoker::Request() const
         case SLOT_BUFFER:
         case SLOT_FATAL_FILE:
         case SLOT_LIBRARY:
-            // The job names its own fatal-error file and library path.
+        case SLOT_OUTPUT:
+            // The job names its own fatal-error file, library path and image.
             break;
         default:
             if (!arguments_[size_t(slot)].empty())

@@ -1,7 +1,9 @@
 #pragma once
-// The POV-Ray settings of a renderer (the preview's, the image export's):
-// program, scene, size, quality, anti-aliasing, display, output format and
-// file. Request() turns them into a RenderJob's request; the job runs it.
+// The POV-Ray settings of a render: program, scene, size, quality,
+// anti-aliasing, display, output format and file, alpha and jitter.
+// Request() turns them into a RenderJob's request; the job runs it. It is
+// the one place that writes POV-Ray's options: the preview, the image
+// export, `kelvane render` and the swatch batches all render with one.
 //
 // The command line is kept as 32 argument slots, one per setting, each
 // rebuilt by its setter, in the classic option forms; Request() passes what
@@ -18,7 +20,7 @@ class PovInvoker {
 public:
     static constexpr int kArgumentSlots = 32;
 
-    // Slot indices, in command-line order; 13 to 31 stay empty.
+    // Slot indices, in command-line order; 15 to 31 stay empty.
     enum Slot {
         SLOT_POVRAY = 0,
         SLOT_INPUT = 1,
@@ -33,6 +35,8 @@ public:
         SLOT_LIBRARY = 10,
         SLOT_FORMAT = 11,
         SLOT_OUTPUT = 12,
+        SLOT_ALPHA = 13,   // empty unless on
+        SLOT_JITTER = 14,  // empty unless off
     };
 
     PovInvoker();
@@ -56,6 +60,11 @@ public:
     void SetDisplay(bool display);
     void SetBuffer(long kilobytes);     // < 0 ignored; 0 is no buffer
     void SetOutputFormat(long format);  // 0 PNG, 1 compressed Targa, 2 Targa, 3 PPM; else PNG
+    // An alpha channel where nothing is hit (+UA); off by default.
+    void SetAlpha(bool alpha);
+    // Anti-aliasing's jitter; on by default, off (-J) for images that must
+    // come out the same every time.
+    void SetJitter(bool jitter);
 
     // The text of a slot; null when the slot is empty or out of range. The
     // fatal-error slot names the file POV-Ray writes in the job's folder.

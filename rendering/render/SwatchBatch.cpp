@@ -1,5 +1,7 @@
 #include "render/SwatchBatch.h"
 
+#include "render/PovInvoker.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -64,8 +66,18 @@ SwatchBatch::SwatchBatch(std::vector<SwatchEntry> entries, int tileSize)
 
 std::vector<std::string> SwatchBatch::Options() const
 {
-    return {"+W" + std::to_string(ImageWidth()), "+H" + std::to_string(ImageHeight()), "+UA", "+A0.3", "-J", "+Q9",
-            "+FN", "-D"};
+    // Alpha around the spheres, and no jitter: a swatch is the same picture
+    // on every run, so the cache's may stand for it.
+    PovInvoker settings;
+    settings.SetWidth(ImageWidth());
+    settings.SetHeight(ImageHeight());
+    settings.SetQuality(9);
+    settings.SetAntiAlias(0.3f);
+    settings.SetOutputFormat(0);
+    settings.SetDisplay(false);
+    settings.SetAlpha(true);
+    settings.SetJitter(false);
+    return settings.Request().options;
 }
 
 int SwatchBatch::EntryAtLine(int line) const

@@ -1,7 +1,9 @@
 #include "app/KelvaneApp.h"
 #include "cli/CommandLine.h"
 #include "edit/EditSession.h"
+#include "edit/Stroke.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -17,11 +19,14 @@
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
+#include "kit/Message.h"
 #include "model/Texture.h"
 #include "settings/Scoped.h"
 #include "render/PovInvoker.h"
 #include "render/WorkFolder.h"
 #include "support/TestPaths.h"
+#include "dialogs/HelpPages.h"
+#include "ui/PreviewController.h"
 #include "ui/MainWindow.h"
 #include "dialogs/HelpWindow.h"
 
@@ -64,20 +69,19 @@ TEST_F(AppTest, AProgramPathWithABlankStartsWithoutAWarning)
 {
     auto application = Start(programs.File("My Tools"));
     EXPECT_TRUE(alerts.empty());
-    EXPECT_EQ(app, application.get());
 }
 
 TEST_F(AppTest, SetsUpThePreviewRendererFromTheSettings)
 {
     auto application = Start(programs.File("Kelvane"));
     const std::string scenes = programs.File("Kelvane") + "/preview-scenes";
-    EXPECT_EQ(app->povInvoker->Argument(1), "+I" + scenes + "/Cube.pov");
-    EXPECT_EQ(app->povInvoker->Argument(2), std::string("+W96"));
-    EXPECT_EQ(app->povInvoker->Argument(3), std::string("+H96"));
-    EXPECT_EQ(app->povInvoker->Argument(5), std::string("+A0.300000"));
-    EXPECT_EQ(app->povInvoker->Argument(11), std::string("+FN"));
+    EXPECT_EQ(application->RenderSettings().Argument(1), "+I" + scenes + "/Cube.pov");
+    EXPECT_EQ(application->RenderSettings().Argument(2), std::string("+W96"));
+    EXPECT_EQ(application->RenderSettings().Argument(3), std::string("+H96"));
+    EXPECT_EQ(application->RenderSettings().Argument(5), std::string("+A0.300000"));
+    EXPECT_EQ(application->RenderSettings().Argument(11), std::string("+FN"));
     // The preview's image stays in its render's folder.
-    EXPECT_EQ(app->povInvoker->Argument(12), nullptr);
+    EXPECT_EQ(application->RenderSettings().Argument(12), nullptr);
 }
 
 // What a killed run of the program left in the runtime folder goes at the
@@ -129,9 +133,9 @@ TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)
     const std::string directory = programs.File("Kelvane");
     {
         auto application = Start(directory);
-        Texture *gold = application->AddTexture("Gold");
+        Texture *gold = application->Document().AddTexture("Gold");
         gold->finish->metallic = 1.0f;
-        Texture *gone = application->AddTexture("Gone");
+        Texture *gone = application->Document().AddTexture("Gone");
         EXPECT_TRUE(application->Session()->DeleteTexture(gone));
         EXPECT_FALSE(application->Session()->DeleteTexture(gone));
         EXPECT_FALSE(application->Session()->DeleteTexture(nullptr));
@@ -139,10 +143,10 @@ TEST_F(AppTest, LibraryRoundTripThroughSaveAndLoad)
         EXPECT_TRUE(application->SaveTextures(&error)) << error;
     }
     auto application = Start(directory);
-    application->LoadTextures();
-    ASSERT_EQ(application->textures.size(), 1u);
-    EXPECT_STREQ(application->textures[0]->name, "Gold");
-    EXPECT_EQ(application->textures[0]->finish->metallic, 1.0f);
+    application->Document().ReadAll();
+    ASSERT_EQ(application->Document().Textures().size(), 1u);
+    EXPECT_STREQ(application->Document().Textures()[0]->name, "Gold");
+    EXPECT_EQ(application->Document().Textures()[0]->finish->metallic, 1.0f);
 }
 
 TEST_F(AppTest, EditsAreSavedOnceTheySettleWithoutWaitingForQuit)
@@ -151,7 +155,7 @@ TEST_F(AppTest, EditsAreSavedOnceTheySettleWithoutWaitingForQuit)
     auto application = Start(directory);
     EditSession *session = application->Session();
     Texture *stone = session->AddNewTexture("Stone");
-    const uint32_t drag = EditSession::NewStroke();
+    const uint32_t drag = NewStroke();
     for (float value : {0.2f, 0.4f, 0.6f})
         session->Set("Turbulence", &InPigment<&Pigment::turbulence>, value, drag);
     ASSERT_TRUE(application->SavePending());
@@ -183,20 +187,119 @@ TEST_F(AppTest, EditsAreSavedOnceTheySettleWithoutWaitingForQuit)
     EXPECT_EQ(onDisk(), "Stone=0.000000 ");
 }
 
+// A run that is killed keeps what the user chose before: the window's size
+// and the render options are in the settings file soon after they change.
+TEST_F(AppTest, SettingsAreWrittenShortlyAfterTheyChangeWithoutWaitingForQuit)
+{
+    const std::string directory = programs.File("Kelvane");
+    std::filesystem::create_directories(directory);
+    std::filesystem::copy(testing_support::BinaryDir() + "/preview-scenes", directory + "/preview-scenes",
+                          std::filesystem::copy_options::recursive);
+    auto application = Start(directory);
+    application->OpenMainWindow();
+    MainWindow *window = application->mainWindow;
+    kit::Message quality(MSG_SET_QUALITY);
+    quality.AddInt32("quality", 3);
+    window->MessageReceived(&quality);
+    window->ResizeTo(720, 500);
+    ASSERT_TRUE(application->SettingsPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!application->SettingsPending(), 5 * KelvaneApp::kSettingsDelayMs);
+
+    KrTexPrefs stored;
+    ASSERT_EQ(stored.Read(), kit::kOk);
+    EXPECT_EQ(stored.renderQuality, 3);
+    EXPECT_EQ(stored.frame, window->Frame());
+}
+
+// Edits closer together than the save delay are saved while they go on, not
+// only once they pause.
+TEST_F(AppTest, ABurstOfEditsIsSavedWhileItGoesOn)
+{
+    const std::string directory = programs.File("Kelvane");
+    auto application = Start(directory);
+    EditSession *session = application->Session();
+    session->AddNewTexture("Stone");
+    auto savedTurbulence = [&directory] {
+        std::vector<Texture *> found;
+        testing::internal::CaptureStderr();
+        TextureLibrary(directory + "/textures").Load(&found);
+        testing::internal::GetCapturedStderr();
+        float turbulence = -1;
+        for (Texture *texture : found) {
+            turbulence = texture->pigment->turbulence;
+            delete texture;
+        }
+        return turbulence;
+    };
+    float saved = -1;
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 1; saved < 0 && burst.elapsed() < 3 * KelvaneApp::kLongestSaveDelayMs; ++i) {
+        session->Set("Turbulence", &InPigment<&Pigment::turbulence>, i / 100.0f, NewStroke());
+        QTest::qWait(KelvaneApp::kSaveDelayMs / 2);
+        saved = savedTurbulence();
+    }
+    EXPECT_GE(saved, 0.0f) << "nothing saved during " << burst.elapsed() << " ms of edits";
+}
+
+// A folder that is not the one the library was read from holds files the
+// program never listed: nothing is written there, and the user is told once.
+TEST_F(AppTest, ALibraryFolderRemovedOrReplacedWhileRunningIsSaidAndNeverWrittenInto)
+{
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        alerts.clear();
+        const std::string directory = programs.File(replaced ? "replaced" : "removed");
+        const std::string folder = directory + "/textures";
+        {
+            std::vector<Texture *> wood{new Texture("Wood")};
+            ASSERT_TRUE(TextureLibrary(folder).Save(wood, nullptr, nullptr));
+            delete wood[0];
+        }
+        auto application = Start(directory);
+        application->Document().ReadAll();
+        std::filesystem::rename(folder, folder + ".moved");
+        if (replaced)
+            std::filesystem::create_directory(folder);
+
+        testing::internal::CaptureStderr();
+        EditSession *session = application->Session();
+        session->AddNewTexture("Stone");
+        QTRY_VERIFY_WITH_TIMEOUT(!application->SavePending(), 2 * KelvaneApp::kLongestSaveDelayMs);
+        session->AddNewTexture("Clay");
+        QTRY_VERIFY_WITH_TIMEOUT(!application->SavePending(), 2 * KelvaneApp::kLongestSaveDelayMs);
+        std::string error;
+        EXPECT_FALSE(application->SaveTextures(&error));
+        testing::internal::GetCapturedStderr();
+
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(replaced ? "was replaced" : "was removed"), std::string::npos) << alerts[0];
+        EXPECT_EQ(error, alerts[0]);
+        EXPECT_EQ(std::filesystem::exists(folder), replaced);
+        if (replaced) {
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+        }
+        EXPECT_EQ(ReadFile(folder + ".moved/Wood.kvn").empty(), false);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + ".moved"),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
 TEST_F(AppTest, ExportsTheLibraryAsOneIncludeText)
 {
     auto application = Start(programs.File("Kelvane"));
     const std::string path = programs.File("library.inc");
     const std::string header = "//\n// Texture Library generated with Kelvane 1.4.1\n//\n\n";
-    EXPECT_TRUE(application->ExportTexturesToTextFile(path.c_str()));
+    EXPECT_TRUE(application->Document().ExportInclude(path.c_str(), KelvaneApp::kRelease));
     EXPECT_EQ(ReadFile(path), header);
 
-    application->AddTexture("Wood2");
-    EXPECT_TRUE(application->ExportTexturesToTextFile(path.c_str()));
+    application->Document().AddTexture("Wood2");
+    EXPECT_TRUE(application->Document().ExportInclude(path.c_str(), KelvaneApp::kRelease));
     const std::string text = ReadFile(path);
     EXPECT_EQ(text.rfind(header, 0), 0u);
     EXPECT_NE(text.find("#declare Wood2 =\n\ttexture {\n"), std::string::npos);
-    EXPECT_FALSE(application->ExportTexturesToTextFile(programs.File("no/such/dir/x.inc").c_str()));
+    EXPECT_FALSE(application->Document().ExportInclude(programs.File("no/such/dir/x.inc").c_str(), KelvaneApp::kRelease));
 }
 
 TEST_F(AppTest, HelpPagesOpenAsFileUrls)
@@ -207,8 +310,8 @@ TEST_F(AppTest, HelpPagesOpenAsFileUrls)
         return true;
     });
     auto application = Start(programs.File("My Kelvane"));
-    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_HELP).get());
-    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_TUTORIAL).get());
+    application->Help().ShowHelp();
+    application->Help().ShowTutorial();
     kit::SetUrlOpener(nullptr);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "file://" + programs.File("My%20Kelvane") + "/help/KVNHelp.html");
@@ -223,16 +326,16 @@ TEST_F(AppTest, WithoutABrowserHelpOpensInTheProgramsOwnWindow)
     std::filesystem::copy(testing_support::BinaryDir() + "/help", directory + "/help",
                           std::filesystem::copy_options::recursive);
     auto application = Start(directory);
-    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_HELP).get());
-    ASSERT_NE(application->helpWindow, nullptr);
-    HelpWindow *window = application->helpWindow;
+    application->Help().ShowHelp();
+    ASSERT_NE(application->Help().Window(), nullptr);
+    HelpWindow *window = application->Help().Window();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Kelvane Help");
     EXPECT_TRUE(window->Browser()->toPlainText().contains("The main window"));
 
     // The same window shows the tutorial; Back returns to the help.
-    application->MessageReceived(std::make_unique<kit::Message>(MSG_SHOW_TUTORIAL).get());
-    EXPECT_EQ(application->helpWindow, window);
+    application->Help().ShowTutorial();
+    EXPECT_EQ(application->Help().Window(), window);
     EXPECT_EQ(window->Browser()->source().fileName(), "KVNTutorial.html");
     EXPECT_NE(window->windowTitle(), "Kelvane Help");
     window->Browser()->backward();

@@ -24,7 +24,7 @@ void SaveLibrary(const std::string &directory, const std::vector<Texture *> &tex
     std::filesystem::create_directories(directory);
     TextureLibrary library(directory);
     std::string error;
-    ASSERT_TRUE(library.Save(textures, &error)) << error;
+    ASSERT_TRUE(library.Save(textures, nullptr, &error)) << error;
     for (Texture *texture : textures)
         delete texture;
 }
@@ -61,8 +61,6 @@ TEST_F(CommandLineTest, BadInvocationsSayWhatIsWrongAndExitWithTheirStatus)
         {{"list", "--library"}, 2, "kelvane: list: Missing value after '--library'"},
         {{"--library", home.File("missing"), "list"}, 1, "kelvane: no texture library at " + home.File("missing")},
         {{"--library", home.File("plain-file"), "list"}, 1, "kelvane: no texture library at " + home.File("plain-file")},
-        // Without a library the default folder is not there either.
-        {{"list"}, 1, "kelvane: no texture library at " + kelvane.DefaultLibrary()},
     };
     for (const Case &row : cases) {
         std::string line;
@@ -76,6 +74,11 @@ TEST_F(CommandLineTest, BadInvocationsSayWhatIsWrongAndExitWithTheirStatus)
         EXPECT_EQ(run.err.find(row.message), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    // Before the first save the default folder is not made yet: an empty
+    // library, not an error.
+    const KelvaneRun empty = kelvane.Run({"list"});
+    EXPECT_EQ(empty.exitStatus, 0);
+    EXPECT_EQ(empty.out + empty.err, "");
 }
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
@@ -129,7 +132,7 @@ TEST_F(CommandLineTest, ThumbnailsFillsTheCacheOnceAndSaysWhatItDid)
     ASSERT_TRUE(textures[2]->pigment->SetImagePath(home.File("missing.png").c_str()));
     std::string error;
     std::filesystem::create_directories(home.File("lib"));
-    ASSERT_TRUE(TextureLibrary(home.File("lib")).Save(textures, &error)) << error;
+    ASSERT_TRUE(TextureLibrary(home.File("lib")).Save(textures, nullptr, &error)) << error;
     for (Texture *texture : textures)
         delete texture;
     const std::string cache = home.File(".cache/kelvane/swatches");

@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(missing->pigment->SetImagePath(home.File("no-such-picture.png").c_str()));
         std::vector<Texture *> textures{red, missing, new Texture("Wood")};
         std::string error;
-        ASSERT_TRUE(store.Save(textures, &error)) << error;
+        ASSERT_TRUE(store.Save(textures, nullptr, &error)) << error;
         for (Texture *texture : textures)
             delete texture;
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "cli/KelvaneRun.h"
@@ -69,6 +71,33 @@ TEST(ImportCommand, AFileWithAnErrorImportsNothingAndTheOthersStillDo)
 
     const KelvaneRun missing = kelvane.Run({"--library", lib, "import"});
     EXPECT_EQ(missing.exitStatus, 2);
+}
+
+// The report follows the save: a texture that could not be written (here a
+// file size limit lets the small one through only) is not said to be
+// imported.
+TEST(ImportCommand, ATextureTheSaveCouldNotWriteIsNotReportedImported)
+{
+    TempDir home;
+    const std::string limited = home.File("limited-kelvane");
+    ASSERT_TRUE(WriteFile(limited, "#!/bin/bash\ntrap '' XFSZ\nulimit -f 8\nexec '" + KelvaneRunner::BuiltProgram() +
+                                       "' \"$@\"\n"));
+    chmod(limited.c_str(), 0755);
+    KelvaneRunner kelvane(home.Path(), limited);
+    std::string stops;
+    for (int i = 0; i < 100; ++i)
+        stops += "[" + std::to_string(i / 100.0) + " rgb <" + std::to_string(i / 100.0) + ", 0.5, 0.2>] ";
+    const std::string file = home.File("big.inc");
+    ASSERT_TRUE(WriteFile(file, "#declare Small = texture { pigment { rgb 1 } }\n"
+                                "#declare Big = texture { pigment { gradient x color_map { " + stops + "} } }\n"));
+
+    const std::string lib = home.File("lib");
+    const KelvaneRun run = kelvane.Run({"--library", lib, "import", file});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, file + ":1: imported Small\n" + file +
+                           ":2: not imported Big: it could not be saved\n1 imported, 0 skipped, 1 not saved\n");
+    EXPECT_NE(run.err.find("the library could not be saved"), std::string::npos) << run.err;
+    EXPECT_EQ(LibraryNames(lib), std::vector<std::string>{"Small"});
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(InstallTest, TheInstalledProgramRunsItsCommandsFromTheReadOnlyPrefix)
     TextureLibrary library(kelvane.DefaultLibrary());
     Texture texture("Installed");
     std::string error;
-    ASSERT_TRUE(library.Save({&texture}, &error)) << error;
+    ASSERT_TRUE(library.Save({&texture}, nullptr, &error)) << error;
 
     const KelvaneRun list = kelvane.Run({"list"});
     EXPECT_EQ(list.exitStatus, 0) << list.err;

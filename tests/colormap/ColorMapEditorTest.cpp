@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "EditorFixture.h"
-#include "colormap/GradientStrip.h"
+#include "widgets/GradientStrip.h"
 #include "editors/ColorMapPanel.h"
 #include "editors/ColorPanel.h"
 #include "kit/Desktop.h"
@@ -137,7 +137,7 @@ TEST_F(ColorMapEditorTest, CancelTakesBackEveryStepOfTheSessionOnEveryTextureAnd
     EditSession *session = app->Session();
     OpenOn(MakeMap({{kRed, 0}, {kBlue, 1}}));
     const std::string firstBefore = Bytes(*texture);
-    Texture *other = app->AddTexture("Other");
+    Texture *other = app->Document().AddTexture("Other");
     const ColorMap otherMap = MakeMap({{kGreen, 0}, {kWhite, 0.5f}, {kBlack, 1}});
     other->pigment->SetColorMap(&otherMap);
     const std::string otherBefore = Bytes(*other);

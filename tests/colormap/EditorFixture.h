@@ -18,7 +18,7 @@
 
 #include "app/KelvaneApp.h"
 #include "edit/EditSession.h"
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "colormap/ColorMapEditor.h"
 #include "kit/Alert.h"
 #include "kit/Button.h"
@@ -39,7 +39,8 @@ protected:
         const std::string directory = programs.File("Kelvane");
         std::filesystem::create_directories(directory);
         application = std::make_unique<KelvaneApp>(directory);
-        texture = application->AddTexture("Stone");
+        app = application.get();
+        texture = application->Document().AddTexture("Stone");
         app->Session()->Select(texture);
         editor = app->colorMapWindow;
     }
@@ -90,6 +91,8 @@ protected:
     testing_support::TempDir settings;
     testing_support::TempDir programs;
     std::unique_ptr<KelvaneApp> application;
+    // The application of this test, as the windows are handed it.
+    KelvaneApp *app = nullptr;
     Texture *texture = nullptr;
     ColorMapEditor *editor = nullptr;
     std::vector<std::unique_ptr<kit::Window>> hosts;

@@ -33,6 +33,7 @@ protected:
     {
         setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
         application = std::make_unique<KelvaneApp>(program.Path());
+        app = application.get();
         kit::SetUrlOpener([this](const char *url) {
             opened.push_back(url);
             return openerResult;
@@ -50,13 +51,15 @@ protected:
     TempDir settings;
     TempDir program;
     std::unique_ptr<KelvaneApp> application;
+    // The application of this test, as the windows are handed it.
+    KelvaneApp *app = nullptr;
     std::vector<std::string> opened;
     bool openerResult = true;
 };
 
 TEST_F(AboutTest, EnterClosesTheBoxAndOpensNothing)
 {
-    AboutWindow about;
+    AboutWindow about(&app->UserSettings(), &app->Help());
     EXPECT_STREQ(about.Title(), "About...");
     EXPECT_EQ(std::string(about.aboutText->Text()).rfind("Kelvane 1.4.1", 0), 0u);
     Open(&about);
@@ -79,10 +82,11 @@ TEST_F(AboutTest, HomepageOpensTheSettingOrTheHelpPageAndAlwaysCloses)
         {"https://example.org/kelvane/", true, "https://example.org/kelvane/"},
         {"https://example.org/kelvane/", false, "https://example.org/kelvane/"},
     };
-    AboutWindow about;
+    AboutWindow about(&app->UserSettings(), &app->Help());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.homepage);
-        snprintf(app->prefs->homepage, sizeof app->prefs->homepage, "%s", c.homepage);
+        app->UserSettings().Change(
+            [&](KrTexPrefs &prefs) { snprintf(prefs.homepage, sizeof prefs.homepage, "%s", c.homepage); });
         openerResult = c.browserStarts;
         opened.clear();
         Open(&about);
@@ -97,13 +101,13 @@ TEST_F(AboutTest, TheTitlePictureIsTheBackgroundAndItsAbsenceLeavesAWorkingBox)
 {
     const QImage picture = kit::ResourceImage(AboutWindow::kTitlePicture);
     ASSERT_FALSE(picture.isNull());
-    AboutWindow about;
+    AboutWindow about(&app->UserSettings(), &app->Help());
     Open(&about);
     const QImage shown = about.grab().toImage();
     EXPECT_EQ(shown.pixelColor(20, 20), picture.pixelColor(20, 20));
     EXPECT_EQ(shown.pixelColor(400, 30), picture.pixelColor(400, 30));
 
-    AboutWindow plain("NoSuchPicture");
+    AboutWindow plain(&app->UserSettings(), &app->Help(), "NoSuchPicture");
     Open(&plain);
     const QImage plainShown = plain.grab().toImage();
     EXPECT_EQ(plainShown.pixelColor(20, 20), kit::ToQColor(kit::PanelBackgroundColor()));

@@ -24,12 +24,12 @@ protected:
     CustomSizeDialog *OpenDialog()
     {
         Choose("Custom...");
-        return window->imgSizeWin.data();
+        return window->Previewing().SizeDialog();
     }
 
     void Set(const char *width, const char *height)
     {
-        CustomSizeDialog *dialog = window->imgSizeWin.data();
+        CustomSizeDialog *dialog = window->Previewing().SizeDialog();
         dialog->widthControl->SetText(width);
         dialog->heightControl->SetText(height);
         QTest::mouseClick(dialog->okButton->PushButton(), Qt::LeftButton);
@@ -38,7 +38,7 @@ protected:
 
     const char *MarkedSize() const
     {
-        const kit::MenuItem *marked = window->menuBar->FindItem("96x96")->Supermenu()->FindMarked();
+        const kit::MenuItem *marked = window->Menus()->FindItem("96x96")->Supermenu()->FindMarked();
         return marked ? marked->Label() : "(none)";
     }
 };
@@ -48,7 +48,7 @@ protected:
 TEST_F(CustomSizeTest, SetMakesTheNextPreviewThatSizeAndTheSizeMarkStays)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     NewTexture("Wide");
 
     CustomSizeDialog *dialog = OpenDialog();
@@ -61,17 +61,17 @@ TEST_F(CustomSizeTest, SetMakesTheNextPreviewThatSizeAndTheSizeMarkStays)
 
     Set("300", "200");
     EXPECT_TRUE(dialog->IsHidden());
-    EXPECT_EQ(app->povInvoker->Width(), 300);
-    EXPECT_EQ(app->povInvoker->Height(), 200);
+    EXPECT_EQ(app->RenderSettings().Width(), 300);
+    EXPECT_EQ(app->RenderSettings().Height(), 200);
     EXPECT_STREQ(MarkedSize(), "96x96");
 
     ChooseRender();
-    const std::string include = window->preview->Job()->Request().inputs.at(0).second;
+    const std::string include = window->Previewing().Renderer().Job()->Request().inputs.at(0).second;
     EXPECT_NE(include.find("#declare IMG_WIDTH  = 300;\n#declare IMG_HEIGHT = 200;\n"), std::string::npos);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->PreviewArea()->rendering && !window->Previewing().Renderer().IsBusy(), 60000);
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
-    ASSERT_NE(window->renderView->bitmap, nullptr);
-    EXPECT_EQ(window->renderView->bitmap->size(), QSize(300, 200));
+    ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
+    EXPECT_EQ(window->PreviewArea()->bitmap->size(), QSize(300, 200));
 
     // Shown again with what was typed; a size chosen from the menu still
     // moves the mark.
@@ -95,7 +95,7 @@ TEST_F(CustomSizeTest, ZeroNegativeOrLettersKeepTheDialogOpen)
         SCOPED_TRACE(std::string(width) + " x " + height);
         Set(width, height);
         EXPECT_FALSE(dialog->IsHidden());
-        EXPECT_EQ(app->povInvoker->Width(), 96);
-        EXPECT_EQ(app->povInvoker->Height(), 96);
+        EXPECT_EQ(app->RenderSettings().Width(), 96);
+        EXPECT_EQ(app->RenderSettings().Height(), 96);
     }
 }

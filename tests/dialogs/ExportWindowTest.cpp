@@ -48,13 +48,13 @@ protected:
     ExportWindow *OpenExport()
     {
         Choose("Current texture as image...");
-        return window->exportWin.data();
+        return window->Commands().ImageExport();
     }
 
     // Fills the window as the user would and clicks "Export".
     void Export(const std::string &path, const char *width, const char *height, const char *format = ".PNG")
     {
-        ExportWindow *exporter = window->exportWin.data();
+        ExportWindow *exporter = window->Commands().ImageExport();
         exporter->pathControl->SetText(path.c_str());
         exporter->widthControl->SetText(width);
         exporter->heightControl->SetText(height);
@@ -73,7 +73,7 @@ protected:
     }
 
     // The include file the running export was given.
-    std::string Include() const { return IncludeOf(window->exportWin->ExportJob()); }
+    std::string Include() const { return IncludeOf(window->Commands().ImageExport()->ExportJob()); }
 
     static std::set<std::string> Listing(const std::string &folder)
     {
@@ -168,8 +168,8 @@ TEST_F(ExportTest, EachFormatIsWrittenAtTheTypedPathAndSize)
         }
     }
     // The preview keeps its own size and marks.
-    EXPECT_EQ(app->povInvoker->Width(), 64);
-    EXPECT_TRUE(window->skyItem->IsMarked());
+    EXPECT_EQ(app->RenderSettings().Width(), 64);
+    EXPECT_TRUE(window->Item(MSG_TOGGLE_SKY)->IsMarked());
 }
 
 TEST_F(ExportTest, WindowIsMadeOncePlacedBesideTheMainWindowAndKeepsItsValues)
@@ -194,7 +194,7 @@ TEST_F(ExportTest, WindowIsMadeOncePlacedBesideTheMainWindowAndKeepsItsValues)
     exporter->Show();
     exporter->close();
     DrainAll();
-    ASSERT_EQ(window->exportWin.data(), exporter);
+    ASSERT_EQ(window->Commands().ImageExport(), exporter);
     EXPECT_TRUE(exporter->IsHidden());
 
     window->MoveTo(main.left + 100, main.top + 50);
@@ -281,7 +281,7 @@ TEST_F(ExportTest, FailedRenderLeavesTheFileAtThePathAndShowsPovRaysMessage)
 TEST_F(ExportTest, CancelStopsTheRunAndLeavesTheOldFileAlone)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     NewTexture("Large");
     ExportWindow *exporter = OpenExport();
     for (bool oldFile : {true, false}) {
@@ -324,23 +324,23 @@ TEST_F(ExportTest, CancelStopsTheRunAndLeavesTheOldFileAlone)
 TEST_F(ExportTest, ExportAndPreviewRenderSideBySide)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     Texture *texture = NewTexture("Shared");
     ChooseRender();
-    ASSERT_TRUE(window->preview->IsBusy());
+    ASSERT_TRUE(window->Previewing().Renderer().IsBusy());
 
     ExportWindow *exporter = OpenExport();
     const std::string path = out.File("beside-preview.png");
     Export(path, "80", "40");
     EXPECT_TRUE(exporter->IsExporting());
-    EXPECT_TRUE(window->preview->IsBusy());
+    EXPECT_TRUE(window->Previewing().Renderer().IsBusy());
     EXPECT_EQ(Include(), Header(80, 40) + texture->Text(0));
 
-    QTRY_VERIFY_WITH_TIMEOUT(!exporter->IsExporting() && !window->preview->IsBusy(), kRenderTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!exporter->IsExporting() && !window->Previewing().Renderer().IsBusy(), kRenderTimeout);
     kit::DrainMessages();
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(80, 40));
-    ASSERT_NE(window->renderView->bitmap, nullptr);
-    EXPECT_EQ(window->renderView->bitmap->size(), QSize(96, 96));
+    ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
+    EXPECT_EQ(window->PreviewArea()->bitmap->size(), QSize(96, 96));
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
 }
 
@@ -349,7 +349,7 @@ TEST_F(ExportTest, SavePanelFillsThePathAndBecomesTheExportDirectory)
     Start();
     std::filesystem::create_directory(out.File("real"));
     std::filesystem::create_directory_symlink(out.File("real"), out.File("link"));
-    app->prefs->SetExportDir(out.File("link").c_str());
+    app->UserSettings().Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(out.File("link").c_str()); });
 
     ExportWindow *exporter = OpenExport();
     QTest::mouseClick(exporter->browseButton->PushButton(), Qt::LeftButton);
@@ -361,6 +361,6 @@ TEST_F(ExportTest, SavePanelFillsThePathAndBecomesTheExportDirectory)
 
     const std::string real = std::filesystem::canonical(out.File("real")).string();
     EXPECT_EQ(std::string(exporter->pathControl->Text()), real + "/shot.tga");
-    EXPECT_STREQ(app->prefs->GetExportDir(), real.c_str());
+    EXPECT_STREQ(app->UserSettings().Get().GetExportDir(), real.c_str());
     EXPECT_FALSE(exporter->filePanel->IsShowing());
 }

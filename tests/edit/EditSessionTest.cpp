@@ -10,6 +10,7 @@
 #include "edit/ColorMapEdit.h"
 #include "edit/CompoundEdit.h"
 #include "edit/EditSession.h"
+#include "edit/Stroke.h"
 #include "model/Texture.h"
 
 namespace {
@@ -26,22 +27,20 @@ class EditSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library = {new Texture("Alpha"), new Texture("Beta")};
+        for (const char *name : {"Alpha", "Beta"})
+            list.Insert(new Texture(name), list.NewPlace());
         library[0]->pigment->colorMap->AddColor(Color(1, 0, 0), 0.0f);
         library[0]->pigment->colorMap->AddColor(Color(0, 0, 1), 1.0f);
-        session = std::make_unique<EditSession>(&library);
+        session = std::make_unique<EditSession>(&list);
         session->AddObserver(&recorder);
         session->Select(library[0]);
         recorder.changes.clear();
     }
-    void TearDown() override
-    {
-        session.reset();
-        for (Texture *texture : library)
-            delete texture;
-    }
+    // The steps go before the list: they hold textures out of it.
+    void TearDown() override { session.reset(); }
 
-    std::vector<Texture *> library;
+    TextureList list;
+    const std::vector<Texture *> &library = list.Textures();
     std::unique_ptr<EditSession> session;
     Recorder recorder;
 };
@@ -83,11 +82,11 @@ TEST_F(EditSessionTest, StepsAreUndoneAndRedoneBitForBitAndNamedForTheMenu)
 
 TEST_F(EditSessionTest, ADragIsOneStepAndADragBackToTheStartIsNone)
 {
-    const uint32_t drag = EditSession::NewStroke();
+    const uint32_t drag = NewStroke();
     for (float value : {0.1f, 0.2f, 0.3f})
         session->Set("Turbulence", kTurbulence, value, drag);
     // Another stroke on the same field, then another field in the same stroke.
-    const uint32_t typed = EditSession::NewStroke();
+    const uint32_t typed = NewStroke();
     session->Set("Turbulence", kTurbulence, 0.5f, typed);
     session->Set("Phong", kPhong, 0.5f, typed);
     EXPECT_EQ(session->UndoCount(), 3u);
@@ -98,7 +97,7 @@ TEST_F(EditSessionTest, ADragIsOneStepAndADragBackToTheStartIsNone)
     session->Undo();
     EXPECT_EQ(library[0]->pigment->turbulence, 0.0f);
 
-    const uint32_t back = EditSession::NewStroke();
+    const uint32_t back = NewStroke();
     session->Set("Turbulence", kTurbulence, 0.4f, back);
     session->Set("Turbulence", kTurbulence, 0.0f, back);
     EXPECT_EQ(session->UndoCount(), 0u);
@@ -140,6 +139,24 @@ TEST_F(EditSessionTest, UndoingADeleteBringsTheTextureBackWholeAtItsPlace)
     // The steps before the delete still reach the texture.
     ASSERT_TRUE(session->Undo());
     EXPECT_EQ(alpha->pigment->turbulence, 0.0f);
+}
+
+TEST_F(EditSessionTest, ADuplicateIsAWholeCopyUnderItsNewNameInOneStep)
+{
+    Texture *alpha = library[0];
+    session->Set("Turbulence", kTurbulence, 0.6f);
+    Texture *copy = session->DuplicateTexture(alpha, "Alpha_copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->name, "Alpha_copy");
+    EXPECT_EQ(copy->Text(0), alpha->Text(0));
+    EXPECT_EQ(copy->pigment->colorMap->cells.size(), alpha->pigment->colorMap->cells.size());
+    EXPECT_EQ(session->Current(), copy);
+    EXPECT_EQ(library.back(), copy);
+    EXPECT_STREQ(session->UndoName(), "Duplicate texture");
+    session->Undo();
+    EXPECT_EQ(library.size(), 2u);
+    EXPECT_FLOAT_EQ(alpha->pigment->turbulence, 0.6f);
+    EXPECT_EQ(session->DuplicateTexture(copy, "Again"), nullptr);  // out of the library
 }
 
 TEST_F(EditSessionTest, NewTextureAndRenameAreSteps)
@@ -210,7 +227,7 @@ TEST_F(EditSessionTest, WithdrawnStepsLeaveTheHistoryAndTheirChangesGoBack)
     Texture *beta = library[1];
     const std::string alphaBefore = Bytes(*alpha);
     const std::string betaBefore = Bytes(*beta);
-    const uint32_t group = EditSession::NewStroke();
+    const uint32_t group = NewStroke();
     auto map = [](float pos) {
         ColorMap m;
         m.AddColor(Color(0, 1, 0), pos);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -20,6 +21,11 @@
 #include <thread>
 
 #include "kit/Message.h"
+#include "library/IncludeMirror.h"
+#include "library/LibraryFolder.h"
+#include "library/SaveJournal.h"
+#include "library/SaveLock.h"
+#include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "support/TestPaths.h"
 
@@ -54,7 +60,8 @@ struct Library {
         for (Texture *texture : textures)
             delete texture;
     }
-    void Load() { store.Load(&textures); }
+    void Load() { store.Load(&textures, &changed); }
+    bool Save(std::string *error) { return store.Save(textures, &changed, error); }
     std::map<std::string, float> AmbientByName() const
     {
         std::map<std::string, float> result;
@@ -64,21 +71,33 @@ struct Library {
     }
     TextureLibrary store;
     std::vector<Texture *> textures;
+    TextureLibrary::ChangedTextures changed;
 };
 
 }  // namespace
 
-TEST(TextureLibrary, LoadsEveryFileWithKvnAnywhereInItsName)
+// Backups beside a library file ("Wood.kvn~", "Wood.kvn.bak") are the
+// user's: not shown, and left as they are by a save that renames Wood.
+TEST(TextureLibrary, OnlyNamesEndingInKvnAreLibraryFiles)
 {
     TempDir dir;
     WriteTextureFile(dir.File("Wood.kvn"), "Wood");
-    WriteTextureFile(dir.File("Wood.kvn.bak"), "WoodCopy");
+    WriteTextureFile(dir.File("Wood (copy).kvn"), "Wood");
+    for (const char *backup : {"Wood.kvn~", "Wood.kvn.bak", ".kvn"})
+        WriteTextureFile(dir.File(backup), "Wood", 0.7f);
     ASSERT_TRUE(WriteFile(dir.File("notes.txt"), "not a texture"));
     Library library(dir.Path());
     library.Load();
-    EXPECT_EQ(library.AmbientByName().size(), 2u);
-    EXPECT_TRUE(library.AmbientByName().count("Wood"));
-    EXPECT_TRUE(library.AmbientByName().count("WoodCopy"));
+    ASSERT_EQ(library.textures.size(), 2u);
+    for (Texture *texture : library.textures) {
+        EXPECT_EQ(texture->finish->ambient, 0.2f);
+        texture->SetName("Oak");
+        library.changed.insert(texture);
+    }
+    std::string error;
+    ASSERT_TRUE(library.Save(&error)) << error;
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{".kvn", "Oak.kvn", "Oak~2.kvn", "Wood.kvn.bak",
+                                                             "Wood.kvn~", "notes.txt"}));
 }
 
 // The tree is built from the listing without sorting a large library, so
@@ -87,13 +106,13 @@ TEST(TextureLibrary, LoadsEveryFileWithKvnAnywhereInItsName)
 TEST(TextureLibrary, TheListingComesInTheOrderTheNamesShow)
 {
     TempDir dir;
-    for (const char *file : {"wood.kvn", "Brick~2.kvn", "apple.kvn", "Brick.kvn", "Clay-old.kvn", "Ash.kvn.bak"})
+    for (const char *file : {"wood.kvn", "Brick~2.kvn", "apple.kvn", "Brick.kvn", "Clay-old.kvn", "Ash.kvn~"})
         ASSERT_TRUE(WriteFile(dir.File(file), "not read"));
     std::vector<size_t> reported;
     TextureLibrary library(dir.Path());
     library.Open([&](size_t entries) { reported.push_back(entries); });
-    EXPECT_EQ(library.ListedFiles(), (std::vector<std::string>{"apple.kvn", "Ash.kvn.bak", "Brick.kvn", "Brick~2.kvn",
-                                                               "Clay-old.kvn", "wood.kvn"}));
+    EXPECT_EQ(library.ListedFiles(), (std::vector<std::string>{"apple.kvn", "Brick.kvn", "Brick~2.kvn", "Clay-old.kvn",
+                                                               "wood.kvn"}));
     EXPECT_TRUE(reported.empty());
 
     // How far a long listing has got is told as it goes, for the window
@@ -119,7 +138,7 @@ TEST(TextureLibrary, MissingFolderLoadsNothingAndSaveCreatesIt)
     EXPECT_TRUE(library.textures.empty());
     library.textures.push_back(new Texture("Gold"));
     std::string error;
-    EXPECT_TRUE(library.store.Save(library.textures, &error)) << error;
+    EXPECT_TRUE(library.Save(&error)) << error;
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Gold.kvn"});
 }
 
@@ -141,10 +160,10 @@ TEST(TextureLibrary, SaveFollowsRemovalsAndRenames)
     library.textures.erase(std::find(library.textures.begin(), library.textures.end(), stone));
     delete stone;
     byName("Wood")->SetName("Oak");
-    library.store.MarkChanged(byName("Oak"));
+    library.changed.insert(byName("Oak"));
 
     std::string error;
-    ASSERT_TRUE(library.store.Save(library.textures, &error)) << error;
+    ASSERT_TRUE(library.Save(&error)) << error;
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Glass.kvn", "Oak.kvn"}));
 
     Library reloaded(dir.Path());
@@ -162,7 +181,7 @@ TEST(TextureLibrary, TexturesSharingANameBothSurviveARestart)
         library.textures.push_back(new Texture("Gold"));
         library.textures[0]->finish->ambient = 0.1f;
         library.textures[1]->finish->ambient = 0.9f;
-        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+        ASSERT_TRUE(library.Save(nullptr));
     }
     Library reloaded(dir.Path());
     reloaded.Load();
@@ -177,7 +196,7 @@ TEST(TextureLibrary, TexturesSharingANameBothSurviveARestart)
 
     // A second save of the reloaded pair keeps both files as they are.
     const auto before = FilesIn(dir.Path());
-    ASSERT_TRUE(reloaded.store.Save(reloaded.textures, nullptr));
+    ASSERT_TRUE(reloaded.Save(nullptr));
     EXPECT_EQ(FilesIn(dir.Path()), before);
 }
 
@@ -200,7 +219,7 @@ TEST(TextureLibrary, UnreadableFilesAreReportedAndNeverDeleted)
 
     // Even a texture named like the broken file does not take its place.
     library.textures.push_back(new Texture("Broken"));
-    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    ASSERT_TRUE(library.Save(nullptr));
     EXPECT_EQ(ReadFile(dir.File("Broken.kvn")), "this is not a flattened message");
     EXPECT_TRUE(std::filesystem::exists(dir.File("Pigment.kvn")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("Broken~2.kvn")));
@@ -225,6 +244,72 @@ TEST(TextureLibrary, LeftoversOfAnInterruptedSaveGoWithoutReachingOutside)
     EXPECT_EQ(library.textures.size(), 1u);
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Fine.kvn"});
     EXPECT_EQ(ReadFile(outside.File("3")), "someone else's file");
+}
+
+// What a save leaves is acted on only when it is this folder's, intact, and
+// its process is gone: a journal copied in from elsewhere (an archive, a sync
+// tool) or changed since, and the staging folder of a process that runs,
+// stay as they are.
+TEST(TextureLibrary, LeftoversAreTouchedOnlyWhenTheirOwnerIsGoneAndTheyAreThisFoldersIntact)
+{
+    // The journal of a save by a process that has ended, removing Keep.kvn.
+    auto deadJournal = [](const std::string &folder) {
+        const std::string path = folder + "/journal.out";
+        if (fork() == 0) {
+            SaveJournal::Step step;
+            step.kind = SaveJournal::Step::kRemove;
+            step.file = "Keep.kvn";
+            _exit(WriteFile(path, SaveJournal::Text(LibraryFolder::IdentityOf(folder), {step})) ? 0 : 1);
+        }
+        wait(nullptr);
+        std::string text = ReadFile(path);
+        std::filesystem::remove(path);
+        return text;
+    };
+    TempDir elsewhere;
+    const std::string live = SaveJournal::StagingName(SaveLock::OwnTag(), "1-1-0");
+    struct Case {
+        const char *what;
+        std::function<std::string(const std::string &folder)> journal;
+        bool acted;
+    };
+    const std::vector<Case> cases = {
+        {"this folder's", deadJournal, true},
+        {"another folder's", [&](const std::string &) { return deadJournal(elsewhere.Path()); }, false},
+        {"changed since",
+         [&](const std::string &folder) {
+             std::string text = deadJournal(folder);
+             text.replace(text.find("Keep.kvn"), 8, "Kepp.kvn");
+             return text;
+         },
+         false},
+        {"of a process that runs",
+         [](const std::string &folder) {
+             SaveJournal::Step step;
+             step.kind = SaveJournal::Step::kRemove;
+             step.file = "Keep.kvn";
+             return SaveJournal::Text(LibraryFolder::IdentityOf(folder), {step});
+         },
+         false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        TempDir dir;
+        WriteTextureFile(dir.File("Keep.kvn"), "Keep");
+        WriteTextureFile(dir.File("Kepp.kvn"), "Kepp");
+        ASSERT_TRUE(WriteFile(dir.File(SaveJournal::kFileName), test.journal(dir.Path())));
+        std::filesystem::create_directory(dir.File(live));
+        ASSERT_TRUE(WriteFile(dir.File(live + "/0"), "being written"));
+
+        testing::internal::CaptureStderr();
+        TextureLibrary library(dir.Path());
+        library.Open();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::filesystem::exists(dir.File("Keep.kvn")), !test.acted);
+        EXPECT_TRUE(std::filesystem::exists(dir.File("Kepp.kvn")));
+        EXPECT_EQ(std::filesystem::exists(dir.File(SaveJournal::kFileName)), !test.acted);
+        EXPECT_EQ(ReadFile(dir.File(live + "/0")), "being written");
+    }
 }
 
 TEST(TextureLibrary, HostileNamesCannotChooseWhereFilesGo)
@@ -263,7 +348,7 @@ TEST(TextureLibrary, HostileNamesCannotChooseWhereFilesGo)
     for (const auto &c : cases)
         EXPECT_NE(std::find(names.begin(), names.end(), c.second), names.end()) << c.second;
 
-    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    ASSERT_TRUE(library.Save(nullptr));
     EXPECT_EQ(FilesIn(root.Path()), std::vector<std::string>{"textures"});
     for (const std::string &file : FilesIn(folder))
         EXPECT_TRUE(Texture::CheckTextureName(file.substr(0, file.find_first_of(".~")).c_str())) << file;
@@ -276,7 +361,7 @@ TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
         Library library(dir.Path());
         library.textures.push_back(new Texture("Small"));
         library.textures.push_back(new Texture("Big"));
-        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+        ASSERT_TRUE(library.Save(nullptr));
     }
     const std::string bigBefore = ReadFile(dir.File("Big.kvn"));
 
@@ -290,7 +375,7 @@ TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
         library.Load();
         for (Texture *texture : library.textures) {
             texture->finish->ambient = 0.7f;
-            library.store.MarkChanged(texture);
+            library.changed.insert(texture);
             if (std::string(texture->name) == "Big")
                 for (int i = 0; i < 400; ++i)
                     texture->pigment->colorMap->AddColor(Color(), i / 400.0f);
@@ -298,7 +383,7 @@ TEST(TextureLibrary, ATextureThatCannotBeWrittenKeepsItsOldFile)
         struct rlimit limit = {8192, 8192};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string error;
-        bool saved = library.store.Save(library.textures, &error);
+        bool saved = library.Save(&error);
         _exit(!saved && error.find("Big") != std::string::npos ? 0 : 1);
     }
     int status = 0;
@@ -326,7 +411,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
             library.textures.push_back(new Texture(("T" + std::to_string(i)).c_str()));
             library.textures.back()->finish->ambient = 0.1f;
         }
-        ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+        ASSERT_TRUE(library.Save(nullptr));
     }
     // Each save flips every ambient, renames every third texture between Tn
     // and Rn, and removes or brings back "Extra".
@@ -343,7 +428,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
             texture->finish->ambient = texture->finish->ambient == 0.1f ? 0.9f : 0.1f;
             if (std::stoi(name.substr(1)) % 3 == 0)
                 texture->SetName(((name[0] == 'T' ? "R" : "T") + name.substr(1)).c_str());
-            library.store.MarkChanged(texture);
+            library.changed.insert(texture);
         }
         if (extra) {
             auto found = std::find_if(library.textures.begin(), library.textures.end(),
@@ -354,7 +439,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
         } else {
             library.textures.push_back(new Texture("Extra"));
         }
-        library.store.Save(library.textures, nullptr);
+        library.Save(nullptr);
     };
     auto runChild = [&](int64_t killAfterMicroseconds) {
         pid_t child = fork();
@@ -382,7 +467,7 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
         testing::internal::CaptureStderr();
         Library reloaded(dir.Path());
         reloaded.Load();
-        testing::internal::GetCapturedStderr();
+        const std::string said = testing::internal::GetCapturedStderr();
         std::set<int> found;
         std::set<char> renamedPrefixes;
         int extras = 0;
@@ -404,8 +489,128 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
         ASSERT_LE(extras, 1) << "round " << round;
         ASSERT_EQ(renamedPrefixes.size(), 1u) << "old and new names mixed, round " << round;
         for (const std::string &file : FilesIn(dir.Path()))
-            ASSERT_NE(file.find(".kvn"), std::string::npos) << "stray file " << file;
+            ASSERT_NE(file.find(".kvn"), std::string::npos) << "stray file " << file << "\n" << said;
     }
+}
+
+// A library file that is a link (a texture kept in another folder, under
+// version control) stays a link: the file it points to gets the new text.
+TEST(TextureLibrary, ALinkedLibraryFileKeepsItsLink)
+{
+    TempDir dir, elsewhere;
+    WriteTextureFile(elsewhere.File("Wood.kvn"), "Wood");
+    std::filesystem::create_symlink(elsewhere.File("Wood.kvn"), dir.File("Wood.kvn"));
+    Library library(dir.Path());
+    library.Load();
+    ASSERT_EQ(library.textures.size(), 1u);
+    library.textures[0]->finish->ambient = 0.6f;
+    library.changed.insert(library.textures[0]);
+    std::string error;
+    ASSERT_TRUE(library.Save(&error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Wood.kvn")));
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Wood.kvn"});
+    Library reloaded(elsewhere.Path());
+    reloaded.Load();
+    EXPECT_EQ(reloaded.AmbientByName(), (std::map<std::string, float>{{"Wood", 0.6f}}));
+}
+
+// After every save the folder holds the whole library as one include file:
+// the export's text of the textures in the order of their names, made again
+// from the files by a program that starts anew.
+TEST(TextureLibrary, KeepsTheWholeLibraryAsOneIncludeFile)
+{
+    TempDir dir;
+    const std::string include = dir.File(IncludeMirror::kFileName);
+    Library library(dir.Path());
+    library.store.KeepInclude("test");
+    for (const char *name : {"Wood", "Brick", "Wood"})
+        library.textures.push_back(new Texture(name));
+    Texture *brick = library.textures[1], *wood = library.textures[0], *twin = library.textures[2];
+    ASSERT_TRUE(library.Save(nullptr));
+    EXPECT_EQ(ReadFile(include), LibraryInclude::Text({brick, wood, twin}, "test"));
+
+    brick->finish->ambient = 0.7f;
+    library.changed.insert(brick);
+    library.store.Forget(twin);
+    library.textures.pop_back();
+    ASSERT_TRUE(library.Save(nullptr));
+    EXPECT_EQ(ReadFile(include), LibraryInclude::Text({brick, wood}, "test"));
+    delete twin;
+
+    Library restarted(dir.Path());
+    restarted.store.KeepInclude("test");
+    restarted.Load();
+    ASSERT_EQ(restarted.textures.size(), 2u);
+    restarted.textures.push_back(new Texture("Clay"));
+    std::filesystem::remove(include);
+    ASSERT_TRUE(restarted.Save(nullptr));
+    EXPECT_EQ(ReadFile(include), LibraryInclude::Text({brick, restarted.textures[2], wood}, "test"));
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Brick.kvn", "Clay.kvn", "Wood.kvn", "library.inc"}));
+}
+
+// Two processes on one library, each with what it read at its start: a
+// texture one of them saved since is never overwritten or removed by the
+// other's save; both versions stay.
+TEST(TextureLibrary, AnotherProcessesSaveOfATextureIsNeverOverwritten)
+{
+    TempDir dir;
+    WriteTextureFile(dir.File("Wood.kvn"), "Wood");
+    WriteTextureFile(dir.File("Clay.kvn"), "Clay");
+    Library mine(dir.Path());
+    mine.store.KeepInclude("test");
+    mine.Load();
+    ASSERT_EQ(mine.textures.size(), 2u);
+
+    // The other process changes both and saves.
+    if (fork() == 0) {
+        Library other(dir.Path());
+        other.Load();
+        for (Texture *texture : other.textures) {
+            texture->finish->ambient = 0.9f;
+            other.changed.insert(texture);
+        }
+        _exit(other.Save(nullptr) ? 0 : 1);
+    }
+    int status = -1;
+    wait(&status);
+    ASSERT_EQ(status, 0);
+
+    // This one changes Wood and removes Clay.
+    Texture *wood = std::string(mine.textures[0]->name) == "Wood" ? mine.textures[0] : mine.textures[1];
+    Texture *clay = wood == mine.textures[0] ? mine.textures[1] : mine.textures[0];
+    wood->finish->ambient = 0.5f;
+    mine.changed.insert(wood);
+    mine.store.Forget(clay);
+    mine.textures.erase(std::find(mine.textures.begin(), mine.textures.end(), clay));
+    delete clay;
+    testing::internal::CaptureStderr();
+    std::string error;
+    ASSERT_TRUE(mine.Save(&error)) << error;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mine.store.Conflicts().size(), 2u);
+
+    Library reloaded(dir.Path());
+    reloaded.Load();
+    std::multimap<std::string, float> found;
+    for (const Texture *texture : reloaded.textures)
+        found.emplace(texture->name, texture->finish->ambient);
+    EXPECT_EQ(found, (std::multimap<std::string, float>{{"Clay", 0.9f}, {"Wood", 0.9f}, {"Wood", 0.5f}}));
+    EXPECT_EQ(FilesIn(dir.Path()),
+              (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn", IncludeMirror::kFileName}));
+    // The include file declares what the folder holds, the other's saves too.
+    std::vector<Texture *> sorted = reloaded.textures;
+    std::sort(sorted.begin(), sorted.end(), [&](const Texture *a, const Texture *b) {
+        return std::string(a->name) != b->name ? std::string(a->name) < b->name : a->finish->ambient > b->finish->ambient;
+    });
+    EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), LibraryInclude::Text(sorted, "test"));
+
+    // What it has saved itself it goes on saving in place.
+    wood->finish->ambient = 0.4f;
+    mine.changed.insert(wood);
+    ASSERT_TRUE(mine.Save(nullptr));
+    EXPECT_TRUE(mine.store.Conflicts().empty());
+    EXPECT_EQ(FilesIn(dir.Path()),
+              (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn", IncludeMirror::kFileName}));
 }
 
 // The save writes what was marked changed and takes every other texture it
@@ -421,12 +626,12 @@ TEST(TextureLibrary, SaveWritesMarkedTexturesOnly)
     for (Texture *texture : library.textures) {
         texture->finish->ambient = 0.6f;
         if (std::string(texture->name) == "Marked")
-            library.store.MarkChanged(texture);
+            library.changed.insert(texture);
     }
     library.textures.push_back(new Texture("Fresh"));  // no file yet: written unmarked
-    ASSERT_TRUE(library.store.Save(library.textures, nullptr));
+    ASSERT_TRUE(library.Save(nullptr));
     for (Texture *texture : library.textures)
-        EXPECT_FALSE(library.store.IsMarkedChanged(texture)) << texture->name;
+        EXPECT_FALSE(library.changed.count(texture) != 0) << texture->name;
 
     Library reloaded(dir.Path());
     reloaded.Load();
@@ -451,12 +656,12 @@ TEST(TextureLibrary, ATextureTheLoadWouldRefuseIsReportedAndKeepsItsFile)
     for (int i = 0; i < 120000; ++i)
         cells.emplace_back(Color(), float(i) / 120000);
     ASSERT_GT(huge->Flatten().Flatten().size(), kit::Message::kMaxFlattenedSize);
-    library.store.MarkChanged(huge);
+    library.changed.insert(huge);
 
     std::string error;
-    EXPECT_FALSE(library.store.Save(library.textures, &error));
+    EXPECT_FALSE(library.Save(&error));
     EXPECT_NE(error.find("Huge"), std::string::npos) << error;
-    EXPECT_TRUE(library.store.IsMarkedChanged(huge));
+    EXPECT_TRUE(library.changed.count(huge) != 0);
     EXPECT_TRUE(ReadFile(dir.File("Huge.kvn")) == before) << "the file of Huge was replaced";
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Huge.kvn"});
     Library reloaded(dir.Path());
@@ -491,7 +696,7 @@ TEST(TextureLibrary, OnlyRegularFilesAreRead)
             << warnings;
 
     library->textures.push_back(new Texture("Pipe"));
-    ASSERT_TRUE(library->store.Save(library->textures, nullptr));
+    ASSERT_TRUE(library->Save(nullptr));
     struct stat st;
     ASSERT_EQ(lstat(dir.File("Pipe.kvn").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -532,7 +737,7 @@ TEST(TextureLibrary, AFolderThatCannotBeListedIsNeverWritten)
         library.Load();
         library.textures.push_back(new Texture("T1"));
         std::string error;
-        const bool saved = library.store.Save(library.textures, &error);
+        const bool saved = library.Save(&error);
         const std::string result = std::to_string(library.textures.size()) + (saved ? " saved\n" : " refused\n") +
                                    library.store.ListingError() + "\n" + error;
         if (write(report[1], result.data(), result.size()) < 0)
@@ -578,9 +783,9 @@ TEST(TextureLibrary, TracesGoToTheLogNeverToStandardOutput)
             Library library(folder);
             library.Load();
             ASSERT_EQ(library.textures.size(), 1u);
-            library.store.MarkChanged(library.textures[0]);
+            library.changed.insert(library.textures[0]);
             std::string error;
-            EXPECT_TRUE(library.store.Save(library.textures, &error)) << error;
+            EXPECT_TRUE(library.Save(&error)) << error;
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }

@@ -134,6 +134,8 @@ TEST(PovInvokerSlots, SettersRebuildTheirSlotOrIgnoreOutOfRangeValues)
         {"null program", [](PovInvoker &p) { p.SetPovRayPath(nullptr); }, 0, "povray"},
         {"output", [](PovInvoker &p) { p.SetOutputFilename("/home/u/out.png"); }, 12, "+O/home/u/out.png"},
         {"library", [](PovInvoker &p) { p.SetLibraryPath("/usr/lib"); }, 10, "+L/usr/lib"},
+        {"alpha", [](PovInvoker &p) { p.SetAlpha(true); }, 13, "+UA"},
+        {"no jitter", [](PovInvoker &p) { p.SetJitter(false); }, 14, "-J"},
     };
     for (const Case &c : cases) {
         PovInvoker invoker;

@@ -516,8 +516,10 @@ expect_line '^[[:space:]]*reflection 0\.150$'
 size=$(identify -format '%m %wx%h' "$out/$texture.png") || fail "identify cannot read the exported image"
 [[ $size == "PNG 160x120" ]] || fail "the exported image is $size, not a PNG of 160x120"
 
-library=$(cd "$library_dir" 2>/dev/null && printf '%s ' *)
+library=$(cd "$library_dir" 2>/dev/null && printf '%s ' *.kvn)
 [[ $library == "$texture.kvn " ]] || fail "the library after quitting holds '$library', not $texture.kvn"
+grep -q "^#declare $texture =\$" "$library_dir/library.inc" ||
+    fail "the library's include file does not declare $texture"
 
 # --- second run: the texture is as it was ------------------------------------------
 
@@ -581,7 +583,7 @@ wait "$app_pid" 2>/dev/null
 app_pid=
 start_program run4
 wait_until 15 "the library after the kill to hold $scratch" window_shown "^Kelvane : ($texture|$scratch)\$"
-library=$(cd "$library_dir" && printf '%s ' *)
+library=$(cd "$library_dir" && printf '%s ' *.kvn)
 [[ $library == "$texture.kvn $scratch.kvn " ]] || fail "the library after the kill holds '$library'"
 
 log "import POV-Ray's textures.inc (Ctrl+I)"

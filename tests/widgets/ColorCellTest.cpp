@@ -4,7 +4,7 @@
 
 #include "Pixels.h"
 #include "Recorder.h"
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "kit/Window.h"
 
 namespace {

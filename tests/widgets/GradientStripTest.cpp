@@ -6,7 +6,7 @@
 
 #include "Pixels.h"
 #include "Recorder.h"
-#include "colormap/GradientStrip.h"
+#include "widgets/GradientStrip.h"
 #include "kit/Window.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "kit/Desktop.h"
 #include "kit/Window.h"
-#include "Recorder.h"
 #include "support/SliderDrag.h"
 #include "widgets/FloatSlider.h"
 #include "widgets/IntSlider.h"
@@ -28,10 +28,10 @@ protected:
                                                kit::kTitledWindow);
         floatSlider = new FloatSlider(kit::Rect(10, 10, 290, 30), "Turbulence", 50);
         floatSlider->SetRange(0, 1);
-        floatSlider->SetTarget(&recorder);
+        floatSlider->SetChangeHandler([this](uint32_t stroke) { changes.push_back(stroke); });
         window->AddChild(floatSlider);
         intSlider = new IntSlider(kit::Rect(10, 50, 290, 70), "Iterations", 10, 256, 50);
-        intSlider->SetTarget(&recorder);
+        intSlider->SetChangeHandler([this](uint32_t stroke) { changes.push_back(stroke); });
         window->AddChild(intSlider);
         window->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -50,7 +50,8 @@ protected:
 
     static std::string Text(SliderField *slider) { return slider->NumberField()->text().toStdString(); }
 
-    Recorder recorder;
+    // The strokes of the changes the rows reported.
+    std::vector<uint32_t> changes;
     std::unique_ptr<kit::Window> window;
     FloatSlider *floatSlider;
     IntSlider *intSlider;
@@ -96,7 +97,7 @@ TEST_F(SliderTest, FloatSetValueMapsOntoThousandPositions)
     EXPECT_EQ(floatSlider->GetValue(), 0.7f);
 
     kit::DrainMessages();
-    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(SliderTest, SetRangeKeepsThePosition)
@@ -140,10 +141,10 @@ TEST_F(SliderTest, FloatTypedNumbers)
     for (const TypedCase &c : cases) {
         SCOPED_TRACE(c.typed);
         floatSlider->SetValue(0.5f);
-        recorder.codes.clear();
+        changes.clear();
         const int beeps = kit::BeepCount();
         Type(floatSlider, c.typed);
-        EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), c.sent ? 1 : 0);
+        EXPECT_EQ(int(changes.size()), c.sent ? 1 : 0);
         EXPECT_EQ(Text(floatSlider), c.shown);
         EXPECT_FLOAT_EQ(floatSlider->GetValue(), c.value);
         EXPECT_EQ(floatSlider->Slider()->value(), std::clamp(int(std::lround(c.value * end)), 0, end));
@@ -200,7 +201,7 @@ TEST_F(SliderTest, EnterOnUntouchedTextSendsNothing)
     QTest::keyClick(field, Qt::Key_Return);
     intSlider->NumberField()->setFocus();  // leaving the field
     kit::DrainMessages();
-    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_TRUE(changes.empty());
     EXPECT_FLOAT_EQ(floatSlider->GetValue(), 5.0f);
 }
 
@@ -212,10 +213,10 @@ TEST_F(SliderTest, IntegerRangeBeyondTheTrack)
 
     intSlider->SetRange(0, 1000);
     intSlider->SetValue(25);
-    recorder.codes.clear();
+    changes.clear();
 
     Type(intSlider, "500");
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(int(changes.size()), 1);
     EXPECT_EQ(intSlider->GetValue(), 500);
     EXPECT_EQ(intSlider->Slider()->value(), 256);
     EXPECT_TRUE(intSlider->IsOutOfRange());
@@ -227,13 +228,13 @@ TEST_F(SliderTest, IntegerRangeBeyondTheTrack)
         EXPECT_EQ(intSlider->GetValue(), 500);
     }
     Type(intSlider, "500");
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(int(changes.size()), 1);
 
     intSlider->SetRange(5, 20);  // pulled down to 20, silently
     EXPECT_EQ(intSlider->GetValue(), 20);
     EXPECT_FALSE(intSlider->IsOutOfRange());
     kit::DrainMessages();
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(int(changes.size()), 1);
 }
 
 // A value beyond the slider (another texture's, a library file's) is held
@@ -262,7 +263,7 @@ TEST_F(SliderTest, OutOfRangeValueIsHeldAndPinsTheThumb)
     EXPECT_TRUE(floatSlider->IsOutOfRange());
     Type(floatSlider, "0.4");
     EXPECT_FALSE(floatSlider->IsOutOfRange());
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+    EXPECT_EQ(int(changes.size()), 2);
 
     // Moving the thumb from its pinned end gives the values of positions.
     floatSlider->SetValue(-3.0f);
@@ -271,7 +272,7 @@ TEST_F(SliderTest, OutOfRangeValueIsHeldAndPinsTheThumb)
     QTest::keyClick(floatSlider->Slider(), Qt::Key_Right);
     kit::DrainMessages();
     EXPECT_FALSE(floatSlider->IsOutOfRange());
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 3);
+    EXPECT_EQ(int(changes.size()), 3);
     EXPECT_EQ(Text(floatSlider), "0.001");
 
     intSlider->SetRange(0, 1000);
@@ -283,7 +284,7 @@ TEST_F(SliderTest, OutOfRangeValueIsHeldAndPinsTheThumb)
     EXPECT_EQ(intSlider->Slider()->value(), 10);
     Type(intSlider, "40");
     EXPECT_FALSE(intSlider->IsOutOfRange());
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 4);
+    EXPECT_EQ(int(changes.size()), 4);
 }
 
 TEST_F(SliderTest, KeyStepStaysInPositions)
@@ -300,7 +301,7 @@ TEST_F(SliderTest, KeyStepStaysInPositions)
     QTest::keyClick(floatSlider->Slider(), Qt::Key_Left);
     kit::DrainMessages();
     EXPECT_FLOAT_EQ(floatSlider->GetValue(), 1 + 0.5f * 9);
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 2);
+    EXPECT_EQ(int(changes.size()), 2);
 
     // A step is a length of the range, whatever the range starts at.
     floatSlider->SetKeyIncrementValue(0.9f);
@@ -321,16 +322,16 @@ TEST_F(SliderTest, DraggingFloatReportsEveryStepIntegerOnlyOnRelease)
         at.rx() += 6;
         QTest::mouseMove(slider, at);
         kit::DrainMessages();
-        EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), step);
+        EXPECT_EQ(int(changes.size()), step);
         EXPECT_GT(floatSlider->GetValue(), last);
         last = floatSlider->GetValue();
     }
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
     kit::DrainMessages();
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 5);
+    EXPECT_EQ(int(changes.size()), 5);
     EXPECT_EQ(floatSlider->Position(), slider->value());
 
-    recorder.codes.clear();
+    changes.clear();
     slider = intSlider->Slider();
     at = ThumbCentre(slider);
     QTest::mousePress(slider, Qt::LeftButton, {}, at);
@@ -339,11 +340,11 @@ TEST_F(SliderTest, DraggingFloatReportsEveryStepIntegerOnlyOnRelease)
         QTest::mouseMove(slider, at);
         kit::DrainMessages();
     }
-    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_TRUE(changes.empty());
     EXPECT_EQ(intSlider->GetValue(), 10);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
     kit::DrainMessages();
-    EXPECT_EQ(recorder.Count(KRFS_VALUE_CHANGED), 1);
+    EXPECT_EQ(int(changes.size()), 1);
     EXPECT_GT(intSlider->GetValue(), 10);
     EXPECT_EQ(Text(intSlider), std::to_string(intSlider->GetValue()));
 }

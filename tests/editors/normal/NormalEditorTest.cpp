@@ -20,7 +20,7 @@ namespace {
 
 class NormalViewTest : public EditorsTest {
 protected:
-    NormalEditor *ShowEditor() { return Show(new NormalEditor(editors_support::kDefaultArea, app->Session())); }
+    NormalEditor *ShowEditor() { return Show(new NormalEditor(editors_support::kDefaultArea, app->Session(), &app->UserSettings())); }
 
     // The parameter panel the box shows; null when it is empty.
     static PatternPanel *Shown(const NormalEditor *editor)
@@ -55,7 +55,7 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
 {
     // Built while a texture is current, as the main window may be.
     normal().type = NORMAL_WOOD;
-    NormalEditor editor(editors_support::kDefaultArea, app->Session());
+    NormalEditor editor(editors_support::kDefaultArea, app->Session(), &app->UserSettings());
     EXPECT_EQ(normal().type, NORMAL_WOOD);
     EXPECT_EQ(Shown(&editor), editor.bumpsView);
     EXPECT_EQ(editor.typeMenu->Menu()->FindMarked(), nullptr);
@@ -169,7 +169,7 @@ TEST_F(NormalViewTest, BumpMapShowsTheBumpMapFormAndStoresItsKind)
 TEST_F(NormalViewTest, EachSelectionShowsTheStoredKind)
 {
     NormalEditor *editor = ShowEditor();
-    Texture &other = *app->AddTexture("Other");
+    Texture &other = *app->Document().AddTexture("Other");
     other.normal->type = NORMAL_MARBLE;
     other.normal->value = 0.7f;
     app->Session()->Select(&other);

@@ -32,7 +32,7 @@ protected:
     // Opens the current texture's row and clicks its "Normal" row.
     void SelectNormalRow()
     {
-        kit::OutlineListView *list = window->treeView->listView;
+        kit::OutlineListView *list = window->Tree()->listView;
         for (int32_t i = 0; i < list->CountItems(); ++i) {
             auto *row = static_cast<LibraryRow *>(list->ItemAt(i));
             if (row->kind == ITEM_TEXTURE && row->object == app->Session()->Current())
@@ -56,11 +56,11 @@ protected:
     {
         QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
         kit::DrainMessages();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), kRenderTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->PreviewArea()->rendering && !window->Previewing().Renderer().IsBusy(), kRenderTimeout);
         kit::DrainMessages();
         EXPECT_TRUE(alerts.empty()) << alerts[0].text;
-        ASSERT_NE(window->renderView->bitmap, nullptr);
-        *image = *window->renderView->bitmap;
+        ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
+        *image = *window->PreviewArea()->bitmap;
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(NormalInMainWindowTest, BumpsWithARaisedValueChangeTheRenderedImage)
     Start();
     ASSERT_NE(app->Session()->Current(), nullptr);
     SelectNormalRow();
-    auto *editor = dynamic_cast<NormalEditor *>(window->shownSectionView);
+    auto *editor = dynamic_cast<NormalEditor *>(window->Editors().Shown());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->typeMenu->Button()->text().toStdString(), "None");
     QImage plain;
@@ -89,7 +89,7 @@ TEST_F(NormalInMainWindowTest, BumpsWithARaisedValueChangeTheRenderedImage)
 
     QImage bumpy;
     ASSERT_NO_FATAL_FAILURE(Render(&bumpy));
-    EXPECT_NE(std::string(window->textView->Text()).find("\t\tbumps 0.900\n"), std::string::npos);
+    EXPECT_NE(std::string(window->TextPanel()->Text()).find("\t\tbumps 0.900\n"), std::string::npos);
     EXPECT_EQ(bumpy.size(), plain.size());
     EXPECT_NE(bumpy, plain);
 }

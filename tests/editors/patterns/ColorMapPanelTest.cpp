@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "colormap/EditorFixture.h"
-#include "colormap/GradientStrip.h"
+#include "widgets/GradientStrip.h"
 #include "kit/Menu.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
@@ -54,13 +54,13 @@ TEST_F(ColorMappedViewTest, DefaultsOfEachView)
         float control0, control1;
     };
     const Case cases[] = {
-        {"marble", [] { return new ColorMapPanel(kFrame, PIGMENT_MARBLE, "marble", app->Session(), app->colorMapWindow); }, PIGMENT_MARBLE, 100,
+        {"marble", [this] { return new ColorMapPanel(kFrame, PIGMENT_MARBLE, "marble", app->Session(), app->colorMapWindow); }, PIGMENT_MARBLE, 100,
          9, 0.3f, 0.2f},
-        {"mandel", [] { return new MandelPanel(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_MANDEL, 25, 9, 0.3f, 0.2f},
-        {"spiral2", [] { return new SpiralPanel(kFrame, PIGMENT_SPIRAL2, "spiral2", app->Session(), app->colorMapWindow); }, PIGMENT_SPIRAL2,
+        {"mandel", [this] { return new MandelPanel(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_MANDEL, 25, 9, 0.3f, 0.2f},
+        {"spiral2", [this] { return new SpiralPanel(kFrame, PIGMENT_SPIRAL2, "spiral2", app->Session(), app->colorMapWindow); }, PIGMENT_SPIRAL2,
          100, 4, 0.3f, 0.2f},
-        {"quilted", [] { return new QuiltedPanel(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_QUILTED, 100, 9, 1, 1},
-        {"gradient", [] { return new GradientPanel(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_GRADIENT, 100, 9, 0.3f, 0.2f},
+        {"quilted", [this] { return new QuiltedPanel(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_QUILTED, 100, 9, 1, 1},
+        {"gradient", [this] { return new GradientPanel(kFrame, app->Session(), app->colorMapWindow); }, PIGMENT_GRADIENT, 100, 9, 0.3f, 0.2f},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

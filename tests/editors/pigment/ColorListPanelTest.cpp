@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "colormap/EditorFixture.h"
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "editors/sections/EditorsFixture.h"
 #include "editors/ColorPanel.h"
 #include "editors/ColorListPanel.h"
@@ -91,7 +91,7 @@ TEST_F(MultiColorViewTest, ShownAgainForAnotherTextureItReloadsAndSelectsTheFirs
     ClickCell(view->colorCells[1]);
     ASSERT_EQ(view->currentCell, view->colorCells[1]);
 
-    Texture &other = *app->AddTexture("Other");
+    Texture &other = *app->Document().AddTexture("Other");
     other.pigment->color1 = Color(1, 0, 0);
     other.pigment->color2 = Color(0, 1, 0);
     app->Session()->Select(&other);

@@ -47,7 +47,7 @@ void SaveImage(const std::string &path, const char *format)
 
 class ImageMapViewTest : public EditorsTest {
 protected:
-    ImageMapEditor *ShowPigmentForm() { return Show(new ImageMapEditor(kDefaultArea, false, app->Session())); }
+    ImageMapEditor *ShowPigmentForm() { return Show(new ImageMapEditor(kDefaultArea, false, app->Session(), &app->UserSettings())); }
 
     static void Choose(kit::MenuField *field, const char *label)
     {
@@ -90,7 +90,7 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
     EXPECT_EQ(Text(view->pathField), brick);
     EXPECT_STREQ(app->Session()->UndoName(), "Image file");
     EXPECT_EQ(pigment()->imagePath, brick);
-    EXPECT_EQ(std::string(app->prefs->GetImageMapDir()), RealPath(maps.File("tiles")));
+    EXPECT_EQ(std::string(app->UserSettings().Get().GetImageMapDir()), RealPath(maps.File("tiles")));
 
     // The panel is kept: shown again, it stays where the user left it.
     kit::FilePanel *panel = view->filePanel.get();
@@ -103,7 +103,8 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
     window.reset();
     application.reset();
     application = std::make_unique<KelvaneApp>(programs.File("Kelvane"));
-    texture = app->AddTexture("Edited");
+    app = application.get();
+    texture = app->Document().AddTexture("Edited");
     texture->pigment->SetImagePath(brick.c_str());
     Select(texture);
     window = std::make_unique<kit::Window>(kDefaultArea.OffsetByCopy(50, 50), "Editors", kit::kTitledWindow);
@@ -116,7 +117,7 @@ TEST_F(ImageMapViewTest, ChosenFileFillsThePathAndTheFolderThePanelOpensInNextTi
 TEST_F(ImageMapViewTest, RefsWithoutAUsableEntryChangeNothing)
 {
     ImageMapEditor *view = ShowPigmentForm();
-    const std::string folder = app->prefs->GetImageMapDir();
+    const std::string folder = app->UserSettings().Get().GetImageMapDir();
     TempDir maps;
     kit::Message noRefs(kit::kRefsReceived);
     kit::Message missing(kit::kRefsReceived);
@@ -126,7 +127,7 @@ TEST_F(ImageMapViewTest, RefsWithoutAUsableEntryChangeNothing)
         kit::DrainMessages();
         EXPECT_EQ(Text(view->pathField), "");
         EXPECT_EQ(pigment()->type, PIGMENT_COLOR);
-        EXPECT_EQ(app->prefs->GetImageMapDir(), folder);
+        EXPECT_EQ(app->UserSettings().Get().GetImageMapDir(), folder);
     }
 }
 
@@ -226,7 +227,7 @@ TEST_F(ImageMapViewTest, PathTypedAndConfirmedWithEnterIsStored)
 
 TEST_F(ImageMapViewTest, BumpMapFormEditsTheNormal)
 {
-    auto *view = Show(new ImageMapEditor(kDefaultArea, true, app->Session()));
+    auto *view = Show(new ImageMapEditor(kDefaultArea, true, app->Session(), &app->UserSettings()));
     EXPECT_EQ(view->filterSlider, nullptr);
     EXPECT_EQ(view->transmitSlider, nullptr);
     ASSERT_NE(view->bumpSizeSlider, nullptr);

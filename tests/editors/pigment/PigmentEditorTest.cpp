@@ -10,13 +10,13 @@
 #include "PigmentFixture.h"
 #include "TinyImages.h"
 #include "colormap/EditorFixture.h"
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "kit/Box.h"
 #include "kit/Menu.h"
 #include "kit/TextControl.h"
 #include "model/ColorMap.h"
 #include "editors/ColorMapPanel.h"
-#include "colormap/GradientStrip.h"
+#include "widgets/GradientStrip.h"
 #include "editors/ColorPanel.h"
 #include "editors/ColorListPanel.h"
 #include "editors/ImageMapEditor.h"
@@ -54,7 +54,7 @@ void ClickCell(ColorCell *cell)
 TEST_F(PigmentInTheProgramTest, KindMenuListsTheKindsInItsOwnOrderWithColorMarked)
 {
     Start();
-    auto *editor = dynamic_cast<PigmentEditor *>(window->pigmentView);
+    auto *editor = dynamic_cast<PigmentEditor *>(window->Editors().EditorFor(ITEM_PIGMENT));
     ASSERT_NE(editor, nullptr);
     kit::Menu *menu = editor->typeMenu->Menu();
     // Separators have an empty label. Gradient before Granite and Radial
@@ -106,7 +106,7 @@ TEST_F(PigmentInTheProgramTest, EachSelectionShowsThePanelOfTheStoredKind)
     for (const Case &c : cases) {
         PigmentEditor *editor = OpenPigment(c.texture);
         ASSERT_NE(editor, nullptr) << c.texture;
-        EXPECT_EQ(editor, window->pigmentView);
+        EXPECT_EQ(editor, window->Editors().EditorFor(ITEM_PIGMENT));
         EXPECT_EQ(app->Session()->Current()->pigment->type, c.kind);
         EXPECT_STREQ(editor->typeMenu->MenuItem()->Label(), c.fieldLabel) << c.texture;
         EXPECT_EQ(editor->currentType, int32_t(c.kind));

@@ -30,7 +30,7 @@ protected:
     {
         auto writer = std::make_unique<KelvaneApp>(program.Path());
         for (const std::string &name : names)
-            setup(writer->AddTexture(name.c_str()));
+            setup(writer->Document().AddTexture(name.c_str()));
         std::string error;
         ASSERT_TRUE(writer->SaveTextures(&error)) << error;
     }
@@ -53,7 +53,7 @@ protected:
         List()->Expand(List()->ItemAt(texture));
         kit::DrainMessages();
         Click(Row("Pigment", texture));
-        return dynamic_cast<PigmentEditor *>(window->shownSectionView);
+        return dynamic_cast<PigmentEditor *>(window->Editors().Shown());
     }
 
     // Chooses a kind the way a click on its menu item does.

@@ -108,7 +108,7 @@ TEST_F(ColorVectorViewTest, ComponentsOutsideZeroToOneSurviveOtherChanges)
     ColorPanel *panel = ShowPanel(ColorPanel::kPigmentColor);
     Type(panel->redSlider, "0.4");  // left on the slider from before
 
-    Texture &other = *app->AddTexture("Other");
+    Texture &other = *app->Document().AddTexture("Other");
     other.pigment->color1 = Color(1.5f, 0.5f, -0.25f);
     app->Session()->Select(&other);
     Reattach(panel);

@@ -40,7 +40,8 @@ protected:
         kit::Alert::SetResponder([](const kit::Alert &) { return 0; });
         std::filesystem::create_directories(programs.File("Kelvane"));
         application = std::make_unique<KelvaneApp>(programs.File("Kelvane"));
-        texture = application->AddTexture("Edited");
+        app = application.get();
+        texture = application->Document().AddTexture("Edited");
         Select(texture);
         window = std::make_unique<kit::Window>(kit::Rect(50, 50, 50 + kDefaultArea.right, 50 + kDefaultArea.bottom),
                                                "Editors", kit::kTitledWindow);
@@ -54,8 +55,8 @@ protected:
     }
 
     // Makes `texture` (one of the library's) current; null: none.
-    static void Select(Texture *texture) { app->Session()->Select(texture); }
-    static EditSession *Session() { return app->Session(); }
+    void Select(Texture *texture) { app->Session()->Select(texture); }
+    EditSession *Session() { return app->Session(); }
 
     // Adds `view` to the window (attaching it) and shows the window.
     template <class V>
@@ -103,6 +104,8 @@ protected:
     testing_support::TempDir settings;
     testing_support::TempDir programs;
     std::unique_ptr<KelvaneApp> application;
+    // The application of this test, as the windows are handed it.
+    KelvaneApp *app = nullptr;
     Texture *texture = nullptr;  // the library's
     std::unique_ptr<kit::Window> window;
 };

@@ -56,9 +56,9 @@ TEST_F(EditorsInTheProgramTest, PhongMovedInTheFinishEditorShowsInTheRender)
     ASSERT_FALSE(before.isNull());
 
     Click(Row("Finish", gold));
-    auto *editor = dynamic_cast<FinishEditor *>(window->shownSectionView);
+    auto *editor = dynamic_cast<FinishEditor *>(window->Editors().Shown());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->Frame(), window->sectionBackView->Bounds());
+    EXPECT_EQ(editor->Frame(), window->Editors().Bounds());
     testing_support::DragThumb(editor->phongSlider->Slider(), 150);
     const float phong = texture->finish->phong;
     ASSERT_GT(phong, 0.3f);
@@ -69,7 +69,7 @@ TEST_F(EditorsInTheProgramTest, PhongMovedInTheFinishEditorShowsInTheRender)
     char line[64];
     snprintf(line, sizeof line, "phong %.3f", double(phong));
     EXPECT_NE(Include().find(line), std::string::npos) << Include();
-    EXPECT_NE(std::string(window->textView->Text()).find(line), std::string::npos);
+    EXPECT_NE(std::string(window->TextPanel()->Text()).find(line), std::string::npos);
     const QImage after = Preview();
     ASSERT_EQ(after.size(), before.size());
     EXPECT_NE(after, before);
@@ -86,9 +86,9 @@ TEST_F(EditorsInTheProgramTest, TransformRowsEditTheVectorOfTheirParent)
     Click(Row("Scale", pigment));
     Texture *texture = app->Session()->Current();
     ASSERT_NE(texture, nullptr);
-    auto *editor = dynamic_cast<VectorEditor *>(window->shownSectionView);
+    auto *editor = dynamic_cast<VectorEditor *>(window->Editors().Shown());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor, window->scaleView);
+    EXPECT_EQ(editor, window->Editors().EditorFor(ITEM_SCALE));
     EXPECT_EQ(editor->vectorType, VECTOR_PIGMENT_SCALE);
 
     QLineEdit *x = editor->xField->LineEdit();
@@ -105,8 +105,8 @@ TEST_F(EditorsInTheProgramTest, TransformRowsEditTheVectorOfTheirParent)
     const int32_t finish = Row("Finish", gold);
     Expand(finish);
     Click(Row("Rotate", finish));
-    EXPECT_EQ(window->shownSectionView, window->rotateView);
-    EXPECT_EQ(static_cast<VectorEditor *>(window->rotateView)->vectorType, VECTOR_TEXTURE_ROTATE);
+    EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_ROTATE));
+    EXPECT_EQ(static_cast<VectorEditor *>(window->Editors().EditorFor(ITEM_ROTATE))->vectorType, VECTOR_TEXTURE_ROTATE);
 }
 
 }  // namespace

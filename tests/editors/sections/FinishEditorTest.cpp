@@ -175,7 +175,7 @@ TEST_F(FinishViewTest, ValuesOutsideTheRangesSurviveOtherChanges)
     FinishEditor *editor = ShowEditor();
     Type(editor->reflectionSlider, "0.4");  // another texture's position
 
-    Texture &other = *app->AddTexture("Other");
+    Texture &other = *app->Document().AddTexture("Other");
     other.finish->reflection = 1.5f;
     other.finish->phongSize = 400.0f;
     app->Session()->Select(&other);

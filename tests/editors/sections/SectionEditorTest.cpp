@@ -14,7 +14,9 @@ namespace {
 
 class CountingTypeView : public PatternPanel {
 public:
-    explicit CountingTypeView(const char *name) : PatternPanel(kit::Rect(6, 37, 100, 100), name, app->Session()) {}
+    CountingTypeView(const char *name, EditSession *session) : PatternPanel(kit::Rect(6, 37, 100, 100), name, session)
+    {
+    }
     void AttachedToWindow() override
     {
         PatternPanel::AttachedToWindow();
@@ -26,7 +28,7 @@ public:
 // A section that switches type views, like the pigment and normal editors.
 class SwitchingSection : public SectionEditor {
 public:
-    explicit SwitchingSection(kit::Rect frame) : SectionEditor(frame, "Pigment", app->Session())
+    SwitchingSection(kit::Rect frame, EditSession *session) : SectionEditor(frame, "Pigment", session)
     {
         typeBox = new kit::View(kit::Rect(6, 40, frame.Width() - 6, frame.Height() - 6), "type box", kit::kFollowAll);
         AddChild(typeBox);
@@ -44,9 +46,9 @@ protected:
     void SetUp() override
     {
         EditorsTest::SetUp();
-        section = Show(new SwitchingSection(editors_support::kDefaultArea));
+        section = Show(new SwitchingSection(editors_support::kDefaultArea, Session()));
         for (int32_t index : {0, 3, 31}) {
-            views[index] = new CountingTypeView("type view");
+            views[index] = new CountingTypeView("type view", Session());
             EXPECT_EQ(section->RegisterTypeView(index, views[index]), 0);
         }
     }
@@ -102,7 +104,7 @@ TEST_F(SectionViewTest, ShowsOneRegisteredTypeViewAtATime)
     }
 
     // Registering again replaces the entry.
-    auto *replacement = new CountingTypeView("replacement");
+    auto *replacement = new CountingTypeView("replacement", Session());
     EXPECT_EQ(section->RegisterTypeView(0, replacement), 0);
     section->ChangeTypeView(0);
     EXPECT_EQ(Shown(), replacement);

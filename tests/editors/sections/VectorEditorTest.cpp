@@ -145,14 +145,14 @@ TEST_F(VectorXYZViewTest, EachVectorTypeEditsItsOwnVector)
     VectorEditor *editor = ShowEditor(VECTOR_UNDEF);
     for (VectorType type : types) {
         SCOPED_TRACE(int(type));
-        Texture &fresh = *app->AddTexture("Fresh");
+        Texture &fresh = *app->Document().AddTexture("Fresh");
         app->Session()->Select(&fresh);
         ShowVector(editor, type);
         Type(editor->zField, "7");
         VectorXYZ *edited = editor->EditedVector();
         ASSERT_NE(edited, nullptr);
         int changed = 0;
-        Texture &untouched = *app->AddTexture("Untouched");
+        Texture &untouched = *app->Document().AddTexture("Untouched");
         const VectorXYZ *now[] = {&fresh.rotate,           &fresh.scale,           &fresh.translate,
                                   &fresh.pigment->rotate,  &fresh.pigment->scale,  &fresh.pigment->translate,
                                   &fresh.normal->rotate,   &fresh.normal->scale,   &fresh.normal->translate,

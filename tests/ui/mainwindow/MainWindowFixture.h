@@ -34,7 +34,10 @@
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/PreviewView.h"
+#include "ui/EditorHost.h"
+#include "ui/LibraryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewController.h"
 
 namespace testing_support {
 
@@ -75,7 +78,7 @@ protected:
     {
         auto writer = std::make_unique<KelvaneApp>(program.Path());
         for (const std::string &name : names)
-            writer->AddTexture(name.c_str());
+            writer->Document().AddTexture(name.c_str());
         std::string error;
         ASSERT_TRUE(writer->SaveTextures(&error)) << error;
     }
@@ -83,6 +86,7 @@ protected:
     void Start()
     {
         application = std::make_unique<KelvaneApp>(program.Path());
+        app = application.get();
         application->OpenMainWindow();
         window = application->mainWindow;
         kit::DrainMessages();
@@ -91,13 +95,13 @@ protected:
     // Chooses a menu item the way a click does (its message is posted).
     void Choose(const char *label)
     {
-        kit::MenuItem *item = window->menuBar->FindItem(label);
+        kit::MenuItem *item = window->Menus()->FindItem(label);
         ASSERT_NE(item, nullptr) << label;
         item->Action()->trigger();
         kit::DrainMessages();
     }
 
-    kit::OutlineListView *List() const { return window->treeView->listView; }
+    kit::OutlineListView *List() const { return window->Tree()->listView; }
 
     // The first visible row of the tree with this label from `from` on; -1
     // when none.
@@ -122,7 +126,7 @@ protected:
     // "Render" is also the title of its menu; this is the item.
     void ChooseRender()
     {
-        window->menuBar->FindItem("Render")->Submenu()->ItemAt(0)->Action()->trigger();
+        window->Menus()->FindItem("Render")->Submenu()->ItemAt(0)->Action()->trigger();
         kit::DrainMessages();
     }
 
@@ -130,11 +134,11 @@ protected:
     // its image is shown; keeps the include file it was given.
     void RenderAndWait()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!window->preview->IsBusy(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Previewing().Renderer().IsBusy(), 60000);
         kit::DrainMessages();
         ChooseRender();
-        renderedInclude = IncludeOf(window->preview->Job());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 60000);
+        renderedInclude = IncludeOf(window->Previewing().Renderer().Job());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->PreviewArea()->rendering && !window->Previewing().Renderer().IsBusy(), 60000);
         kit::DrainMessages();
     }
 
@@ -150,7 +154,7 @@ protected:
     }
 
     // The image the preview shows; null when none.
-    QImage PreviewImage() const { return window->renderView->bitmap ? *window->renderView->bitmap : QImage(); }
+    QImage PreviewImage() const { return window->PreviewArea()->bitmap ? *window->PreviewArea()->bitmap : QImage(); }
 
     // Delivers posted messages and then the windows deleted on quitting.
     static void DrainAll()
@@ -178,6 +182,8 @@ protected:
     TempDir settings;
     TempDir program;
     std::unique_ptr<KelvaneApp> application;
+    // The application of this test, as the windows are handed it.
+    KelvaneApp *app = nullptr;
     MainWindow *window = nullptr;
     std::vector<SeenAlert> alerts;
     int32_t answer = 0;

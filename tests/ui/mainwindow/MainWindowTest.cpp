@@ -52,9 +52,9 @@ std::string Marked(const kit::Menu *menu)
     return item ? item->Label() : "";
 }
 
-kit::Menu *Submenu(MainWindow *window, const char *label) { return window->menuBar->FindItem(label)->Submenu(); }
+kit::Menu *Submenu(MainWindow *window, const char *label) { return window->Menus()->FindItem(label)->Submenu(); }
 
-kit::OutlineListView *List(MainWindow *window) { return window->treeView->listView; }
+kit::OutlineListView *List(MainWindow *window) { return window->Tree()->listView; }
 
 // Clicks the visible row with this label (the first one from `from` on).
 void ClickRow(MainWindow *window, const char *label, int32_t from = 0)
@@ -74,11 +74,11 @@ void ClickRow(MainWindow *window, const char *label, int32_t from = 0)
 }
 
 // As before any texture row was chosen.
-void ForgetCurrentTexture(MainWindow *window)
+void ForgetCurrentTexture(MainWindow *window, EditSession *session)
 {
     List(window)->DeselectAll();
     kit::DrainMessages();
-    app->Session()->Select(nullptr);
+    session->Select(nullptr);
 }
 
 int32_t RowIndex(MainWindow *window, const char *label)
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
     Start();
     EXPECT_STREQ(window->Title(), "Kelvane");
     EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 700, 500));
-    const float y0 = window->menuBar->Frame().bottom + 1;
+    const float y0 = window->Menus()->Frame().bottom + 1;
     EXPECT_GT(y0, 10);
     kit::View *scroller = window->FindView("scroller");
     ASSERT_NE(scroller, nullptr);
@@ -112,14 +112,14 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         window->ResizeTo(size.w, size.h);
         const float w = size.w, h = size.h;
         SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
-        EXPECT_EQ(window->backView->Frame(), kit::Rect(0, 0, w, h));
-        EXPECT_EQ(window->menuBar->Frame(), kit::Rect(0, 0, w, y0 - 1));
-        EXPECT_EQ(window->treeView->Frame(), kit::Rect(0, y0, 180, h));
+        EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, w, h));
+        EXPECT_EQ(window->Menus()->Frame(), kit::Rect(0, 0, w, y0 - 1));
+        EXPECT_EQ(window->Tree()->Frame(), kit::Rect(0, y0, 180, h));
         const float column = size.column, preview = size.preview;
-        EXPECT_EQ(window->renderView->Frame(), kit::Rect(w - column, y0, w, y0 + preview));
+        EXPECT_EQ(window->PreviewArea()->Frame(), kit::Rect(w - column, y0, w, y0 + preview));
         // The text view's frame grown by the fancy border (2) and the bars (14).
         EXPECT_EQ(scroller->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w + 2, h + 2));
-        EXPECT_EQ(window->sectionBackView->Frame(), kit::Rect(181, y0, w - column - 2, h));
+        EXPECT_EQ(window->Editors().Frame(), kit::Rect(181, y0, w - column - 2, h));
     }
     window->ResizeTo(100, 100);
     EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 666, 360));
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     EXPECT_EQ(Labels(Submenu(window, "Export ")), (Items{"Current texture as text...", "Current texture as image...",
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
-              (Items{"Undo", "Redo", "", "Rename...", "Delete", "", "Preferences..."}));
+              (Items{"Undo", "Redo", "", "Duplicate", "Rename...", "Delete", "", "Preferences..."}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
@@ -159,6 +159,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Quit", 'Q', kit::kQuitRequested, window},
         {"Undo", 'Z', MSG_UNDO, nullptr},
         {"Redo", 'Z', MSG_REDO, nullptr},
+        {"Duplicate", 'D', MSG_DUPLICATE_TEXTURE, nullptr},
         {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
         {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
         {"Render", 'R', MSG_RENDER, nullptr},
@@ -166,22 +167,22 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Floor", 0, MSG_TOGGLE_FLOOR, nullptr},
         {"Sky", 0, MSG_TOGGLE_SKY, nullptr},
         {"Anti-aliasing", 0, MSG_TOGGLE_ANTIALIAS, nullptr},
-        {"Show help...", 0, MSG_SHOW_HELP, app},
-        {"Show tutorial...", 0, MSG_SHOW_TUTORIAL, app},
+        {"Show help...", 0, MSG_SHOW_HELP, nullptr},
+        {"Show tutorial...", 0, MSG_SHOW_TUTORIAL, nullptr},
     };
     for (const Command &command : commands) {
         SCOPED_TRACE(command.label);
         // "Render" is both the menu's title and its first item.
         kit::MenuItem *item = std::string(command.label) == "Render" ? Submenu(window, "Render")->ItemAt(0)
-                                                                      : window->menuBar->FindItem(command.label);
+                                                                      : window->Menus()->FindItem(command.label);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->Shortcut(), command.shortcut);
         ASSERT_NE(item->Message(), nullptr);
         EXPECT_EQ(item->Message()->what, command.what);
         EXPECT_EQ(item->Target(), command.target);
     }
-    EXPECT_EQ(window->menuBar->FindItem("Preferences...")->Message(), nullptr);
-    kit::MenuItem *large = window->menuBar->FindItem("192x192");
+    EXPECT_EQ(window->Menus()->FindItem("Preferences...")->Message(), nullptr);
+    kit::MenuItem *large = window->Menus()->FindItem("192x192");
     int32_t width = 0, height = 0;
     large->Message()->FindInt32("width", &width);
     large->Message()->FindInt32("height", &height);
@@ -205,37 +206,37 @@ TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
     Start();
     EXPECT_EQ(Marked(Submenu(window, "Size")), "128x128");
     EXPECT_EQ(Marked(Submenu(window, "Quality")), "4");
-    EXPECT_FALSE(window->antiAliasItem->IsMarked());
-    EXPECT_FALSE(window->wallsItem->IsMarked());
-    EXPECT_TRUE(window->floorItem->IsMarked());
-    EXPECT_TRUE(window->skyItem->IsMarked());
+    EXPECT_FALSE(window->Item(MSG_TOGGLE_ANTIALIAS)->IsMarked());
+    EXPECT_FALSE(window->Item(MSG_TOGGLE_WALLS)->IsMarked());
+    EXPECT_TRUE(window->Item(MSG_TOGGLE_FLOOR)->IsMarked());
+    EXPECT_TRUE(window->Item(MSG_TOGGLE_SKY)->IsMarked());
 
     Choose("64x64");
     EXPECT_EQ(Marked(Submenu(window, "Size")), "64x64");
-    EXPECT_EQ(app->povInvoker->Width(), 64);
-    EXPECT_EQ(app->povInvoker->Height(), 64);
+    EXPECT_EQ(app->RenderSettings().Width(), 64);
+    EXPECT_EQ(app->RenderSettings().Height(), 64);
     Choose("7");
     EXPECT_EQ(Marked(Submenu(window, "Quality")), "7");
-    EXPECT_EQ(app->povInvoker->Quality(), 7);
+    EXPECT_EQ(app->RenderSettings().Quality(), 7);
 
     Choose("Anti-aliasing");
-    EXPECT_TRUE(window->antiAliasItem->IsMarked());
-    EXPECT_FLOAT_EQ(app->povInvoker->AntiAlias(), 0.3f);
+    EXPECT_TRUE(window->Item(MSG_TOGGLE_ANTIALIAS)->IsMarked());
+    EXPECT_FLOAT_EQ(app->RenderSettings().AntiAlias(), 0.3f);
     Choose("Anti-aliasing");
-    EXPECT_FALSE(window->antiAliasItem->IsMarked());
-    EXPECT_EQ(app->povInvoker->AntiAlias(), 0.0f);
-    EXPECT_STREQ(app->povInvoker->Argument(PovInvoker::SLOT_ANTIALIAS), "-A");
+    EXPECT_FALSE(window->Item(MSG_TOGGLE_ANTIALIAS)->IsMarked());
+    EXPECT_EQ(app->RenderSettings().AntiAlias(), 0.0f);
+    EXPECT_STREQ(app->RenderSettings().Argument(PovInvoker::SLOT_ANTIALIAS), "-A");
 
     Choose("Walls");
     Choose("Sky");
-    EXPECT_TRUE(window->wallsItem->IsMarked());
-    EXPECT_FALSE(window->skyItem->IsMarked());
+    EXPECT_TRUE(window->Item(MSG_TOGGLE_WALLS)->IsMarked());
+    EXPECT_FALSE(window->Item(MSG_TOGGLE_SKY)->IsMarked());
 
     // Missing fields read as 0, which the renderer ignores.
     Post(kit::Message(MSG_SET_RENDER_SIZE));
     Post(kit::Message(MSG_SET_QUALITY));
-    EXPECT_EQ(app->povInvoker->Width(), 64);
-    EXPECT_EQ(app->povInvoker->Quality(), 0);
+    EXPECT_EQ(app->RenderSettings().Width(), 64);
+    EXPECT_EQ(app->RenderSettings().Quality(), 0);
 }
 
 TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
@@ -245,33 +246,33 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     window->ResizeTo(1100, 900);
     Choose("Fit");
     EXPECT_EQ(Marked(Submenu(window, "Size")), "Fit");
-    EXPECT_TRUE(window->FitsPreview());
-    const kit::Rect area = window->renderView->Bounds();
-    EXPECT_EQ(app->povInvoker->Width(), int32_t(area.Width()) + 1 - 16);
-    EXPECT_EQ(app->povInvoker->Height(), int32_t(area.Height()) + 1 - 16);
-    EXPECT_GE(app->povInvoker->Width(), 400);
+    EXPECT_TRUE(window->Previewing().FitsPreview());
+    const kit::Rect area = window->PreviewArea()->Bounds();
+    EXPECT_EQ(app->RenderSettings().Width(), int32_t(area.Width()) + 1 - 16);
+    EXPECT_EQ(app->RenderSettings().Height(), int32_t(area.Height()) + 1 - 16);
+    EXPECT_GE(app->RenderSettings().Width(), 400);
 
     // Once the window's size has settled the preview renders at the new fit.
     window->ResizeTo(1500, 1100);
     QTest::qWait(400);
     int32_t width = 0, height = 0;
-    window->FitSize(&width, &height);
+    window->Previewing().FitSize(&width, &height);
     EXPECT_GE(width, 512);
     EXPECT_GE(height, 512);
-    EXPECT_EQ(app->povInvoker->Width(), width);
-    EXPECT_EQ(app->povInvoker->Height(), height);
-    EXPECT_TRUE(window->renderView->rendering);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), 30000);
+    EXPECT_EQ(app->RenderSettings().Width(), width);
+    EXPECT_EQ(app->RenderSettings().Height(), height);
+    EXPECT_TRUE(window->PreviewArea()->rendering);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->PreviewArea()->rendering && !window->Previewing().Renderer().IsBusy(), 30000);
     kit::DrainMessages();
-    ASSERT_NE(window->renderView->bitmap, nullptr);
-    EXPECT_EQ(window->renderView->bitmap->size(), QSize(width, height));
-    EXPECT_EQ(window->renderView->ImageFrame().size(), QSize(width, height));
+    ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
+    EXPECT_EQ(window->PreviewArea()->bitmap->size(), QSize(width, height));
+    EXPECT_EQ(window->PreviewArea()->ImageFrame().size(), QSize(width, height));
 
     Choose("512x512");
-    EXPECT_FALSE(window->FitsPreview());
+    EXPECT_FALSE(window->Previewing().FitsPreview());
     window->ResizeTo(900, 700);
     QTest::qWait(400);
-    EXPECT_EQ(app->povInvoker->Width(), 512);
+    EXPECT_EQ(app->RenderSettings().Width(), 512);
 
     Choose("Fit");
     QPointer<MainWindow> watched = window;
@@ -283,8 +284,8 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     EXPECT_TRUE(prefs.renderFit);
     Start();
     EXPECT_EQ(Marked(Submenu(window, "Size")), "Fit");
-    window->FitSize(&width, &height);
-    EXPECT_EQ(app->povInvoker->Width(), width);
+    window->Previewing().FitSize(&width, &height);
+    EXPECT_EQ(app->RenderSettings().Width(), width);
 }
 
 TEST_F(MainWindowTest, SizesAndQualitiesOutsideTheMenusMarkNothing)
@@ -315,15 +316,15 @@ TEST_F(MainWindowTest, SceneMenuListsTheSceneFilesCutAtPov)
 
     Choose("Room");
     EXPECT_EQ(Marked(menu), "Room");
-    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/Room.pov");
+    EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/Room.pov");
     Choose("a");
-    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/a.pov.bak");
+    EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/a.pov.bak");
 
     // Only a file of the scene folder can be chosen.
     kit::Message outside(MSG_SET_SCENE);
     outside.AddString("scene", "../../etc/passwd.pov");
     Post(outside);
-    EXPECT_EQ(std::string(app->povInvoker->Filename()), scenes + "/passwd.pov");
+    EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/passwd.pov");
 }
 
 TEST_F(MainWindowTest, MissingSceneFolderGivesAnEmptySceneMenu)
@@ -340,13 +341,13 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     // Loading selects the last texture loaded.
     ASSERT_NE(app->Session()->Current(), nullptr);
     Texture *gold = nullptr, *wood = nullptr;
-    for (Texture *texture : app->textures)
+    for (Texture *texture : app->Document().Textures())
         (std::string(texture->name) == "Gold" ? gold : wood) = texture;
 
     ClickRow(window, "Gold");
     EXPECT_EQ(app->Session()->Current(), gold);
     EXPECT_STREQ(window->Title(), "Kelvane : Gold");
-    EXPECT_EQ(window->shownSectionView, nullptr);
+    EXPECT_EQ(window->Editors().Shown(), nullptr);
 
     ClickRow(window, "Texture Library");
     EXPECT_EQ(app->Session()->Current(), gold);
@@ -364,7 +365,7 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     EXPECT_EQ(app->Session()->Current(), wood);
 
     // The text view shows the texture selected.
-    EXPECT_EQ(std::string(window->textView->Text()).rfind("#declare Wood = \n", 0), 0u);
+    EXPECT_EQ(std::string(window->TextPanel()->Text()).rfind("#declare Wood = \n", 0), 0u);
 
     // An index naming no row, or a list that is not the tree's, changes nothing.
     ClickRow(window, "Gold");
@@ -397,20 +398,20 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
         VectorType vector;
     };
     const Case cases[] = {
-        {"Finish", wood, window->finishView, VECTOR_UNDEF},
-        {"Scale", wood + 2, window->scaleView, VECTOR_NORMAL_SCALE},
-        {"Rotate", wood + 6, window->rotateView, VECTOR_TEXTURE_ROTATE},
-        {"Translate", wood + 7, window->translateView, VECTOR_TEXTURE_TRANSLATE},
-        {"Normal", wood, window->normalView, VECTOR_UNDEF},
+        {"Finish", wood, window->Editors().EditorFor(ITEM_FINISH), VECTOR_UNDEF},
+        {"Scale", wood + 2, window->Editors().EditorFor(ITEM_SCALE), VECTOR_NORMAL_SCALE},
+        {"Rotate", wood + 6, window->Editors().EditorFor(ITEM_ROTATE), VECTOR_TEXTURE_ROTATE},
+        {"Translate", wood + 7, window->Editors().EditorFor(ITEM_TRANSLATE), VECTOR_TEXTURE_TRANSLATE},
+        {"Normal", wood, window->Editors().EditorFor(ITEM_NORMAL), VECTOR_UNDEF},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_NE(c.editor, nullptr);
         ClickRow(window, c.label, c.from);
-        EXPECT_EQ(window->shownSectionView, c.editor);
-        EXPECT_EQ(c.editor->Parent(), window->sectionBackView);
-        EXPECT_EQ(window->sectionBackView->CountChildren(), 1);
-        EXPECT_EQ(c.editor->Frame(), window->sectionBackView->Bounds());
+        EXPECT_EQ(window->Editors().Shown(), c.editor);
+        EXPECT_EQ(c.editor->Parent(), &window->Editors());
+        EXPECT_EQ(window->Editors().CountChildren(), 1);
+        EXPECT_EQ(c.editor->Frame(), window->Editors().Bounds());
         if (auto *transform = dynamic_cast<VectorEditor *>(c.editor)) {
             EXPECT_EQ(transform->vectorType, c.vector);
         }
@@ -419,8 +420,8 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     // The root row takes the editor away and shows none.
     Texture *current = app->Session()->Current();
     ClickRow(window, "Texture Library");
-    EXPECT_EQ(window->shownSectionView, nullptr);
-    EXPECT_EQ(window->sectionBackView->CountChildren(), 0);
+    EXPECT_EQ(window->Editors().Shown(), nullptr);
+    EXPECT_EQ(window->Editors().CountChildren(), 0);
     EXPECT_EQ(app->Session()->Current(), current);
 
     // The same editor for another texture's row is shown again.
@@ -428,10 +429,10 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     list->Expand(list->ItemAt(RowIndex(window, "Gold")));
     ClickRow(window, "Finish", RowIndex(window, "Gold"));
     EXPECT_STREQ(app->Session()->Current()->name, "Gold");
-    EXPECT_EQ(window->shownSectionView, window->finishView);
-    EXPECT_EQ(window->sectionBackView->CountChildren(), 1);
+    EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_FINISH));
+    EXPECT_EQ(window->Editors().CountChildren(), 1);
     ClickRow(window, "Gold");
-    EXPECT_EQ(window->shownSectionView, nullptr);
+    EXPECT_EQ(window->Editors().Shown(), nullptr);
 }
 
 TEST_F(MainWindowTest, TransformRowsChooseTheVectorOfTheirParent)
@@ -448,16 +449,16 @@ TEST_F(MainWindowTest, TransformRowsChooseTheVectorOfTheirParent)
         {ITEM_SCALE, ITEM_LIBRARY, VECTOR_UNDEF},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MainWindow::TransformVectorType(c.row, c.parent), c.expected) << c.row << " under " << c.parent;
+        EXPECT_EQ(EditorHost::TransformVectorType(c.row, c.parent), c.expected) << c.row << " under " << c.parent;
 }
 
 TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
 {
     Start();
-    EXPECT_EQ(window->newTextureWin, nullptr);
+    EXPECT_EQ(window->Commands().NewDialog(), nullptr);
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     kit::DrainMessages();
-    NewTextureDialog *dialog = window->newTextureWin;
+    NewTextureDialog *dialog = window->Commands().NewDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->IsHidden());
     EXPECT_EQ(dialog->Frame().left, window->Frame().left + 40);
@@ -466,27 +467,27 @@ TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
     dialog->nameControl->SetText("Marble_2");
     QTest::keyClick(dialog->nameControl->LineEdit(), Qt::Key_Return);
     kit::DrainMessages();
-    ASSERT_EQ(app->textures.size(), 1u);
-    EXPECT_EQ(app->Session()->Current(), app->textures[0]);
+    ASSERT_EQ(app->Document().Textures().size(), 1u);
+    EXPECT_EQ(app->Session()->Current(), app->Document().Textures()[0]);
     EXPECT_STREQ(window->Title(), "Kelvane : Marble_2");
     EXPECT_EQ(List()->FullListCountItems(), 1 + 13);
 
     Choose("New texture...");
-    EXPECT_EQ(window->newTextureWin, dialog);
+    EXPECT_EQ(window->Commands().NewDialog(), dialog);
 }
 
 TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
 {
     WriteLibrary({"Alpha", "Beta", "Gamma"});
     Start();
-    ForgetCurrentTexture(window);
+    ForgetCurrentTexture(window, app->Session());
     Choose("Rename...");
-    EXPECT_EQ(window->nameWin, nullptr);  // no texture, no dialog
+    EXPECT_EQ(window->Commands().NameDialog(), nullptr);  // no texture, no dialog
 
     ClickRow(window, "Alpha");
     const int32_t place = RowIndex(window, "Alpha");
     Choose("Rename...");
-    RenameDialog *dialog = window->nameWin;
+    RenameDialog *dialog = window->Commands().NameDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->IsHidden());
     dialog->nameControl->SetText("Zeta");
@@ -503,11 +504,35 @@ TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
     EXPECT_STREQ(app->Session()->Current()->name, "Zeta");
 }
 
+TEST_F(MainWindowTest, DuplicateCopiesTheCurrentTextureUnderAFreeNameAsOneStep)
+{
+    WriteLibrary({"Gold", "Gold_copy", "Wood"});
+    Start();
+    ForgetCurrentTexture(window, app->Session());
+    Choose("Duplicate");  // nothing current: nothing to copy
+    EXPECT_EQ(app->Document().Textures().size(), 3u);
+
+    ClickRow(window, "Gold");
+    Texture *gold = app->Session()->Current();
+    gold->finish->phong = 0.5f;
+    Choose("Duplicate");
+    Texture *copy = app->Session()->Current();
+    ASSERT_NE(copy, gold);
+    EXPECT_STREQ(copy->name, "Gold_copy2");
+    EXPECT_EQ(copy->finish->phong, 0.5f);
+    EXPECT_NE(RowIndex(window, "Gold_copy2"), -1);
+    EXPECT_STREQ(window->Title(), "Kelvane : Gold_copy2");
+    EXPECT_EQ(window->Item(MSG_UNDO)->Label(), std::string("Undo Duplicate texture"));
+    Choose("Undo Duplicate texture");
+    EXPECT_EQ(app->Document().Textures().size(), 3u);
+    EXPECT_EQ(RowIndex(window, "Gold_copy2"), -1);
+}
+
 TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
 {
     WriteLibrary({"Gold", "Wood"});
     Start();
-    ForgetCurrentTexture(window);
+    ForgetCurrentTexture(window, app->Session());
     answer = 1;
     Choose("Delete");
     ASSERT_EQ(alerts.size(), 1u);  // asked even with no texture
@@ -515,32 +540,32 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     EXPECT_EQ(alerts[0].text, "Do you really want to delete this texture?");
     EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"No, don't do that!", "Yes"}));
     EXPECT_EQ(alerts[0].escapeButton, 0);
-    EXPECT_EQ(app->textures.size(), 2u);
+    EXPECT_EQ(app->Document().Textures().size(), 2u);
     EXPECT_EQ(List()->FullListCountItems(), 1 + 2);
 
     ClickRow(window, "Gold");
-    window->RenderPreview();
+    window->Previewing().Render();
     answer = 0;
     Choose("Delete");
-    EXPECT_EQ(app->textures.size(), 2u);
+    EXPECT_EQ(app->Document().Textures().size(), 2u);
 
     answer = 1;
     Choose("Delete");
-    ASSERT_EQ(app->textures.size(), 1u);
-    EXPECT_STREQ(app->textures[0]->name, "Wood");
+    ASSERT_EQ(app->Document().Textures().size(), 1u);
+    EXPECT_STREQ(app->Document().Textures()[0]->name, "Wood");
     EXPECT_EQ(List()->FullListCountItems(), 1 + 1);
     EXPECT_EQ(RowIndex(window, "Gold"), -1);
     EXPECT_EQ(app->Session()->Current(), nullptr);
     EXPECT_STREQ(window->Title(), "Kelvane");
-    EXPECT_STREQ(window->textView->Text(), "");
+    EXPECT_STREQ(window->TextPanel()->Text(), "");
 
     // "Render" then has nothing to render; the library on disk loses the
     // texture at quit.
-    EXPECT_FALSE(window->preview->IsBusy());
-    const int32_t runs = window->preview->RunsStarted();
+    EXPECT_FALSE(window->Previewing().Renderer().IsBusy());
+    const int32_t runs = window->Previewing().Renderer().RunsStarted();
     ChooseRender();
-    EXPECT_FALSE(window->renderView->rendering);
-    EXPECT_EQ(window->preview->RunsStarted(), runs);
+    EXPECT_FALSE(window->PreviewArea()->rendering);
+    EXPECT_EQ(window->Previewing().Renderer().RunsStarted(), runs);
     Choose("Quit");
     DrainAll();
     EXPECT_FALSE(std::filesystem::exists(program.File("textures/Gold.kvn")));
@@ -557,7 +582,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
     WriteLibrary({"Gold", "Wood"});
     Start();
     auto undo = [this] {
-        window->undoItem->Action()->trigger();
+        window->Item(MSG_UNDO)->Action()->trigger();
         kit::DrainMessages();
     };
     auto files = [this] {
@@ -567,7 +592,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
                 names += std::string(name) + " ";
         return names;
     };
-    EXPECT_FALSE(window->undoItem->IsEnabled());
+    EXPECT_FALSE(window->Item(MSG_UNDO)->IsEnabled());
     ClickRow(window, "Gold");
     Texture *gold = app->Session()->Current();
     ASSERT_NE(gold, nullptr);
@@ -576,7 +601,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
 
     ASSERT_TRUE(app->Session()->RenameTexture(gold, "Brass"));
     kit::DrainMessages();
-    EXPECT_STREQ(window->undoItem->Label(), "Undo Rename");
+    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Rename");
     ASSERT_TRUE(app->SaveTextures());
     EXPECT_EQ(files(), "Brass Wood ");
     undo();
@@ -589,7 +614,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
 
     answer = 1;
     Choose("Delete");
-    EXPECT_STREQ(window->undoItem->Label(), "Undo Delete texture");
+    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Delete texture");
     EXPECT_EQ(RowIndex(window, "Gold"), -1);
     ASSERT_TRUE(app->SaveTextures());
     EXPECT_EQ(files(), "Wood ");
@@ -598,7 +623,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
     EXPECT_EQ(gold->Flatten().Flatten(), bytes);
     EXPECT_GE(RowIndex(window, "Gold"), 0);
     EXPECT_STREQ(window->Title(), "Kelvane : Gold");
-    EXPECT_NE(std::string(window->textView->Text()).find("phong 0.350"), std::string::npos);
+    EXPECT_NE(std::string(window->TextPanel()->Text()).find("phong 0.350"), std::string::npos);
     ASSERT_TRUE(app->SaveTextures());
     EXPECT_EQ(files(), "Gold Wood ");
     EXPECT_EQ(ReadFile(program.File("textures/Gold.kvn")), bytes);
@@ -693,28 +718,28 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     }
     WriteLibrary({"Gold"});
     Start();
-    ForgetCurrentTexture(window);
+    ForgetCurrentTexture(window, app->Session());
 
     // With no texture nothing is written, but the folder is remembered.
     Choose("Current texture as text...");
-    ASSERT_NE(window->exportPanel, nullptr);
-    EXPECT_TRUE(window->exportPanel->IsShowing());
-    EXPECT_EQ(window->exportPanel->PanelDirectory(), exports.Path());
+    ASSERT_NE(window->Commands().ExportPanel(), nullptr);
+    EXPECT_TRUE(window->Commands().ExportPanel()->IsShowing());
+    EXPECT_EQ(window->Commands().ExportPanel()->PanelDirectory(), exports.Path());
     std::filesystem::create_directory(exports.File("sub"));
-    ASSERT_TRUE(window->exportPanel->AcceptPath("sub/none.inc"));
+    ASSERT_TRUE(window->Commands().ExportPanel()->AcceptPath("sub/none.inc"));
     kit::DrainMessages();
     EXPECT_FALSE(std::filesystem::exists(exports.File("sub/none.inc")));
-    EXPECT_EQ(std::string(app->prefs->GetExportDir()), exports.File("sub"));
+    EXPECT_EQ(std::string(app->UserSettings().Get().GetExportDir()), exports.File("sub"));
 
     ClickRow(window, "Gold");
     ASSERT_NE(app->Session()->Current(), nullptr);
     Choose("Current texture as text...");
-    ASSERT_TRUE(window->exportPanel->AcceptPath("gold.inc"));
+    ASSERT_TRUE(window->Commands().ExportPanel()->AcceptPath("gold.inc"));
     kit::DrainMessages();
     EXPECT_EQ(ReadFile(exports.File("gold.inc")).rfind("#declare Gold =\n\ttexture {\n", 0), 0u);
 
     Choose("Current library as text...");
-    ASSERT_TRUE(window->exportPanel->AcceptPath("library.inc"));
+    ASSERT_TRUE(window->Commands().ExportPanel()->AcceptPath("library.inc"));
     kit::DrainMessages();
     const std::string library = ReadFile(exports.File("library.inc"));
     EXPECT_EQ(library.rfind("//\n// Texture Library generated with Kelvane 1.4.1\n//\n\n#declare Gold =\n", 0), 0u);
@@ -723,7 +748,7 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
     // A file that cannot be written is reported.
     std::filesystem::create_symlink(exports.File("no/such/folder/x.inc"), exports.File("broken.inc"));
     Choose("Current texture as text...");
-    ASSERT_TRUE(window->exportPanel->AcceptPath("broken.inc"));
+    ASSERT_TRUE(window->Commands().ExportPanel()->AcceptPath("broken.inc"));
     kit::DrainMessages();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "Export failed");
@@ -745,9 +770,9 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     Start();
 
     Choose("Import...");
-    ASSERT_NE(window->importPanel, nullptr);
-    EXPECT_TRUE(window->importPanel->IsShowing());
-    ASSERT_TRUE(window->importPanel->AcceptPath(mine.c_str()));
+    ASSERT_NE(window->Commands().ImportPanel(), nullptr);
+    EXPECT_TRUE(window->Commands().ImportPanel()->IsShowing());
+    ASSERT_TRUE(window->Commands().ImportPanel()->AcceptPath(mine.c_str()));
     kit::DrainMessages();
     EXPECT_GE(Row("Jade"), 0);
     EXPECT_GE(Row("Amber"), 0);
@@ -762,11 +787,11 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     const kit::Rect jade = List()->RowFrame(Row("Jade"));
     EXPECT_GE(jade.top, 0);
     EXPECT_LE(jade.bottom, List()->Bounds().bottom);
-    ASSERT_NE(window->importReportWin, nullptr);
-    EXPECT_FALSE(window->importReportWin->IsHidden());
-    const auto *summary = static_cast<kit::StringView *>(window->importReportWin->FindView("summary"));
+    ASSERT_NE(window->Commands().ImportReport(), nullptr);
+    EXPECT_FALSE(window->Commands().ImportReport()->IsHidden());
+    const auto *summary = static_cast<kit::StringView *>(window->Commands().ImportReport()->FindView("summary"));
     EXPECT_STREQ(summary->Text(), "42 textures imported, 1 skipped");
-    const auto *lines = static_cast<kit::TextView *>(window->importReportWin->FindView("report"));
+    const auto *lines = static_cast<kit::TextView *>(window->Commands().ImportReport()->FindView("report"));
     EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:43: skipped Stripes: reflection with a range"), std::string::npos);
 
     // One step undoes it all.
@@ -819,14 +844,15 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
 
         testing::internal::CaptureStderr();
         application = std::make_unique<KelvaneApp>(program.Path());
-        application->readInBackgroundFrom = background ? 0 : 1000;
+        app = application.get();
+        application->Document().readInBackgroundFrom = background ? 0 : 1000;
         application->OpenMainWindow();
         window = application->mainWindow;
         // In the background the rows come with a turn of the read timer once
         // the listing is over.
-        while (!window->treeView->ShowsLibrary())
+        while (!window->Tree()->ShowsLibrary())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        EXPECT_EQ(app->ReadsInBackground(), background);
+        EXPECT_EQ(app->Document().ReadsInBackground(), background);
         kit::DrainMessages();
 
         ClickRow(window, "Beta");
@@ -839,13 +865,13 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
         EXPECT_EQ(app->Session()->Current(), nullptr);
 
         Choose("Current library as text...");
-        EXPECT_TRUE(window->exportPanel->AcceptPath("library.inc"));
+        EXPECT_TRUE(window->Commands().ExportPanel()->AcceptPath("library.inc"));
         kit::DrainMessages();
         outcome.include = ReadFile(exports.File("library.inc"));
-        EXPECT_FALSE(app->ReadingTextures());
+        EXPECT_FALSE(app->Document().Reading());
         NewTexture("Delta");
-        for (int32_t i = 0; i < List()->CountItemsUnder(window->treeView->rootItem, true); ++i) {
-            auto *row = static_cast<LibraryRow *>(List()->ItemUnderAt(window->treeView->rootItem, true, i));
+        for (int32_t i = 0; i < List()->CountItemsUnder(window->Tree()->rootItem, true); ++i) {
+            auto *row = static_cast<LibraryRow *>(List()->ItemUnderAt(window->Tree()->rootItem, true, i));
             outcome.rows += std::string(row->GetName()) + (row->unreadable ? " (unreadable)" : "") + "|";
         }
 
@@ -868,7 +894,8 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
     std::vector<std::string> names;
     for (const auto &file : whole.files)
         names.push_back(file.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.kvn", "Beta.kvn", "Broken.kvn", "Delta.kvn", "Omega.kvn"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.kvn", "Beta.kvn", "Broken.kvn", "Delta.kvn", "Omega.kvn",
+                                               "library.inc"}));
     EXPECT_EQ(whole.files.at("Broken.kvn"), "not a texture");
     EXPECT_TRUE(background.files == whole.files) << "the saved files differ";
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 #include "colormap/ColorMapEditor.h"
-#include "colormap/GradientStrip.h"
+#include "widgets/GradientStrip.h"
 #include "editors/ColorPanel.h"
 #include "widgets/FloatSlider.h"
 #include "kit/Button.h"
@@ -68,12 +68,12 @@ protected:
 
     void Undo()
     {
-        window->undoItem->Action()->trigger();
+        window->Item(MSG_UNDO)->Action()->trigger();
         kit::DrainMessages();
     }
     void Redo()
     {
-        window->redoItem->Action()->trigger();
+        window->Item(MSG_REDO)->Action()->trigger();
         kit::DrainMessages();
     }
 
@@ -97,7 +97,7 @@ protected:
         Click(index);
         EXPECT_EQ(Bytes(*texture), before) << "showing the " << row << " editor wrote to the texture";
         EXPECT_EQ(Session()->UndoCount(), steps);
-        return window->shownSectionView;
+        return window->Editors().Shown();
     }
 
     // One row of the table: `work` changes the texture as a user would; the
@@ -114,13 +114,13 @@ protected:
         const std::string after = Bytes(*texture), shownAfter = shown();
         ASSERT_NE(after, before) << "nothing changed";
         EXPECT_EQ(Session()->UndoCount(), steps + 1) << "not one step";
-        EXPECT_EQ(window->undoItem->Label(), "Undo " + name);
+        EXPECT_EQ(window->Item(MSG_UNDO)->Label(), "Undo " + name);
         EXPECT_NE(shownAfter, shownBefore) << "the editor does not show the change";
 
         Undo();
         EXPECT_EQ(Bytes(*texture), before) << "undo is not bit for bit";
         EXPECT_EQ(shown(), shownBefore);
-        EXPECT_EQ(window->redoItem->Label(), "Redo " + name);
+        EXPECT_EQ(window->Item(MSG_REDO)->Label(), "Redo " + name);
         Redo();
         EXPECT_EQ(Bytes(*texture), after) << "redo is not bit for bit";
         EXPECT_EQ(shown(), shownAfter);
@@ -220,8 +220,8 @@ protected:
 
     bool IsKindMenu(const kit::MenuField *field) const
     {
-        auto *pigment = dynamic_cast<PigmentEditor *>(window->pigmentView);
-        auto *normal = dynamic_cast<NormalEditor *>(window->normalView);
+        auto *pigment = dynamic_cast<PigmentEditor *>(window->Editors().EditorFor(ITEM_PIGMENT));
+        auto *normal = dynamic_cast<NormalEditor *>(window->Editors().EditorFor(ITEM_NORMAL));
         return (pigment != nullptr && field == pigment->typeMenu) || (normal != nullptr && field == normal->typeMenu);
     }
 
@@ -243,22 +243,22 @@ protected:
                         kit::DrainMessages();
                     },
                     [kindMenu] { return std::string(kindMenu->Menu()->FindMarked()->Label()); });
-            CheckControls(window->shownSectionView, std::string(part) + " " + label);
+            CheckControls(window->Editors().Shown(), std::string(part) + " " + label);
             // A pattern of several colors edits the one of the cell chosen.
-            for (auto *colors : ControlsOf<ColorListPanel>(window->shownSectionView)) {
+            for (auto *colors : ControlsOf<ColorListPanel>(window->Editors().Shown())) {
                 if (!colors->isVisibleTo(window))
                     continue;
                 for (int32_t cell = 1; cell < colors->CountCells(); ++cell) {
                     QTest::mouseClick(colors->colorCells[cell], Qt::LeftButton, {}, QPoint(10, 10));
                     kit::DrainMessages();
-                    CheckControls(window->shownSectionView,
+                    CheckControls(window->Editors().Shown(),
                                   std::string(part) + " " + label + " color " + std::to_string(cell + 1));
                 }
             }
         }
     }
 
-    static EditSession *Session() { return app->Session(); }
+    EditSession *Session() { return app->Session(); }
 
     Texture *texture = nullptr;
     int checked = 0;  // steps checked so far
@@ -266,8 +266,8 @@ protected:
 
 TEST_F(UndoTableTest, EveryControlOfEveryEditorIsOneStepUndoneAndRedoneBitForBit)
 {
-    auto *pigment = dynamic_cast<PigmentEditor *>(window->pigmentView);
-    auto *normal = dynamic_cast<NormalEditor *>(window->normalView);
+    auto *pigment = dynamic_cast<PigmentEditor *>(window->Editors().EditorFor(ITEM_PIGMENT));
+    auto *normal = dynamic_cast<NormalEditor *>(window->Editors().EditorFor(ITEM_NORMAL));
     ASSERT_NE(pigment, nullptr);
     ASSERT_NE(normal, nullptr);
     CheckKinds("Pigment", pigment->typeMenu, "Pigment kind");
@@ -317,7 +317,7 @@ TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
     const float dragged = texture->finish->phong;
     ASSERT_GT(passed.size(), 3u) << "the drag should report as it goes";
     EXPECT_EQ(Session()->UndoCount(), 2u);  // the new texture, the drag
-    EXPECT_STREQ(window->undoItem->Label(), "Undo Phong");
+    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Phong");
 
     QLineEdit *field = phong->NumberField();
     field->setFocus();
@@ -332,11 +332,11 @@ TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
     EXPECT_EQ(texture->finish->phong, dragged);
     Undo();
     EXPECT_EQ(texture->finish->phong, start);
-    EXPECT_TRUE(window->redoItem->IsEnabled());
+    EXPECT_TRUE(window->Item(MSG_REDO)->IsEnabled());
     QTest::keyClick(phong->Slider(), Qt::Key_End);
     kit::DrainMessages();
-    EXPECT_FALSE(window->redoItem->IsEnabled());
-    EXPECT_STREQ(window->redoItem->Label(), "Redo");
+    EXPECT_FALSE(window->Item(MSG_REDO)->IsEnabled());
+    EXPECT_STREQ(window->Item(MSG_REDO)->Label(), "Redo");
     EXPECT_EQ(Session()->UndoCount(), 2u);
 }
 
@@ -344,7 +344,7 @@ TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
 // map the kind gave it.
 TEST_F(UndoTableTest, EveryControlOfTheColorMapEditorIsOneStepUndoneAndRedoneBitForBit)
 {
-    auto *pigment = dynamic_cast<PigmentEditor *>(window->pigmentView);
+    auto *pigment = dynamic_cast<PigmentEditor *>(window->Editors().EditorFor(ITEM_PIGMENT));
     ASSERT_NE(pigment, nullptr);
     ShowEditor("Pigment");
     kit::MenuItem *marble = pigment->typeMenu->Menu()->FindItem("Marble");

@@ -32,12 +32,12 @@ class PreviewTest : public MainWindowTest {
 protected:
     void WaitForRender()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!window->renderView->rendering && !window->preview->IsBusy(), kRenderTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->PreviewArea()->rendering && !window->Previewing().Renderer().IsBusy(), kRenderTimeout);
         kit::DrainMessages();
     }
 
     // The include file the running render was given.
-    std::string Include() const { return IncludeOf(window->preview->Job()); }
+    std::string Include() const { return IncludeOf(window->Previewing().Renderer().Job()); }
 
     // Render folders in the work folder now.
     static int JobFolders()
@@ -57,23 +57,23 @@ QColor Pixel(const QImage &image, int x, int y) { return image.pixelColor(x, y);
 TEST_F(PreviewTest, RenderRunsPovRayInItsOwnFolderAndShowsTheImage)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     Texture *texture = NewTexture("Plain_1");
     ASSERT_NE(texture, nullptr);
-    EXPECT_FALSE(window->preview->IsBusy());
-    texture->finish->phong = 0.8f;
+    EXPECT_FALSE(window->Previewing().Renderer().IsBusy());
+    app->Session()->Set("Phong", &InFinish<&Finish::phong>, 0.8f);
 
     QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
     kit::DrainMessages();
-    EXPECT_TRUE(window->renderView->rendering);
+    EXPECT_TRUE(window->PreviewArea()->rendering);
     const std::string text = texture->Text(0);
     EXPECT_EQ(Include(), std::string(kHeader96) + "#declare KVN_TEXTURE = \n" + text);
-    EXPECT_EQ(std::string(window->textView->Text()), "#declare Plain_1 = \n" + text);
+    EXPECT_EQ(std::string(window->TextPanel()->Text()), "#declare Plain_1 = \n" + text);
 
     WaitForRender();
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
-    ASSERT_NE(window->renderView->bitmap, nullptr);
-    EXPECT_EQ(window->renderView->bitmap->size(), QSize(96, 96));
+    ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
+    EXPECT_EQ(window->PreviewArea()->bitmap->size(), QSize(96, 96));
     // Nothing is written beside the program, nothing is left behind.
     EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/krtex.inc")));
     EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/preview.png")));
@@ -83,7 +83,7 @@ TEST_F(PreviewTest, RenderRunsPovRayInItsOwnFolderAndShowsTheImage)
 TEST_F(PreviewTest, HeaderCarriesTheMarksAndTheRendererSize)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     Texture *texture = NewTexture("Options");
     Choose("Floor");  // off
     Choose("Sky");    // on
@@ -94,28 +94,28 @@ TEST_F(PreviewTest, HeaderCarriesTheMarksAndTheRendererSize)
               "#declare IMG_HEIGHT = 64;\nbackground { color rgb <1,1,1> }\n\n#declare KVN_TEXTURE = \n" +
                   std::string(texture->Text(0)));
     WaitForRender();
-    ASSERT_NE(window->renderView->bitmap, nullptr);
-    EXPECT_EQ(window->renderView->bitmap->size(), QSize(64, 64));
+    ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
+    EXPECT_EQ(window->PreviewArea()->bitmap->size(), QSize(64, 64));
 }
 
 TEST_F(PreviewTest, NothingHappensWithoutACurrentTexture)
 {
     Start();
-    window->textView->SetText("kept");
+    window->TextPanel()->SetText("kept");
     ChooseRender();
-    EXPECT_FALSE(window->renderView->rendering);
-    EXPECT_FALSE(window->preview->IsBusy());
-    EXPECT_STREQ(window->textView->Text(), "kept");
+    EXPECT_FALSE(window->PreviewArea()->rendering);
+    EXPECT_FALSE(window->Previewing().Renderer().IsBusy());
+    EXPECT_STREQ(window->TextPanel()->Text(), "kept");
 }
 
 TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     Texture *texture = NewTexture("Good");
     ChooseRender();
     WaitForRender();
-    ASSERT_NE(window->renderView->bitmap, nullptr);
+    ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
 
     texture->pigment->type = PIGMENT_IMAGE_MAP;
     ASSERT_TRUE(texture->pigment->SetImagePath(program.File("missing.png").c_str()));
@@ -131,15 +131,15 @@ TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
     EXPECT_NE(alerts[0].text.find("missing.png"), std::string::npos) << alerts[0].text;
     EXPECT_EQ(alerts[0].text.find("Rendered"), std::string::npos) << alerts[0].text;
     // The image of the texture before the edit is not passed off as this one.
-    EXPECT_EQ(window->renderView->bitmap, nullptr);
-    EXPECT_EQ(window->renderView->Text(), "Render failed");
+    EXPECT_EQ(window->PreviewArea()->bitmap, nullptr);
+    EXPECT_EQ(window->PreviewArea()->Text(), "Render failed");
 
     // A live render that fails says so in the preview only.
-    window->livePreviewItem->SetMarked(true);
-    window->RenderLive();
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(true);
+    window->Previewing().RenderLive();
     WaitForRender();
     EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(window->renderView->Text(), "Render failed");
+    EXPECT_EQ(window->PreviewArea()->Text(), "Render failed");
 }
 
 // POV-Ray 3.7 reads accents in a path as blanks and fails on long ones: the
@@ -148,7 +148,7 @@ TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
 TEST_F(PreviewTest, ImageMapsAtPathsPovRayCannotTakeRenderThroughALink)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     Texture *texture = NewTexture("Photo");
     std::string longFolder = program.File("images");
     while (longFolder.size() < 260)
@@ -177,16 +177,16 @@ TEST_F(PreviewTest, ImageMapsAtPathsPovRayCannotTakeRenderThroughALink)
 TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     NewTexture("Nowhere");
-    app->povInvoker->SetPovRayPath(program.File("no-povray-here").c_str());
+    app->RenderSettings().SetPovRayPath(program.File("no-povray-here").c_str());
     ChooseRender();
     WaitForRender();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, "POV-Ray could not be started (" + program.File("no-povray-here") +
                                   "): No such file or directory");
-    EXPECT_FALSE(window->renderView->rendering);
-    EXPECT_EQ(window->renderView->bitmap, nullptr);
+    EXPECT_FALSE(window->PreviewArea()->rendering);
+    EXPECT_EQ(window->PreviewArea()->bitmap, nullptr);
 }
 
 // A renderer that says it rendered but wrote no picture: the preview says
@@ -194,19 +194,19 @@ TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
 TEST_F(PreviewTest, AnImageThatIsNoPictureIsARenderThatFailed)
 {
     Start();
-    window->livePreviewItem->SetMarked(false);
+    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
     NewTexture("Garbage");
     const std::string fake = program.File("writes-garbage");
     ASSERT_TRUE(testing_support::WriteFile(fake, "#!/bin/sh\nfor a; do case $a in +O*) out=${a#+O};; esac; done\n"
                                                  "out=${out#\\\"}; out=${out%\\\"}\necho garbage > \"$out\"\n"));
     std::filesystem::permissions(fake, std::filesystem::perms(0755));
-    app->povInvoker->SetPovRayPath(fake.c_str());
+    app->RenderSettings().SetPovRayPath(fake.c_str());
     ChooseRender();
     WaitForRender();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, "POV-Ray's image is not a PNG image");
-    EXPECT_EQ(window->renderView->Text(), "Render failed");
-    EXPECT_EQ(window->renderView->bitmap, nullptr);
+    EXPECT_EQ(window->PreviewArea()->Text(), "Render failed");
+    EXPECT_EQ(window->PreviewArea()->bitmap, nullptr);
 }
 
 // Edits come faster than POV-Ray renders: every stale run is stopped, never
@@ -215,7 +215,7 @@ TEST_F(PreviewTest, AnImageThatIsNoPictureIsARenderThatFailed)
 TEST_F(PreviewTest, RapidEditsEndWithTheImageOfTheLastEdit)
 {
     Start();
-    ASSERT_TRUE(window->LivePreviewOn());
+    ASSERT_TRUE(window->Previewing().LiveOn());
     ASSERT_NE(NewTexture("Rapid"), nullptr);
     const Color colors[] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 0, 0}, {0, 0, 1}};
     // Pauses before the next edit: none, within a run, past its image.
@@ -235,59 +235,59 @@ TEST_F(PreviewTest, RapidEditsEndWithTheImageOfTheLastEdit)
     }
     QElapsedTimer timer;
     timer.start();
-    while (window->preview->IsBusy() && timer.elapsed() < kRenderTimeout) {
+    while (window->Previewing().Renderer().IsBusy() && timer.elapsed() < kRenderTimeout) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         most = std::max(most, JobFolders());
     }
     kit::DrainMessages();
     EXPECT_LE(most, 1);
-    EXPECT_GE(window->preview->RunsStarted(), 2);
-    EXPECT_LT(window->preview->RunsStarted(), int32_t(std::size(colors)) + 1);
+    EXPECT_GE(window->Previewing().Renderer().RunsStarted(), 2);
+    EXPECT_LT(window->Previewing().Renderer().RunsStarted(), int32_t(std::size(colors)) + 1);
     EXPECT_TRUE(alerts.empty());
-    ASSERT_NE(window->renderView->bitmap, nullptr);
+    ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
     // The middle of the scene shows the last color: blue.
-    const QColor middle = window->renderView->bitmap->pixelColor(48, 48);
+    const QColor middle = window->PreviewArea()->bitmap->pixelColor(48, 48);
     EXPECT_GT(middle.blue(), 2 * middle.red()) << middle.name().toStdString();
     EXPECT_GT(middle.blue(), 2 * middle.green()) << middle.name().toStdString();
     EXPECT_EQ(JobFolders(), 0);
 
     ASSERT_TRUE(session->Undo());
-    EXPECT_TRUE(window->preview->IsBusy());
-    QTRY_VERIFY_WITH_TIMEOUT(!window->preview->IsBusy(), kRenderTimeout);
+    EXPECT_TRUE(window->Previewing().Renderer().IsBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Previewing().Renderer().IsBusy(), kRenderTimeout);
     kit::DrainMessages();
-    const QColor undone = window->renderView->bitmap->pixelColor(48, 48);
+    const QColor undone = window->PreviewArea()->bitmap->pixelColor(48, 48);
     EXPECT_GT(undone.red(), 2 * undone.blue()) << undone.name().toStdString();
 }
 
 TEST_F(PreviewTest, LivePreviewFollowsTheSelectionAndTheSettings)
 {
     Start();
-    ASSERT_TRUE(window->LivePreviewOn());
+    ASSERT_TRUE(window->Previewing().LiveOn());
     NewTexture("First");
     WaitForRender();
-    const int32_t runs = window->preview->RunsStarted();
+    const int32_t runs = window->Previewing().Renderer().RunsStarted();
     EXPECT_GE(runs, 1);
-    ASSERT_NE(window->renderView->bitmap, nullptr);
+    ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
 
     Choose("64x64");
-    EXPECT_TRUE(window->preview->IsBusy());
+    EXPECT_TRUE(window->Previewing().Renderer().IsBusy());
     // A live render keeps the last image in view until the new one comes.
-    EXPECT_FALSE(window->renderView->rendering);
+    EXPECT_FALSE(window->PreviewArea()->rendering);
     WaitForRender();
-    EXPECT_EQ(window->renderView->bitmap->size(), QSize(64, 64));
+    EXPECT_EQ(window->PreviewArea()->bitmap->size(), QSize(64, 64));
 
     // Off: nothing renders by itself, Render still does; the choice is kept.
     Choose("Live preview");
-    EXPECT_FALSE(window->LivePreviewOn());
-    const int32_t before = window->preview->RunsStarted();
+    EXPECT_FALSE(window->Previewing().LiveOn());
+    const int32_t before = window->Previewing().Renderer().RunsStarted();
     Choose("96x96");
     NewTexture("Second");
-    EXPECT_EQ(window->preview->RunsStarted(), before);
+    EXPECT_EQ(window->Previewing().Renderer().RunsStarted(), before);
     ChooseRender();
-    EXPECT_EQ(window->preview->RunsStarted(), before + 1);
+    EXPECT_EQ(window->Previewing().Renderer().RunsStarted(), before + 1);
     WaitForRender();
     window->QuitRequested();
-    EXPECT_FALSE(app->prefs->livePreview);
+    EXPECT_FALSE(app->UserSettings().Get().livePreview);
 }
 
 TEST_F(PreviewTest, ImageIsCentredInAGreyFrameAndTheBandCoversTheTop)

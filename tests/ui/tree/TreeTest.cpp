@@ -28,7 +28,10 @@
 #include "ui/LibraryRow.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/EditorHost.h"
+#include "ui/LibraryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewController.h"
 #include "ui/TextureSwatches.h"
 
 using testing_support::CapturedErrors;
@@ -40,7 +43,7 @@ namespace {
 // of acting on it.
 class RecordingMainWindow : public MainWindow {
 public:
-    RecordingMainWindow() : MainWindow(kit::Rect(100, 100, 799, 599), app->Session()) {}
+    explicit RecordingMainWindow(const MainWindow::Parts &parts) : MainWindow(kit::Rect(100, 100, 799, 599), parts) {}
     void MessageReceived(kit::Message *message) override { received.push_back(*message); }
     std::vector<uint32_t> Whats() const
     {
@@ -82,17 +85,17 @@ protected:
         {
             KelvaneApp writer(program.Path());
             for (const char *name : names)
-                writer.AddTexture(name);
+                writer.Document().AddTexture(name);
             ASSERT_TRUE(writer.SaveTextures());
         }
         application = std::make_unique<KelvaneApp>(program.Path());
+        app = application.get();
         {
             CapturedErrors errors;
-            window = std::make_unique<RecordingMainWindow>();  // its tree loads the library
+            window = std::make_unique<RecordingMainWindow>(app->WindowParts());  // its tree loads the library
             loadErrors = errors.Text();
         }
-        app->mainWindow = window.get();
-        tree = window->treeView;
+        tree = window->Tree();
         list = tree->listView;
         kit::DrainMessages();
     }
@@ -108,6 +111,8 @@ protected:
     TempDir settings;
     TempDir program;
     std::unique_ptr<KelvaneApp> application;
+    // The application of this test, as the windows are handed it.
+    KelvaneApp *app = nullptr;
     std::unique_ptr<RecordingMainWindow> window;
     LibraryTreeView *tree = nullptr;
     LibraryList *list = nullptr;
@@ -133,7 +138,7 @@ TEST_F(TreeTest, LoadingListsTexturesClosedAndSortedIgnoringCase)
     EXPECT_EQ(loadErrors, "[WARNING] LibraryRow::SetIcon() : icon NULL\n") << "the root alone has no icon";
 
     // The last texture loaded ends up selected, reported once with its place.
-    const Texture *last = app->textures.back();
+    const Texture *last = app->Document().Textures().back();
     ASSERT_EQ(list->CurrentSelection() >= 0, true);
     EXPECT_EQ(Row(list->CurrentSelection())->object, last);
     ASSERT_EQ(window->received.size(), 1u);
@@ -173,7 +178,7 @@ TEST_F(TreeTest, EveryTextureHasItsPartsAndTransformsInOrder)
         EXPECT_EQ(row->OutlineLevel(), rows[i].level);
         EXPECT_EQ(row->IsExpanded(), rows[i].expanded);
         EXPECT_NE(row->GetIcon(), nullptr);
-        EXPECT_EQ(row->object, i == 0 ? app->textures[0] : nullptr);
+        EXPECT_EQ(row->object, i == 0 ? app->Document().Textures()[0] : nullptr);
         EXPECT_GE(row->Height(), 16);
     }
 }
@@ -191,12 +196,12 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     Start({"gamma_ray", "beta", "Alpha"});
     window->received.clear();
 
-    LibraryRow *row = tree->AddTexture(app->AddTexture("Delta"), nullptr);
+    LibraryRow *row = tree->AddTexture(app->Document().AddTexture("Delta"), nullptr);
     kit::DrainMessages();
     ASSERT_NE(row, nullptr);
-    ASSERT_EQ(app->textures.size(), 4u);
-    EXPECT_STREQ(app->textures.back()->name, "Delta");
-    EXPECT_EQ(row->object, app->textures.back());
+    ASSERT_EQ(app->Document().Textures().size(), 4u);
+    EXPECT_STREQ(app->Document().Textures().back()->name, "Delta");
+    EXPECT_EQ(row->object, app->Document().Textures().back());
     EXPECT_EQ(Labels(list), "Texture Library|Alpha|beta|Delta|Pigment|Normal|Finish|Rotate|Scale|Translate|gamma_ray");
     for (int32_t i = 4; i <= 6; ++i)
         EXPECT_FALSE(Row(i)->IsExpanded()) << Row(i)->GetName();
@@ -207,7 +212,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     // Under a closed root the new row is still shown and selected.
     list->Collapse(tree->rootItem);
     window->received.clear();
-    row = tree->AddTexture(app->AddTexture("Aaa"), nullptr);
+    row = tree->AddTexture(app->Document().AddTexture("Aaa"), nullptr);
     kit::DrainMessages();
     EXPECT_TRUE(tree->rootItem->IsExpanded());
     EXPECT_EQ(list->CurrentSelection(), 1);
@@ -216,9 +221,9 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
 
     // Textures live under the root only.
     window->received.clear();
-    EXPECT_EQ(tree->AddTexture(app->textures[0], "Alpha"), nullptr);
+    EXPECT_EQ(tree->AddTexture(app->Document().Textures()[0], "Alpha"), nullptr);
     kit::DrainMessages();
-    EXPECT_EQ(app->textures.size(), 5u);
+    EXPECT_EQ(app->Document().Textures().size(), 5u);
     EXPECT_EQ(list->FullListCountItems(), 1 + 3 + 13 * 2);  // the new ones open
     EXPECT_TRUE(window->received.empty());
 }
@@ -419,9 +424,9 @@ TEST_F(TreeTest, RowsShowRenderedSwatchesAndARestartFindsThemInTheCache)
     window.reset();
     application.reset();
     application = std::make_unique<KelvaneApp>(program.Path());
-    window = std::make_unique<RecordingMainWindow>();
-    app->mainWindow = window.get();
-    tree = window->treeView;
+    app = application.get();
+    window = std::make_unique<RecordingMainWindow>(app->WindowParts());
+    tree = window->Tree();
     list = tree->listView;
     for (int32_t index : {1, 2})
         EXPECT_FALSE(tree->swatches->For(static_cast<Texture *>(Row(index)->object)).image.isNull());

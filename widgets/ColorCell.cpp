@@ -1,4 +1,4 @@
-#include "colormap/ColorCell.h"
+#include "widgets/ColorCell.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "colormap/GradientStop.h"
+#include "widgets/GradientStop.h"
 #include "model/ColorMap.h"
 
 std::vector<GradientStop> StripStops(const ColorMap &map);

@@ -1,4 +1,4 @@
-#include "ui/RenderErrorAlert.h"
+#include "dialogs/RenderErrorAlert.h"
 
 #include "kit/Alert.h"
 #include "kit/Desktop.h"

@@ -1,5 +1,5 @@
-#include "colormap/GradientStrip.h"
-#include "colormap/MapSpan.h"
+#include "widgets/GradientStrip.h"
+#include "widgets/MapSpan.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "edit/EditSession.h"
+#include "edit/Stroke.h"
 #include "widgets/AlphaPattern.h"
 
 namespace {
@@ -180,7 +180,7 @@ void GradientStrip::MouseDown(kit::Point where)
         return;
     }
     dragging_ = true;
-    stroke_ = EditSession::NewStroke();
+    stroke_ = NewStroke();
     Pick(picked);
 }
 

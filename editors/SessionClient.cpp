@@ -1,4 +1,4 @@
-#include "ui/SessionClient.h"
+#include "editors/SessionClient.h"
 
 SessionClient::~SessionClient() { Watch(false); }
 

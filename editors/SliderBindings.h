@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,10 +17,6 @@ class Edit;
 class FloatSlider;
 class IntSlider;
 class SliderField;
-namespace kit {
-class Handler;
-class Message;
-}  // namespace kit
 
 // One float row of an editor's table: its label, the track's range (a
 // comfortable one), the value a new texture has, which "Defaults" puts back,
@@ -50,14 +47,15 @@ public:
     // The binding must outlive the row (the tables are static).
     void Bind(FloatSlider *slider, const SliderBinding &binding);
     void Bind(IntSlider *slider, const SliderBinding &binding);
-    void SetTarget(kit::Handler *target);
+    // From now on a user change of a bound row goes straight to `changed`,
+    // with its stroke and its step: the row's field of the texture `current`
+    // gives set to the value the row holds (beyond its slider's ends too),
+    // named by the row's label; null without a current texture.
+    using ChangeHandler = std::function<void(uint32_t stroke, std::unique_ptr<Edit> step)>;
+    void Connect(std::function<Texture *()> current, ChangeHandler changed);
 
     // Display only: every row shows its field of `texture`.
     void Show(Texture &texture);
-    // The step for a KRFS_VALUE_CHANGED of one of the rows, named by its
-    // label, with the value the row holds (beyond its slider's ends too);
-    // null when the message comes from no bound row.
-    std::unique_ptr<Edit> EditFor(const kit::Message &message, Texture *texture);
     // Every row's field back to its default, as parts of `defaults`.
     void AddDefaults(CompoundEdit *defaults, Texture *texture) const;
 
@@ -67,5 +65,11 @@ private:
         const SliderBinding *binding;
     };
 
+    // Hands the row's changes to changed_, once connected.
+    void Install(size_t index);
+    std::unique_ptr<Edit> StepOf(const Bound &bound, Texture *texture, uint32_t stroke) const;
+
     std::vector<Bound> rows_;
+    std::function<Texture *()> current_;
+    ChangeHandler changed_;
 };

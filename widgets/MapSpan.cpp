@@ -1,4 +1,4 @@
-#include "colormap/MapSpan.h"
+#include "widgets/MapSpan.h"
 
 MapSpan SpanAt(const std::vector<float> &positions, double point)
 {

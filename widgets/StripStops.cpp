@@ -1,4 +1,4 @@
-#include "colormap/StripStops.h"
+#include "widgets/StripStops.h"
 
 #include "widgets/DisplayColor.h"
 

@@ -1,8 +1,7 @@
-#include "ui/SliderBindings.h"
+#include "editors/SliderBindings.h"
 
 #include "edit/CompoundEdit.h"
 #include "edit/SetFieldEdit.h"
-#include "kit/Message.h"
 #include "widgets/FloatSlider.h"
 #include "widgets/IntSlider.h"
 
@@ -13,17 +12,29 @@ SliderBindings::~SliderBindings() = default;
 void SliderBindings::Bind(FloatSlider *slider, const SliderBinding &binding)
 {
     rows_.push_back(Bound{slider, &binding});
+    Install(rows_.size() - 1);
 }
 
 void SliderBindings::Bind(IntSlider *slider, const SliderBinding &binding)
 {
     rows_.push_back(Bound{slider, &binding});
+    Install(rows_.size() - 1);
 }
 
-void SliderBindings::SetTarget(kit::Handler *target)
+void SliderBindings::Connect(std::function<Texture *()> current, ChangeHandler changed)
 {
-    for (Bound &bound : rows_)
-        bound.row->SetTarget(target);
+    current_ = std::move(current);
+    changed_ = std::move(changed);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        Install(i);
+}
+
+void SliderBindings::Install(size_t index)
+{
+    if (!changed_)
+        return;
+    rows_[index].row->SetChangeHandler(
+        [this, index](uint32_t stroke) { changed_(stroke, StepOf(rows_[index], current_(), stroke)); });
 }
 
 void SliderBindings::Show(Texture &texture)
@@ -37,25 +48,16 @@ void SliderBindings::Show(Texture &texture)
     }
 }
 
-std::unique_ptr<Edit> SliderBindings::EditFor(const kit::Message &message, Texture *texture)
+std::unique_ptr<Edit> SliderBindings::StepOf(const Bound &bound, Texture *texture, uint32_t stroke) const
 {
-    void *source = nullptr;
-    int32_t stroke = 0;
-    if (texture == nullptr || message.FindPointer("source", &source) != kit::kOk)
+    if (texture == nullptr)
         return nullptr;
-    message.FindInt32("stroke", &stroke);
-    for (Bound &bound : rows_) {
-        if (static_cast<void *>(bound.row) != source)
-            continue;
-        const SliderBinding &binding = *bound.binding;
-        if (binding.count != nullptr)
-            return std::make_unique<SetFieldEdit<int32_t>>(binding.label, texture, binding.count,
-                                                           static_cast<IntSlider *>(bound.row)->GetValue(),
-                                                           uint32_t(stroke));
-        const float value = static_cast<FloatSlider *>(bound.row)->GetValue();
-        return std::make_unique<SetFieldEdit<float>>(binding.label, texture, binding.field, value, uint32_t(stroke));
-    }
-    return nullptr;
+    const SliderBinding &binding = *bound.binding;
+    if (binding.count != nullptr)
+        return std::make_unique<SetFieldEdit<int32_t>>(binding.label, texture, binding.count,
+                                                       static_cast<IntSlider *>(bound.row)->GetValue(), stroke);
+    const float value = static_cast<FloatSlider *>(bound.row)->GetValue();
+    return std::make_unique<SetFieldEdit<float>>(binding.label, texture, binding.field, value, stroke);
 }
 
 void SliderBindings::AddDefaults(CompoundEdit *defaults, Texture *texture) const

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "colormap/GradientStop.h"
+#include "widgets/GradientStop.h"
 #include "kit/Colors.h"
 #include "kit/Control.h"
 

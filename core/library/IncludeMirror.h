@@ -1,0 +1,58 @@
+#pragma once
+// The whole library as one POV-Ray include file in its folder
+// ("library.inc"), written again after every save that changed a file, so
+// that a scene can #include the textures as they are saved, and the file can
+// be diffed and kept in version control: the textures in the order of their
+// names, each declared as the export declares it (LibraryInclude).
+//
+// Made up on the thread that writes a save (SaveBatch), from the files
+// themselves. A declaration is made again only for the files a save wrote or
+// that changed on disk since (another window's save); every other one is
+// copied from the include file written before, so that a large library costs
+// neither the declarations' memory nor making them again.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Texture;
+
+class IncludeMirror {
+public:
+    static constexpr const char *kFileName = "library.inc";
+
+    explicit IncludeMirror(std::string release) : release_(std::move(release)) {}
+
+    // `files`: every library file in `directory` after the save; `written`:
+    // the ones the save wrote, with the texture each holds. The others are
+    // read when they are not known yet. The new file is written as
+    // `temporary` in `directory` first, then renamed into place. False, with
+    // *error set, when it could not be written (the library is saved all the
+    // same).
+    bool Update(const std::string &directory, const std::vector<std::string> &files,
+                const std::unordered_map<std::string, const Texture *> &written, const std::string &temporary,
+                std::string *error);
+
+private:
+    // Which version of a file a declaration was made from.
+    struct Stamp {
+        unsigned long long inode = 0, size = 0, modified = 0, changed = 0;
+        bool operator==(const Stamp &other) const
+        {
+            return inode == other.inode && size == other.size && modified == other.modified &&
+                   changed == other.changed;
+        }
+    };
+    static Stamp StampOf(const std::string &path);
+    struct Known {
+        Stamp stamp;       // of the library file
+        std::string name;  // its texture's; empty for a file that cannot be read
+        // Where its declaration (under its own name) is in the include file
+        // written last; length 0 when it is not there.
+        unsigned long long offset = 0, length = 0;
+    };
+
+    std::string release_;
+    std::unordered_map<std::string, Known> known_;
+    Stamp written_;  // of the include file written last
+};

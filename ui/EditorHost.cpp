@@ -1,0 +1,133 @@
+#include "ui/EditorHost.h"
+
+#include <initializer_list>
+
+#include "edit/EditSession.h"
+#include "editors/FinishEditor.h"
+#include "editors/NormalEditor.h"
+#include "editors/PigmentEditor.h"
+#include "editors/VectorEditor.h"
+#include "colormap/ColorMapEditor.h"
+#include "kit/Colors.h"
+#include "model/Texture.h"
+#include "ui/LibraryList.h"
+#include "ui/LibraryRow.h"
+#include "ui/LibraryTreeView.h"
+
+EditorHost::EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *tree, ColorMapEditor *colorMapEditor,
+                       Settings *settings)
+    : kit::View(frame, "section back view", kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents),
+      session_(session),
+      tree_(tree)
+{
+    SetViewColor(kit::PanelBackgroundColor());
+    const kit::Rect area = Bounds();
+    finish_ = new FinishEditor(area, session);
+    rotate_ = new VectorEditor(area, "Rotate", VECTOR_TEXTURE_ROTATE, session);
+    scale_ = new VectorEditor(area, "Scale", VECTOR_TEXTURE_SCALE, session);
+    translate_ = new VectorEditor(area, "Translate", VECTOR_TEXTURE_TRANSLATE, session);
+    normal_ = new NormalEditor(area, session, settings);
+    pigment_ = new PigmentEditor(area, session, colorMapEditor, settings);
+}
+
+EditorHost::~EditorHost()
+{
+    // The editors not in the view tree are the host's to delete.
+    HideEditor();
+    for (kit::View *editor : std::initializer_list<kit::View *>{pigment_, normal_, finish_, rotate_, scale_,
+                                                                translate_})
+        delete editor;
+}
+
+kit::View *EditorHost::EditorFor(int32_t rowKind) const
+{
+    switch (rowKind) {
+    case ITEM_PIGMENT:
+        return pigment_;
+    case ITEM_NORMAL:
+        return normal_;
+    case ITEM_FINISH:
+        return finish_;
+    case ITEM_ROTATE:
+        return rotate_;
+    case ITEM_SCALE:
+        return scale_;
+    case ITEM_TRANSLATE:
+        return translate_;
+    default:
+        return nullptr;
+    }
+}
+
+VectorType EditorHost::TransformVectorType(int32_t rowKind, int32_t parentKind)
+{
+    // Rows: rotate, scale, translate. Columns: texture, pigment, normal (a
+    // finish has no transforms).
+    static const VectorType table[3][3] = {
+        {VECTOR_TEXTURE_ROTATE, VECTOR_PIGMENT_ROTATE, VECTOR_NORMAL_ROTATE},
+        {VECTOR_TEXTURE_SCALE, VECTOR_PIGMENT_SCALE, VECTOR_NORMAL_SCALE},
+        {VECTOR_TEXTURE_TRANSLATE, VECTOR_PIGMENT_TRANSLATE, VECTOR_NORMAL_TRANSLATE},
+    };
+    if (rowKind < ITEM_ROTATE || rowKind > ITEM_TRANSLATE || parentKind < ITEM_TEXTURE || parentKind > ITEM_NORMAL)
+        return VECTOR_UNDEF;
+    return table[rowKind - ITEM_ROTATE][parentKind - ITEM_TEXTURE];
+}
+
+void EditorHost::RowSelected()
+{
+    kit::OutlineListView *list = tree_->listView;
+    // The row selected now: a selection message's index was taken when it
+    // was posted, and rows added since (an import) may have moved the rows.
+    auto *row = static_cast<LibraryRow *>(list->ItemAt(list->CurrentSelection()));
+    if (row == nullptr)
+        return;
+
+    // The texture the row belongs to: the row's own, its parent's (a part or
+    // a texture transform) or its grandparent's (a part's transform).
+    auto *parent = static_cast<LibraryRow *>(list->Superitem(row));
+    auto *grandparent = parent ? static_cast<LibraryRow *>(list->Superitem(parent)) : nullptr;
+    LibraryRow *textureRow = row->kind == ITEM_TEXTURE                                     ? row
+                             : row->kind == ITEM_LIBRARY                                   ? nullptr
+                             : parent != nullptr && parent->kind == ITEM_TEXTURE           ? parent
+                             : grandparent != nullptr && grandparent->kind == ITEM_TEXTURE ? grandparent
+                                                                                           : nullptr;
+    HideEditor();
+    if (textureRow != nullptr) {
+        // A texture not read yet is read now.
+        Texture *texture = tree_->TextureOfRow(textureRow);
+        session_->Select(texture);
+        // An unreadable file has nothing to show or edit.
+        if (texture == nullptr)
+            return;
+    }
+    if (row->kind == ITEM_ROTATE || row->kind == ITEM_SCALE || row->kind == ITEM_TRANSLATE)
+        // The row says which of the twelve vectors the editor is to edit.
+        static_cast<VectorEditor *>(EditorFor(row->kind))->vectorType =
+            TransformVectorType(row->kind, parent != nullptr ? parent->kind : ITEM_LIBRARY);
+    Show(EditorFor(row->kind));
+}
+
+void EditorHost::Show(kit::View *editor)
+{
+    if (editor == nullptr)
+        return;
+    shown_ = editor;
+    AddChild(editor);
+    const kit::Rect area = Bounds();
+    editor->ResizeTo(area.Width(), area.Height());
+}
+
+void EditorHost::HideEditor()
+{
+    if (shown_ == nullptr)
+        return;
+    RemoveChild(shown_);
+    shown_ = nullptr;
+}
+
+void EditorHost::FrameResized(float width, float height)
+{
+    kit::View::FrameResized(width, height);
+    if (shown_ != nullptr)
+        shown_->ResizeTo(Bounds().Width(), Bounds().Height());
+}

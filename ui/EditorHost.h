@@ -1,0 +1,56 @@
+#pragma once
+// The middle of the main window: the editor of the part whose tree row is
+// selected. The editors (pigment, normal, finish, and the rotate, scale and
+// translate editors of every part) are built once and shown one at a time;
+// selecting a row makes its texture current and shows the row's editor.
+
+#include <cstdint>
+
+#include "kit/View.h"
+#include "model/VectorXYZ.h"
+
+class ColorMapEditor;
+class EditSession;
+class LibraryRow;
+class LibraryTreeView;
+class Settings;
+class VectorEditor;
+
+class EditorHost : public kit::View {
+public:
+    // Shows the editors of rows of `tree`; everything given outlives the host.
+    EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *tree, ColorMapEditor *colorMapEditor,
+               Settings *settings);
+    ~EditorHost() override;
+
+    // The tree's selection changed: its row's texture becomes current and
+    // the row's editor is shown (none for the library row or a texture row).
+    void RowSelected();
+    // Shows nothing.
+    void HideEditor();
+    // The editor shown; null when none is.
+    kit::View *Shown() const { return shown_; }
+    // The editor of a row kind (ITEM_PIGMENT, ITEM_NORMAL, ITEM_FINISH,
+    // ITEM_ROTATE, ITEM_SCALE, ITEM_TRANSLATE); null for any other kind.
+    kit::View *EditorFor(int32_t rowKind) const;
+    void FrameResized(float width, float height) override;
+
+    // The transform a transform row edits: `rowKind` ITEM_ROTATE, ITEM_SCALE
+    // or ITEM_TRANSLATE under a row of `parentKind` (ITEM_TEXTURE for the
+    // texture's own transforms, else ITEM_PIGMENT or ITEM_NORMAL; a finish has none).
+    // VECTOR_UNDEF for any other pair.
+    static VectorType TransformVectorType(int32_t rowKind, int32_t parentKind);
+
+private:
+    void Show(kit::View *editor);
+
+    EditSession *session_;
+    LibraryTreeView *tree_;
+    kit::View *pigment_;
+    kit::View *normal_;
+    kit::View *finish_;
+    VectorEditor *rotate_;
+    VectorEditor *scale_;
+    VectorEditor *translate_;
+    kit::View *shown_ = nullptr;
+};

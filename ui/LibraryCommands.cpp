@@ -1,0 +1,300 @@
+#include "ui/LibraryCommands.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialogs/ExportWindow.h"
+#include "dialogs/ImportReportWindow.h"
+#include "dialogs/NewTextureDialog.h"
+#include "dialogs/RenameDialog.h"
+#include "document/LibraryDocument.h"
+#include "edit/EditSession.h"
+#include "kit/Alert.h"
+#include "kit/AppDefs.h"
+#include "kit/FilePanel.h"
+#include "kit/Message.h"
+#include "kit/OutlineListView.h"
+#include "kit/SharedFiles.h"
+#include "kit/Window.h"
+#include "model/Texture.h"
+#include "scene/IncludeFolders.h"
+#include "scene/TextureImport.h"
+#include "settings/Settings.h"
+#include "ui/LibraryList.h"
+#include "ui/LibraryTreeView.h"
+
+namespace {
+
+std::vector<std::string> IncludeFoldersOfHome()
+{
+    const char *home = getenv("HOME");
+    return IncludeFolders::Find(home != nullptr ? home : "");
+}
+
+}  // namespace
+
+LibraryCommands::LibraryCommands(kit::Window *window, LibraryDocument *document, LibraryTreeView *tree,
+                                 Settings *settings, const kit::SharedFiles *files, const char *release)
+    : window_(window),
+      document_(document),
+      session_(&document->Session()),
+      tree_(tree),
+      settings_(settings),
+      files_(files),
+      release_(release)
+{
+}
+
+LibraryCommands::~LibraryCommands()
+{
+    delete newDialog_.data();
+    delete renameDialog_.data();
+    delete exportWindow_.data();
+    delete importReport_.data();
+}
+
+NewTextureDialog *LibraryCommands::NewDialog() const { return newDialog_.data(); }
+
+RenameDialog *LibraryCommands::NameDialog() const { return renameDialog_.data(); }
+
+ExportWindow *LibraryCommands::ImageExport() const { return exportWindow_.data(); }
+
+ImportReportWindow *LibraryCommands::ImportReport() const { return importReport_.data(); }
+
+bool LibraryCommands::MessageReceived(kit::Message *message)
+{
+    switch (message->what) {
+    case MSG_NEW_TEXTURE:
+        ShowNewDialog();
+        return true;
+    case MSG_TEXTURE_CREATED: {
+        std::string name;
+        if (message->FindString("name", &name) == kit::kOk)
+            session_->AddNewTexture(name.c_str());
+        return true;
+    }
+    case MSG_DUPLICATE_TEXTURE:
+        Duplicate();
+        return true;
+    case MSG_RENAME_TEXTURE:
+        Rename();
+        return true;
+    case MSG_TEXTURE_RENAMED:
+        Renamed(message);
+        return true;
+    case MSG_DELETE_TEXTURE:
+        Delete();
+        return true;
+    case MSG_IMPORT:
+        ShowImportPanel();
+        return true;
+    case MSG_IMPORT_FILES:
+        Import(message);
+        return true;
+    case MSG_EXPORT_TEXTURE_TEXT:
+    case MSG_EXPORT_LIBRARY_TEXT:
+        ShowExportPanel(message->what);
+        return true;
+    case MSG_EXPORT_TEXTURE_IMAGE:
+        ShowExportWindow();
+        return true;
+    case kit::kRefsReceived:
+        ExportText(message);
+        return true;
+    case MSG_LIBRARY_UNREADABLE:
+        ReportUnreadableLibrary();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LibraryCommands::Place(kit::Window *dialog) const
+{
+    const kit::Rect frame = window_->Frame();
+    dialog->MoveTo(frame.left + 40, frame.top + 40);
+}
+
+void LibraryCommands::ShowNewDialog()
+{
+    if (newDialog_ == nullptr) {
+        newDialog_ = new NewTextureDialog(window_);
+        Place(newDialog_);
+    }
+    newDialog_->Show();
+}
+
+std::string LibraryCommands::DuplicateName(const std::string &name) const
+{
+    std::set<std::string> taken;
+    for (const Texture *texture : session_->Library())
+        taken.insert(texture->name);
+    // Room for the longest suffix, so that no cut makes two names one.
+    const std::string base = name.substr(0, Texture::kMaxNameLength - 16) + "_copy";
+    std::string candidate = base;
+    for (int n = 2; taken.count(candidate) != 0; ++n)
+        candidate = base + std::to_string(n);
+    return candidate;
+}
+
+Texture *LibraryCommands::Duplicate()
+{
+    Texture *current = session_->Current();
+    if (current == nullptr)
+        return nullptr;
+    tree_->ReadAllTextures();  // every name is known before a new one is chosen
+    return session_->DuplicateTexture(current, DuplicateName(current->name).c_str());
+}
+
+void LibraryCommands::Rename()
+{
+    if (session_->Current() == nullptr)
+        return;
+    if (renameDialog_ == nullptr) {
+        renameDialog_ = new RenameDialog(window_);
+        Place(renameDialog_);
+    }
+    renameDialog_->SetOldName(session_->Current()->name);
+    renameDialog_->Show();
+}
+
+void LibraryCommands::Renamed(kit::Message *message)
+{
+    std::string newName;
+    if (message->FindString("newname", &newName) == kit::kOk)
+        session_->RenameTexture(session_->Current(), newName.c_str());
+}
+
+void LibraryCommands::Delete()
+{
+    kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
+                     nullptr, kit::kWarningAlert);
+    alert.SetShortcut(0, kit::kEscapeKey);
+    if (alert.Go() != 1 || session_->Current() == nullptr)
+        return;
+    // Nothing goes on showing, editing or rendering it: the session has no
+    // current texture afterwards, which its observers are told.
+    session_->DeleteTexture(session_->Current());
+}
+
+void LibraryCommands::ShowExportPanel(uint32_t command)
+{
+    if (!exportPanel_) {
+        exportPanel_ = std::make_unique<kit::FilePanel>(kit::kSavePanel, window_, settings_->Get().GetExportDir(),
+                                                        false, false, nullptr, nullptr, false, true);
+        exportPanel_->SetTitle("Export to...");
+    }
+    auto *message = new kit::Message(kit::kRefsReceived);
+    message->AddInt32("type", int32_t(command));
+    exportPanel_->SetMessage(message);
+    exportPanel_->SetTarget(window_);
+    exportPanel_->Show();
+}
+
+void LibraryCommands::ExportText(kit::Message *message)
+{
+    kit::FileRef directory;
+    std::string name;
+    int32_t type = 0;
+    if (message->FindRef("directory", &directory) != kit::kOk || message->FindString("name", &name) != kit::kOk)
+        return;
+    message->FindInt32("type", &type);
+    const std::string path = directory.Path() + "/" + name;
+
+    bool written = true;
+    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && session_->Current() != nullptr) {
+        written = session_->Current()->ExportToTextFile(path.c_str(), "w") == 0;
+    } else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT)) {
+        tree_->ReadAllTextures();
+        written = document_->ExportInclude(path.c_str(), release_);
+    }
+    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(directory.Path().c_str()); });
+
+    if (!written) {
+        const std::string text = "The file " + path + " could not be written.";
+        kit::Alert alert("Export failed", text.c_str(), "Ok", nullptr, nullptr, kit::kWarningAlert);
+        alert.Go();
+    }
+}
+
+void LibraryCommands::ShowExportWindow()
+{
+    if (exportWindow_ == nullptr) {
+        exportWindow_ = new ExportWindow(session_, *files_, settings_);
+        Place(exportWindow_);
+    }
+    exportWindow_->Show();
+}
+
+void LibraryCommands::ShowImportPanel()
+{
+    if (!importPanel_) {
+        // The standard include files are what there is to import at first.
+        const std::string folder = IncludeFoldersOfHome().front();
+        importPanel_ = std::make_unique<kit::FilePanel>(kit::kOpenPanel, window_, folder.c_str(), false, true,
+                                                        new kit::Message(MSG_IMPORT_FILES), &importFilter_);
+        importPanel_->SetTitle("Import POV-Ray files");
+    }
+    importPanel_->SetTarget(window_);
+    importPanel_->Show();
+}
+
+void LibraryCommands::Import(kit::Message *message)
+{
+    std::vector<std::string> files;
+    kit::FileRef ref;
+    for (int32_t i = 0; message->FindRef("refs", i, &ref) == kit::kOk; ++i)
+        files.push_back(ref.Path());
+    if (files.empty())
+        return;
+    tree_->ReadAllTextures();  // every name is known before new ones are chosen
+    std::set<std::string> taken;
+    for (const Texture *texture : session_->Library())
+        taken.insert(texture->name);
+    TextureImport import(IncludeFoldersOfHome(), taken);
+    const std::vector<std::string> errors = import.ReadFiles(files);
+
+    std::string lines;
+    for (const std::string &error : errors)
+        if (!error.empty())
+            lines += error + " (nothing of this file is imported)\n";
+    int imported = 0, skipped = 0;
+    for (TextureImport::Entry entry : import.Entries()) {
+        entry.file = entry.file.substr(entry.file.rfind('/') + 1);  // the folders would hide the rest
+        lines += TextureImport::Line(entry) + "\n";
+        ++(entry.importedAs.empty() ? skipped : imported);
+    }
+    if (session_->ImportTextures(import.TakeTextures())) {
+        // The rows added after the current one's moved it; the list's scroll
+        // bar takes their height only once the events queued now are done.
+        LibraryTreeView *tree = tree_;
+        QMetaObject::invokeMethod(
+            tree, [tree] { tree->listView->ScrollToSelection(); }, Qt::QueuedConnection);
+    }
+
+    std::string summary = std::to_string(imported) + (imported == 1 ? " texture" : " textures") + " imported, " +
+                          std::to_string(skipped) + " skipped";
+    const size_t failed = errors.size() - size_t(std::count(errors.begin(), errors.end(), std::string()));
+    if (failed > 0)
+        summary += ", " + std::to_string(failed) + (failed == 1 ? " file" : " files") + " with errors";
+    if (!importReport_) {
+        importReport_ = new ImportReportWindow();
+        Place(importReport_);
+    }
+    importReport_->ShowReport(summary, lines);
+}
+
+void LibraryCommands::ReportUnreadableLibrary()
+{
+    const std::string text = document_->Library().ListingError() +
+                             ".\n\nThe library shows no texture because its folder could not be read, and nothing "
+                             "will be saved into it, so that none of the textures it holds is replaced. Make the "
+                             "folder readable and start Kelvane again.";
+    kit::Alert alert("Library not read", text.c_str(), "Ok", nullptr, nullptr, kit::kStopAlert);
+    alert.Go();
+}
