@@ -7,16 +7,20 @@
 #include "kit/PopUpMenu.h"
 #include "model/Normal.h"
 #include "model/Texture.h"
-#include "editors/NormalPatternPanel.h"
+#include "editors/PatternTablePanel.h"
+#include "model/PovLanguage.h"
 #include "editors/ImageMapEditor.h"
 
 namespace {
 
-// The kinds as the menu lists them, top to bottom.
-const NormalType kMenuOrder[] = {
-    NORMAL_NONE,   NORMAL_BUMP_MAP, NORMAL_AGATE,   NORMAL_BUMPS,   NORMAL_CRACKLE, NORMAL_DENTS, NORMAL_GRANITE,
-    NORMAL_LEOPARD, NORMAL_MARBLE,  NORMAL_ONION,   NORMAL_RIPPLES, NORMAL_WAVES,   NORMAL_WOOD,  NORMAL_WRINKLES,
-};
+// The model's kind of a pattern of the table, or -1 when it holds none.
+int32_t KindOf(const char *keyword)
+{
+    for (int32_t kind = 0; kind < kNormalTypeCount; ++kind)
+        if (std::string(normalTypeStrings[kind]) == keyword)
+            return kind;
+    return -1;
+}
 
 }  // namespace
 
@@ -31,10 +35,18 @@ NormalEditor::~NormalEditor() = default;
 kit::PopUpMenu *NormalEditor::CreatePopup()
 {
     auto *menu = new kit::PopUpMenu("type");
-    for (NormalType kind : kMenuOrder) {
+    auto add = [menu](int32_t kind, const char *label) {
         auto *message = new kit::Message(MSG_TYPE_SELECTED);
         message->AddInt32("type", kind);
-        menu->AddItem(new kit::MenuItem(niceNormalTypeStrings[kind], message));
+        menu->AddItem(new kit::MenuItem(label, message));
+    };
+    add(NORMAL_NONE, niceNormalTypeStrings[NORMAL_NONE]);
+    size_t count = 0;
+    const PovLanguage::Pattern *patterns = PovLanguage::Patterns(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t kind = KindOf(patterns[i].keyword);
+        if (kind >= 0 && (patterns[i].uses & PovLanguage::kNormal) != 0)
+            add(kind, patterns[i].menuName);
     }
     return menu;
 }
@@ -44,28 +56,19 @@ void NormalEditor::CreateBox(Settings *settings)
     kit::Rect common;
     typeMenu = CreateTypeBox(CreatePopup(), &common);
 
-    auto pattern = [this, &common](NormalType kind) {
-        auto *view = new NormalPatternPanel(common, kind, Session());
-        RegisterTypeView(kind, view);
-        return view;
-    };
-    agateView = pattern(NORMAL_AGATE);
     bumpMapView = new ImageMapEditor(common, true, Session(), settings);
     RegisterTypeView(NORMAL_BUMP_MAP, bumpMapView);
-    bumpsView = pattern(NORMAL_BUMPS);
+    for (int32_t kind = 0; kind < kNormalTypeCount; ++kind)
+        if (kind != NORMAL_BUMP_MAP && kind != NORMAL_NONE)
+            RegisterTypeView(kind, new PatternTablePanel(common, PatternTablePanel::Part::kNormal,
+                                                         normalTypeStrings[kind], Session()));
     // Shown until a texture is selected.
     ChangeTypeView(NORMAL_BUMPS);
-    crackleView = pattern(NORMAL_CRACKLE);
-    dentsView = pattern(NORMAL_DENTS);
-    graniteView = pattern(NORMAL_GRANITE);
-    leopardView = pattern(NORMAL_LEOPARD);
-    marbleView = pattern(NORMAL_MARBLE);
-    onionView = pattern(NORMAL_ONION);
-    ripplesView = pattern(NORMAL_RIPPLES);
-    wavesView = pattern(NORMAL_WAVES);
-    woodView = pattern(NORMAL_WOOD);
-    wrinklesView = pattern(NORMAL_WRINKLES);
-    RegisterTypeView(NORMAL_NONE, nullptr);
+}
+
+PatternTablePanel *NormalEditor::PatternView(int32_t kind) const
+{
+    return kind >= 0 && kind < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[kind]) : nullptr;
 }
 
 void NormalEditor::AttachedToWindow()

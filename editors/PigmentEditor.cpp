@@ -6,26 +6,22 @@
 #include "edit/ColorMapEdit.h"
 #include "edit/CompoundEdit.h"
 #include "model/Texture.h"
-#include "editors/ColorMapPanel.h"
 #include "editors/ColorPanel.h"
-#include "editors/GradientPanel.h"
-#include "editors/MandelPanel.h"
 #include "editors/ColorListPanel.h"
-#include "editors/QuiltedPanel.h"
-#include "editors/SpiralPanel.h"
 #include "editors/ImageMapEditor.h"
+#include "editors/PatternTablePanel.h"
+#include "model/PovLanguage.h"
 
 namespace {
 
-// The menu's order, which is not the kinds' order; -1 is the separator.
-const int32_t kMenuOrder[] = {
-    PIGMENT_COLOR,     PIGMENT_IMAGE_MAP, -1,
-    PIGMENT_AGATE,     PIGMENT_BOZO,      PIGMENT_CHECKER, PIGMENT_CRACKLE,   PIGMENT_CYLINDRICAL,
-    PIGMENT_DENTS,     PIGMENT_GRADIENT,  PIGMENT_GRANITE, PIGMENT_HEXAGON,   PIGMENT_LEOPARD,
-    PIGMENT_MANDEL,    PIGMENT_MARBLE,    PIGMENT_ONION,   PIGMENT_QUILTED,   PIGMENT_RADIAL,
-    PIGMENT_RIPPLES,   PIGMENT_SPHERICAL, PIGMENT_SPIRAL1, PIGMENT_SPIRAL2,   PIGMENT_WAVES,
-    PIGMENT_WOOD,      PIGMENT_WRINKLES,
-};
+// The model's kind of a pattern of the table, or -1 when it holds none.
+int32_t KindOf(const char *keyword)
+{
+    for (int32_t kind = 0; kind < kPigmentTypeCount; ++kind)
+        if (std::string(pigmentTypeStrings[kind]) == keyword)
+            return kind;
+    return -1;
+}
 
 // The kinds that read a color map: all but the plain color, the image and
 // the two patterns of a list of colors.
@@ -58,14 +54,18 @@ PigmentEditor::~PigmentEditor() = default;
 kit::PopUpMenu *PigmentEditor::CreatePopup()
 {
     auto *menu = new kit::PopUpMenu("Color");
-    for (int32_t kind : kMenuOrder) {
-        if (kind < 0) {
-            menu->AddSeparatorItem();
+    size_t count = 0;
+    const PovLanguage::Pattern *patterns = PovLanguage::Patterns(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t kind = KindOf(patterns[i].keyword);
+        if (kind < 0 || (patterns[i].uses & PovLanguage::kPigment) == 0)
             continue;
-        }
+        // The patterns after the plain color and the image.
+        if (kind != PIGMENT_COLOR && kind != PIGMENT_IMAGE_MAP && menu->CountItems() == 2)
+            menu->AddSeparatorItem();
         auto *message = new kit::Message(MSG_TYPE_SELECTED);
         message->AddInt32("type", kind);
-        menu->AddItem(new kit::MenuItem(nicePigmentTypeStrings[kind], message));
+        menu->AddItem(new kit::MenuItem(patterns[i].menuName, message));
     }
     menu->FindItem(nicePigmentTypeStrings[PIGMENT_COLOR])->SetMarked(true);
     return menu;
@@ -84,28 +84,17 @@ void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings
     // Shown until a texture is selected.
     ChangeTypeView(PIGMENT_COLOR);
     imageMapView = add(PIGMENT_IMAGE_MAP, new ImageMapEditor(frame, false, session, settings));
-    agateView = add(PIGMENT_AGATE, new ColorMapPanel(frame, PIGMENT_AGATE, "agate", session, colorMapEditor));
-    bozoView = add(PIGMENT_BOZO, new ColorMapPanel(frame, PIGMENT_BOZO, "bozo", session, colorMapEditor));
     checkerView = add(PIGMENT_CHECKER, new ColorListPanel(frame, PIGMENT_CHECKER, session));
-    crackleView = add(PIGMENT_CRACKLE, new ColorMapPanel(frame, PIGMENT_CRACKLE, "crackle", session, colorMapEditor));
-    cylindricalView = add(PIGMENT_CYLINDRICAL, new ColorMapPanel(frame, PIGMENT_CYLINDRICAL, "cylindrical", session, colorMapEditor));
-    dentsView = add(PIGMENT_DENTS, new ColorMapPanel(frame, PIGMENT_DENTS, "dents", session, colorMapEditor));
-    graniteView = add(PIGMENT_GRANITE, new ColorMapPanel(frame, PIGMENT_GRANITE, "granite", session, colorMapEditor));
-    gradientView = add(PIGMENT_GRADIENT, new GradientPanel(frame, session, colorMapEditor));
     hexagonView = add(PIGMENT_HEXAGON, new ColorListPanel(frame, PIGMENT_HEXAGON, session));
-    leopardView = add(PIGMENT_LEOPARD, new ColorMapPanel(frame, PIGMENT_LEOPARD, "leopard", session, colorMapEditor));
-    mandelView = add(PIGMENT_MANDEL, new MandelPanel(frame, session, colorMapEditor));
-    marbleView = add(PIGMENT_MARBLE, new ColorMapPanel(frame, PIGMENT_MARBLE, "marble", session, colorMapEditor));
-    onionView = add(PIGMENT_ONION, new ColorMapPanel(frame, PIGMENT_ONION, "onion", session, colorMapEditor));
-    quiltedView = add(PIGMENT_QUILTED, new QuiltedPanel(frame, session, colorMapEditor));
-    ripplesView = add(PIGMENT_RIPPLES, new ColorMapPanel(frame, PIGMENT_RIPPLES, "ripples", session, colorMapEditor));
-    radialView = add(PIGMENT_RADIAL, new ColorMapPanel(frame, PIGMENT_RADIAL, "radial", session, colorMapEditor));
-    sphericalView = add(PIGMENT_SPHERICAL, new ColorMapPanel(frame, PIGMENT_SPHERICAL, "spherical", session, colorMapEditor));
-    spiral1View = add(PIGMENT_SPIRAL1, new SpiralPanel(frame, PIGMENT_SPIRAL1, "spiral1", session, colorMapEditor));
-    spiral2View = add(PIGMENT_SPIRAL2, new SpiralPanel(frame, PIGMENT_SPIRAL2, "spiral2", session, colorMapEditor));
-    wavesView = add(PIGMENT_WAVES, new ColorMapPanel(frame, PIGMENT_WAVES, "waves", session, colorMapEditor));
-    woodView = add(PIGMENT_WOOD, new ColorMapPanel(frame, PIGMENT_WOOD, "wood", session, colorMapEditor));
-    wrinklesView = add(PIGMENT_WRINKLES, new ColorMapPanel(frame, PIGMENT_WRINKLES, "wrinkles", session, colorMapEditor));
+    for (int32_t kind = 0; kind < kPigmentTypeCount; ++kind)
+        if (TakesColorMap(kind))
+            add(PigmentType(kind), new PatternTablePanel(frame, PatternTablePanel::Part::kPigment,
+                                                         pigmentTypeStrings[kind], session, colorMapEditor));
+}
+
+PatternTablePanel *PigmentEditor::PatternView(int32_t kind) const
+{
+    return kind >= 0 && kind < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[kind]) : nullptr;
 }
 
 void PigmentEditor::AttachedToWindow()

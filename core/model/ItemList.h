@@ -37,6 +37,18 @@ public:
 
     bool empty() const { return items.empty(); }
     bool Has(const std::string &keyword) const;
+    // The first item of that keyword, or null.
+    const Item *Find(const std::string &keyword) const;
+    // The item of that keyword holds `count` values from now on, in the
+    // place of the first one there was (every other one goes), or at the
+    // end; false (nothing changed) as for Add.
+    bool Set(const std::string &keyword, const float *values, uint8_t count);
+    // Every item of that keyword goes.
+    void Remove(const std::string &keyword);
+    // The same items in the same order, values bit for bit: what undo
+    // must bring back.
+    bool operator==(const ItemList &other) const;
+    bool operator!=(const ItemList &other) const { return !(*this == other); }
     // The language's description of `keyword` in this part, for a pattern
     // of that keyword ("" for a finish), or null when it has no such item.
     const PovLanguage::Item *Describe(const std::string &keyword, const std::string &pattern) const;

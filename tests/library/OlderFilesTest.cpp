@@ -38,10 +38,9 @@ TEST(OlderFiles, LoadAndAreWrittenBackAsTheyWere)
         library.Load(&textures);
         ASSERT_EQ(textures.size(), std::size(kFiles));
         // Every texture encoded anew, as an edit of each would.
-        for (const Texture *texture : textures)
-            library.MarkChanged(texture);
+        TextureLibrary::ChangedTextures changed(textures.begin(), textures.end());
         std::string error;
-        ASSERT_TRUE(library.Save(textures, &error)) << error;
+        ASSERT_TRUE(library.Save(textures, &changed, &error)) << error;
     }
     for (const char *file : kFiles)
         EXPECT_EQ(ReadFile(dir.File(file)), ReadFile(Older(file))) << file;

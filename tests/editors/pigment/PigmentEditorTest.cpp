@@ -15,7 +15,7 @@
 #include "kit/Menu.h"
 #include "kit/TextControl.h"
 #include "model/ColorMap.h"
-#include "editors/ColorMapPanel.h"
+#include "editors/PatternTablePanel.h"
 #include "widgets/GradientStrip.h"
 #include "editors/ColorPanel.h"
 #include "editors/ColorListPanel.h"
@@ -120,9 +120,9 @@ TEST_F(PigmentInTheProgramTest, EachSelectionShowsThePanelOfTheStoredKind)
             continue;
         }
         ASSERT_EQ(shown.size(), 1u) << c.texture;
-        auto *panel = dynamic_cast<ColorMapPanel *>(shown[0]);
+        auto *panel = dynamic_cast<PatternTablePanel *>(shown[0]);
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->keyword, c.keyword);
+        EXPECT_EQ(panel->Keyword(), c.keyword);
         // The panel fills the box below the menu field.
         const kit::Rect box = editor->typeBox->Bounds();
         EXPECT_EQ(panel->Frame().right, box.right - 6);
@@ -185,7 +185,7 @@ TEST_F(PigmentInTheProgramTest, APatternWithoutAMapStartsFromBlackToWhite)
     ASSERT_EQ(pigment->colorMap->cells.size(), 2u);
     EXPECT_TRUE(SameColor(pigment->colorMap->cells[0].color, Color(0, 0, 0)));
     EXPECT_TRUE(SameColor(pigment->colorMap->cells[1].color, Color(1, 1, 1)));
-    EXPECT_EQ(editor->marbleView->gradientView->Stops().size(), 2u);
+    EXPECT_EQ(editor->PatternView(PIGMENT_MARBLE)->strip->Stops().size(), 2u);
     EXPECT_STREQ(app->Session()->UndoName(), "Pigment kind");
     app->Session()->Undo();
     EXPECT_EQ(pigment->type, PIGMENT_CHECKER);
@@ -273,11 +273,11 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
             Type(view->colorEditor->redSlider->NumberField(), "1");
             EXPECT_EQ((last == 1 ? pigment->color2 : pigment->color3).red, 1.0f) << label;
         } else {
-            auto *view = dynamic_cast<ColorMapPanel *>(editor->typeViews[kind]);
+            PatternTablePanel *view = editor->PatternView(kind);
             ASSERT_NE(view, nullptr) << label;
             char turbulence[16];
             snprintf(turbulence, sizeof turbulence, "%.2f", 0.1 + 0.03 * ++edits);
-            Type(view->turbulenceSlider->NumberField(), turbulence);
+            Type(view->Row("Turbulence")->NumberField(), turbulence);
             EXPECT_EQ(pigment->turbulence, float(atof(turbulence))) << label;
         }
         EXPECT_EQ(pigment->type, kind) << label;
