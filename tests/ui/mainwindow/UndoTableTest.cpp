@@ -2,6 +2,7 @@
 // that the Edit menu undoes and redoes bit for bit: the controls are found in
 // the editor shown (every pigment and normal kind, the finish, the twelve
 // transforms), each is worked as a user would, and each step is checked.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,19 @@ protected:
                 },
                 // Compared by value: the field shows "2.500" for "2.5".
                 [field, path] { return path ? std::string(field->Text()) : std::to_string(std::stof(field->Text())); });
+        }
+
+        // A flag of the language's items: its box, one step named by it.
+        for (QCheckBox *box : editor->findChildren<QCheckBox *>()) {
+            if (!shownIn(box))
+                continue;
+            CheckStep(
+                where + " / " + box->text().toStdString(), box->text().toStdString(),
+                [box] {
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                    kit::DrainMessages();
+                },
+                [box] { return std::string(box->isChecked() ? "on" : "off"); });
         }
 
         // Defaults last, when the rows above have moved off them.
