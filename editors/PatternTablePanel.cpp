@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -191,6 +192,9 @@ void PatternTablePanel::PlaceRows()
     // Qt places a hidden widget's children only when it is shown; the panel
     // is measured and worked before that (and the tests do so offscreen).
     layout()->activate();
+    // Shown, the scroll area sizes its content itself, beside its scroll bar.
+    if (isVisible())
+        return;
     const int wide = area_->viewport()->width();
     content_->resize(wide, std::max(content_->layout()->minimumSize().height(), area_->viewport()->height()));
     content_->layout()->activate();
@@ -306,13 +310,13 @@ void PatternTablePanel::AddItem(QGridLayout *grid, const PovLanguage::Item &item
     case Value::kVector:
     case Value::kVector2:
     case Value::kTypeAndFactor: {
+        // The label on a line of its own and the fields under it, so that
+        // three numbers fit a narrow panel whole.
+        auto *label = new QLabel(QString::fromStdString(control.label));
+        grid->addWidget(label, (*gridRow)++, 0);
         auto *line = new QWidget();
         auto *fields = new QHBoxLayout(line);
         fields->setContentsMargins(0, 0, 0, 0);
-        auto *label = new QLabel(QString::fromStdString(control.label));
-        label->setFixedWidth(int(divider_));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        fields->addWidget(label);
         for (uint8_t i = 0; i < Width(item.type); ++i) {
             auto *message = new kit::Message(MSG_ITEM_TYPED);
             message->AddInt32("control", int32_t(index));
@@ -321,7 +325,8 @@ void PatternTablePanel::AddItem(QGridLayout *grid, const PovLanguage::Item &item
                                                message);
             field->SetDivider(0);
             field->setMinimumHeight(field->height());
-            field->setMinimumWidth(40);
+            // Wide enough for a negative number whole.
+            field->setMinimumWidth(field->LineEdit()->fontMetrics().horizontalAdvance("-0.000") + 12);
             AddChild(field);
             fields->addWidget(field, 1);
             control.fields.push_back(field);
