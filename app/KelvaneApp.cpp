@@ -39,6 +39,7 @@ KelvaneApp::KelvaneApp(const std::string &sharedDirectory, const std::string &li
 
     // The scene is a file of preview-scenes/, whatever the settings file says.
     const KrTexPrefs &prefs = settings_.Get();
+    renderSettings_.SetPovRayPath(prefs.PovRayProgram().c_str());
     renderSettings_.SetFilename(files_.ScenePath(prefs.renderScene).c_str());
     renderSettings_.SetWidth(prefs.renderWidth);
     renderSettings_.SetHeight(prefs.renderHeight);
@@ -114,7 +115,7 @@ bool KelvaneApp::QuitRequested() { return mainWindow == nullptr || mainWindow->Q
 void KelvaneApp::AboutRequested()
 {
     if (aboutWindow == nullptr)
-        aboutWindow = new AboutWindow(&settings_, help_.get());
+        aboutWindow = new AboutWindow();
     if (mainWindow != nullptr) {
         const kit::Rect frame = mainWindow->Frame();
         aboutWindow->MoveTo(frame.left + 30, frame.top + 80);

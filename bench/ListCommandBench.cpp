@@ -54,7 +54,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < count; ++i)
             textures.push_back(MakeBenchTexture(i).release());
         std::string error;
-        if (!TextureLibrary(library).Save(textures, &error)) {
+        if (!TextureLibrary(library).Save(textures, nullptr, &error)) {
             fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

@@ -65,7 +65,7 @@ void BM_SwatchesColdCache(benchmark::State &state)
     int runs = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
-        SwatchFill fill(SwatchCache(folder), SwatchRenderer::kDefaultSize);
+        SwatchFill fill(SwatchCache(folder), SwatchRenderer::kDefaultSize, WorkingGamma());
         if (state.range(1) > 0)
             fill.Renderer().SetMaxRuns(int(state.range(1)));
         const SwatchFill::Report report = fill.Run(texts, nullptr);
@@ -92,7 +92,7 @@ void BM_StartUpWarmSwatches(benchmark::State &state)
     const std::string directory = bench::ProgramDirectory("swatch-warm", count, bench::VariedTexture);
     bench::UseOwnSettings(directory);
     {
-        SwatchFill fill{SwatchCache(), SwatchRenderer::kDefaultSize};
+        SwatchFill fill{SwatchCache(), SwatchRenderer::kDefaultSize, WorkingGamma()};
         if (fill.Run(VariedTexts(count), nullptr).rendered != count) {
             state.SkipWithError("the cache could not be filled");
             return;

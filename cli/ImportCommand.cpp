@@ -12,6 +12,7 @@
 #include "model/Texture.h"
 #include "scene/IncludeFolders.h"
 #include "scene/TextureImport.h"
+#include "settings/KrTexPrefs.h"
 
 int ImportCommand::Run(CommandContext &context) const
 {
@@ -29,7 +30,7 @@ int ImportCommand::Run(CommandContext &context) const
     for (const auto &texture : textures)
         taken.insert(texture->name);
     const char *home = getenv("HOME");
-    TextureImport import(IncludeFolders::Find(home != nullptr ? home : ""), taken);
+    TextureImport import(IncludeFolders::Find(home != nullptr ? home : ""), taken, context.Prefs().gamma);
     std::vector<std::string> files;
     for (const QString &argument : context.Arguments())
         files.push_back(argument.toStdString());

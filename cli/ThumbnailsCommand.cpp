@@ -8,6 +8,7 @@
 #include "kit/StopSignals.h"
 #include "model/Texture.h"
 #include "render/SwatchFill.h"
+#include "settings/KrTexPrefs.h"
 #include "render/WorkFolder.h"
 
 namespace {
@@ -50,7 +51,8 @@ int ThumbnailsCommand::Run(CommandContext &context) const
     int stoppedBy = 0;
     SwatchFill::Report report;
     {
-        SwatchFill fill{SwatchCache(), size};
+        SwatchFill fill{SwatchCache(), size, context.Prefs().gamma};
+        fill.Renderer().SetPovRayPath(context.Prefs().PovRayProgram());
         // Stopped from outside, the runs end with the fill, before the
         // work folder goes.
         kit::StopSignals stop([&](int number) {

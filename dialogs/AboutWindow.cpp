@@ -3,21 +3,17 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <cmath>
 #include <string>
 
-#include "dialogs/HelpPages.h"
 #include "kit/Release.h"
 #include "widgets/DialogMessages.h"
-#include "settings/Settings.h"
 #include "kit/Button.h"
-#include "kit/Desktop.h"
 #include "kit/Images.h"
 #include "kit/StringView.h"
 
-AboutWindow::AboutWindow(const Settings *settings, HelpPages *help, const char *titlePicture)
-    : kit::Window(kit::Rect(0, 0, 452, 134), "About...", kit::kModalWindow, kit::kNotResizable),
-      settings_(settings),
-      help_(help)
+AboutWindow::AboutWindow(const char *titlePicture)
+    : kit::Window(kit::Rect(0, 0, 452, 134), "About...", kit::kModalWindow, kit::kNotResizable)
 {
     const kit::Rect bounds = Bounds();
     backView = new kit::View(bounds, "back view", kit::kFollowAll);
@@ -47,30 +43,21 @@ AboutWindow::AboutWindow(const Settings *settings, HelpPages *help, const char *
     aboutText->SetFont(font);
     backView->AddChild(aboutText);
 
+    // Alone, under the release line's middle.
     kit::Rect closeFrame = bounds.InsetByCopy(10, 10);
-    closeFrame.right -= 131;
-    closeFrame.left = closeFrame.right - 80;
+    closeFrame.left = std::floor((bounds.Width() - 80) / 2);
+    closeFrame.right = closeFrame.left + 80;
     closeFrame.top = closeFrame.bottom - 25;
     closeButton = new kit::Button(closeFrame, "close button", "Close", new kit::Message(MSG_OK));
     backView->AddChild(closeButton);
-    homeButton = new kit::Button(closeFrame.OffsetByCopy(-(closeFrame.Width() + 10), 0), "home button", "Homepage...",
-                                 new kit::Message(MSG_CANCEL));
-    backView->AddChild(homeButton);
     closeButton->MakeDefault(true);
+    SetCancelButton(closeButton);
 }
 
 void AboutWindow::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
     case MSG_OK:
-        Hide();
-        break;
-    case MSG_CANCEL:
-        // Whether a browser could be started or not, the box has done its part.
-        if (settings_->Get().homepage[0] != '\0')
-            kit::OpenUrl(settings_->Get().homepage);
-        else
-            help_->ShowHelp();
         Hide();
         break;
     default:

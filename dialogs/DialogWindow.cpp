@@ -35,6 +35,8 @@ void DialogWindow::AddButtonRow(kit::View *parent, const char *okLabel, kit::But
     *cancelButton = new kit::Button(cancelFrame, "cancel button", "Cancel", new kit::Message(MSG_CANCEL));
     parent->AddChild(*cancelButton);
     (*okButton)->MakeDefault(true);
+    if (kit::Window *window = parent->Window())
+        window->SetCancelButton(*cancelButton);
 }
 
 void DialogWindow::MessageReceived(kit::Message *message)

@@ -3,7 +3,7 @@
 // back view holds one labelled box, and a row of two buttons at the bottom of
 // that box. The confirm button posts MSG_OK and is the default button, so
 // Enter in a field presses it; "Cancel" posts MSG_CANCEL, which hides the
-// dialog.
+// dialog, and Escape presses it.
 
 #include "kit/Window.h"
 

@@ -1,13 +1,18 @@
 #include "dialogs/ExportWindow.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "widgets/DialogMessages.h"
 #include "edit/EditSession.h"
+#include "kit/Alert.h"
 #include "kit/SharedFiles.h"
 #include "settings/Settings.h"
 #include "kit/AppDefs.h"
+#include "kit/Directories.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"
 #include "kit/Desktop.h"
@@ -31,10 +36,38 @@ namespace {
 
 struct FileFormat {
     const char *label;
+    const char *extension;
     long outputFormat;  // PovInvoker::SetOutputFormat
 };
 
-const FileFormat kFormats[] = {{".PNG", 0}, {".TGA", 1}, {".PPM", 3}};
+const FileFormat kFormats[] = {{".PNG", ".png", 0}, {".TGA", ".tga", 1}, {".PPM", ".ppm", 3}};
+constexpr size_t kFormatCount = sizeof kFormats / sizeof kFormats[0];
+
+// The format a path's extension names, in any case; kFormatCount for none.
+size_t FormatOfPath(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return kFormatCount;
+    std::string extension = path.substr(dot);
+    for (char &c : extension)
+        c = char(std::tolower((unsigned char)c));
+    for (size_t i = 0; i < kFormatCount; ++i)
+        if (extension == kFormats[i].extension)
+            return i;
+    return kFormatCount;
+}
+
+// `path` with the extension of format `index`: one of the three is
+// replaced, anything else is kept and the extension added.
+std::string WithExtension(const std::string &path, size_t index)
+{
+    std::string stem = path;
+    if (FormatOfPath(path) != kFormatCount)
+        stem.erase(path.rfind('.'));
+    return stem + kFormats[index].extension;
+}
 
 }  // namespace
 
@@ -55,6 +88,7 @@ ExportWindow::ExportWindow(EditSession *session, const kit::SharedFiles &files, 
     pathControl = new kit::TextControl(kit::Rect(6, top, bounds.Width() - 6 - 40, top + 20), "image path", "File:",
                                        "", nullptr, kit::kFollowLeftRight);
     pathControl->SetDivider(30);
+    pathControl->SetModificationMessage(new kit::Message(MSG_EXPORT_PATH_EDITED));
     pathControl->SetAlignment(kit::kAlignLeft, kit::kAlignLeft);
     backView->AddChild(pathControl);
 
@@ -65,8 +99,11 @@ ExportWindow::ExportWindow(EditSession *session, const kit::SharedFiles &files, 
     browseButton->ResizeTo(browseButton->Bounds().Width(), path.Height());
 
     auto *formats = new kit::PopUpMenu("File format");
-    for (const FileFormat &format : kFormats)
-        formats->AddItem(new kit::MenuItem(format.label, nullptr));
+    for (size_t i = 0; i < kFormatCount; ++i) {
+        auto *chosen = new kit::Message(MSG_EXPORT_TYPE);
+        chosen->AddInt32("index", int32_t(i));
+        formats->AddItem(new kit::MenuItem(kFormats[i].label, chosen));
+    }
     formats->ItemAt(0)->SetMarked(true);
     const kit::Rect typeFrame(18, path.bottom + 6, 18 + 120, path.bottom + 6 + 20);
     typeField = new kit::MenuField(typeFrame, "type control", "File type:", formats, false);
@@ -92,6 +129,7 @@ ExportWindow::ExportWindow(EditSession *session, const kit::SharedFiles &files, 
     DialogWindow::AddButtonRow(backView, "Export", &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
+    invoker->SetPovRayPath(settings_->Get().PovRayProgram().c_str());
     invoker->SetFilename(files.ScenePath(kScene).c_str());
     invoker->SetAntiAlias(0.3f);
     invoker->SetQuality(9);
@@ -126,6 +164,15 @@ void ExportWindow::MessageReceived(kit::Message *message)
     case MSG_BROWSE:
         Browse();
         break;
+    case MSG_EXPORT_TYPE: {
+        int32_t index = 0;
+        if (message->FindInt32("index", &index) == kit::kOk)
+            TypeChosen(index);
+        break;
+    }
+    case MSG_EXPORT_PATH_EDITED:
+        PathEdited();
+        break;
     case kit::kRefsReceived:
         PathChosen(message);
         break;
@@ -147,7 +194,7 @@ void ExportWindow::Export()
     int32_t width = 0;
     int32_t height = 0;
     std::string problem;
-    const std::string path = pathControl->Text();
+    std::string path = pathControl->Text();
     if (!CustomSizeDialog::ReadSize(widthControl, heightControl, &width, &height, &problem)) {
         SetStatus(problem);
         kit::Beep();
@@ -164,12 +211,28 @@ void ExportWindow::Export()
         return;
     }
 
-    long outputFormat = 0;
-    if (const kit::MenuItem *marked = typeField->Menu()->FindMarked()) {
-        for (const FileFormat &format : kFormats)
-            if (std::string(marked->Label()) == format.label)
-                outputFormat = format.outputFormat;
+    // The file's extension and its content always agree.
+    size_t format = FormatOfPath(path);
+    if (format == kFormatCount) {
+        format = MarkedType();
+        path = WithExtension(path, format);
+        pathControl->SetText(path.c_str());
+    } else if (format != MarkedType()) {
+        typeField->Menu()->ItemAt(int32_t(format))->SetMarked(true);
     }
+    struct stat info;
+    if (path != confirmedPath_ && stat(path.c_str(), &info) == 0) {
+        const std::string text = "\"" + kit::LeafName(path) + "\" exists already.\n\nReplace it with the image of " +
+                                 session_->Current()->name + "?";
+        kit::Alert alert("Replace file", text.c_str(), "Cancel", "Replace", nullptr, kit::kWarningAlert);
+        alert.SetShortcut(0, kit::kEscapeKey);
+        alert.SetDefault(0);
+        if (alert.Go() != 1)
+            return;
+    }
+    confirmedPath_.clear();
+
+    const long outputFormat = kFormats[format].outputFormat;
     invoker->SetOutputFilename(path.c_str());
     invoker->SetWidth(width);
     invoker->SetHeight(height);
@@ -180,6 +243,7 @@ void ExportWindow::Export()
     KrTexSceneOptions options;
     options.width = width;
     options.height = height;
+    options.gamma = settings_->Get().gamma;
     RenderRequest request = invoker->Request();
     std::vector<ImageLink> links;
     request.inputs = {{"krtex.inc", IncludeText(options, session_->Current(), &links)}};
@@ -231,6 +295,7 @@ void ExportWindow::ExportDone(kit::Message *message)
     message->FindInt32("status", &status);
     message->FindInt32("exit", &exitStatus);
     message->FindString("error", &error);
+    const std::string include = job_->Request().inputs.empty() ? "" : job_->Request().inputs[0].second;
     job_.reset();
     okButton->SetEnabled(true);
     progressBar->Hide();
@@ -246,7 +311,7 @@ void ExportWindow::ExportDone(kit::Message *message)
         break;
     default:
         SetStatus("Export failed; no file was written.");
-        ReportRenderError(error, exitStatus);
+        ReportRenderError(error, exitStatus, include);
         break;
     }
 }
@@ -273,6 +338,49 @@ void ExportWindow::PathChosen(kit::Message *message)
     std::string folder = std::filesystem::canonical(directory.Path(), error).string();
     if (error)
         folder = directory.Path();
-    pathControl->SetText((folder + "/" + name).c_str());
+    const std::string path = folder + "/" + name;
+    pathControl->SetText(path.c_str());
+    PathEdited();
+    // The panel asked before it gave a file that is there.
+    confirmedPath_ = path;
     settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(folder.c_str()); });
+}
+
+size_t ExportWindow::MarkedType() const
+{
+    const kit::MenuItem *marked = typeField->Menu()->FindMarked();
+    for (size_t i = 0; marked != nullptr && i < kFormatCount; ++i)
+        if (std::string(marked->Label()) == kFormats[i].label)
+            return i;
+    return 0;
+}
+
+void ExportWindow::TypeChosen(int32_t index)
+{
+    if (index < 0 || size_t(index) >= kFormatCount)
+        return;
+    typeField->Menu()->ItemAt(index)->SetMarked(true);
+    const std::string path = pathControl->Text();
+    if (!path.empty())
+        pathControl->SetText(WithExtension(path, size_t(index)).c_str());
+}
+
+void ExportWindow::PathEdited()
+{
+    const size_t format = FormatOfPath(pathControl->Text());
+    if (format != kFormatCount && format != MarkedType())
+        typeField->Menu()->ItemAt(int32_t(format))->SetMarked(true);
+}
+
+void ExportWindow::NameFileFor(const Texture *texture)
+{
+    if (texture == nullptr || (texture == named_ && namedAs_ == texture->name))
+        return;
+    named_ = texture;
+    namedAs_ = texture->name;
+    const std::string shown = pathControl->Text();
+    const size_t slash = shown.rfind('/');
+    const std::string folder = slash != std::string::npos ? shown.substr(0, slash) : settings_->Get().GetExportDir();
+    pathControl->SetText((folder + "/" + texture->name + kFormats[MarkedType()].extension).c_str());
+    confirmedPath_.clear();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // "Export texture as image": renders the current texture on the export scene
 // "Orthographic.pov" into an image file of the size and format the user
-// chooses, in a render job of its own. While it renders, the window shows
+// chooses, in a render job of its own. The file's extension and the "File
+// type" popup are kept in step (choosing one changes the other; a path
+// without one of the three extensions gets the type's), and a file that is
+// there already is replaced only when the user says so. While it renders, the window shows
 // POV-Ray's progress and Cancel stops the run; the file appears at its path
 // only when the run succeeded, so a cancelled or failed export leaves the
 // file that was there untouched. A beep announces the end and the window
@@ -30,8 +33,14 @@ class StatusBar;
 class StringView;
 }  // namespace kit
 
+class Texture;
+
 enum : uint32_t {
     MSG_BROWSE = 0x8006,
+    // int32 "index": a type of the popup was chosen
+    MSG_EXPORT_TYPE = 0x8031,
+    // the path was edited
+    MSG_EXPORT_PATH_EDITED = 0x8032,
 };
 
 class ExportWindow : public kit::Window {
@@ -50,6 +59,12 @@ public:
     bool QuitRequested() override;
 
     void CreateTitle(const char *title);
+
+    // Before the window shows for `texture`: a texture other than the one
+    // it last named gets a file of its own name, in the folder of the path
+    // shown (or the export folder of the settings), with the type's
+    // extension.
+    void NameFileFor(const Texture *texture);
 
     bool IsExporting() const { return job_ != nullptr; }
     // The export's run while it renders, else null.
@@ -83,9 +98,18 @@ private:
     void ExportProgress(kit::Message *message);
     void ExportDone(kit::Message *message);
     void SetStatus(const std::string &text);
+    void TypeChosen(int32_t index);
+    void PathEdited();
+    // The index of the type the popup shows.
+    size_t MarkedType() const;
 
     EditSession *session_;
     Settings *settings_;
     std::unique_ptr<RenderJob> job_;
+    // The texture whose name the path was made of; compared only.
+    const Texture *named_ = nullptr;
+    std::string namedAs_;
+    // A path the save panel has already asked about replacing.
+    std::string confirmedPath_;
     int32_t nextJobId_ = 1;
 };

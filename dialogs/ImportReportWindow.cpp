@@ -31,6 +31,7 @@ ImportReportWindow::ImportReportWindow()
                                 "ok button", "Ok", new kit::Message(MSG_OK), kit::kFollowRight | kit::kFollowBottom);
     back->AddChild(okButton_);
     okButton_->MakeDefault(true);
+    SetCancelButton(okButton_);
 }
 
 void ImportReportWindow::ShowReport(const std::string &summary, const std::string &lines)

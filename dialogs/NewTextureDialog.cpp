@@ -21,10 +21,19 @@ NewTextureDialog::NewTextureDialog(kit::Window *owner)
     nameControl->MakeFocus(true);
 }
 
-bool NewTextureDialog::AcceptName(const char *name)
+bool NewTextureDialog::AcceptName(const char *name, const NameTaken &taken)
 {
-    if (Texture::CheckTextureName(name))
-        return true;
+    if (Texture::CheckTextureName(name)) {
+        if (!taken || !taken(name))
+            return true;
+        // Two textures of one name would be one #declare overwriting the
+        // other in every scene that includes the library.
+        const std::string text = std::string("A texture named \"") + name +
+                                 "\" is in the library already.\n\nChoose another name.";
+        kit::Alert alert("Name taken", text.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
+        alert.Go();
+        return false;
+    }
     const std::string text =
         Texture::IsIdentifier(name)
             ? std::string("Invalid texture name :\n\n\"") + name +
@@ -41,7 +50,7 @@ void NewTextureDialog::MessageReceived(kit::Message *message)
     switch (message->what) {
     case MSG_OK: {
         const std::string name = nameControl->Text();
-        if (name.empty() || !AcceptName(name.c_str()))
+        if (name.empty() || !AcceptName(name.c_str(), isTaken))
             break;
         kit::Message created(MSG_TEXTURE_CREATED);
         created.AddString("name", name);

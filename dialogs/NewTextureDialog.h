@@ -4,6 +4,8 @@
 // always the plain one; the kind menu of its pigment makes it a pattern.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "dialogs/DialogWindow.h"
 
@@ -23,10 +25,16 @@ public:
 
     void MessageReceived(kit::Message *message) override;
 
+    // Whether a texture of the library has this name already.
+    using NameTaken = std::function<bool(const std::string &)>;
+
     // The name check both name dialogs share, which tells the user why a
-    // name is refused.
-    static bool AcceptName(const char *name);
+    // name is refused: not a POV-Ray identifier, or taken (when `taken` is
+    // given).
+    static bool AcceptName(const char *name, const NameTaken &taken = nullptr);
 
     kit::Window *owner;
+    // Set by the owner; without it every valid name is free.
+    NameTaken isTaken;
     kit::TextControl *nameControl;
 };

@@ -5,6 +5,8 @@
 #include "widgets/DialogMessages.h"
 #include "kit/Box.h"
 #include "kit/StringView.h"
+#include <QLineEdit>
+
 #include "kit/TextControl.h"
 #include "dialogs/NewTextureDialog.h"
 
@@ -29,8 +31,12 @@ void RenameDialog::SetOldName(const char *name)
 {
     if (!Lock())
         return;
-    const std::string line = std::string("Old name   :     ") + (name ? name : "");
+    oldName_ = name ? name : "";
+    const std::string line = "Old name   :     " + oldName_;
     oldNameView->SetText(line.c_str());
+    nameControl->SetText(oldName_.c_str());
+    nameControl->LineEdit()->selectAll();
+    nameControl->MakeFocus(true);
     Unlock();
 }
 
@@ -39,7 +45,12 @@ void RenameDialog::MessageReceived(kit::Message *message)
     switch (message->what) {
     case MSG_OK: {
         const std::string name = nameControl->Text();
-        if (!NewTextureDialog::AcceptName(name.c_str()))
+        // The same name again changes nothing.
+        if (name == oldName_ && !name.empty()) {
+            Hide();
+            break;
+        }
+        if (!NewTextureDialog::AcceptName(name.c_str(), isTaken))
             break;
         kit::Message renamed(MSG_TEXTURE_RENAMED);
         renamed.AddString("newname", name);

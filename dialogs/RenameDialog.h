@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "dialogs/DialogWindow.h"
+#include "dialogs/NewTextureDialog.h"
 
 namespace kit {
 class StringView;
@@ -23,10 +26,16 @@ public:
 
     void MessageReceived(kit::Message *message) override;
 
-    // The line "Old name   :     <name>".
+    // The line "Old name   :     <name>", and the field, which starts with
+    // the name selected: typing replaces it, the arrow keys edit it.
     void SetOldName(const char *name);
 
     kit::Window *owner;
+    // Set by the owner; the old name is not taken for itself.
+    NewTextureDialog::NameTaken isTaken;
     kit::StringView *oldNameView;
     kit::TextControl *nameControl;
+
+private:
+    std::string oldName_;
 };

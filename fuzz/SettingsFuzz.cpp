@@ -36,8 +36,8 @@ bool Same(const KrTexPrefs &a, const KrTexPrefs &b)
            std::strcmp(a.renderScene, b.renderScene) == 0 && a.renderWidth == b.renderWidth &&
            a.renderHeight == b.renderHeight && a.renderFit == b.renderFit && a.renderWalls == b.renderWalls &&
            a.renderFloor == b.renderFloor && a.renderSky == b.renderSky &&
-           std::strcmp(a.exportDir, b.exportDir) == 0 && std::strcmp(a.homepage, b.homepage) == 0 &&
-           std::strcmp(a.libraryDir, b.libraryDir) == 0;
+           std::strcmp(a.exportDir, b.exportDir) == 0 && std::strcmp(a.libraryDir, b.libraryDir) == 0 &&
+           std::strcmp(a.povrayProgram, b.povrayProgram) == 0 && a.gamma == b.gamma && a.treeState == b.treeState;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     KrTexPrefs read;
     read.Read();
-    for (const auto *field : {&read.imageMapDir, &read.exportDir, &read.homepage, &read.libraryDir})
+    for (const auto *field : {&read.imageMapDir, &read.exportDir, &read.libraryDir, &read.povrayProgram})
         ExpectEnded(*field);
     ExpectEnded(read.renderScene);
 

@@ -7,9 +7,6 @@
 #ifndef (IMG_WIDTH)  #declare IMG_WIDTH = 96;  #end
 #ifndef (IMG_HEIGHT) #declare IMG_HEIGHT = 96; #end
 
-// The colours of a texture are meant as they are shown in the editor.
-global_settings { assumed_gamma srgb }
-
 #declare KR_ASPECT = IMG_WIDTH / IMG_HEIGHT;
 #if (KR_ASPECT >= 1)
 	#declare KR_RIGHT = x * 2 * KR_ASPECT;

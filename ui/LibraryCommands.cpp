@@ -1,9 +1,11 @@
 #include "ui/LibraryCommands.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMetaObject>
 
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,21 +24,11 @@
 #include "kit/SharedFiles.h"
 #include "kit/Window.h"
 #include "model/Texture.h"
-#include "scene/IncludeFolders.h"
 #include "scene/TextureImport.h"
 #include "settings/Settings.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
-
-namespace {
-
-std::vector<std::string> IncludeFoldersOfHome()
-{
-    const char *home = getenv("HOME");
-    return IncludeFolders::Find(home != nullptr ? home : "");
-}
-
-}  // namespace
+#include "ui/TextSource.h"
 
 LibraryCommands::LibraryCommands(kit::Window *window, LibraryDocument *document, LibraryTreeView *tree,
                                  Settings *settings, const kit::SharedFiles *files, const char *release)
@@ -81,6 +73,18 @@ bool LibraryCommands::MessageReceived(kit::Message *message)
     case MSG_DUPLICATE_TEXTURE:
         Duplicate();
         return true;
+    case MSG_COPY_TEXTURE:
+        Copy();
+        return true;
+    case MSG_PASTE_TEXT:
+        ImportText(QGuiApplication::clipboard()->text().toStdString(), "pasted text", "Paste");
+        return true;
+    case MSG_TEXT_DROPPED: {
+        std::string text;
+        if (message->FindString("text", &text) == kit::kOk)
+            ImportText(text, "dropped text", "Drop");
+        return true;
+    }
     case MSG_RENAME_TEXTURE:
         Rename();
         return true;
@@ -124,6 +128,7 @@ void LibraryCommands::ShowNewDialog()
 {
     if (newDialog_ == nullptr) {
         newDialog_ = new NewTextureDialog(window_);
+        newDialog_->isTaken = [this](const std::string &name) { return NameTaken(name); };
         Place(newDialog_);
     }
     newDialog_->Show();
@@ -151,12 +156,23 @@ Texture *LibraryCommands::Duplicate()
     return session_->DuplicateTexture(current, DuplicateName(current->name).c_str());
 }
 
+bool LibraryCommands::Copy()
+{
+    const Texture *current = session_->Current();
+    if (current == nullptr)
+        return false;
+    // The text of a file exported from it, which a scene can #include.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(current->Declaration(current->name) + "\n"));
+    return true;
+}
+
 void LibraryCommands::Rename()
 {
     if (session_->Current() == nullptr)
         return;
     if (renameDialog_ == nullptr) {
         renameDialog_ = new RenameDialog(window_);
+        renameDialog_->isTaken = [this](const std::string &name) { return NameTaken(name); };
         Place(renameDialog_);
     }
     renameDialog_->SetOldName(session_->Current()->name);
@@ -170,12 +186,26 @@ void LibraryCommands::Renamed(kit::Message *message)
         session_->RenameTexture(session_->Current(), newName.c_str());
 }
 
+bool LibraryCommands::NameTaken(const std::string &name) const
+{
+    tree_->ReadAllTextures();  // a texture not read yet has its name too
+    for (const Texture *texture : session_->Library())
+        if (name == texture->name)
+            return true;
+    return false;
+}
+
 void LibraryCommands::Delete()
 {
-    kit::Alert alert("Delete texture...", "Do you really want to delete this texture?", "No, don't do that!", "Yes",
-                     nullptr, kit::kWarningAlert);
+    Texture *texture = session_->Current();
+    if (texture == nullptr)
+        return;
+    const std::string text = std::string("Delete the texture \"") + texture->name + "\"?\n\nUndo brings it back.";
+    kit::Alert alert("Delete texture", text.c_str(), "Cancel", "Delete", nullptr, kit::kWarningAlert);
     alert.SetShortcut(0, kit::kEscapeKey);
-    if (alert.Go() != 1 || session_->Current() == nullptr)
+    // Enter, the key that confirms a name or a value, does not destroy.
+    alert.SetDefault(0);
+    if (alert.Go() != 1 || session_->Current() != texture)
         return;
     // Nothing goes on showing, editing or rendering it: the session has no
     // current texture afterwards, which its observers are told.
@@ -228,6 +258,7 @@ void LibraryCommands::ShowExportWindow()
         exportWindow_ = new ExportWindow(session_, *files_, settings_);
         Place(exportWindow_);
     }
+    exportWindow_->NameFileFor(session_->Current());
     exportWindow_->Show();
 }
 
@@ -235,7 +266,7 @@ void LibraryCommands::ShowImportPanel()
 {
     if (!importPanel_) {
         // The standard include files are what there is to import at first.
-        const std::string folder = IncludeFoldersOfHome().front();
+        const std::string folder = TextSource::IncludeFolders().front();
         importPanel_ = std::make_unique<kit::FilePanel>(kit::kOpenPanel, window_, folder.c_str(), false, true,
                                                         new kit::Message(MSG_IMPORT_FILES), &importFilter_);
         importPanel_->SetTitle("Import POV-Ray files");
@@ -250,26 +281,52 @@ void LibraryCommands::Import(kit::Message *message)
     kit::FileRef ref;
     for (int32_t i = 0; message->FindRef("refs", i, &ref) == kit::kOk; ++i)
         files.push_back(ref.Path());
+    // The folders would hide the rest.
+    ImportFiles(
+        files, [](const std::string &line) { return line.substr(line.rfind('/', line.find(':')) + 1); }, "Import");
+}
+
+void LibraryCommands::ImportText(const std::string &text, const char *source, const char *step)
+{
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        kit::Alert alert("Nothing to import", "There is no text to import: it is empty.", "Ok", nullptr, nullptr,
+                         kit::kInfoAlert);
+        alert.Go();
+        return;
+    }
+    // The report's names hold the file, so it lasts as long as the import.
+    const auto file = std::make_shared<const TextSource>(text, source);
+    if (!file->IsWritten()) {
+        kit::Alert alert("Import failed", "The text could not be read: no temporary file could be written.", "Ok",
+                         nullptr, nullptr, kit::kWarningAlert);
+        alert.Go();
+        return;
+    }
+    ImportFiles({file->Path()}, [file](const std::string &line) { return file->Shown(line); }, step);
+}
+
+void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
+                                  const std::function<std::string(const std::string &)> &shown, const char *step)
+{
     if (files.empty())
         return;
     tree_->ReadAllTextures();  // every name is known before new ones are chosen
     std::set<std::string> taken;
     for (const Texture *texture : session_->Library())
         taken.insert(texture->name);
-    TextureImport import(IncludeFoldersOfHome(), taken);
+    TextureImport import(TextSource::IncludeFolders(), taken, settings_->Get().gamma);
     const std::vector<std::string> errors = import.ReadFiles(files);
 
     std::string lines;
     for (const std::string &error : errors)
         if (!error.empty())
-            lines += error + " (nothing of this file is imported)\n";
+            lines += shown(error) + " (nothing of this file is imported)\n";
     int imported = 0, skipped = 0;
-    for (TextureImport::Entry entry : import.Entries()) {
-        entry.file = entry.file.substr(entry.file.rfind('/') + 1);  // the folders would hide the rest
-        lines += TextureImport::Line(entry) + "\n";
+    for (const TextureImport::Entry &entry : import.Entries()) {
+        lines += shown(TextureImport::Line(entry)) + "\n";
         ++(entry.importedAs.empty() ? skipped : imported);
     }
-    if (session_->ImportTextures(import.TakeTextures())) {
+    if (session_->ImportTextures(import.TakeTextures(), step)) {
         // The rows added after the current one's moved it; the list's scroll
         // bar takes their height only once the events queued now are done.
         LibraryTreeView *tree = tree_;

@@ -1,14 +1,17 @@
 #pragma once
 // What the user does to the library as a whole, from the File and Edit menus
 // and the tree's pop-up: a new texture, a duplicate, rename, delete, import
-// of POV-Ray files, export of a texture (text or image) or of the library.
+// of POV-Ray files or of POV-Ray text (pasted or dropped), copy of a
+// texture's text, export of a texture (text or image) or of the library.
 // Each change is a step of the edit session. The dialogs and panels are made
 // on first use and placed over the main window.
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/PovFileFilter.h"
 
@@ -41,6 +44,12 @@ enum : uint32_t {
     MSG_IMPORT_FILES = 0x8027,
     // Edit > Duplicate: a copy of the current texture, under a new name
     MSG_DUPLICATE_TEXTURE = 0x8028,
+    // Edit > Copy: the current texture's declaration onto the clipboard
+    MSG_COPY_TEXTURE = 0x8050,
+    // Edit > Paste: the clipboard's POV-Ray text imported
+    MSG_PASTE_TEXT = 0x8051,
+    // string "text": POV-Ray text dropped on the window, imported
+    MSG_TEXT_DROPPED = 0x8052,
 };
 
 class LibraryCommands {
@@ -63,6 +72,12 @@ public:
     // The name a duplicate of a texture called `name` gets: one that no
     // texture of the library has.
     std::string DuplicateName(const std::string &name) const;
+    // The current texture's declaration, as an export writes it, onto the
+    // clipboard. False without a current texture.
+    bool Copy();
+    // Imports POV-Ray text as a file of the name `source` ("pasted text")
+    // would be, as one step named `step`, with the import's report.
+    void ImportText(const std::string &text, const char *source, const char *step);
 
     // Null until first used; a dialog closed by its close box is gone and is
     // made again at the next request.
@@ -81,6 +96,8 @@ private:
     void Rename();
     void Renamed(kit::Message *message);
     void Delete();
+    // Whether a texture of the library has this name.
+    bool NameTaken(const std::string &name) const;
     void ShowExportPanel(uint32_t command);
     void ExportText(kit::Message *message);
     void ShowExportWindow();
@@ -88,6 +105,9 @@ private:
     // Imports the files of the message's "refs" as one step and shows what
     // became of every declaration.
     void Import(kit::Message *message);
+    // `shown`: how a file is named in the report. `step`: the step's name.
+    void ImportFiles(const std::vector<std::string> &files, const std::function<std::string(const std::string &)> &shown,
+                     const char *step);
     void ReportUnreadableLibrary();
 
     kit::Window *window_;

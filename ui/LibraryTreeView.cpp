@@ -1,6 +1,8 @@
 #include "ui/LibraryTreeView.h"
 
 #include <cstring>
+#include <sstream>
+#include <unordered_map>
 
 #include "document/LibraryDocument.h"
 #include "library/TextureLibrary.h"
@@ -9,6 +11,7 @@
 #include "kit/ScrollView.h"
 #include "kit/Window.h"
 #include "model/Texture.h"
+#include "settings/Settings.h"
 #include "ui/LibraryRow.h"
 #include "ui/LibraryList.h"
 #include "ui/TextureSwatches.h"
@@ -62,6 +65,10 @@ void LibraryTreeView::AttachedToWindow()
     r.InsetBy(6, 6);
     listView = new LibraryList(r, "texture tree");
     swatches = std::make_unique<TextureSwatches>(listView, SwatchCache());
+    if (settings != nullptr) {
+        swatches->SetGamma(settings->Get().gamma);
+        swatches->Renderer().SetPovRayPath(settings->Get().PovRayProgram());
+    }
     AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
                                  kit::kFancyBorder));
 
@@ -107,18 +114,91 @@ void LibraryTreeView::ShowLibrary()
     // A small library is read whole now.
     if (!document_->ReadsInBackground())
         TakeReadTextures(false);
-    // The last texture of the listing is selected, as when each was added,
-    // unless the user has chosen one meanwhile.
+    // Unless the user has chosen a row meanwhile, the tree shows what it
+    // showed at the end of the last run, or the first texture.
     if (listView->CurrentSelection() >= 0)
         return;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        if (TextureOfRow(*row) != nullptr) {
-            SelectRow(*row);
-            // The row of the texture the window shows is in sight.
+    if (settings != nullptr && RestoreState(settings->Get().treeState))
+        return;
+    for (LibraryRow *row : rows) {
+        if (TextureOfRow(row) != nullptr) {
+            SelectRow(row);
             listView->ScrollToSelection();
             break;
         }
     }
+}
+
+std::string LibraryTreeView::State() const
+{
+    std::string selected = "\n0 0\n";
+    auto *row = static_cast<LibraryRow *>(listView->ItemAt(listView->CurrentSelection()));
+    auto *parent = row != nullptr ? static_cast<LibraryRow *>(listView->Superitem(row)) : nullptr;
+    auto *grandparent = parent != nullptr ? static_cast<LibraryRow *>(listView->Superitem(parent)) : nullptr;
+    // The texture row, and the kinds of the rows below it down to the
+    // selected one.
+    if (row != nullptr && row->kind == ITEM_TEXTURE)
+        selected = std::string(row->name) + "\n0 0\n";
+    else if (parent != nullptr && parent->kind == ITEM_TEXTURE)
+        selected = std::string(parent->name) + "\n" + std::to_string(row->kind) + " 0\n";
+    else if (grandparent != nullptr && grandparent->kind == ITEM_TEXTURE)
+        selected = std::string(grandparent->name) + "\n" + std::to_string(parent->kind) + " " +
+                   std::to_string(row->kind) + "\n";
+    std::string open;
+    size_t kept = 0;
+    const int32_t count = listView->CountItemsUnder(rootItem, true);
+    for (int32_t i = 0; i < count && kept < kOpenRowsKept; ++i) {
+        auto *texture = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
+        if (texture->IsExpanded()) {
+            open += std::string(texture->name) + "\n";
+            ++kept;
+        }
+    }
+    return selected + open;
+}
+
+bool LibraryTreeView::RestoreState(const std::string &state)
+{
+    std::istringstream lines(state);
+    std::string selected, kinds;
+    std::getline(lines, selected);
+    std::getline(lines, kinds);
+    int32_t partKind = 0, subKind = 0;
+    std::istringstream(kinds) >> partKind >> subKind;
+    std::unordered_map<std::string, LibraryRow *> byName;
+    const int32_t count = listView->CountItemsUnder(rootItem, true);
+    for (int32_t i = 0; i < count; ++i) {
+        auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
+        byName.emplace(row->name, row);
+    }
+    size_t opened = 0;
+    for (std::string name; std::getline(lines, name) && opened < kOpenRowsKept; ++opened) {
+        const auto found = byName.find(name);
+        if (found != byName.end() && TextureOfRow(found->second) != nullptr)
+            listView->Expand(found->second);
+    }
+    const auto found = byName.find(selected);
+    if (found == byName.end() || TextureOfRow(found->second) == nullptr)
+        return false;
+    // The row of the part or transform, when it is there still.
+    LibraryRow *row = found->second;
+    for (int32_t kind : {partKind, subKind}) {
+        if (kind <= ITEM_TEXTURE)
+            break;
+        listView->Expand(row);
+        LibraryRow *under = nullptr;
+        for (int32_t i = 0; i < listView->CountItemsUnder(row, true) && under == nullptr; ++i) {
+            auto *candidate = static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, i));
+            if (candidate->kind == kind)
+                under = candidate;
+        }
+        if (under == nullptr)
+            break;
+        row = under;
+    }
+    SelectRow(row);
+    listView->ScrollToSelection();
+    return true;
 }
 
 Texture *LibraryTreeView::TextureOfRow(LibraryRow *row)

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTimer>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/Box.h"
@@ -18,6 +19,7 @@
 class LibraryDocument;
 class LibraryRow;
 class LibraryList;
+class Settings;
 class Texture;
 class TextureSwatches;
 
@@ -58,6 +60,19 @@ public:
     // The texture's row; null when it has none.
     LibraryRow *RowOf(const Texture *texture) const;
 
+    // What the user left the tree showing, for the next start: the selected
+    // row (a texture, or a part or transform of one) and the open texture
+    // rows, as lines of text. Once the library is listed the tree shows the
+    // state the settings keep (else the first texture, at the top).
+    std::string State() const;
+    // The most texture rows State() keeps open: each costs reading its
+    // texture at the start.
+    static constexpr size_t kOpenRowsKept = 50;
+
+    // Read as the tree is attached and the library shown: the gamma and the
+    // program of the swatches, and the state to show. Null: the defaults.
+    const Settings *settings = nullptr;
+
     LibraryList *listView = nullptr;
     LibraryRow *rootItem = nullptr;
     // The texture rows' swatches; made with the list.
@@ -76,8 +91,11 @@ private:
     void LoadIconsBitmaps_();
     // The texture row and its sub-rows, appended under the root.
     LibraryRow *AddTextureRows(Texture *texture, bool expanded);
-    // Adds the rows of the listed files and selects the last, once.
+    // Adds the rows of the listed files and shows the state of the last
+    // run, once.
     void ShowLibrary();
+    // False when the state names no texture row there is.
+    bool RestoreState(const std::string &state);
     // The part rows under a texture row, made when it first opens.
     void AddPartRows(LibraryRow *row);
     // Takes the textures read in the background (all of them with `wait`).

@@ -16,22 +16,25 @@
 #include "kit/Menu.h"
 #include "kit/MenuBar.h"
 #include "kit/MenuItem.h"
-#include "kit/ScrollView.h"
 #include "kit/TextView.h"
 #include "model/Texture.h"
 #include "settings/Settings.h"
 #include "ui/EditorHost.h"
 #include "ui/LibraryCommands.h"
+#include "dialogs/ExportWindow.h"
+#include "dialogs/PreferencesWindow.h"
+#include "render/PovInvoker.h"
+#include "ui/TextureSwatches.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/PreviewController.h"
 #include "ui/PreviewView.h"
+#include "ui/TextEditPanel.h"
 #include "ui/TextureSwatches.h"
 
 namespace {
 
 const kit::RgbColor kBackColor{216, 216, 216, 255};
-const kit::RgbColor kTextViewColor{224, 224, 224, 255};
 
 // The window's smallest size; up to the width of the first start's window
 // (bounds width 700) the preview column keeps its width and the preview
@@ -79,11 +82,15 @@ const MenuEntry kMenus[] = {
     {Kind::kItem, "Undo", MSG_UNDO, 'Z'},
     {Kind::kItem, "Redo", MSG_REDO, 'Z', kit::kShiftKey, 'Y'},
     {Kind::kSeparator},
+    // In the text panel these keys are the panel's own.
+    {Kind::kItem, "Copy", MSG_COPY_TEXTURE, 'C'},
+    {Kind::kItem, "Paste", MSG_PASTE_TEXT, 'V'},
+    {Kind::kSeparator},
     {Kind::kItem, "Duplicate", MSG_DUPLICATE_TEXTURE, 'D'},
     {Kind::kItem, "Rename...", MSG_RENAME_TEXTURE},
     {Kind::kItem, "Delete", MSG_DELETE_TEXTURE},
     {Kind::kSeparator},
-    {Kind::kItem, "Preferences..."},
+    {Kind::kItem, "Preferences...", MSG_SHOW_PREFERENCES, ','},
     {Kind::kEnd},
     {Kind::kRenderMenu},
     {Kind::kMenu, "Help"},
@@ -92,12 +99,12 @@ const MenuEntry kMenus[] = {
     {Kind::kEnd},
 };
 
-// The text view's frame below the preview, before its scroll view grows
-// around it (the scroll bars then lie inside the text view).
-kit::Rect TextViewFrame(kit::Rect bounds, float top, float column = kMinColumn,
-                        float previewHeight = kMinPreviewHeight)
+// The text panel's frame below the preview; its scroller's border lies
+// just outside the preview column.
+kit::Rect TextPanelFrame(kit::Rect bounds, float top, float column = kMinColumn,
+                         float previewHeight = kMinPreviewHeight)
 {
-    return kit::Rect(bounds.right - column, top + previewHeight + 1, bounds.right - 14, bounds.bottom - 14);
+    return kit::Rect(bounds.right - column - 2, top + previewHeight - 1, bounds.right, bounds.bottom);
 }
 
 kit::MenuItem *FindCommand(kit::Menu *menu, uint32_t command)
@@ -135,10 +142,13 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     BuildMenus();
     const float top = menuBar_->Frame().bottom + 1;
     tree_ = new LibraryTreeView(kit::Rect(0, top, kTreeWidth, bounds.bottom), parts_.document);
+    tree_->settings = parts_.settings;
     backView_->AddChild(tree_);
     backView_->AddChild(previewView_);
-    CreateTextView(top);
-    const float right = bounds.right - (TextViewFrame(bounds, top).Width() + 16);
+    textPanel_ = new TextEditPanel(TextPanelFrame(bounds, top), session_, tree_);
+    textPanel_->settings = parts_.settings;
+    backView_->AddChild(textPanel_);
+    const float right = bounds.right - (kMinColumn + 2);
     editors_ = new EditorHost(kit::Rect(kTreeWidth + 1, top, right, bounds.bottom), session_, tree_,
                               parts_.colorMapEditor, parts_.settings);
     backView_->AddChild(editors_);
@@ -154,6 +164,7 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     preview_->Start();
     session_->AddObserver(this);
     AcceptFileDrops(MSG_IMPORT_FILES);
+    AcceptTextDrops(MSG_TEXT_DROPPED);
     UpdateUndoItems();
 }
 
@@ -215,19 +226,7 @@ kit::MenuItem *MainWindow::Item(uint32_t command) const
     return nullptr;
 }
 
-void MainWindow::CreateTextView(float top)
-{
-    const kit::Rect frame = TextViewFrame(Bounds(), top);
-    // Lines wrap 300 pixels beyond the visible width.
-    const kit::Rect textRect(2, 2, frame.Width() + 300, frame.Height());
-    textView_ = new kit::TextView(frame, "text view", textRect, kit::kFollowRight | kit::kFollowTopBottom,
-                                  kit::kWillDraw);
-    textView_->SetViewColor(kTextViewColor);
-    textView_->MakeEditable(false);
-    textView_->SetWordWrap(true);
-    backView_->AddChild(new kit::ScrollView("scroller", textView_, kit::kFollowRight | kit::kFollowTopBottom, 0,
-                                            true, true, kit::kFancyBorder));
-}
+kit::TextView *MainWindow::TextPanel() const { return textPanel_->Text(); }
 
 void MainWindow::MessageReceived(kit::Message *message)
 {
@@ -245,6 +244,12 @@ void MainWindow::MessageReceived(kit::Message *message)
         break;
     case MSG_SHOW_TUTORIAL:
         parts_.help->ShowTutorial();
+        break;
+    case MSG_SHOW_PREFERENCES:
+        ShowPreferences();
+        break;
+    case MSG_PREFERENCES_CHANGED:
+        PreferencesChanged();
         break;
     case MSG_TREE_SELECTION: {
         // Only this window's own list is looked into.
@@ -265,10 +270,23 @@ bool MainWindow::QuitRequested()
     // The application asks every window again once this one has agreed.
     if (quitAccepted_)
         return true;
+    const std::vector<std::string> typed = textPanel_->TypedFor();
+    if (!typed.empty()) {
+        std::string text = "The text typed for " + typed.front();
+        if (typed.size() > 1)
+            text += " and " + std::to_string(typed.size() - 1) + (typed.size() == 2 ? " other texture" : " other textures");
+        text += " is not applied. It is lost when Kelvane quits.";
+        kit::Alert alert("Text not applied", text.c_str(), "Don't quit", "Quit anyway", nullptr, kit::kWarningAlert);
+        alert.SetShortcut(0, kit::kEscapeKey);
+        if (alert.Go() == 0)
+            return false;
+    }
     std::string error;
     if (!parts_.saveLibrary(&error)) {
         kit::Alert alert("Save failed", error.c_str(), "Don't quit", "Quit anyway", nullptr, kit::kWarningAlert);
         alert.SetShortcut(0, kit::kEscapeKey);
+        // Quitting would lose the edits: Enter stays.
+        alert.SetDefault(0);
         if (alert.Go() == 0)
             return false;
     }
@@ -276,10 +294,36 @@ bool MainWindow::QuitRequested()
     parts_.settings->Change([this](KrTexPrefs &prefs) {
         prefs.SetFrame(Frame());
         preview_->Store(&prefs);
+        prefs.treeState = tree_->State();
     });
     quitAccepted_ = true;
     kit::PostMessage(kit::Application::Current(), kit::kQuitRequested);
     return true;
+}
+
+PreferencesWindow *MainWindow::Preferences() const { return preferences_.data(); }
+
+void MainWindow::ShowPreferences()
+{
+    if (preferences_ == nullptr) {
+        preferences_ = new PreferencesWindow(this, parts_.settings);
+        const kit::Rect frame = Frame();
+        preferences_->MoveTo(frame.left + 40, frame.top + 40);
+    }
+    preferences_->Load();
+    preferences_->Show();
+}
+
+void MainWindow::PreferencesChanged()
+{
+    const KrTexPrefs &prefs = parts_.settings->Get();
+    const std::string povray = prefs.PovRayProgram();
+    parts_.renderSettings->SetPovRayPath(povray.c_str());
+    if (ExportWindow *exporter = commands_->ImageExport())
+        exporter->invoker->SetPovRayPath(povray.c_str());
+    tree_->swatches->Renderer().SetPovRayPath(povray);
+    tree_->swatches->SetGamma(prefs.gamma);
+    preview_->RenderLive();
 }
 
 void MainWindow::StoreFrame()
@@ -307,8 +351,8 @@ void MainWindow::SessionChanged(const EditChange &change)
         else if (!(change.what & Edit::kAdded))
             tree_->SelectTexture(current);
     }
+    textPanel_->SessionChanged(change);
     UpdateTitle();
-    UpdateTextView();
     UpdateUndoItems();
 }
 
@@ -326,18 +370,6 @@ void MainWindow::UpdateUndoItems()
     undoItem_->SetEnabled(undo != nullptr);
     redoItem_->SetLabel(redo != nullptr ? (std::string("Redo ") + redo).c_str() : "Redo");
     redoItem_->SetEnabled(redo != nullptr);
-}
-
-void MainWindow::UpdateTextView()
-{
-    Texture *texture = session_->Current();
-    textView_->SetText("");
-    if (texture == nullptr)
-        return;
-    textView_->Insert("#declare ");
-    textView_->Insert(texture->name);
-    textView_->Insert(" = \n");
-    textView_->Insert(texture->Text(0).c_str());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -369,14 +401,9 @@ void MainWindow::LayOutPreviewColumn()
     previewView_->MoveTo(bounds.right - column, top);
     previewView_->ResizeTo(column, previewHeight);
 
-    // The text view's scroller, around it by its border, keeps its right
-    // and bottom edges, which follow the window by themselves.
-    kit::View *scroller = textView_->Parent();
-    const kit::Rect outer = scroller->Frame();
-    const kit::Point border{textView_->Frame().left, textView_->Frame().top};
-    const kit::Rect text = TextViewFrame(bounds, top, column, previewHeight);
-    scroller->MoveTo(text.left - border.x, text.top - border.y);
-    scroller->ResizeTo(outer.right - (text.left - border.x), outer.bottom - (text.top - border.y));
+    const kit::Rect text = TextPanelFrame(bounds, top, column, previewHeight);
+    textPanel_->MoveTo(text.left, text.top);
+    textPanel_->ResizeTo(text.Width(), text.Height());
 
     const kit::Rect section = editors_->Frame();
     editors_->ResizeTo(bounds.right - (column + 2) - section.left, section.Height());

@@ -7,6 +7,7 @@
 // title, the text panel and the Undo and Redo items showing what the edit
 // session holds.
 
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,8 +33,10 @@ class LibraryRow;
 class LibraryTreeView;
 class PovInvoker;
 class PreviewController;
+class PreferencesWindow;
 class PreviewView;
 class Settings;
+class TextEditPanel;
 
 // The window's own commands; the library's are in ui/LibraryCommands.h, the
 // preview's in ui/PreviewController.h, the tree's in ui/LibraryList.h.
@@ -43,6 +46,8 @@ enum : uint32_t {
     // Help > "Show help...", "Show tutorial..."
     MSG_SHOW_HELP = 0x8010,
     MSG_SHOW_TUTORIAL = 0x8011,
+    // Edit > Preferences...
+    MSG_SHOW_PREFERENCES = 0x8038,
 };
 
 class MainWindow : public kit::Window, public EditObserver {
@@ -83,12 +88,15 @@ public:
     LibraryCommands &Commands() const { return *commands_; }
     PreviewView *PreviewArea() const { return previewView_; }
     // The current texture's text ("#declare Name = texture {...}"); empty
-    // without one.
-    kit::TextView *TextPanel() const { return textView_; }
+    // without one. Typed text is the panel's (TextEditing) until applied.
+    kit::TextView *TextPanel() const;
+    TextEditPanel &TextEditing() const { return *textPanel_; }
     kit::MenuBar *Menus() const { return menuBar_; }
     // The menu item that sends `command` (the first, for the Size and
     // Quality items that share one); null when there is none.
     kit::MenuItem *Item(uint32_t command) const;
+    // Edit > Preferences..., once it has been opened; else null.
+    PreferencesWindow *Preferences() const;
     // The tree row of the current texture; null when there is none.
     LibraryRow *CurrentTextureRow() const;
 
@@ -102,12 +110,14 @@ private:
     // smallest, the preview as much of it as the height leaves above a
     // text view of a useful height; the editors get the rest.
     void LayOutPreviewColumn();
-    void CreateTextView(float top);
-    void UpdateTextView();
     void UpdateTitle();
     void UpdateUndoItems();
     // The frame, into the settings.
     void StoreFrame();
+    void ShowPreferences();
+    // The settings the Preferences window changed: the program and gamma of
+    // the preview, the export and the swatches, and a new preview.
+    void PreferencesChanged();
 
     Parts parts_;
     EditSession *session_;
@@ -115,7 +125,7 @@ private:
     kit::MenuBar *menuBar_ = nullptr;
     LibraryTreeView *tree_ = nullptr;
     PreviewView *previewView_ = nullptr;
-    kit::TextView *textView_ = nullptr;
+    TextEditPanel *textPanel_ = nullptr;
     EditorHost *editors_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<LibraryCommands> commands_;
@@ -123,4 +133,6 @@ private:
     kit::MenuItem *undoItem_ = nullptr;
     kit::MenuItem *redoItem_ = nullptr;
     bool quitAccepted_ = false;
+    // Made at the first request; a close box that deleted it makes another.
+    QPointer<PreferencesWindow> preferences_;
 };

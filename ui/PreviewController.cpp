@@ -22,6 +22,7 @@
 #include "ui/LivePreview.h"
 #include "ui/PreviewView.h"
 #include "dialogs/RenderErrorAlert.h"
+#include "povray/RenderFailure.h"
 
 namespace {
 
@@ -310,6 +311,7 @@ void PreviewController::Request(bool onDemand)
     options.sky = skyItem_->IsMarked();
     options.width = renderSettings_->Width();
     options.height = renderSettings_->Height();
+    options.gamma = settings_->Get().gamma;
 
     RenderRequest request = renderSettings_->Request();
     // The image is read from the job's folder as soon as POV-Ray has
@@ -319,6 +321,7 @@ void PreviewController::Request(bool onDemand)
     std::vector<ImageLink> links;
     request.inputs = {{"krtex.inc", IncludeText(options, session_->Current(), &links)}};
     request.links = std::move(links);
+    renderedInclude_ = request.inputs[0].second;
     // A live render keeps the last image in view; a requested one shows the
     // band until it ends.
     if (onDemand) {
@@ -344,11 +347,14 @@ void PreviewController::Ended(const Preview::Result &result)
         KrTrace("preview: image shown (run %d)", int(preview_->RunsStarted()));
         break;
     case RenderJob::kFailed:
-        // Whatever the view showed belongs to another state of the texture.
-        view_->ShowText("Render failed");
+        // Whatever the view showed belongs to another state of the texture;
+        // the view says why, in the texture's terms.
+        view_->ShowText(("Render failed\n\n" + (result.exit > 0 ? DescribeRenderFailure(result.error, renderedInclude_)
+                                                                : result.error))
+                            .c_str());
         // A live render fails quietly; the user sees it in the preview.
         if (result.onDemand)
-            ReportRenderError(result.error, result.exit);
+            ReportRenderError(result.error, result.exit, renderedInclude_);
         break;
     default:
         view_->Invalidate();

@@ -110,6 +110,8 @@ private:
     Settings *settings_;
     const kit::SharedFiles *files_;
     std::unique_ptr<Preview> preview_;
+    // The include file of the newest request, whose end is shown.
+    std::string renderedInclude_;
     // Renders the preview after every edit of what it shows.
     std::unique_ptr<LivePreview> livePreview_;
     kit::MenuItem *liveItem_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/PreviewView.h"
 
 #include <QPainter>
+#include <QTextOption>
 #include <cmath>
 
 #include "kit/Fonts.h"
@@ -87,8 +88,12 @@ void PreviewView::Draw(QPainter &painter, kit::Rect)
         if (!text_.empty()) {
             painter.setFont(kit::BoldFont(0));
             painter.setPen(kit::ToQColor(kFrameGrey).darker(160));
-            painter.drawText(kit::ToQRect(Bounds().InsetBy(kFrameWidth, kFrameWidth)),
-                             int(Qt::AlignCenter) | Qt::TextWordWrap, QString::fromStdString(text_));
+            // A reason names files: a path longer than the view breaks
+            // where it must rather than run off both sides.
+            QTextOption option(Qt::AlignCenter);
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            painter.drawText(QRectF(kit::ToQRect(Bounds().InsetBy(kFrameWidth, kFrameWidth))),
+                             QString::fromStdString(text_), option);
         }
         return;
     }

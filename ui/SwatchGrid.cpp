@@ -45,12 +45,19 @@ void SwatchGrid::SetSwatchSize(int size)
     if (swatches_ && swatches_->Size() == size)
         return;
     swatches_ = std::make_unique<TextureSwatches>(this, cache_, size);
+    swatches_->SetGamma(gamma_);
     SyncScrollBar();
     ScrollToIndex(selected_);
     update();
 }
 
 int SwatchGrid::SwatchSize() const { return swatches_->Size(); }
+
+void SwatchGrid::SetGamma(WorkingGamma gamma)
+{
+    gamma_ = gamma;
+    swatches_->SetGamma(gamma);
+}
 
 void SwatchGrid::SetSelected(Texture *texture)
 {

@@ -37,6 +37,8 @@ public:
     // the cache or rendered.
     void SetSwatchSize(int size);
     int SwatchSize() const;
+    // The assumed_gamma of the swatches (TextureSwatches::SetGamma).
+    void SetGamma(WorkingGamma gamma);
 
     // Null deselects. Scrolls the cell into view.
     void SetSelected(Texture *texture);
@@ -73,6 +75,7 @@ private:
     int selected_ = -1;
     std::function<void(Texture *)> onSelect_;
     SwatchCache cache_;
+    WorkingGamma gamma_;
     std::unique_ptr<TextureSwatches> swatches_;
     QPointer<QScrollBar> bar_;
 };

@@ -64,6 +64,16 @@ void TextureSwatches::Forget(const Texture *texture)
             waiting = nullptr;
 }
 
+void TextureSwatches::SetGamma(WorkingGamma gamma)
+{
+    if (gamma == renderer_.Gamma())
+        return;
+    renderer_.SetGamma(gamma);
+    for (const auto &[texture, record] : records_)
+        unsettled_.insert(const_cast<Texture *>(texture));
+    Settled();
+}
+
 void TextureSwatches::Settled()
 {
     for (Texture *texture : unsettled_) {

@@ -54,6 +54,10 @@ public:
     // True until the fill-in has looked at every texture.
     bool FillingIn() const { return fillInTimer_.isActive(); }
 
+    // The swatches of another assumed_gamma: every row shown is asked for
+    // again (each keeps its picture until the new one comes).
+    void SetGamma(WorkingGamma gamma);
+
     int Size() const { return renderer_.Size(); }
     SwatchRenderer &Renderer() { return renderer_; }
 

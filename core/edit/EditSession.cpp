@@ -5,6 +5,7 @@
 #include "edit/CompoundEdit.h"
 #include "edit/LibraryEdit.h"
 #include "edit/RenameEdit.h"
+#include "edit/ReplaceTextureEdit.h"
 #include "kit/Message.h"
 #include "model/Texture.h"
 
@@ -122,12 +123,19 @@ Texture *EditSession::AddNewTexture(const char *name)
     return texture;
 }
 
-bool EditSession::ImportTextures(std::vector<std::unique_ptr<Texture>> textures)
+bool EditSession::ImportTextures(std::vector<std::unique_ptr<Texture>> textures, const char *step)
 {
-    auto import = std::make_unique<CompoundEdit>("Import");
+    auto import = std::make_unique<CompoundEdit>(step);
     for (auto &texture : textures)
-        import->Add(std::make_unique<LibraryEdit>("Import", LibraryEdit::kAdd, texture.release()));
+        import->Add(std::make_unique<LibraryEdit>(step, LibraryEdit::kAdd, texture.release()));
     return import->HasParts() && Apply(std::move(import));
+}
+
+bool EditSession::ReplaceTexture(Texture *texture, std::unique_ptr<Texture> replacement, uint32_t stroke)
+{
+    if (!Contains(texture) || replacement == nullptr)
+        return false;
+    return Apply(std::make_unique<ReplaceTextureEdit>(texture, std::move(replacement), stroke));
 }
 
 bool EditSession::DeleteTexture(Texture *texture)

@@ -57,8 +57,13 @@ public:
     // check the name first. False (or null) when nothing was done.
     Texture *AddNewTexture(const char *name);
     bool DeleteTexture(Texture *texture);
-    // Adds them all as one step ("Import"), the first made current.
-    bool ImportTextures(std::vector<std::unique_ptr<Texture>> textures);
+    // Adds them all as one step (`step`: "Import", "Paste"), the first made
+    // current. `step` must outlive the session (a string literal).
+    bool ImportTextures(std::vector<std::unique_ptr<Texture>> textures, const char *step = "Import");
+    // `texture` takes every part and the name of `replacement` ("Texture
+    // text"); replacements of the same non-zero stroke are one step. False
+    // when that changes nothing.
+    bool ReplaceTexture(Texture *texture, std::unique_ptr<Texture> replacement, uint32_t stroke = 0);
     bool RenameTexture(Texture *texture, const char *name);
     // A copy of `texture` named `name`, added and made current ("Duplicate
     // texture"); callers check the name first. Null when nothing was done.

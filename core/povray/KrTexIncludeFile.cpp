@@ -54,7 +54,7 @@ std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std:
              "#declare WALL   = %ld;\n#declare FLOOR  = %ld;\n#declare SKY    = %ld;\n"
              "#declare IMG_WIDTH  = %ld;\n#declare IMG_HEIGHT = %ld;\nbackground { color rgb <1,1,1> }\n\n",
              options.walls ? 1L : 0L, options.floor ? 1L : 0L, options.sky ? 1L : 0L, options.width, options.height);
-    std::string text = header;
+    std::string text = options.gamma.GlobalSettings() + header;
     text += "#declare KVN_TEXTURE = \n";
 
     const std::string pigmentImage = texture->pigment->imagePath;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "povray/WorkingGamma.h"
+
 class Texture;
 
 struct KrTexSceneOptions {
@@ -15,6 +17,8 @@ struct KrTexSceneOptions {
     bool sky = false;
     long width = 0;
     long height = 0;
+    // The scene's assumed_gamma; every scene takes it from this file.
+    WorkingGamma gamma;
 };
 
 // A name in the render's folder and the file it must point to.

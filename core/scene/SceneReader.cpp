@@ -67,11 +67,6 @@ std::string Describe(const std::string &word)
     return "an object (" + word + ")";
 }
 
-double FromSrgb(double c)
-{
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 }  // namespace
 
 struct SceneReader::Value {
@@ -159,6 +154,16 @@ bool SceneReader::Read(const std::string &path)
         // matter, and that their braces pair up.
         std::vector<SceneToken> open;
         for (SceneToken token = Next(); token.kind != SceneToken::kEnd; token = Next()) {
+            // Only global_settings holds it; the last one is the scene's.
+            if (token.kind == SceneToken::kWord && token.text == "assumed_gamma") {
+                if (PeekWord("srgb")) {
+                    Next();
+                    fileGamma_ = WorkingGamma::Srgb();
+                } else if (const double power = ParseFloat(); power > 0) {
+                    fileGamma_ = WorkingGamma::Power(power);
+                }
+                continue;
+            }
             if (token.kind != SceneToken::kSymbol)
                 continue;
             if (token.text == "{") {
@@ -1322,9 +1327,11 @@ SceneColor SceneReader::ParseColor()
                 color[4] = v[3];
             else if (form == "rgbft")
                 color[3] = v[3], color[4] = v[4];
+            // POV-Ray takes an srgb colour into the gamma set so far.
             if (token.text[0] == 's')
                 for (int i = 0; i < 3; ++i)
-                    color[size_t(i)] = FromSrgb(color[size_t(i)]);
+                    color[size_t(i)] =
+                        fileGamma_.value_or(editorGamma_).FromLinear(WorkingGamma::Srgb().ToLinear(color[size_t(i)]));
             any = true;
             continue;
         }

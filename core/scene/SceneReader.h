@@ -10,10 +10,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "povray/WorkingGamma.h"
 #include "scene/SceneTexture.h"
 #include "scene/SceneToken.h"
 
@@ -53,6 +55,13 @@ public:
     // keeps its place and takes the last value.
     const std::vector<Declaration> &Declarations() const { return declarations_; }
     const std::string &Error() const { return error_; }
+
+    // The assumed_gamma the files read so far set, if any: their colours are
+    // meant under it. Until one is set, srgb colours are read into `editor`,
+    // the gamma the colours are meant for when a file sets none (1.0 unless
+    // told).
+    const std::optional<WorkingGamma> &FileGamma() const { return fileGamma_; }
+    void SetEditorGamma(WorkingGamma editor) { editorGamma_ = editor; }
 
 private:
     struct Value;
@@ -133,5 +142,7 @@ private:
     long loopSteps_ = 0;
     int nesting_ = 0;
     double version_ = 3.7;
-    bool defaultsChanged_ = false;  // #default changed what POV-Ray starts a texture from
+    bool defaultsChanged_ = false;
+    WorkingGamma editorGamma_;
+    std::optional<WorkingGamma> fileGamma_;  // #default changed what POV-Ray starts a texture from
 };

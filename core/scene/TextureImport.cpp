@@ -22,11 +22,28 @@ Texture::Kind KindOf(SceneReader::Declaration::Kind kind)
     }
 }
 
+// The colours of `texture`, meant under `from`, as the same light under `to`.
+SceneTexture InGamma(SceneTexture texture, WorkingGamma from, WorkingGamma to)
+{
+    auto convert = [&](SceneColor &color) {
+        for (size_t i = 0; i < 3; ++i)
+            color[i] = to.FromLinear(from.ToLinear(color[i]));
+    };
+    convert(texture.pigment.color);
+    for (SceneColor &color : texture.pigment.list)
+        convert(color);
+    for (auto &entry : texture.pigment.colorMap)
+        convert(entry.second);
+    return texture;
+}
+
 }  // namespace
 
-TextureImport::TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken)
-    : reader_(std::move(includeFolders)), taken_(std::move(taken))
+TextureImport::TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken,
+                             WorkingGamma editor)
+    : reader_(std::move(includeFolders)), editor_(editor), taken_(std::move(taken))
 {
+    reader_.SetEditorGamma(editor);
 }
 
 TextureImport::~TextureImport() = default;
@@ -78,7 +95,12 @@ void TextureImport::Import(const SceneReader::Declaration &declaration)
         } else {
             auto texture = std::make_unique<Texture>();
             texture->kind = KindOf(declaration.kind);
-            if (SceneMapping::ToTexture(*declaration.texture, texture.get(), &entry.reason)) {
+            const WorkingGamma file = reader_.FileGamma().value_or(editor_);
+            SceneTexture converted;
+            const SceneTexture *scene = declaration.texture.get();
+            if (file != editor_)
+                scene = &(converted = InGamma(*scene, file, editor_));
+            if (SceneMapping::ToTexture(*scene, texture.get(), &entry.reason)) {
                 entry.importedAs = NameApart(declaration.name);
                 texture->SetName(entry.importedAs.c_str());
                 textures_.push_back(std::move(texture));

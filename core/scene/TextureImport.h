@@ -25,8 +25,11 @@ public:
         SceneReader::Declaration::Kind kind = SceneReader::Declaration::kOther;
     };
 
-    // `taken`: the names the library's textures already have.
-    TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken);
+    // `taken`: the names the library's textures already have. `editor`: the
+    // gamma the textures are rendered with; the colours of a file that sets
+    // another assumed_gamma are brought into it, so that they look as they do
+    // in that file's scene.
+    TextureImport(std::vector<std::string> includeFolders, std::set<std::string> taken, WorkingGamma editor);
     ~TextureImport();
 
     // Reads the files in order, each after the ones before as if they
@@ -53,6 +56,7 @@ private:
     static std::string Canonical(const std::string &path);
 
     SceneReader reader_;
+    WorkingGamma editor_;
     std::set<std::string> taken_;
     std::vector<Entry> entries_;
     std::vector<std::unique_ptr<Texture>> textures_;

@@ -1,6 +1,7 @@
 #include "settings/KrTexPrefs.h"
 
 #include <cstring>
+#include <vector>
 
 #include "kit/KrDebug.h"
 #include "kit/Directories.h"
@@ -17,6 +18,8 @@ const char kFallbackScene[] = "Sphere.pov";
 constexpr int32_t kFallbackQuality = 9;
 constexpr float kFallbackAntialias = 0.3f;
 constexpr int32_t kFallbackSize = 96;
+// Fifty names of 255 characters and the selected row fit.
+constexpr size_t kTreeStateLimit = 16384;
 
 template <size_t N>
 kit::status_t CopyString(char (&field)[N], const char *value)
@@ -115,9 +118,10 @@ KrTexPrefs::KrTexPrefs()
       renderFloor(true),
       renderSky(false),
       livePreview(true),
+      gamma(),
       exportDir(""),
-      homepage(""),
-      libraryDir("")
+      libraryDir(""),
+      povrayProgram("")
 {
     std::string home = kit::HomeDirectory();
     CopyString(imageMapDir, home.c_str());
@@ -153,9 +157,17 @@ kit::status_t KrTexPrefs::Read()
     renderFloor = ReadBool(attributes, "renderfloor", true);
     renderSky = ReadBool(attributes, "rendersky", false);
     livePreview = ReadBool(attributes, "livepreview", true);
+    char gammaText[16];
+    ReadString(attributes, "assumedgamma", gammaText, "1.0");
+    gamma = WorkingGamma::FromSetting(gammaText);
     ReadString(attributes, "exportdir", exportDir, home);
-    ReadString(attributes, "homepage", homepage, "");
     ReadString(attributes, "librarydir", libraryDir, "");
+    ReadString(attributes, "povray", povrayProgram, "");
+    std::vector<char> state(kTreeStateLimit);
+    const ssize_t got = attributes.ReadAttr("treestate", kit::kStringAttribute, state.data(), state.size());
+    // Cut short by the limit, it would name rows that are not there.
+    const bool whole = got > 0 && (size_t(got) < state.size() || memchr(state.data(), 0, state.size()) != nullptr);
+    treeState = whole ? std::string(state.data(), strnlen(state.data(), size_t(got))) : std::string();
     return kit::kOk;
 }
 
@@ -184,9 +196,13 @@ kit::status_t KrTexPrefs::Write()
     SetBool(attributes, "renderfloor", renderFloor);
     SetBool(attributes, "rendersky", renderSky);
     SetBool(attributes, "livepreview", livePreview);
+    const std::string gammaText = gamma.srgb ? "srgb" : "1.0";
+    attributes.SetAttr("assumedgamma", kit::kStringAttribute, gammaText.c_str(), gammaText.size() + 1);
     SetString(attributes, "exportdir", exportDir);
-    SetString(attributes, "homepage", homepage);
     SetString(attributes, "librarydir", libraryDir);
+    SetString(attributes, "povray", povrayProgram);
+    const std::string state = treeState.substr(0, kTreeStateLimit - 1);
+    attributes.SetAttr("treestate", kit::kStringAttribute, state.c_str(), state.size() + 1);
     // All of them are stored in one go; a failure is told as the frame's,
     // the first of them.
     if (attributes.Commit() != kit::kOk) {
@@ -210,4 +226,14 @@ kit::status_t KrTexPrefs::SetRenderScene(const char *name)
 kit::status_t KrTexPrefs::SetExportDir(const char *path)
 {
     return CopyString(exportDir, path);
+}
+
+kit::status_t KrTexPrefs::SetLibraryDir(const char *path)
+{
+    return CopyString(libraryDir, path);
+}
+
+kit::status_t KrTexPrefs::SetPovRayProgram(const char *program)
+{
+    return CopyString(povrayProgram, program);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The user's settings from one run to the next: the main window frame, the
-// preview's render options, the last directories of the file panels and the
-// homepage the About box opens, and the library folder when it is not the
-// default one.
+// preview's render options and working gamma, the last directories of the
+// file panels, and the library folder when it is not the default one.
 // They are typed attributes of the file "KelvanePrefs" in the user's settings
 // directory (format in docs/settings-format.md).
 
@@ -11,6 +10,7 @@
 
 #include "kit/Rect.h"
 #include "kit/Status.h"
+#include "povray/WorkingGamma.h"
 
 class KrTexPrefs {
 public:
@@ -29,11 +29,19 @@ public:
     bool renderSky;
     // The preview renders by itself after every edit (Render > Live preview).
     bool livePreview;
+    // The assumed_gamma of every render: the preview, the swatches, the
+    // image export and `kelvane render`. 1.0 as in POV-Ray 3.7's scenes, or
+    // srgb for a user whose scenes use it.
+    WorkingGamma gamma;
     char exportDir[1024];
-    // A URL; empty stands for the program's own help page.
-    char homepage[1024];
     // The library folder; empty for the default (LibraryLocation).
     char libraryDir[1024];
+    // The POV-Ray program: a path, or a name found on PATH; empty for
+    // "povray" on PATH.
+    char povrayProgram[1024];
+    // What the library tree showed at the end of the last run (the
+    // selected row, the open ones), as the tree writes it.
+    std::string treeState;
 
     KrTexPrefs();
 
@@ -63,4 +71,8 @@ public:
     kit::status_t SetRenderScene(const char *name);
     const char *GetExportDir() const { return exportDir; }
     kit::status_t SetExportDir(const char *path);
+    kit::status_t SetLibraryDir(const char *path);
+    kit::status_t SetPovRayProgram(const char *program);
+    // The program every render starts: the setting, or "povray".
+    std::string PovRayProgram() const { return povrayProgram[0] != '\0' ? povrayProgram : "povray"; }
 };

@@ -15,13 +15,13 @@ constexpr double kCellUnits = 2.3;
 
 const char *const kSceneHead =
     "// Swatches: one cell per texture, each with its own lights.\n"
-    "#version 3.7;\n"
-    "global_settings { assumed_gamma srgb }\n";
+    "#version 3.7;\n";
 
-// Key light high on the left, a weak fill on the right, as in the preview.
+// Key light high on the left, a weak fill on the right, as in the preview;
+// an srgb colour is the same light under either gamma.
 const char *const kCellLights =
     "\tlight_source { <-4, 6, -8> color rgb 1.0 }\n"
-    "\tlight_source { <6, 2.5, -5> color rgb 0.35 }\n";
+    "\tlight_source { <6, 2.5, -5> color srgb 0.35 }\n";
 
 int CountLines(const std::string &text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
@@ -34,14 +34,14 @@ std::string Format(const char *format, double a, double b)
 
 }  // namespace
 
-SwatchBatch::SwatchBatch(std::vector<SwatchEntry> entries, int tileSize)
+SwatchBatch::SwatchBatch(std::vector<SwatchEntry> entries, int tileSize, WorkingGamma gamma)
     : entries_(std::move(entries)), tileSize_(std::max(tileSize, 1))
 {
     const int count = std::max<int>(int(entries_.size()), 1);
     columns_ = int(std::ceil(std::sqrt(double(count))));
     rows_ = (count + columns_ - 1) / columns_;
 
-    scene_ = kSceneHead;
+    scene_ = kSceneHead + gamma.GlobalSettings();
     scene_ += Format("camera {\n\torthographic\n\tlocation <0, 0, -10>\n\tdirection z\n"
                      "\tright x * %.17g\n\tup y * %.17g\n}\n",
                      columns_ * kCellUnits, rows_ * kCellUnits);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "povray/WorkingGamma.h"
+
 struct SwatchEntry {
     std::string key;   // the cache key of the texture and the swatch settings
     std::string text;  // the "texture { ... }" block
@@ -20,7 +22,8 @@ struct SwatchEntry {
 
 class SwatchBatch {
 public:
-    SwatchBatch(std::vector<SwatchEntry> entries, int tileSize);
+    // The scene takes `gamma` as its assumed_gamma.
+    SwatchBatch(std::vector<SwatchEntry> entries, int tileSize, WorkingGamma gamma);
 
     const std::vector<SwatchEntry> &Entries() const { return entries_; }
     int TileSize() const { return tileSize_; }

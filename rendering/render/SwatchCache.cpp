@@ -32,11 +32,11 @@ SwatchCache::SwatchCache() : SwatchCache(kit::UserCacheDirectory() + "/kelvane/s
 
 SwatchCache::SwatchCache(std::string directory) : directory_(std::move(directory)) {}
 
-std::string SwatchCache::Key(const std::string &textureText, int size)
+std::string SwatchCache::Key(const std::string &textureText, int size, WorkingGamma gamma)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const std::string settings =
-        "swatch scene " + std::to_string(kSceneVersion) + "\nsize " + std::to_string(size) + "\n";
+    const std::string settings = "swatch scene " + std::to_string(kSceneVersion) + "\nsize " +
+                                 std::to_string(size) + "\ngamma " + gamma.Text() + "\n";
     hash.addData(QByteArrayView(settings.data(), qsizetype(settings.size())));
     hash.addData(QByteArrayView(textureText.data(), qsizetype(textureText.size())));
     return hash.result().toHex().toStdString();

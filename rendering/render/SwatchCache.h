@@ -9,6 +9,8 @@
 #include <QImage>
 #include <string>
 
+#include "povray/WorkingGamma.h"
+
 class SwatchCache {
 public:
     // Bump when the swatch scene changes, so old pictures are not shown.
@@ -20,8 +22,9 @@ public:
 
     const std::string &Directory() const { return directory_; }
 
-    // The key of a texture's text rendered as a swatch of `size` pixels.
-    static std::string Key(const std::string &textureText, int size);
+    // The key of a texture's text rendered as a swatch of `size` pixels
+    // under `gamma`.
+    static std::string Key(const std::string &textureText, int size, WorkingGamma gamma);
 
     struct Entry {
         bool found = false;

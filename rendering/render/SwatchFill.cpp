@@ -12,9 +12,10 @@ int FillRuns() { return std::max(SwatchRenderer::kMaxRuns, QThread::idealThreadC
 
 }  // namespace
 
-SwatchFill::SwatchFill(SwatchCache cache, int size)
+SwatchFill::SwatchFill(SwatchCache cache, int size, WorkingGamma gamma)
     : kit::Handler("swatch fill"), renderer_(std::move(cache), size, this)
 {
+    renderer_.SetGamma(gamma);
     renderer_.SetMaxRuns(FillRuns());
 }
 

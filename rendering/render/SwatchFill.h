@@ -27,7 +27,7 @@ public:
     // those that were missing.
     using Progress = std::function<void(int done, int missing)>;
 
-    SwatchFill(SwatchCache cache, int size);
+    SwatchFill(SwatchCache cache, int size, WorkingGamma gamma);
 
     SwatchRenderer &Renderer() { return renderer_; }
 

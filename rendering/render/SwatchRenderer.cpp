@@ -20,7 +20,7 @@ constexpr int kNiceness = 10;
 }  // namespace
 
 struct SwatchRenderer::Run {
-    Run(std::vector<SwatchEntry> entries, int size) : batch(std::move(entries), size) {}
+    Run(std::vector<SwatchEntry> entries, int size, WorkingGamma gamma) : batch(std::move(entries), size, gamma) {}
     SwatchBatch batch;
     // In the program's work folder, so a killed program's runs are cleared
     // away with it at the next start; null when there is none.
@@ -35,13 +35,29 @@ SwatchRenderer::SwatchRenderer(SwatchCache cache, int size, kit::Handler *target
 {
 }
 
-SwatchRenderer::~SwatchRenderer()
+SwatchRenderer::~SwatchRenderer() { EndRuns(); }
+
+void SwatchRenderer::EndRuns()
 {
     for (auto &[id, run] : runs_) {
         run->process.disconnect();
         run->process.kill();
         run->process.waitForFinished(2000);
     }
+    runs_.clear();
+}
+
+void SwatchRenderer::SetGamma(WorkingGamma gamma)
+{
+    if (gamma == gamma_)
+        return;
+    gamma_ = gamma;
+    EndRuns();
+    pending_.clear();
+    urgent_.clear();
+    background_.clear();
+    retries_.clear();
+    inFlight_.clear();
 }
 
 void SwatchRenderer::Request(const std::string &key, const std::string &textureText, bool urgent)
@@ -124,7 +140,7 @@ std::vector<SwatchEntry> SwatchRenderer::NextEntries()
 void SwatchRenderer::StartRun(std::vector<SwatchEntry> entries)
 {
     const uint64_t id = nextRunId_++;
-    auto run = std::make_unique<Run>(std::move(entries), size_);
+    auto run = std::make_unique<Run>(std::move(entries), size_, gamma_);
     Run *started = run.get();
     runs_.emplace(id, std::move(run));
     ++runCount_;

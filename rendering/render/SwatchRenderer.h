@@ -52,8 +52,13 @@ public:
 
     const SwatchCache &Cache() const { return cache_; }
     int Size() const { return size_; }
-    // The cache key of a texture's text at this renderer's size.
-    std::string Key(const std::string &textureText) const { return SwatchCache::Key(textureText, size_); }
+    // The cache key of a texture's text at this renderer's size and gamma.
+    std::string Key(const std::string &textureText) const { return SwatchCache::Key(textureText, size_, gamma_); }
+    // The assumed_gamma of the swatch scenes, 1.0 until told. Another one
+    // drops what waits and ends the runs going on: their keys belong to the
+    // old gamma, and the swatches are asked for again under the new one.
+    void SetGamma(WorkingGamma gamma);
+    WorkingGamma Gamma() const { return gamma_; }
 
     // "povray" on PATH by default; a path with a slash is used as it is.
     void SetPovRayPath(const std::string &path) { povRayPath_ = path; }
@@ -84,6 +89,8 @@ private:
     struct Run;
 
     void StartRuns();
+    // Kills the runs going on; what they would have rendered is lost.
+    void EndRuns();
     // The next batch: urgent requests newest first, then the others.
     std::vector<SwatchEntry> NextEntries();
     void StartRun(std::vector<SwatchEntry> entries);
@@ -96,6 +103,7 @@ private:
 
     SwatchCache cache_;
     int size_;
+    WorkingGamma gamma_;
     kit::Handler *target_;
     std::string povRayPath_ = "povray";
     int maxRuns_ = kMaxRuns;

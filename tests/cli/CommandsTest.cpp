@@ -14,6 +14,7 @@
 #include "library/TextureLibrary.h"
 #include "model/Pigment.h"
 #include "model/Texture.h"
+#include "settings/KrTexPrefs.h"
 #include "support/Processes.h"
 #include "support/TestPaths.h"
 
@@ -23,18 +24,28 @@ using testing_support::WriteFile;
 
 namespace {
 
-// "PNG 64x48", as ImageMagick's identify reads the file.
-std::string Identify(const std::string &path)
+// What an ImageMagick command prints on standard output.
+std::string Magick(const std::string &command)
 {
-    const std::string command = "identify -format '%m %wx%h' '" + path + "' 2>/dev/null";
     std::string result;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
+    if (FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
         char buffer[256];
         while (fgets(buffer, sizeof buffer, pipe) != nullptr)
             result += buffer;
         pclose(pipe);
     }
     return result;
+}
+
+// "PNG 64x48", as ImageMagick's identify reads the file.
+std::string Identify(const std::string &path) { return Magick("identify -format '%m %wx%h' '" + path + "'"); }
+
+// The pixel at (x, y) of an image file, "srgb(188,124,89)" as ImageMagick
+// tells it.
+std::string Pixel(const std::string &path, int x, int y)
+{
+    return Magick("convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
+                  "}]' info:");
 }
 
 class CommandsTest : public ::testing::Test {
@@ -48,7 +59,10 @@ protected:
         auto *missing = new Texture("Lost_Map");
         missing->pigment->type = PIGMENT_IMAGE_MAP;
         ASSERT_TRUE(missing->pigment->SetImagePath(home.File("no-such-picture.png").c_str()));
-        std::vector<Texture *> textures{red, missing, new Texture("Wood")};
+        auto *brown = new Texture("Brown");
+        brown->pigment->color1 = {0.5f, 0.2f, 0.1f};
+        brown->finish->ambient = 0.1f;
+        std::vector<Texture *> textures{red, missing, new Texture("Wood"), brown};
         std::string error;
         ASSERT_TRUE(store.Save(textures, nullptr, &error)) << error;
         for (Texture *texture : textures)
@@ -128,6 +142,36 @@ TEST_F(CommandsTest, RenderWritesTheFormatOfTheExtensionAtTheSizeAsked)
     EXPECT_EQ(Identify(out.File("wood.png")), "PNG 96x96");
     // Nothing of the runs is left behind.
     EXPECT_EQ(Files(home.File("runtime")), std::vector<std::string>{});
+}
+
+TEST_F(CommandsTest, RenderUsesTheWorkingGammaOfTheSettingsUnlessTheOptionSaysOtherwise)
+{
+    // The export scene shows a pigment at its own colour: rgb <0.5,0.2,0.1>
+    // is (188,124,89) in a scene of assumed_gamma 1.0, (128,51,26) under srgb.
+    const std::string linear = "srgb(188,124,89)";
+    const std::string srgb = "srgb(127,51,25)";
+    auto render = [&](std::vector<std::string> options) {
+        std::vector<std::string> arguments{"--library", library, "render", "Brown", out.File("brown.png"),
+                                           "--scene", "Orthographic", "--size", "16x16", "--antialias", "0"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const KelvaneRun run = kelvane.Run(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        return Pixel(out.File("brown.png"), 8, 8);
+    };
+    EXPECT_EQ(render({}), linear);
+    EXPECT_EQ(render({"--gamma", "srgb"}), srgb);
+
+    setenv("XDG_CONFIG_HOME", (home.Path() + "/.config").c_str(), 1);
+    KrTexPrefs prefs;
+    prefs.gamma = WorkingGamma::Srgb();
+    ASSERT_EQ(prefs.Write(), kit::kOk);
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(render({}), srgb);
+    EXPECT_EQ(render({"--gamma", "1.0"}), linear);
+
+    const KelvaneRun wrong = kelvane.Run({"--library", library, "render", "Brown", out.File("x.png"), "--gamma", "2.2"});
+    EXPECT_EQ(wrong.exitStatus, 2);
+    EXPECT_EQ(wrong.err, "kelvane: render: --gamma takes 1.0 or srgb (see kelvane --help)\n");
 }
 
 TEST_F(CommandsTest, FailuresSayWhyAndLeaveNothingHalfWritten)

@@ -88,7 +88,7 @@ TEST_F(ColorMapEditorTest, StandardMapsStayExactUntilAStopIsEditedAndThenOnlyTha
     std::vector<std::string> files;
     for (const char *include : {"colors.inc", "textures.inc", "skies.inc", "stones1.inc", "woods.inc"})
         files.push_back(std::string(IncludeFolders::kDefault) + "/" + include);
-    TextureImport import({IncludeFolders::kDefault}, {});
+    TextureImport import({IncludeFolders::kDefault}, {}, WorkingGamma());
     for (const std::string &error : import.ReadFiles(files))
         ASSERT_EQ(error, "");
     int maps = 0;

@@ -1,6 +1,5 @@
-// The About box: Enter closes it, "Homepage..." opens the homepage setting or
-// the program's help page and closes it whatever the browser does, and a
-// missing title picture leaves a plain but working window.
+// The About box: Enter and Escape close it, it opens nothing, and a missing
+// title picture leaves a plain but working window.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -57,57 +56,31 @@ protected:
     bool openerResult = true;
 };
 
-TEST_F(AboutTest, EnterClosesTheBoxAndOpensNothing)
+TEST_F(AboutTest, EnterAndEscapeCloseTheBoxAndOpenNothing)
 {
-    AboutWindow about(&app->UserSettings(), &app->Help());
+    AboutWindow about;
     EXPECT_STREQ(about.Title(), "About...");
     EXPECT_EQ(std::string(about.aboutText->Text()).rfind("Kelvane 1.4.1", 0), 0u);
-    Open(&about);
-    QTest::keyClick(&about, Qt::Key_Enter);
-    kit::DrainMessages();
-    EXPECT_TRUE(about.IsHidden());
-    EXPECT_TRUE(opened.empty());
-}
-
-TEST_F(AboutTest, HomepageOpensTheSettingOrTheHelpPageAndAlwaysCloses)
-{
-    const std::string helpPage =
-        QUrl::fromLocalFile(QString::fromStdString(program.Path() + "/help/KVNHelp.html")).toEncoded().toStdString();
-    struct Case {
-        const char *homepage;
-        bool browserStarts;
-        std::string expected;
-    } cases[] = {
-        {"", true, helpPage},
-        {"https://example.org/kelvane/", true, "https://example.org/kelvane/"},
-        {"https://example.org/kelvane/", false, "https://example.org/kelvane/"},
-    };
-    AboutWindow about(&app->UserSettings(), &app->Help());
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.homepage);
-        app->UserSettings().Change(
-            [&](KrTexPrefs &prefs) { snprintf(prefs.homepage, sizeof prefs.homepage, "%s", c.homepage); });
-        openerResult = c.browserStarts;
-        opened.clear();
+    for (Qt::Key key : {Qt::Key_Enter, Qt::Key_Escape}) {
         Open(&about);
-        QTest::mouseClick(about.homeButton->PushButton(), Qt::LeftButton);
+        QTest::keyClick(&about, key);
         kit::DrainMessages();
-        EXPECT_EQ(opened, std::vector<std::string>{c.expected});
-        EXPECT_TRUE(about.IsHidden());
+        EXPECT_TRUE(about.IsHidden()) << key;
     }
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(AboutTest, TheTitlePictureIsTheBackgroundAndItsAbsenceLeavesAWorkingBox)
 {
     const QImage picture = kit::ResourceImage(AboutWindow::kTitlePicture);
     ASSERT_FALSE(picture.isNull());
-    AboutWindow about(&app->UserSettings(), &app->Help());
+    AboutWindow about;
     Open(&about);
     const QImage shown = about.grab().toImage();
     EXPECT_EQ(shown.pixelColor(20, 20), picture.pixelColor(20, 20));
     EXPECT_EQ(shown.pixelColor(400, 30), picture.pixelColor(400, 30));
 
-    AboutWindow plain(&app->UserSettings(), &app->Help(), "NoSuchPicture");
+    AboutWindow plain("NoSuchPicture");
     Open(&plain);
     const QImage plainShown = plain.grab().toImage();
     EXPECT_EQ(plainShown.pixelColor(20, 20), kit::ToQColor(kit::PanelBackgroundColor()));
@@ -115,9 +88,9 @@ TEST_F(AboutTest, TheTitlePictureIsTheBackgroundAndItsAbsenceLeavesAWorkingBox)
     kit::DrainMessages();
     EXPECT_TRUE(plain.IsHidden());
     Open(&plain);
-    QTest::mouseClick(plain.homeButton->PushButton(), Qt::LeftButton);
+    QTest::mouseClick(plain.closeButton->PushButton(), Qt::LeftButton);
     kit::DrainMessages();
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(plain.IsHidden());
 }
 

@@ -3,6 +3,7 @@
 // its messages, beeps and alert, and an export beside a preview.
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cstdint>
@@ -38,7 +39,7 @@ constexpr int kRenderTimeout = 60000;
 
 std::string Header(long width, long height)
 {
-    return "#declare WALL   = 0;\n#declare FLOOR  = 0;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = " +
+    return "global_settings { assumed_gamma 1.0 }\n#declare WALL   = 0;\n#declare FLOOR  = 0;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = " +
            std::to_string(width) + ";\n#declare IMG_HEIGHT = " + std::to_string(height) +
            ";\nbackground { color rgb <1,1,1> }\n\n#declare KVN_TEXTURE = \n";
 }
@@ -115,18 +116,21 @@ TEST_F(ExportTest, EachFormatIsWrittenAtTheTypedPathAndSize)
 
     struct Case {
         const char *format;
-        const char *name;  // taken as typed: no extension is added
+        const char *name;
+        const char *file;  // a name without one of the extensions gets the type's
         long outputFormat;
         const char *option;
     };
-    for (const Case &c : {Case{".TGA", "image.tga", 1, "+FC"}, Case{".PPM", "image-without-extension", 3, "+FP"},
-                          Case{".PNG", "image.png", 0, "+FN"}}) {
+    for (const Case &c : {Case{".TGA", "image.tga", "image.tga", 1, "+FC"},
+                          Case{".PPM", "image-without-extension", "image-without-extension.ppm", 3, "+FP"},
+                          Case{".PNG", "image.png", "image.png", 0, "+FN"}}) {
         SCOPED_TRACE(c.format);
-        const std::string path = out.File(c.name);
+        const std::string path = out.File(c.file);
         const int beeps = kit::BeepCount();
         Choose("Current texture as image...");
         ASSERT_FALSE(exporter->IsHidden());
-        Export(path, "640", "480", c.format);
+        Export(out.File(c.name), "640", "480", c.format);
+        EXPECT_EQ(exporter->pathControl->Text(), path);
         // The window shows the run's progress until it ends.
         EXPECT_FALSE(exporter->IsHidden());
         EXPECT_TRUE(exporter->IsExporting());
@@ -186,7 +190,8 @@ TEST_F(ExportTest, WindowIsMadeOncePlacedBesideTheMainWindowAndKeepsItsValues)
 
     exporter->pathControl->SetText("kept.ppm");
     exporter->typeField->Menu()->FindItem(".PPM")->Action()->trigger();
-    QTest::mouseClick(exporter->cancelButton->PushButton(), Qt::LeftButton);
+    // Escape in a field is Cancel.
+    QTest::keyClick(exporter->widthControl->LineEdit(), Qt::Key_Escape);
     kit::DrainMessages();
     EXPECT_TRUE(exporter->IsHidden());
 
@@ -202,6 +207,77 @@ TEST_F(ExportTest, WindowIsMadeOncePlacedBesideTheMainWindowAndKeepsItsValues)
     EXPECT_EQ(exporter->Frame().left, main.left + 40);
     EXPECT_STREQ(exporter->pathControl->Text(), "kept.ppm");
     EXPECT_STREQ(exporter->typeField->Menu()->FindMarked()->Label(), ".PPM");
+}
+
+TEST_F(ExportTest, FileTypeAndExtensionStayInStep)
+{
+    Start();
+    NewTexture("Steps");
+    ExportWindow *exporter = OpenExport();
+    QLineEdit *field = exporter->pathControl->LineEdit();
+    auto marked = [&] { return std::string(exporter->typeField->Menu()->FindMarked()->Label()); };
+    struct Case {
+        const char *typed;
+        const char *type;  // chosen after typing, or null
+        const char *path;
+        const char *marked;
+    };
+    const Case cases[] = {
+        // Typing an extension chooses the type...
+        {"/tmp/a.tga", nullptr, "/tmp/a.tga", ".TGA"},
+        {"/tmp/b.PPM", nullptr, "/tmp/b.PPM", ".PPM"},
+        // ...and choosing a type changes the extension, or adds it.
+        {"/tmp/c.png", ".TGA", "/tmp/c.tga", ".TGA"},
+        {"/tmp/d", ".PPM", "/tmp/d.ppm", ".PPM"},
+        {"/tmp/e.jpg", ".PNG", "/tmp/e.jpg.png", ".PNG"},
+        {"/tmp/f.x/g", ".TGA", "/tmp/f.x/g.tga", ".TGA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        kit::DrainMessages();
+        if (c.type != nullptr)
+            exporter->typeField->Menu()->FindItem(c.type)->Action()->trigger();
+        kit::DrainMessages();
+        EXPECT_STREQ(exporter->pathControl->Text(), c.path);
+        EXPECT_EQ(marked(), c.marked);
+    }
+}
+
+TEST_F(ExportTest, ItNamesTheCurrentTextureAndAsksBeforeReplacingAFile)
+{
+    WriteLibrary({"Gold", "Wood"});
+    Start();
+    app->UserSettings().Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(out.Path().c_str()); });
+    Click(Row("Gold"));
+    ExportWindow *exporter = OpenExport();
+    EXPECT_EQ(exporter->pathControl->Text(), out.File("Gold.png"));
+    exporter->typeField->Menu()->FindItem(".TGA")->Action()->trigger();
+    kit::DrainMessages();
+    exporter->Hide();
+    // Another texture gets its own name, in the folder and type shown.
+    Click(Row("Wood"));
+    OpenExport();
+    EXPECT_EQ(exporter->pathControl->Text(), out.File("Wood.tga"));
+
+    ASSERT_TRUE(WriteFile(out.File("Wood.tga"), "an older picture"));
+    answer = 0;
+    Export(out.File("Wood.tga"), "16", "16", ".TGA");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Replace file");
+    EXPECT_EQ(alerts[0].text, "\"Wood.tga\" exists already.\n\nReplace it with the image of Wood?");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Cancel", "Replace"}));
+    EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_EQ(alerts[0].defaultButton, 0);
+    EXPECT_FALSE(exporter->IsExporting());
+    EXPECT_EQ(ReadFile(out.File("Wood.tga")), "an older picture");
+
+    answer = 1;
+    Export(out.File("Wood.tga"), "16", "16", ".TGA");
+    ASSERT_TRUE(exporter->IsExporting());
+    QTRY_VERIFY_WITH_TIMEOUT(!exporter->IsExporting(), kRenderTimeout);
+    EXPECT_NE(ReadFile(out.File("Wood.tga")), "an older picture");
 }
 
 TEST_F(ExportTest, WhatCannotBeRenderedIsRefusedWithAMessage)
@@ -257,16 +333,19 @@ TEST_F(ExportTest, FailedRenderLeavesTheFileAtThePathAndShowsPovRaysMessage)
 
     ExportWindow *exporter = OpenExport();
     const int beeps = kit::BeepCount();
+    answer = 1;  // replace it
     Export(path, "64", "48");
     QTRY_VERIFY_WITH_TIMEOUT(!exporter->IsExporting(), kRenderTimeout);
     kit::DrainMessages();
     EXPECT_EQ(kit::BeepCount(), beeps + 1);
     EXPECT_EQ(ReadFile(path), "an older picture");
     EXPECT_EQ(Listing(out.Path()), std::set<std::string>{"existing.png"});
-    ASSERT_EQ(alerts.size(), 1u);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].title, "Replace file");
+    alerts.erase(alerts.begin());
     EXPECT_EQ(alerts[0].title, "");
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"Ok"});
-    const std::string lead = "POV-Ray returned an error with the following message :\n\n";
+    const std::string lead = "POV-Ray could not render the texture.\n\nIn the pigment's image map: ";
     ASSERT_EQ(alerts[0].text.rfind(lead, 0), 0u) << alerts[0].text;
     EXPECT_NE(alerts[0].text.find("missing.png"), std::string::npos) << alerts[0].text;
     EXPECT_EQ(alerts[0].text.find("Rendered"), std::string::npos) << alerts[0].text;
@@ -290,7 +369,10 @@ TEST_F(ExportTest, CancelStopsTheRunAndLeavesTheOldFileAlone)
         if (oldFile) {
             ASSERT_TRUE(WriteFile(path, "an older picture"));
         }
+        answer = 1;  // replace it
         Export(path, "4000", "3000");
+        EXPECT_EQ(alerts.size(), oldFile ? 1u : 0u);
+        alerts.clear();
         ASSERT_TRUE(exporter->IsExporting());
         EXPECT_FLOAT_EQ(exporter->progressBar->CurrentValue(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(exporter->progressBar->CurrentValue() > 0, kRenderTimeout);

@@ -152,7 +152,55 @@ TEST_F(DialogTest, NewTextureCancelKeepsTheTextForNextTime)
     EXPECT_STREQ(dialog.nameControl->Text(), "Oak");
 }
 
-TEST_F(DialogTest, RenameShowsTheOldNameAndPostsTheNewOne)
+TEST_F(DialogTest, EscapeClosesBothDialogsFromTheirFieldAndPostsNothing)
+{
+    NewTextureDialog created(&owner);
+    RenameDialog renamed(&owner);
+    renamed.SetOldName("Gold");
+    for (DialogWindow *dialog : std::initializer_list<DialogWindow *>{&created, &renamed}) {
+        SCOPED_TRACE(dialog->Title());
+        Open(dialog);
+        kit::TextControl *field = dialog == &created ? created.nameControl : renamed.nameControl;
+        QTest::keyClicks(field->LineEdit(), "Oak");
+        QTest::keyClick(field->LineEdit(), Qt::Key_Escape);
+        kit::DrainMessages();
+        EXPECT_TRUE(dialog->IsHidden());
+    }
+    EXPECT_TRUE(owner.received.empty());
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(DialogTest, TakenNamesAreRefusedWithAMessage)
+{
+    const auto taken = [](const std::string &name) { return name == "Gold" || name == "Wood"; };
+    NewTextureDialog created(&owner);
+    created.isTaken = taken;
+    Open(&created);
+    Enter(created.nameControl, "Wood");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Name taken");
+    EXPECT_EQ(alerts[0].text, "A texture named \"Wood\" is in the library already.\n\nChoose another name.");
+    EXPECT_FALSE(created.IsHidden());
+    EXPECT_TRUE(owner.received.empty());
+    alerts.clear();
+
+    // Renaming to another texture's name is refused; to its own, it closes
+    // and changes nothing.
+    RenameDialog renamed(&owner);
+    renamed.isTaken = taken;
+    renamed.SetOldName("Gold");
+    Open(&renamed);
+    Enter(renamed.nameControl, "Wood");
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_FALSE(renamed.IsHidden());
+    alerts.clear();
+    Enter(renamed.nameControl, "Gold");
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(renamed.IsHidden());
+    EXPECT_TRUE(owner.received.empty());
+}
+
+TEST_F(DialogTest, RenameStartsWithTheCurrentNameSelectedAndPostsTheNewOne)
 {
     RenameDialog dialog(&owner);
     EXPECT_STREQ(dialog.oldNameView->Text(), "Old name : ");
@@ -160,6 +208,16 @@ TEST_F(DialogTest, RenameShowsTheOldNameAndPostsTheNewOne)
     EXPECT_STREQ(dialog.oldNameView->Text(), "Old name   :     Gold");
     Open(&dialog);
     EXPECT_TRUE(dialog.nameControl->LineEdit()->hasFocus());
+    EXPECT_STREQ(dialog.nameControl->Text(), "Gold");
+    // Keys edit it: End, then more of the name.
+    QTest::keyClick(dialog.nameControl->LineEdit(), Qt::Key_End);
+    QTest::keyClicks(dialog.nameControl->LineEdit(), "_Leaf");
+    EXPECT_STREQ(dialog.nameControl->Text(), "Gold_Leaf");
+    // Shown again for another texture, it starts with that one's name, and
+    // typing replaces it.
+    dialog.SetOldName("Brass");
+    QTest::keyClicks(dialog.nameControl->LineEdit(), "Bronze");
+    EXPECT_STREQ(dialog.nameControl->Text(), "Bronze");
 
     Enter(dialog.nameControl, "Silver");
     EXPECT_TRUE(alerts.empty());

@@ -312,3 +312,38 @@ TEST_F(EditSessionTest, AnImportIsOneStepAndObserversHearOfEveryTexture)
 }
 
 }  // namespace
+
+TEST_F(EditSessionTest, AReplacedTextureComesBackWholeAndOneStrokeIsOneStep)
+{
+    Texture *alpha = library[0];
+    const std::string before = Bytes(*alpha);
+    const Pigment *pigment = alpha->pigment.get();
+    auto made = [](const char *name, float phong) {
+        auto texture = std::make_unique<Texture>(name);
+        texture->finish->phong = phong;
+        return texture;
+    };
+
+    const uint32_t stroke = NewStroke();
+    ASSERT_TRUE(session->ReplaceTexture(alpha, made("Alpha", 0.5f), stroke));
+    ASSERT_TRUE(session->ReplaceTexture(alpha, made("Gamma", 0.75f), stroke));
+    EXPECT_EQ(session->UndoCount(), 1u);
+    EXPECT_STREQ(session->UndoName(), "Texture text");
+    EXPECT_STREQ(alpha->name, "Gamma");
+    EXPECT_FLOAT_EQ(alpha->finish->phong, 0.75f);
+    ASSERT_FALSE(recorder.changes.empty());
+    EXPECT_EQ(recorder.changes.back().what & (Edit::kContent | Edit::kName), Edit::kContent | Edit::kName);
+
+    // The very parts it held come back, not copies of what the text said.
+    ASSERT_TRUE(session->Undo());
+    EXPECT_EQ(alpha->pigment.get(), pigment);
+    EXPECT_EQ(Bytes(*alpha), before);
+    EXPECT_EQ(library[0], alpha);
+    ASSERT_TRUE(session->Redo());
+    EXPECT_STREQ(alpha->name, "Gamma");
+
+    // The same text under the same name is no step; another stroke is one.
+    EXPECT_FALSE(session->ReplaceTexture(alpha, made("Gamma", 0.75f)));
+    EXPECT_TRUE(session->ReplaceTexture(alpha, made("Gamma", 0.25f), NewStroke()));
+    EXPECT_EQ(session->UndoCount(), 2u);
+}

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 #include "KitTestSupport.h"
@@ -133,18 +134,43 @@ void PressInAlertWhenShown(Qt::Key key)
     timer->start(10);
 }
 
-TEST_F(AlertTest, RealDialogAnswersEscapeByShortcutAndEnterByTheLastButton)
+TEST_F(AlertTest, RealDialogAnswersEscapeByShortcutAndEnterByTheDefaultButton)
 {
     struct Case {
         Qt::Key key;
+        int32_t defaultButton;  // -1: not set, the last
         int32_t expected;
-    } cases[] = {{Qt::Key_Escape, 0}, {Qt::Key_Return, 2}};
+    } cases[] = {{Qt::Key_Escape, -1, 0}, {Qt::Key_Return, -1, 2}, {Qt::Key_Return, 0, 0}, {Qt::Key_Enter, 1, 1}};
     for (const Case &c : cases) {
         kit::Alert alert("Question", "Which one?", "First", "Second", "Third", kit::kInfoAlert);
         alert.SetShortcut(0, kit::kEscapeKey);
+        if (c.defaultButton >= 0)
+            alert.SetDefault(c.defaultButton);
         PressInAlertWhenShown(c.key);
-        EXPECT_EQ(alert.Go(), c.expected) << c.key;
+        EXPECT_EQ(alert.Go(), c.expected) << c.key << " " << c.defaultButton;
     }
+}
+
+TEST_F(AlertTest, TheTextIsShownAsItIsNeverAsMarkup)
+{
+    kit::Alert alert("Replace file", "\"<b>old</b>.png\" exists already.", "Cancel", "Replace");
+    bool plain = false;
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &plain] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->text().contains("exists"))
+                plain = label->textFormat() == Qt::PlainText;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    timer->start(10);
+    alert.SetShortcut(0, kit::kEscapeKey);
+    EXPECT_EQ(alert.Go(), 0);
+    EXPECT_TRUE(plain);
 }
 
 class QuittingApplication : public kit::Application {

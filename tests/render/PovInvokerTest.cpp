@@ -64,7 +64,7 @@ std::string Include(int wall, int floor, int sky, long width, long height, const
 {
     char header[512];
     snprintf(header, sizeof header,
-             "#declare WALL   = %d;\n#declare FLOOR  = %d;\n#declare SKY    = %d;\n"
+             "global_settings { assumed_gamma 1.0 }\n#declare WALL   = %d;\n#declare FLOOR  = %d;\n#declare SKY    = %d;\n"
              "#declare IMG_WIDTH  = %ld;\n#declare IMG_HEIGHT = %ld;\n"
              "background { color rgb <1,1,1> }\n\n",
              wall, floor, sky, width, height);

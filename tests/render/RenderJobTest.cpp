@@ -41,7 +41,7 @@ namespace {
 
 std::string Include(int width, int height, const std::string &texture)
 {
-    return "#declare WALL   = 1;\n#declare FLOOR  = 1;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = " +
+    return "global_settings { assumed_gamma 1.0 }\n#declare WALL   = 1;\n#declare FLOOR  = 1;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = " +
            std::to_string(width) + ";\n#declare IMG_HEIGHT = " + std::to_string(height) +
            ";\nbackground { color rgb <1,1,1> }\n\n#declare KVN_TEXTURE = \n" + texture;
 }

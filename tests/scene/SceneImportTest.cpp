@@ -53,7 +53,7 @@ Imported Import(const std::string &source, const std::map<std::string, std::stri
         WriteFile(dir.File(file.first), file.second);
     }
     WriteFile(dir.File("scene.inc"), source);
-    TextureImport import({dir.File("lib"), IncludeFolders::kDefault}, {});
+    TextureImport import({dir.File("lib"), IncludeFolders::kDefault}, {}, WorkingGamma());
     Imported result;
     result.error = import.ReadFiles({dir.File("scene.inc")}).at(0);
     const std::string prefix = dir.Path() + "/";
@@ -413,7 +413,7 @@ TEST(SceneImport, NamesAlreadyTakenAreKeptApart)
 {
     TempDir dir;
     WriteFile(dir.File("a.inc"), "#declare Jade = pigment { rgb 1 }\n#declare Jade_2 = pigment { rgb 0 }\n");
-    TextureImport import({}, {"Jade"});
+    TextureImport import({}, {"Jade"}, WorkingGamma());
     ASSERT_EQ(import.ReadFiles({dir.File("a.inc")}).at(0), "");
     ASSERT_EQ(import.Entries().size(), 2u);
     EXPECT_EQ(import.Entries()[0].importedAs, "Jade_2");
@@ -428,7 +428,7 @@ TEST(SceneImport, FilesReadInOrderUseWhatTheOnesBeforeDeclare)
     WriteFile(dir.File("broken.inc"), "#declare Lost = pigment { rgb 1 }\n#declare X = ;\n");
     WriteFile(dir.File("stones.inc"), "#include \"more.inc\"\n#declare Stone = pigment { Sand }\n");
     WriteFile(dir.File("more.inc"), "#ifndef (More) #declare More = pigment { Sand * 0.5 } #end\n");
-    TextureImport import({}, {});
+    TextureImport import({}, {}, WorkingGamma());
     const auto errors = import.ReadFiles(
         {dir.File("colors.inc"), dir.File("broken.inc"), dir.File("stones.inc"), dir.File("more.inc")});
     EXPECT_EQ(errors[0], "");

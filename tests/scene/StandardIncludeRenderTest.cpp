@@ -27,9 +27,11 @@ const char *const kIncludes[] = {"textures.inc", "woods.inc", "stones1.inc", "st
                                  "golds.inc",    "glass.inc", "glass_old.inc", "finish.inc", "skies.inc", "stars.inc", "stoneold.inc"};
 
 // The pixels of `scene` on a small sphere, or "" when POV-Ray failed.
-std::string Render(const std::string &scene, const std::string &base)
+// `globals` come first: a scene of its own gamma passes "".
+std::string Render(const std::string &scene, const std::string &base,
+                   const std::string &globals = "global_settings { assumed_gamma 1.0 }\n")
 {
-    return RenderPovray("#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + scene +
+    return RenderPovray("#version 3.7;\n" + globals + scene +
                             "camera { location <0, 0, -3> look_at <0, 0, 0> angle 45 }\n"
                             "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
                             "sphere { <0, 0, 0>, 1 texture { KVN } }\n",
@@ -42,7 +44,7 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
     std::vector<std::string> files = {std::string(IncludeFolders::kDefault) + "/colors.inc"};
     for (const char *include : kIncludes)
         files.push_back(std::string(IncludeFolders::kDefault) + "/" + include);
-    TextureImport import({IncludeFolders::kDefault}, {});
+    TextureImport import({IncludeFolders::kDefault}, {}, WorkingGamma());
     for (const std::string &error : import.ReadFiles(files))
         ASSERT_EQ(error, "");
     std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
@@ -106,6 +108,54 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
             // One step of 255 is the rounding of a value kept in single precision.
             EXPECT_LE(WorstChannelDifference(pixels, c.originalPixels), 1) << text;
         }
+    }
+}
+
+// A file's colours, imported, look in Kelvane (rendered with the editor's
+// gamma) as they do in that file's scene: under the assumed_gamma the file
+// sets, or, when it sets none, in a scene of the editor's gamma that
+// includes it. POV-Ray applies the gamma to what the lights, a filter or a
+// colour map's blend made of the colours, so the two agree where a colour
+// shows as it is: the test lights by ambient alone and its maps step.
+TEST(StandardIncludeRender, ImportedColoursLookAsInTheirFilesScene)
+{
+    struct Case {
+        const char *source;  // declares KVN
+        WorkingGamma editor;
+    };
+    const Case cases[] = {
+        {"global_settings { assumed_gamma srgb }\n#declare KVN = texture { pigment { rgb <0.5, 0.2, 0.1> } }\n",
+         WorkingGamma()},
+        {"#declare KVN = texture { pigment { srgb <0.5, 0.2, 0.1> } }\n", WorkingGamma()},
+        {"#declare KVN = texture { pigment { srgb <0.5, 0.2, 0.1> } }\n", WorkingGamma::Srgb()},
+        {"#declare KVN = texture { pigment { srgbt <0.5, 0.2, 0.1, 0.4> } }\n", WorkingGamma()},
+        {"global_settings { assumed_gamma 2.2 }\n"
+         "#declare KVN = texture { pigment { checker rgb <0.5, 0.2, 0.1>, srgb <0.2, 0.9, 0.4> } }\n",
+         WorkingGamma::Srgb()},
+        {"global_settings { assumed_gamma 1.0 }\n"
+         "#declare KVN = texture { pigment { gradient x color_map { [0.5 srgb 0.3] [0.5 rgb <0.9, 0.5, 0.2>] } } }\n",
+         WorkingGamma::Srgb()},
+    };
+    TempDir dir;
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source + (" in a scene of " + c.editor.Text()));
+        const std::string base = dir.File("gamma" + std::to_string(n++));
+        WriteFile(base + ".inc", c.source);
+        TextureImport import({}, {}, c.editor);
+        ASSERT_EQ(import.ReadFiles({base + ".inc"}).at(0), "");
+        std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
+        ASSERT_EQ(textures.size(), 1u);
+
+        const std::string ambientOnly = "#declare KVN = texture { KVN finish { ambient 1 diffuse 0 } }\n";
+        const bool ownGamma = std::string(c.source).find("assumed_gamma") != std::string::npos;
+        const std::string theirs =
+            Render(c.source + ambientOnly, base + "a", ownGamma ? "" : c.editor.GlobalSettings());
+        const std::string ours = Render("#declare KVN =\n" + textures[0]->Text(0) + ambientOnly, base + "b",
+                                        c.editor.GlobalSettings());
+        ASSERT_FALSE(theirs.empty());
+        ASSERT_FALSE(ours.empty()) << textures[0]->Text(0);
+        EXPECT_LE(WorstChannelDifference(ours, theirs), 1) << textures[0]->Text(0);
     }
 }
 

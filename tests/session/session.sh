@@ -478,6 +478,7 @@ export_win=$found
 focus "$export_win"
 click "$export_win" "$path_x" "$path_y"
 sleep 0.3  # the field takes the keyboard when the click has been handled
+xdo key ctrl+a  # the field starts with a path named after the texture
 xdo type --delay 10 "$out/$texture.png"
 click "$export_win" "$width_x" "$width_y"
 xdo type 160

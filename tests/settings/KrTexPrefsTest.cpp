@@ -271,22 +271,30 @@ TEST_F(PrefsTest, SettersRefuseStringsThatDoNotFit)
     EXPECT_EQ(prefs.GetExportDir(), std::string(1023, 'd'));
 }
 
-TEST_F(PrefsTest, HomepageRoundTripsAndIsEmptyWhenMissing)
+TEST_F(PrefsTest, GammaRoundTripsAndIsOneWhenMissingOrUnknown)
 {
+    EXPECT_EQ(KrTexPrefs().gamma, WorkingGamma());
     KrTexPrefs written = Changed();
-    snprintf(written.homepage, sizeof written.homepage, "%s", "https://example.org/kelvane/");
+    written.gamma = WorkingGamma::Srgb();
     ASSERT_EQ(written.Write(), kit::kOk);
-    FileAttributes attributes(path, FileAttributes::kReadOnly);
-    char buffer[64] = {};
-    EXPECT_EQ(attributes.ReadAttr("homepage", kit::kStringAttribute, buffer, sizeof buffer), 29);
+    char buffer[16] = {};
+    EXPECT_EQ(FileAttributes(path, FileAttributes::kReadOnly)
+                  .ReadAttr("assumedgamma", kit::kStringAttribute, buffer, sizeof buffer),
+              5);
     KrTexPrefs prefs;
     ASSERT_EQ(prefs.Read(), kit::kOk);
-    EXPECT_STREQ(prefs.homepage, "https://example.org/kelvane/");
+    EXPECT_EQ(prefs.gamma, WorkingGamma::Srgb());
 
-    // A settings file from before the homepage setting.
-    WriteFile(path, "");
-    FileAttributes(path, FileAttributes::kReadWrite).WriteAttr("exportdir", kit::kStringAttribute, "/x", 3);
-    ASSERT_EQ(prefs.Read(), kit::kOk);
-    EXPECT_STREQ(prefs.homepage, "");
-    EXPECT_STREQ(KrTexPrefs().homepage, "");
+    // A file from before the setting, or with a value this version does not
+    // know, renders as POV-Ray 3.7's scenes do.
+    for (const char *value : {"", "2.2", "SRGB"}) {
+        SCOPED_TRACE(value);
+        WriteFile(path, "");
+        if (*value != '\0')
+            FileAttributes(path, FileAttributes::kReadWrite)
+                .WriteAttr("assumedgamma", kit::kStringAttribute, value, strlen(value) + 1);
+        prefs.gamma = WorkingGamma::Srgb();
+        ASSERT_EQ(prefs.Read(), kit::kOk);
+        EXPECT_EQ(prefs.gamma, WorkingGamma());
+    }
 }

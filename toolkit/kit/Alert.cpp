@@ -81,6 +81,12 @@ Alert::Alert(const char *title, const char *text, const char *button0, const cha
     }
 }
 
+void Alert::SetDefault(int32_t index)
+{
+    if (index >= 0 && index < CountButtons())
+        default_ = index;
+}
+
 void Alert::SetShortcut(int32_t index, char key)
 {
     if (index >= 0 && index < CountButtons())
@@ -116,6 +122,8 @@ int32_t Alert::Go()
     icon->setPixmap(dialog.style()->standardIcon(IconFor(type_), nullptr, &dialog).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
     auto *text = new QLabel(QString::fromStdString(text_), &dialog);
+    // Alerts name files and textures: "<b>" in a file name is no markup.
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setMinimumWidth(280);
 
@@ -126,9 +134,9 @@ int32_t Alert::Go()
     row->addStretch(1);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         auto *button = new QPushButton(QString::fromStdString(buttons_[i].label), &dialog);
-        const bool last = i + 1 == buttons_.size();
-        button->setAutoDefault(last);
-        button->setDefault(last);
+        const bool chosen = int32_t(i) == Default();
+        button->setAutoDefault(chosen);
+        button->setDefault(chosen);
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, i] { dialog.done(int(i)); });
         row->addWidget(button);
     }
@@ -136,6 +144,10 @@ int32_t Alert::Go()
     layout->addLayout(top);
     layout->addLayout(row);
 
+    // Enter goes to the default button, not to the one that has the focus.
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->isDefault())
+            button->setFocus();
     const int result = dialog.exec();
     return buttons_.empty() ? 0 : std::clamp<int32_t>(result, 0, CountButtons() - 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A modal message with up to three buttons, button 0 leftmost; the last one
-// is the default. Go() runs it and returns the index of the chosen button.
+// is the default (Enter) unless SetDefault names another. Go() runs it and
+// returns the index of the chosen button.
 // Go() does not delete the alert.
 
 #include <cstdint>
@@ -20,6 +21,10 @@ public:
     // Pressing `key` chooses the button (kEscapeKey for Escape).
     void SetShortcut(int32_t index, char key);
     char Shortcut(int32_t index) const;
+    // The button Enter chooses. A question whose last answer destroys
+    // something makes the harmless one the default.
+    void SetDefault(int32_t index);
+    int32_t Default() const { return default_ >= 0 ? default_ : CountButtons() - 1; }
 
     int32_t Go();
 
@@ -43,6 +48,7 @@ private:
     std::string text_;
     AlertType type_;
     std::vector<ButtonInfo> buttons_;
+    int32_t default_ = -1;  // -1: the last
 };
 
 }  // namespace kit

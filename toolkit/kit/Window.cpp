@@ -221,10 +221,20 @@ void Window::SetDefaultButton(Button *button)
 
 Button *Window::DefaultButton() const { return defaultButton_; }
 
+void Window::SetCancelButton(Button *button) { cancelButton_ = button; }
+
+Button *Window::CancelButton() const { return cancelButton_; }
+
 void Window::AcceptFileDrops(uint32_t what)
 {
     dropMessage_ = what;
-    setAcceptDrops(what != 0);
+    setAcceptDrops(dropMessage_ != 0 || textDropMessage_ != 0);
+}
+
+void Window::AcceptTextDrops(uint32_t what)
+{
+    textDropMessage_ = what;
+    setAcceptDrops(dropMessage_ != 0 || textDropMessage_ != 0);
 }
 
 namespace {
@@ -243,16 +253,27 @@ std::vector<FileRef> DroppedFiles(const QMimeData *data)
     return files;
 }
 
+// Dropped text; links to files are no text here.
+bool HasText(const QMimeData *data) { return data != nullptr && data->hasText() && !data->hasUrls(); }
+
 }  // namespace
 
 void Window::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (dropMessage_ != 0 && !DroppedFiles(event->mimeData()).empty())
+    if ((dropMessage_ != 0 && !DroppedFiles(event->mimeData()).empty()) ||
+        (textDropMessage_ != 0 && HasText(event->mimeData())))
         event->acceptProposedAction();
 }
 
 void Window::dropEvent(QDropEvent *event)
 {
+    if (textDropMessage_ != 0 && HasText(event->mimeData())) {
+        event->acceptProposedAction();
+        Message message(textDropMessage_);
+        message.AddString("text", event->mimeData()->text().toStdString());
+        PostMessage(message);
+        return;
+    }
     const std::vector<FileRef> files = DroppedFiles(event->mimeData());
     if (dropMessage_ == 0 || files.empty())
         return;
@@ -283,10 +304,17 @@ void Window::closeEvent(QCloseEvent *event)
 
 void Window::keyPressEvent(QKeyEvent *event)
 {
-    // Enter reaches the window when no control took it: it presses the
-    // default button, as in a dialog.
+    // Enter and Escape reach the window when no control took them: they
+    // press the default and the cancel button, as in a dialog.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    Button *cancel = cancelButton_;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && cancel && cancel->IsEnabled() &&
+        cancel->isVisible()) {
+        event->accept();
+        cancel->PushButton()->click();
+        return;
+    }
     Button *button = defaultButton_;
     if (enter && modifiers == Qt::NoModifier && button && button->IsEnabled() && button->isVisible()) {
         event->accept();

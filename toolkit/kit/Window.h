@@ -76,12 +76,18 @@ public:
     // The button that Enter presses anywhere in the window (null: none).
     void SetDefaultButton(Button *button);
     Button *DefaultButton() const;
+    // The button that Escape presses anywhere in the window (null: none).
+    void SetCancelButton(Button *button);
+    Button *CancelButton() const;
 
     void MessageReceived(Message *message) override;  // kQuitRequested
 
     // Files dropped on the window come as a message `what` posted to it,
     // with a "refs" entry for each file (folders are not taken).
     void AcceptFileDrops(uint32_t what);
+    // Text dropped on the window (what holds no file) comes as a message
+    // `what` with its "text".
+    void AcceptTextDrops(uint32_t what);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -95,8 +101,10 @@ private:
     WindowType type_;
     uint32_t flags_;
     QPointer<Button> defaultButton_;  // cleared when the button dies
+    QPointer<Button> cancelButton_;
     QSize laidOutSize_;
-    uint32_t dropMessage_ = 0;  // 0: drops are refused
+    uint32_t dropMessage_ = 0;  // 0: drops of files are refused
+    uint32_t textDropMessage_ = 0;  // 0: drops of text are refused
 };
 
 }  // namespace kit

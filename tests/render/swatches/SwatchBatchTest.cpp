@@ -65,7 +65,7 @@ std::vector<SwatchEntry> VariedTextures()
 TEST(SwatchBatch, EachTileIsTheTextureRenderedAlone)
 {
     const std::vector<SwatchEntry> entries = VariedTextures();
-    const SwatchBatch batch(entries, 40);
+    const SwatchBatch batch(entries, 40, WorkingGamma());
     ASSERT_EQ(batch.Columns(), 3);
     ASSERT_EQ(batch.Rows(), 2);
 
@@ -74,15 +74,16 @@ TEST(SwatchBatch, EachTileIsTheTextureRenderedAlone)
     ASSERT_FALSE(image.isNull());
     ASSERT_EQ(image.size(), QSize(120, 80));
     for (size_t i = 0; i < entries.size(); ++i) {
-        const QImage alone = Render(SwatchBatch({entries[i]}, 40), folder, "alone");
+        const QImage alone = Render(SwatchBatch({entries[i]}, 40, WorkingGamma()), folder, "alone");
         ASSERT_FALSE(alone.isNull());
         const QImage tile = batch.Tile(image, int(i));
         ASSERT_EQ(tile.size(), alone.size());
         // The same picture but for rounding: the cell's place in the grid
         // can move a noise pattern's or the anti-aliasing's decision on a
         // pixel or two, while a neighbour's light or reflection, or a tile
-        // cut in the wrong place, would change hundreds.
-        EXPECT_LE(DifferingPixels(tile, alone), 4) << entries[i].key;
+        // cut in the wrong place, would change hundreds. (Under assumed_gamma
+        // 1.0 the dark half of a noise pattern shows such a pixel more often.)
+        EXPECT_LE(DifferingPixels(tile, alone), 8) << entries[i].key;
         // Not an empty picture: the sphere covers the tile's middle, the
         // corners are clear.
         EXPECT_GT(qAlpha(tile.pixel(20, 20)), 0) << entries[i].key;
@@ -95,7 +96,7 @@ TEST(SwatchBatch, ARefusedTextureIsBlamedByItsLine)
     std::vector<SwatchEntry> entries = VariedTextures();
     // POV-Ray takes no transform inside a finish.
     entries[3].text = "texture {\n\tpigment { color rgb 1 }\n\tfinish { scale 2 }\n}\n";
-    const SwatchBatch batch(entries, 16);
+    const SwatchBatch batch(entries, 16, WorkingGamma());
 
     TempDir folder;
     std::string console;
@@ -112,7 +113,7 @@ TEST(SwatchBatch, ARefusedTextureIsBlamedByItsLine)
 
 TEST(SwatchBatch, LinesBelongToTheirCells)
 {
-    const SwatchBatch batch({{"a", "texture {\n}\n"}, {"b", "texture { }"}}, 8);
+    const SwatchBatch batch({{"a", "texture {\n}\n"}, {"b", "texture { }"}}, 8, WorkingGamma());
     const std::string &scene = batch.SceneText();
     // Every line that holds a texture's text is that texture's.
     int line = 1;

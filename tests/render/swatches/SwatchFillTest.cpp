@@ -22,9 +22,9 @@ TEST(SwatchFill, RendersWhatTheCacheLacksOnceAndReportsIt)
     // One is in the cache already.
     QImage blue(20, 20, QImage::Format_ARGB32);
     blue.fill(Qt::blue);
-    ASSERT_TRUE(cache.Store(SwatchCache::Key(texts[4], 20), blue));
+    ASSERT_TRUE(cache.Store(SwatchCache::Key(texts[4], 20, WorkingGamma()), blue));
 
-    SwatchFill fill(cache, 20);
+    SwatchFill fill(cache, 20, WorkingGamma());
     std::vector<std::pair<int, int>> told;
     const SwatchFill::Report report = fill.Run(texts, [&](int done, int missing) { told.push_back({done, missing}); });
     EXPECT_EQ(report.swatches, 4);
@@ -36,10 +36,10 @@ TEST(SwatchFill, RendersWhatTheCacheLacksOnceAndReportsIt)
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), std::make_pair(3, 3));
     for (const std::string &text : texts)
-        EXPECT_TRUE(cache.Holds(SwatchCache::Key(text, 20))) << text;
+        EXPECT_TRUE(cache.Holds(SwatchCache::Key(text, 20, WorkingGamma()))) << text;
 
     // A second fill finds everything.
-    SwatchFill again(cache, 20);
+    SwatchFill again(cache, 20, WorkingGamma());
     const SwatchFill::Report second = again.Run(texts, nullptr);
     EXPECT_EQ(second.cached, 4);
     EXPECT_EQ(second.rendered + second.refused, 0);
@@ -49,12 +49,12 @@ TEST(SwatchFill, RendersWhatTheCacheLacksOnceAndReportsIt)
 TEST(SwatchFill, WithoutPovRayNothingIsKeptAndTheReasonIsTold)
 {
     TempDir folder;
-    SwatchFill fill(SwatchCache(folder.Path()), 16);
+    SwatchFill fill(SwatchCache(folder.Path()), 16, WorkingGamma());
     fill.Renderer().SetPovRayPath(folder.File("no-povray"));
     const std::string text = "texture { pigment { color rgb 1 } }";
     const SwatchFill::Report report = fill.Run({text}, nullptr);
     EXPECT_EQ(report.failed, 1);
     EXPECT_EQ(report.rendered, 0);
     EXPECT_NE(report.failure.find("could not be started"), std::string::npos) << report.failure;
-    EXPECT_FALSE(fill.Renderer().Cache().Holds(SwatchCache::Key(text, 16)));
+    EXPECT_FALSE(fill.Renderer().Cache().Holds(SwatchCache::Key(text, 16, WorkingGamma())));
 }

@@ -140,12 +140,14 @@ TEST(SwatchRenderer, WithoutPovRayEverySwatchIsToldButNoneIsKept)
     EXPECT_FALSE(renderer.Cache().Find(key).found);
 }
 
-TEST(SwatchCache, KeysFollowTheTextAndTheSize)
+TEST(SwatchCache, KeysFollowTheTextTheSizeAndTheGamma)
 {
     const std::string text = Colour(3);
-    EXPECT_EQ(SwatchCache::Key(text, 32), SwatchCache::Key(text, 32));
-    EXPECT_NE(SwatchCache::Key(text, 32), SwatchCache::Key(text, 48));
-    EXPECT_NE(SwatchCache::Key(text, 32), SwatchCache::Key(text + " ", 32));
+    const WorkingGamma linear;
+    EXPECT_EQ(SwatchCache::Key(text, 32, linear), SwatchCache::Key(text, 32, linear));
+    EXPECT_NE(SwatchCache::Key(text, 32, linear), SwatchCache::Key(text, 48, linear));
+    EXPECT_NE(SwatchCache::Key(text, 32, linear), SwatchCache::Key(text + " ", 32, linear));
+    EXPECT_NE(SwatchCache::Key(text, 32, linear), SwatchCache::Key(text, 32, WorkingGamma::Srgb()));
 
     // A folder that cannot be made keeps nothing and finds nothing.
     TempDir folder;

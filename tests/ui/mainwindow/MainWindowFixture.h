@@ -46,6 +46,7 @@ struct SeenAlert {
     std::string text;
     std::vector<std::string> buttons;
     char escapeButton = -1;  // the button Escape chooses, -1 for none
+    int32_t defaultButton = -1;  // the button Enter chooses
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -56,7 +57,7 @@ protected:
         std::filesystem::copy(BinaryDir() + "/preview-scenes", program.File("preview-scenes"),
                               std::filesystem::copy_options::recursive);
         kit::Alert::SetResponder([this](const kit::Alert &alert) {
-            SeenAlert seen{alert.Title(), alert.Text(), {}, -1};
+            SeenAlert seen{alert.Title(), alert.Text(), {}, -1, alert.Default()};
             for (int32_t i = 0; i < alert.CountButtons(); ++i) {
                 seen.buttons.push_back(alert.ButtonLabel(i));
                 if (alert.Shortcut(i) == 27)

@@ -29,6 +29,8 @@
 #include "dialogs/NewTextureDialog.h"
 #include "ui/LibraryList.h"
 #include "dialogs/RenameDialog.h"
+#include "editors/NormalEditor.h"
+#include "ui/EditorHost.h"
 #include "ui/LibraryTreeView.h"
 
 using testing_support::MainWindowTest;
@@ -99,7 +101,9 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
     EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 700, 500));
     const float y0 = window->Menus()->Frame().bottom + 1;
     EXPECT_GT(y0, 10);
+    kit::View *panel = window->FindView("text panel");
     kit::View *scroller = window->FindView("scroller");
+    ASSERT_NE(panel, nullptr);
     ASSERT_NE(scroller, nullptr);
 
     // Beyond the first start's width the preview column takes half of the
@@ -117,8 +121,11 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         EXPECT_EQ(window->Tree()->Frame(), kit::Rect(0, y0, 180, h));
         const float column = size.column, preview = size.preview;
         EXPECT_EQ(window->PreviewArea()->Frame(), kit::Rect(w - column, y0, w, y0 + preview));
-        // The text view's frame grown by the fancy border (2) and the bars (14).
-        EXPECT_EQ(scroller->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w + 2, h + 2));
+        // The text panel's scroller: the text view grown by the fancy border
+        // (2) and the bars (14), its right border beyond the window's edge;
+        // the row of the panel's note and buttons below it.
+        EXPECT_EQ(panel->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w, h));
+        EXPECT_EQ(scroller->Frame(), kit::Rect(0, 0, column + 4, h - (y0 + preview - 1) - 32));
         EXPECT_EQ(window->Editors().Frame(), kit::Rect(181, y0, w - column - 2, h));
     }
     window->ResizeTo(100, 100);
@@ -135,7 +142,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     EXPECT_EQ(Labels(Submenu(window, "Export ")), (Items{"Current texture as text...", "Current texture as image...",
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
-              (Items{"Undo", "Redo", "", "Duplicate", "Rename...", "Delete", "", "Preferences..."}));
+              (Items{"Undo", "Redo", "", "Copy", "Paste", "", "Duplicate", "Rename...", "Delete", "", "Preferences..."}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
@@ -159,6 +166,8 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Quit", 'Q', kit::kQuitRequested, window},
         {"Undo", 'Z', MSG_UNDO, nullptr},
         {"Redo", 'Z', MSG_REDO, nullptr},
+        {"Copy", 'C', MSG_COPY_TEXTURE, nullptr},
+        {"Paste", 'V', MSG_PASTE_TEXT, nullptr},
         {"Duplicate", 'D', MSG_DUPLICATE_TEXTURE, nullptr},
         {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
         {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
@@ -181,7 +190,9 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         EXPECT_EQ(item->Message()->what, command.what);
         EXPECT_EQ(item->Target(), command.target);
     }
-    EXPECT_EQ(window->Menus()->FindItem("Preferences...")->Message(), nullptr);
+    kit::MenuItem *preferences = window->Menus()->FindItem("Preferences...");
+    ASSERT_NE(preferences->Message(), nullptr);
+    EXPECT_EQ(preferences->Message()->what, uint32_t(MSG_SHOW_PREFERENCES));
     kit::MenuItem *large = window->Menus()->FindItem("192x192");
     int32_t width = 0, height = 0;
     large->Message()->FindInt32("width", &width);
@@ -474,6 +485,15 @@ TEST_F(MainWindowTest, NewTextureDialogAddsASelectedTexture)
 
     Choose("New texture...");
     EXPECT_EQ(window->Commands().NewDialog(), dialog);
+
+    // The library's names are taken, and nothing is made of one.
+    dialog->nameControl->SetText("Marble_2");
+    QTest::keyClick(dialog->nameControl->LineEdit(), Qt::Key_Return);
+    kit::DrainMessages();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Name taken");
+    EXPECT_EQ(app->Document().Textures().size(), 1u);
+    EXPECT_FALSE(dialog->IsHidden());
 }
 
 TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
@@ -490,6 +510,13 @@ TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
     RenameDialog *dialog = window->Commands().NameDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->IsHidden());
+    EXPECT_STREQ(dialog->nameControl->Text(), "Alpha");
+    dialog->nameControl->SetText("Gamma");
+    dialog->okButton->Invoke();
+    kit::DrainMessages();
+    ASSERT_EQ(alerts.size(), 1u);  // another texture's name
+    EXPECT_EQ(alerts[0].title, "Name taken");
+    EXPECT_STREQ(app->Session()->Current()->name, "Alpha");
     dialog->nameControl->SetText("Zeta");
     dialog->okButton->Invoke();
     kit::DrainMessages();
@@ -535,11 +562,7 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     ForgetCurrentTexture(window, app->Session());
     answer = 1;
     Choose("Delete");
-    ASSERT_EQ(alerts.size(), 1u);  // asked even with no texture
-    EXPECT_EQ(alerts[0].title, "Delete texture...");
-    EXPECT_EQ(alerts[0].text, "Do you really want to delete this texture?");
-    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"No, don't do that!", "Yes"}));
-    EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_TRUE(alerts.empty());  // nothing to delete, nothing asked
     EXPECT_EQ(app->Document().Textures().size(), 2u);
     EXPECT_EQ(List()->FullListCountItems(), 1 + 2);
 
@@ -547,6 +570,13 @@ TEST_F(MainWindowTest, DeleteAsksAndThenForgetsTheTexture)
     window->Previewing().Render();
     answer = 0;
     Choose("Delete");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Delete texture");
+    EXPECT_EQ(alerts[0].text, "Delete the texture \"Gold\"?\n\nUndo brings it back.");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Cancel", "Delete"}));
+    // Escape and Enter keep it.
+    EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_EQ(alerts[0].defaultButton, 0);
     EXPECT_EQ(app->Document().Textures().size(), 2u);
 
     answer = 1;
@@ -683,6 +713,42 @@ TEST_F(MainWindowTest, QuitSavesTheLibraryAndStoresTheOptions)
     EXPECT_STREQ(prefs.renderScene, "Sphere.pov");
 }
 
+TEST_F(MainWindowTest, TheNextStartShowsTheRowsTheUserLeftSelectedAndOpen)
+{
+    WriteLibrary({"Alpha", "Beta", "Gamma", "Delta"});
+    Start();
+    List()->Expand(List()->ItemAt(RowIndex(window, "Gamma")));
+    List()->Expand(List()->ItemAt(RowIndex(window, "Beta")));
+    ClickRow(window, "Normal", RowIndex(window, "Beta"));
+    ASSERT_NE(dynamic_cast<NormalEditor *>(window->Editors().Shown()), nullptr);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    DrainAll();
+    application.reset();
+
+    Start();
+    auto *selected = static_cast<LibraryRow *>(List()->ItemAt(List()->CurrentSelection()));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->kind, ITEM_NORMAL);
+    EXPECT_STREQ(static_cast<LibraryRow *>(List()->Superitem(selected))->GetName(), "Beta");
+    EXPECT_STREQ(app->Session()->Current()->name, "Beta");
+    EXPECT_NE(dynamic_cast<NormalEditor *>(window->Editors().Shown()), nullptr);
+    EXPECT_TRUE(List()->ItemAt(RowIndex(window, "Gamma"))->IsExpanded());
+    EXPECT_FALSE(List()->ItemAt(RowIndex(window, "Alpha"))->IsExpanded());
+    EXPECT_FALSE(List()->ItemAt(RowIndex(window, "Delta"))->IsExpanded());
+
+    // A texture that is gone leaves the first one selected.
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    DrainAll();
+    application.reset();
+    KrTexPrefs prefs;
+    ASSERT_EQ(prefs.Read(), kit::kOk);
+    prefs.treeState = "Omega\n0 0\n";
+    ASSERT_EQ(prefs.Write(), kit::kOk);
+    Start();
+    ASSERT_GE(List()->CurrentSelection(), 0);
+    EXPECT_STREQ(static_cast<LibraryRow *>(List()->ItemAt(List()->CurrentSelection()))->GetName(), "Alpha");
+}
+
 TEST_F(MainWindowTest, QuitThatCannotSaveAsksWhetherToStay)
 {
     Start();
@@ -699,6 +765,7 @@ TEST_F(MainWindowTest, QuitThatCannotSaveAsksWhetherToStay)
     EXPECT_FALSE(alerts[0].text.empty());
     EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Don't quit", "Quit anyway"}));
     EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_EQ(alerts[0].defaultButton, 0);  // Enter loses nothing either
     ASSERT_FALSE(watched.isNull());
     EXPECT_FALSE(window->IsHidden());
 
@@ -793,6 +860,10 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     EXPECT_STREQ(summary->Text(), "42 textures imported, 1 skipped");
     const auto *lines = static_cast<kit::TextView *>(window->Commands().ImportReport()->FindView("report"));
     EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:43: skipped Stripes: reflection with a range"), std::string::npos);
+    // Escape closes it, as Enter does.
+    QTest::keyClick(window->Commands().ImportReport(), Qt::Key_Escape);
+    kit::DrainMessages();
+    EXPECT_TRUE(window->Commands().ImportReport()->IsHidden());
 
     // One step undoes it all.
     EXPECT_STREQ(app->Session()->UndoName(), "Import");

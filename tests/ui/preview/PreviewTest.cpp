@@ -25,7 +25,7 @@ namespace {
 constexpr int kRenderTimeout = 60000;
 
 const char kHeader96[] =
-    "#declare WALL   = 1;\n#declare FLOOR  = 1;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = 96;\n"
+    "global_settings { assumed_gamma 1.0 }\n#declare WALL   = 1;\n#declare FLOOR  = 1;\n#declare SKY    = 0;\n#declare IMG_WIDTH  = 96;\n"
     "#declare IMG_HEIGHT = 96;\nbackground { color rgb <1,1,1> }\n\n";
 
 class PreviewTest : public MainWindowTest {
@@ -90,7 +90,7 @@ TEST_F(PreviewTest, HeaderCarriesTheMarksAndTheRendererSize)
     Choose("64x64");
     ChooseRender();
     EXPECT_EQ(Include(),
-              "#declare WALL   = 1;\n#declare FLOOR  = 0;\n#declare SKY    = 1;\n#declare IMG_WIDTH  = 64;\n"
+              "global_settings { assumed_gamma 1.0 }\n#declare WALL   = 1;\n#declare FLOOR  = 0;\n#declare SKY    = 1;\n#declare IMG_WIDTH  = 64;\n"
               "#declare IMG_HEIGHT = 64;\nbackground { color rgb <1,1,1> }\n\n#declare KVN_TEXTURE = \n" +
                   std::string(texture->Text(0)));
     WaitForRender();
@@ -126,20 +126,22 @@ TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "");
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"Ok"});
-    const std::string lead = "POV-Ray returned an error with the following message :\n\n";
+    // Where, in the texture's terms, and why; never the include file's line.
+    const std::string why = "In the pigment's image map: Cannot find file '" + program.File("missing.png") + "'";
+    const std::string lead = "POV-Ray could not render the texture.\n\n" + why;
     EXPECT_EQ(alerts[0].text.rfind(lead, 0), 0u) << alerts[0].text;
-    EXPECT_NE(alerts[0].text.find("missing.png"), std::string::npos) << alerts[0].text;
+    EXPECT_EQ(alerts[0].text.find("krtex.inc"), std::string::npos) << alerts[0].text;
     EXPECT_EQ(alerts[0].text.find("Rendered"), std::string::npos) << alerts[0].text;
     // The image of the texture before the edit is not passed off as this one.
     EXPECT_EQ(window->PreviewArea()->bitmap, nullptr);
-    EXPECT_EQ(window->PreviewArea()->Text(), "Render failed");
+    EXPECT_EQ(window->PreviewArea()->Text().rfind("Render failed\n\n" + why, 0), 0u) << window->PreviewArea()->Text();
 
     // A live render that fails says so in the preview only.
     window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(true);
     window->Previewing().RenderLive();
     WaitForRender();
     EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(window->PreviewArea()->Text(), "Render failed");
+    EXPECT_EQ(window->PreviewArea()->Text().rfind("Render failed\n\n" + why, 0), 0u) << window->PreviewArea()->Text();
 }
 
 // POV-Ray 3.7 reads accents in a path as blanks and fails on long ones: the
@@ -205,7 +207,7 @@ TEST_F(PreviewTest, AnImageThatIsNoPictureIsARenderThatFailed)
     WaitForRender();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, "POV-Ray's image is not a PNG image");
-    EXPECT_EQ(window->PreviewArea()->Text(), "Render failed");
+    EXPECT_EQ(window->PreviewArea()->Text(), "Render failed\n\nPOV-Ray's image is not a PNG image");
     EXPECT_EQ(window->PreviewArea()->bitmap, nullptr);
 }
 

@@ -137,10 +137,10 @@ TEST_F(TreeTest, LoadingListsTexturesClosedAndSortedIgnoringCase)
     EXPECT_EQ(tree->rootItem->GetIcon(), nullptr);
     EXPECT_EQ(loadErrors, "[WARNING] LibraryRow::SetIcon() : icon NULL\n") << "the root alone has no icon";
 
-    // The last texture loaded ends up selected, reported once with its place.
-    const Texture *last = app->Document().Textures().back();
-    ASSERT_EQ(list->CurrentSelection() >= 0, true);
-    EXPECT_EQ(Row(list->CurrentSelection())->object, last);
+    // Without a state of an earlier run, the first texture is selected, at
+    // the top, and reported once with its place.
+    ASSERT_EQ(list->CurrentSelection(), 1);
+    EXPECT_STREQ(Row(1)->GetName(), "Alpha");
     ASSERT_EQ(window->received.size(), 1u);
     EXPECT_EQ(window->received[0].what, uint32_t(MSG_TREE_SELECTION));
     EXPECT_EQ(IndexIn(window->received[0]), list->CurrentSelection());
