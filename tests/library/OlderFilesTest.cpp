@@ -65,7 +65,7 @@ TEST(OlderFiles, LoadAndAreWrittenBackAsTheyWere)
     // read the file back; the file holds POV-Ray's order, which the
     // texture now keeps, as a fresh import of woods.inc does.
     ASSERT_NE(wood, nullptr);
-    TextureImport import({IncludeFolders::kDefault}, {});
+    TextureImport import({IncludeFolders::kDefault}, {}, WorkingGamma());
     import.ReadFiles({std::string(IncludeFolders::kDefault) + "/woods.inc"});
     std::vector<std::unique_ptr<Texture>> fresh = import.TakeTextures();
     const auto same = std::find_if(fresh.begin(), fresh.end(),

@@ -21,6 +21,7 @@ namespace {
 using testing_support::InParallel;
 using testing_support::RenderPovray;
 using testing_support::TempDir;
+using testing_support::WriteFile;
 using testing_support::WorstChannelDifference;
 
 const char *const kIncludes[] = {"textures.inc", "woods.inc", "stones1.inc", "stones2.inc", "metals.inc",
