@@ -289,3 +289,55 @@ TEST_F(ColorMappedViewTest, ANormalsPanelEditsTheNormal)
 }
 
 }  // namespace
+
+namespace {
+
+// The panel is made from the table alone: for every pattern the table lets a
+// pigment or a normal use, every item of a kind a control can show has its
+// control, under its label, and the map patterns get the modifiers and the
+// wave form. A pattern or an item added to the table gets its control so.
+TEST_F(ColorMappedViewTest, EveryPatternOfTheTableGetsAControlForEachOfItsItems)
+{
+    using Value = PovLanguage::Value;
+    size_t count = 0;
+    const PovLanguage::Pattern *patterns = PovLanguage::Patterns(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const PovLanguage::Pattern &pattern = patterns[i];
+        for (auto [part, use] : {std::pair(PatternTablePanel::Part::kPigment, PovLanguage::kPigment),
+                                 std::pair(PatternTablePanel::Part::kNormal, PovLanguage::kNormal)}) {
+            if ((pattern.uses & use) == 0)
+                continue;
+            SCOPED_TRACE(std::string(pattern.keyword) + (use == PovLanguage::kPigment ? " pigment" : " normal"));
+            PatternTablePanel panel(kFrame, part, pattern.keyword, app->Session());
+            for (const PovLanguage::Item &item : pattern.items) {
+                if (item.keyword[0] == '\0')
+                    continue;  // a bare value: only where the part has a field for it
+                const std::string label = PatternTablePanel::LabelOf(item.keyword);
+                switch (item.type) {
+                case Value::kFloat:
+                case Value::kInteger:
+                    EXPECT_NE(panel.Row(label), nullptr) << label;
+                    break;
+                case Value::kFlag:
+                    EXPECT_NE(panel.Flag(label), nullptr) << label;
+                    break;
+                case Value::kVector:
+                case Value::kVector2:
+                case Value::kTypeAndFactor:
+                    EXPECT_FALSE(panel.Fields(label).empty()) << label;
+                    break;
+                default:
+                    ADD_FAILURE() << label << ": a pattern item of a type no control shows";
+                }
+            }
+            if (pattern.entries == PovLanguage::Entries::kMap) {
+                for (const PovLanguage::Item &modifier : PovLanguage::PatternModifiers())
+                    EXPECT_NE(panel.Row(PatternTablePanel::LabelOf(modifier.keyword)), nullptr) << modifier.keyword;
+                EXPECT_NE(panel.Menu("Wave"), nullptr);
+                EXPECT_EQ(panel.strip != nullptr, part == PatternTablePanel::Part::kPigment);
+            }
+        }
+    }
+}
+
+}  // namespace
