@@ -13,19 +13,12 @@
 
 namespace {
 
-// The model's kind of a pattern of the table, or -1 when it holds none.
-int32_t KindOf(const char *keyword)
-{
-    for (int32_t kind = 0; kind < kNormalTypeCount; ++kind)
-        if (std::string(normalTypeStrings[kind]) == keyword)
-            return kind;
-    return -1;
-}
+std::string *NormalPattern(Texture &texture) { return &texture.normal->extras.Edit().pattern; }
 
 }  // namespace
 
 NormalEditor::NormalEditor(kit::Rect frame, EditSession *session, Settings *settings)
-    : SectionEditor(frame, "Normal", session)
+    : SectionEditor(frame, "Normal", session), kinds_(PovLanguage::kNormal, normalTypeStrings, kNormalTypeCount)
 {
     CreateBox(settings);
 }
@@ -41,13 +34,8 @@ kit::PopUpMenu *NormalEditor::CreatePopup()
         menu->AddItem(new kit::MenuItem(label, message));
     };
     add(NORMAL_NONE, niceNormalTypeStrings[NORMAL_NONE]);
-    size_t count = 0;
-    const PovLanguage::Pattern *patterns = PovLanguage::Patterns(&count);
-    for (size_t i = 0; i < count; ++i) {
-        const int32_t kind = KindOf(patterns[i].keyword);
-        if (kind >= 0 && (patterns[i].uses & PovLanguage::kNormal) != 0)
-            add(kind, patterns[i].menuName);
-    }
+    for (const PatternKinds::Entry &entry : kinds_.Entries())
+        add(entry.code, entry.label);
     return menu;
 }
 
@@ -58,17 +46,17 @@ void NormalEditor::CreateBox(Settings *settings)
 
     bumpMapView = new ImageMapEditor(common, true, Session(), settings);
     RegisterTypeView(NORMAL_BUMP_MAP, bumpMapView);
-    for (int32_t kind = 0; kind < kNormalTypeCount; ++kind)
-        if (kind != NORMAL_BUMP_MAP && kind != NORMAL_NONE)
-            RegisterTypeView(kind, new PatternTablePanel(common, PatternTablePanel::Part::kNormal,
-                                                         normalTypeStrings[kind], Session()));
+    for (const PatternKinds::Entry &entry : kinds_.Entries())
+        if (entry.code != NORMAL_BUMP_MAP)
+            RegisterTypeView(entry.code,
+                             new PatternTablePanel(common, PatternTablePanel::Part::kNormal, entry.keyword, Session()));
     // Shown until a texture is selected.
     ChangeTypeView(NORMAL_BUMPS);
 }
 
-PatternTablePanel *NormalEditor::PatternView(int32_t kind) const
+PatternTablePanel *NormalEditor::PatternView(int32_t code) const
 {
-    return kind >= 0 && kind < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[kind]) : nullptr;
+    return code >= 0 && code < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[code]) : nullptr;
 }
 
 void NormalEditor::AttachedToWindow()
@@ -82,9 +70,10 @@ void NormalEditor::UpdateFromModel()
     const Texture *texture = Current();
     if (texture == nullptr)
         return;
-    const int32_t kind = texture->normal->type;
-    typeMenu->Menu()->MarkItemWith("type", kind);
-    ChangeTypeView(kind);
+    const int32_t code =
+        kinds_.CodeOf(texture->normal->type, NORMAL_TABLE_PATTERN, texture->normal->extras.Get().pattern);
+    typeMenu->Menu()->MarkItemWith("type", code);
+    ChangeTypeView(code);
 }
 
 void NormalEditor::KindChosen(int32_t kind)
@@ -94,11 +83,15 @@ void NormalEditor::KindChosen(int32_t kind)
         ChangeTypeView(kind);
         return;
     }
-    if (kind < 0 || kind >= kNormalTypeCount)
+    const char *pattern = kinds_.TableKeyword(kind);
+    if ((kind < 0 || kind >= kNormalTypeCount) && pattern == nullptr)
         return;
     auto step = std::make_unique<CompoundEdit>("Normal kind");
-    step->Add(std::make_unique<SetFieldEdit<NormalType>>("Normal kind", texture, &InNormal<&Normal::type>,
-                                                         NormalType(kind)));
+    step->Add(std::make_unique<SetFieldEdit<NormalType>>(
+        "Normal kind", texture, &InNormal<&Normal::type>, pattern != nullptr ? NORMAL_TABLE_PATTERN : NormalType(kind)));
+    // As the pigment's: the table's pattern named, none for the model's own.
+    step->Add(std::make_unique<SetFieldEdit<std::string>>("Normal kind", texture, &NormalPattern,
+                                                          pattern != nullptr ? pattern : ""));
     // A normal of amount 0 shows nothing: a kind chosen on one starts from an
     // amount that shows (a bump map's full height, a pattern's half).
     if (kind != NORMAL_NONE && texture->normal->value == 0.0f)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "editors/PatternKinds.h"
 #include "editors/SectionEditor.h"
 
 class ImageMapEditor;
@@ -37,9 +38,10 @@ public:
     kit::MenuField *typeMenu = nullptr;
     ImageMapEditor *bumpMapView = nullptr;
     // The panel made from the table for a pattern kind; null for the others.
-    PatternTablePanel *PatternView(int32_t kind) const;
+    PatternTablePanel *PatternView(int32_t code) const;
 
 private:
+    PatternKinds kinds_;
     // No item is marked: until a texture is shown the field reads "type".
     kit::PopUpMenu *CreatePopup();
     void CreateBox(Settings *settings);

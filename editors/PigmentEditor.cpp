@@ -14,14 +14,7 @@
 
 namespace {
 
-// The model's kind of a pattern of the table, or -1 when it holds none.
-int32_t KindOf(const char *keyword)
-{
-    for (int32_t kind = 0; kind < kPigmentTypeCount; ++kind)
-        if (std::string(pigmentTypeStrings[kind]) == keyword)
-            return kind;
-    return -1;
-}
+std::string *PigmentPattern(Texture &texture) { return &texture.pigment->extras.Edit().pattern; }
 
 // The kinds that read a color map: all but the plain color, the image and
 // the two patterns of a list of colors.
@@ -44,7 +37,7 @@ ColorMap StartingMap()
 
 PigmentEditor::PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor,
                              Settings *settings)
-    : SectionEditor(frame, "Pigment", session)
+    : SectionEditor(frame, "Pigment", session), kinds_(PovLanguage::kPigment, pigmentTypeStrings, kPigmentTypeCount)
 {
     CreateBox(colorMapEditor, settings);
 }
@@ -54,18 +47,13 @@ PigmentEditor::~PigmentEditor() = default;
 kit::PopUpMenu *PigmentEditor::CreatePopup()
 {
     auto *menu = new kit::PopUpMenu("Color");
-    size_t count = 0;
-    const PovLanguage::Pattern *patterns = PovLanguage::Patterns(&count);
-    for (size_t i = 0; i < count; ++i) {
-        const int32_t kind = KindOf(patterns[i].keyword);
-        if (kind < 0 || (patterns[i].uses & PovLanguage::kPigment) == 0)
-            continue;
+    for (const PatternKinds::Entry &entry : kinds_.Entries()) {
         // The patterns after the plain color and the image.
-        if (kind != PIGMENT_COLOR && kind != PIGMENT_IMAGE_MAP && menu->CountItems() == 2)
+        if (entry.code != PIGMENT_COLOR && entry.code != PIGMENT_IMAGE_MAP && menu->CountItems() == 2)
             menu->AddSeparatorItem();
         auto *message = new kit::Message(MSG_TYPE_SELECTED);
-        message->AddInt32("type", kind);
-        menu->AddItem(new kit::MenuItem(patterns[i].menuName, message));
+        message->AddInt32("type", entry.code);
+        menu->AddItem(new kit::MenuItem(entry.label, message));
     }
     menu->FindItem(nicePigmentTypeStrings[PIGMENT_COLOR])->SetMarked(true);
     return menu;
@@ -86,15 +74,15 @@ void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings
     imageMapView = add(PIGMENT_IMAGE_MAP, new ImageMapEditor(frame, false, session, settings));
     checkerView = add(PIGMENT_CHECKER, new ColorListPanel(frame, PIGMENT_CHECKER, session));
     hexagonView = add(PIGMENT_HEXAGON, new ColorListPanel(frame, PIGMENT_HEXAGON, session));
-    for (int32_t kind = 0; kind < kPigmentTypeCount; ++kind)
-        if (TakesColorMap(kind))
-            add(PigmentType(kind), new PatternTablePanel(frame, PatternTablePanel::Part::kPigment,
-                                                         pigmentTypeStrings[kind], session, colorMapEditor));
+    for (const PatternKinds::Entry &entry : kinds_.Entries())
+        if (TakesColorMap(entry.code))
+            RegisterTypeView(entry.code, new PatternTablePanel(frame, PatternTablePanel::Part::kPigment, entry.keyword,
+                                                               session, colorMapEditor));
 }
 
-PatternTablePanel *PigmentEditor::PatternView(int32_t kind) const
+PatternTablePanel *PigmentEditor::PatternView(int32_t code) const
 {
-    return kind >= 0 && kind < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[kind]) : nullptr;
+    return code >= 0 && code < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[code]) : nullptr;
 }
 
 void PigmentEditor::AttachedToWindow()
@@ -108,9 +96,10 @@ void PigmentEditor::UpdateFromModel()
     const Texture *texture = Current();
     if (texture == nullptr)
         return;
-    const int32_t kind = texture->pigment->type;
-    typeMenu->Menu()->MarkItemWith("type", kind);
-    ChangeTypeView(kind);
+    const int32_t code =
+        kinds_.CodeOf(texture->pigment->type, PIGMENT_TABLE_PATTERN, texture->pigment->extras.Get().pattern);
+    typeMenu->Menu()->MarkItemWith("type", code);
+    ChangeTypeView(code);
 }
 
 void PigmentEditor::KindChosen(int32_t kind)
@@ -119,12 +108,17 @@ void PigmentEditor::KindChosen(int32_t kind)
         ChangeTypeView(kind);
         return;
     }
-    if (kind < 0 || kind >= kPigmentTypeCount)
+    const char *pattern = kinds_.TableKeyword(kind);
+    if ((kind < 0 || kind >= kPigmentTypeCount) && pattern == nullptr)
         return;
     Texture *texture = Current();
     auto step = std::make_unique<CompoundEdit>("Pigment kind");
-    step->Add(std::make_unique<SetFieldEdit<PigmentType>>("Pigment kind", texture, &InPigment<&Pigment::type>,
-                                                          PigmentType(kind)));
+    step->Add(std::make_unique<SetFieldEdit<PigmentType>>(
+        "Pigment kind", texture, &InPigment<&Pigment::type>, pattern != nullptr ? PIGMENT_TABLE_PATTERN : PigmentType(kind)));
+    // The table's pattern is named; a kind of the model's own needs none,
+    // and a texture without one is read by earlier versions.
+    step->Add(std::make_unique<SetFieldEdit<std::string>>("Pigment kind", texture, &PigmentPattern,
+                                                          pattern != nullptr ? pattern : ""));
     if (TakesColorMap(kind) && texture->pigment->colorMap->cells.empty())
         step->Add(std::make_unique<ColorMapEdit>("Pigment kind", texture, StartingMap()));
     Apply(std::move(step));

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "editors/PatternKinds.h"
 #include "editors/SectionEditor.h"
 
 namespace kit {
@@ -40,11 +41,14 @@ public:
 
     // The panel made from the table for a kind that blends a colour map;
     // null for the others.
-    PatternTablePanel *PatternView(int32_t kind) const;
+    PatternTablePanel *PatternView(int32_t code) const;
 
     ColorPanel *colorView;
     ImageMapEditor *imageMapView;
     ColorListPanel *checkerView;
     ColorListPanel *hexagonView;
     kit::MenuField *typeMenu;
+
+private:
+    PatternKinds kinds_;
 };

@@ -106,10 +106,14 @@ const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const st
 bool ItemList::Add(const std::string &keyword, const float *values, uint8_t count)
 {
     // Any pattern's items may be added; Text writes only the pattern's own.
+    // Patterns have items of one keyword and other types (crackle's form is
+    // a vector, pavement's a number): one of them must take `count` values.
     const PovLanguage::Item *item = Describe(keyword, "");
     size_t patterns = 0;
     const PovLanguage::Pattern *all = PovLanguage::Patterns(&patterns);
-    for (size_t i = 0; item == nullptr && part_ == Part::kPattern && i < patterns; ++i)
+    for (size_t i = 0; (item == nullptr || CountOf(item->type) != int(count)) && part_ == Part::kPattern &&
+                       i < patterns;
+         ++i)
         item = Describe(keyword, all[i].keyword);
     if (item == nullptr || CountOf(item->type) != int(count))
         return false;

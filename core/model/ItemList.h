@@ -83,10 +83,14 @@ public:
 
 // What a pigment or a normal holds beyond its fields.
 struct PatternExtras {
+    // The pattern of the language table the part is, when its kind is the
+    // table's (PIGMENT_TABLE_PATTERN, NORMAL_TABLE_PATTERN): a keyword that
+    // PovLanguage::FindKeyedPattern knows, or nothing is written for it.
+    std::string pattern;
     // Applied after rotate, scale and translate, in order.
     TransformList transforms;
     // The language's items (a turbulence that differs by axis, a wave
     // form, ...), written after the fields.
     PatternItems items;
-    bool empty() const { return transforms.empty() && items.empty(); }
+    bool empty() const { return pattern.empty() && transforms.empty() && items.empty(); }
 };

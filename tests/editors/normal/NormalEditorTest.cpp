@@ -61,10 +61,16 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
     EXPECT_EQ(editor.typeMenu->Menu()->FindMarked(), nullptr);
     EXPECT_EQ(FieldText(&editor), "type");
 
+    // The table's order after None; a pattern the model has no kind of its
+    // own for is under a code of the table's (kTable here).
+    const int32_t kTable = -2;
     const std::vector<std::pair<std::string, int32_t>> expected{
-        {"None", 8},    {"Bump map", 1}, {"Agate", 0}, {"Bumps", 2},    {"Crackle", 3},
-        {"Dents", 4},   {"Granite", 5},  {"Leopard", 7}, {"Marble", 6}, {"Onion", 9},
-        {"Ripples", 12}, {"Waves", 13},  {"Wood", 10},  {"Wrinkles", 11},
+        {"None", 8},       {"Bump map", 1}, {"Agate", 0},      {"Angle of incidence", kTable},
+        {"Boxed", kTable}, {"Bozo", kTable}, {"Bumps", 2},     {"Cells", kTable},
+        {"Crackle", 3},    {"Cylindrical", kTable}, {"Dents", 4}, {"Granite", 5},
+        {"Leopard", 7},    {"Marble", 6},   {"Onion", 9},      {"Pavement", kTable},
+        {"Planar", kTable}, {"Quilted", kTable}, {"Radial", kTable}, {"Ripples", 12},
+        {"Spherical", kTable}, {"Waves", 13}, {"Wood", 10},    {"Wrinkles", 11},
     };
     kit::Menu *menu = editor.typeMenu->Menu();
     std::vector<std::pair<std::string, int32_t>> items;
@@ -74,7 +80,7 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
         ASSERT_NE(item->Message(), nullptr) << item->Label();
         EXPECT_EQ(item->Message()->what, MSG_TYPE_SELECTED);
         item->Message()->FindInt32("type", &type);
-        items.emplace_back(item->Label(), type);
+        items.emplace_back(item->Label(), type >= PatternKinds::kTableCode ? kTable : type);
     }
     EXPECT_EQ(items, expected);
 
