@@ -109,11 +109,12 @@ inline bool WaitUntilExposed(QWidget *window)
     return true;
 }
 
-// The command line of the default preview in `directory`, with the image
-// written to `image`: the request the preview's render job was given, its
-// scene and include file put in `directory`/bare-run, as the job puts them in
-// its own folder.
-inline std::vector<std::string> PreviewCommandLine(const std::string &directory, const std::string &image)
+// The command line of the default preview in `directory` at `width` x
+// `height`, with the image written to `image`: the request the preview's
+// render job was given, its scene and include file put in
+// `directory`/bare-run, as the job puts them in its own folder.
+inline std::vector<std::string> PreviewCommandLine(const std::string &directory, const std::string &image,
+                                                   long width = 96, long height = 96)
 {
     RenderRequest request;
     {
@@ -123,6 +124,8 @@ inline std::vector<std::string> PreviewCommandLine(const std::string &directory,
         kit::DrainMessages();
         while (window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window->Previewing().RenderSettings().SetWidth(width);
+        window->Previewing().RenderSettings().SetHeight(height);
         window->Previewing().Render();
         request = window->Previewing().Renderer().Job()->Request();
         while (window->Previewing().Renderer().IsBusy())

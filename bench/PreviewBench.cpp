@@ -1,17 +1,21 @@
-// The live preview: from an edit to the image of that edit painted, as a
-// multiple of a bare POV-Ray run of the same scene measured here too; the
-// GUI thread's longest stall while 100 live renders run (one edit per image,
-// and a drag that edits faster than POV-Ray renders); and a soak of 1,000
-// preview renders in one process, with resident memory and open file
-// descriptors sampled every 100 runs. Run on the offscreen platform unless
-// QT_QPA_PLATFORM says otherwise.
+// The live preview: from an edit to the image of that edit painted, at
+// 96x96 and 512x512, as a multiple of a bare POV-Ray run of the same scene
+// measured here too; the GUI thread's longest stall while 100 live renders
+// run (one edit per image, and edits faster than POV-Ray renders); the
+// images shown during a 10 s drag; the CPU used while the preview idles with
+// its runs waiting at their gates; and a soak of 1,000 preview renders in
+// one process, with resident memory and open file descriptors sampled every
+// 100 runs. Run on the offscreen platform unless QT_QPA_PLATFORM says
+// otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -40,10 +44,10 @@ struct BareRun {
     double imageComplete = -1;
 };
 
-BareRun MeasureBareRun(const std::string &directory)
+BareRun MeasureBareRun(const std::string &directory, long width = 96, long height = 96)
 {
     const std::string image = directory + "/bare.png";
-    const std::vector<std::string> arguments = bench::PreviewCommandLine(directory, image);
+    const std::vector<std::string> arguments = bench::PreviewCommandLine(directory, image, width, height);
     std::vector<double> exits;
     std::vector<double> completes;
     for (int i = 0; i < 9; ++i) {
@@ -73,10 +77,12 @@ BareRun MeasureBareRun(const std::string &directory)
 }
 
 // The program on a one-texture library, the texture current, nothing
-// rendering.
+// rendering, the preview at `width` x `height` with its runs waiting at
+// their gates.
 class Program {
 public:
-    explicit Program(const std::string &directory) : application(std::make_unique<KelvaneApp>(directory))
+    explicit Program(const std::string &directory, long width = 96, long height = 96)
+        : application(std::make_unique<KelvaneApp>(directory))
     {
         application->OpenMainWindow();
         window = application->mainWindow;
@@ -84,6 +90,11 @@ public:
         kit::DrainMessages();
         while (application->Session()->Current() == nullptr || window->Previewing().Renderer().IsBusy())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window->Previewing().RenderSettings().SetWidth(width);
+        window->Previewing().RenderSettings().SetHeight(height);
+        window->Previewing().Render();
+        WaitForImage();
+        Idle(600);
     }
     ~Program()
     {
@@ -96,6 +107,14 @@ public:
     {
         const float shade = float(i % 10) / 10;
         application->Session()->Set("Color", &InPigment<&Pigment::color1>, Color(shade, 0.5f, 1 - shade));
+    }
+    // Runs the event loop for `ms` milliseconds, sleeping while nothing
+    // comes.
+    static void Idle(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     // Until the preview has shown the image of the last edit, painted.
     bool WaitForImage()
@@ -174,18 +193,24 @@ int Entries(const std::string &folder)
     return count;
 }
 
+// range(0): the image's side. An edit comes as a user makes one, after a
+// pause (0.6 s) in which the runs started for it reach their gates.
 void BM_EditToImage(benchmark::State &state)
 {
     bench::QuietOutput quiet;
     const std::string directory = bench::ProgramDirectory("preview-latency", 1, bench::VariedTexture);
     bench::UseOwnSettings(directory);
-    const BareRun bareRun = MeasureBareRun(directory);
+    const long side = long(state.range(0));
+    const BareRun bareRun = MeasureBareRun(directory, side, side);
     const double bare = bareRun.exit;
     double total = 0;
     {
-        Program program(directory);
+        Program program(directory, side, side);
         int i = 0;
         for (auto _ : state) {
+            state.PauseTiming();
+            Program::Idle(600);
+            state.ResumeTiming();
             const Clock::time_point start = Clock::now();
             program.Edit(++i);
             if (!program.WaitForImage())
@@ -246,6 +271,130 @@ void BM_GuiStallDuringLiveRenders(benchmark::State &state)
     state.counters["povray_runs"] = runs;
 }
 
+// A continuous drag of 10 s: an edit every 16 ms, as a slider's thumb
+// moves with the mouse. Counts the images the preview shows, the GUI
+// thread's longest gap, and whether the last image is the last edit's.
+void BM_Drag(benchmark::State &state)
+{
+    bench::QuietOutput quiet;
+    const std::string directory = bench::ProgramDirectory("preview-drag", 1, bench::VariedTexture);
+    bench::UseOwnSettings(directory);
+    const BareRun bareRun = MeasureBareRun(directory);
+    int images = 0;
+    int renders = 0;
+    double longest = 0;
+    double busiest = 0;
+    double afterRelease = 0;
+    {
+        Program program(directory);
+        for (auto _ : state) {
+            const int32_t rendersBefore = program.window->Previewing().Renderer().RunsStarted();
+            qint64 shown = program.window->PreviewArea()->bitmap->cacheKey();
+            const auto look = [&] {
+                const QImage *bitmap = program.window->PreviewArea()->bitmap.get();
+                if (bitmap != nullptr && bitmap->cacheKey() != shown) {
+                    shown = bitmap->cacheKey();
+                    ++images;
+                }
+            };
+            StallMeter meter;
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; Clock::now() - start < std::chrono::seconds(10); ++i) {
+                program.Edit(i);
+                const Clock::time_point next = start + std::chrono::milliseconds(16 * (i + 1));
+                while (Clock::now() < next) {
+                    QApplication::processEvents(QEventLoop::AllEvents, 1);
+                    look();
+                }
+            }
+            const Clock::time_point release = Clock::now();
+            if (!program.WaitForImage())
+                state.SkipWithError("the render failed");
+            look();
+            afterRelease = bench::Seconds(release);
+            state.SetIterationTime(bench::Seconds(start));
+            longest = std::max(longest, meter.LongestMs());
+            busiest = std::max(busiest, meter.BusiestMs());
+            renders = program.window->Previewing().Renderer().RunsStarted() - rendersBefore;
+        }
+    }
+    std::filesystem::remove_all(directory);
+    state.counters["images_shown"] = images;
+    state.counters["renders"] = renders;
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_busy_ms"] = busiest;
+    state.counters["last_image_after_release_ms"] = afterRelease * 1000;
+    state.counters["bare_run_ms"] = bareRun.exit * 1000;
+}
+
+// CPU time of a process from /proc, in seconds; 0 when it is gone.
+double ProcessCpuSeconds(pid_t pid)
+{
+    double seconds = 0;
+    if (FILE *stat = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+        char line[1024];
+        if (fgets(line, sizeof line, stat) != nullptr) {
+            const char *close = strrchr(line, ')');
+            unsigned long user = 0;
+            unsigned long system = 0;
+            if (close != nullptr &&
+                sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) == 2)
+                seconds = double(user + system) / double(sysconf(_SC_CLK_TCK));
+        }
+        fclose(stat);
+    }
+    return seconds;
+}
+
+// The children of this process: the runs waiting at their gates.
+std::vector<pid_t> Children()
+{
+    std::vector<pid_t> children;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::FILE *file = fopen((entry.path().string() + "/children").c_str(), "r");
+        if (file == nullptr)
+            continue;
+        long pid = 0;
+        while (fscanf(file, "%ld", &pid) == 1)
+            children.push_back(pid_t(pid));
+        fclose(file);
+    }
+    return children;
+}
+
+// The program idles for 10 s with the preview's runs waiting: the CPU it
+// and those runs use, as a share of one core.
+void BM_IdleWithRunsWaiting(benchmark::State &state)
+{
+    bench::QuietOutput quiet;
+    const std::string directory = bench::ProgramDirectory("preview-idle", 1, bench::VariedTexture);
+    bench::UseOwnSettings(directory);
+    double share = 0;
+    size_t waiting = 0;
+    {
+        Program program(directory);
+        for (auto _ : state) {
+            const std::vector<pid_t> runs = Children();
+            waiting = runs.size();
+            const auto cpu = [&] {
+                double seconds = ProcessCpuSeconds(getpid());
+                for (pid_t run : runs)
+                    seconds += ProcessCpuSeconds(run);
+                return seconds;
+            };
+            const double before = cpu();
+            const Clock::time_point start = Clock::now();
+            Program::Idle(10000);
+            const double wall = bench::Seconds(start);
+            share = (cpu() - before) / wall;
+            state.SetIterationTime(wall);
+        }
+    }
+    std::filesystem::remove_all(directory);
+    state.counters["cpu_share_of_a_core"] = share;
+    state.counters["runs_waiting"] = double(waiting);
+}
+
 // 1,000 renders in one process: what it holds must not grow, and nothing
 // may be left in the work folder, nor the work folder once the program has
 // ended.
@@ -295,7 +444,9 @@ void BM_Soak(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_EditToImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK(BM_EditToImage)->Arg(96)->Arg(512)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK(BM_Drag)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_IdleWithRunsWaiting)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_GuiStallDuringLiveRenders)->Arg(0)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Soak)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 

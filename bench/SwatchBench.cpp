@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -53,7 +54,9 @@ double BarePreviewSeconds()
     return times[times.size() / 2];
 }
 
-// range(0) textures; range(1) runs side by side, 0 for the command line's.
+// range(0) textures; range(1) runs side by side, 0 for the command line's
+// (as many as keep every core busy, from what the runs use). 7 at once is
+// what half of this machine's 15 cores gave before.
 void BM_SwatchesColdCache(benchmark::State &state)
 {
     bench::QuietOutput quiet;
@@ -63,6 +66,8 @@ void BM_SwatchesColdCache(benchmark::State &state)
     const std::string folder = (std::filesystem::temp_directory_path() / "kelvane-bench-swatch-cache").string();
     double total = 0;
     int runs = 0;
+    int atOnce = 0;
+    double use = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         SwatchFill fill(SwatchCache(folder), SwatchRenderer::kDefaultSize, WorkingGamma());
@@ -72,12 +77,59 @@ void BM_SwatchesColdCache(benchmark::State &state)
         state.SetIterationTime(report.seconds);
         total += report.seconds;
         runs = fill.Renderer().RunCount();
+        atOnce = fill.Renderer().MaxRuns();
+        use = fill.Renderer().RunUse();
         if (report.rendered != count)
             state.SkipWithError("not every swatch was rendered");
     }
     std::filesystem::remove_all(folder);
     state.counters["bare_run_ms"] = bare * 1000;
     state.counters["bare_runs"] = bare > 0 ? total / double(state.iterations()) / bare : 0;
+    state.counters["povray_runs"] = runs;
+    state.counters["runs_at_once_at_end"] = atOnce;
+    state.counters["cores_one_run_uses"] = use;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The library tree fills in the swatches of range(0) textures from a cold
+// cache: how long, and the GUI thread's CPU time over that time.
+void BM_TreeFillInCold(benchmark::State &state)
+{
+    bench::QuietOutput quiet;
+    const int count = int(state.range(0));
+    const std::string directory = bench::ProgramDirectory("swatch-tree", count, bench::VariedTexture);
+    bench::UseOwnSettings(directory);
+    double share = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(directory + "/cache");
+        auto application = std::make_unique<KelvaneApp>(directory);
+        application->OpenMainWindow();
+        MainWindow *window = application->mainWindow;
+        if (!bench::WaitUntilExposed(window))
+            state.SkipWithError("the window was not shown");
+        TextureSwatches &swatches = *window->Tree()->swatches;
+        while (application->Document().Reading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window->Tree()->ReadAllTextures();
+        const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuSeconds();
+        while (swatches.FillingIn() || swatches.Renderer().Busy())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double wall = bench::Seconds(start);
+        share = (ThreadCpuSeconds() - cpu) / wall;
+        state.SetIterationTime(wall);
+        runs = swatches.Renderer().RunCount();
+        application.reset();
+    }
+    std::filesystem::remove_all(directory);
+    state.counters["gui_thread_cpu_share"] = share;
     state.counters["povray_runs"] = runs;
 }
 
@@ -141,13 +193,16 @@ void BM_StartUpWarmSwatches(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(BM_SwatchesColdCache)
-    ->Args({100, SwatchRenderer::kMaxRuns})
+    ->Args({100, 2})
     ->Args({100, 0})
-    ->Args({1000, SwatchRenderer::kMaxRuns})
+    ->Args({1000, 2})
     ->Args({1000, 0})
+    ->Args({10000, 7})
+    ->Args({10000, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_TreeFillInCold)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUpWarmSwatches)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

@@ -180,6 +180,9 @@ int RenderCommand::Run(CommandContext &context) const
     const std::string absolute = std::filesystem::absolute(output, error).string();
     settings.SetOutputFilename(error ? output.c_str() : absolute.c_str());
     RenderRequest request = settings.Request();
+    // The command is done when the image is; POV-Ray takes a few tenths of
+    // a second more to exit.
+    request.finishWhenImageWritten = true;
     KrTexSceneOptions options;
     options.width = width;
     options.height = height;

@@ -26,6 +26,7 @@
 #include "model/Texture.h"
 #include "scene/TextureImport.h"
 #include "settings/Settings.h"
+#include "ui/ImportRun.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/TextSource.h"
@@ -57,6 +58,8 @@ RenameDialog *LibraryCommands::NameDialog() const { return renameDialog_.data();
 ExportWindow *LibraryCommands::ImageExport() const { return exportWindow_.data(); }
 
 ImportReportWindow *LibraryCommands::ImportReport() const { return importReport_.data(); }
+
+ImportRun *LibraryCommands::Importing() const { return importRun_.data(); }
 
 bool LibraryCommands::MessageReceived(kit::Message *message)
 {
@@ -310,13 +313,27 @@ void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
 {
     if (files.empty())
         return;
+    if (importRun_)
+        return;  // one at a time; the progress dialog is over the window meanwhile
     tree_->ReadAllTextures();  // every name is known before new ones are chosen
     std::set<std::string> taken;
     for (const Texture *texture : session_->Library())
         taken.insert(texture->name);
-    TextureImport import(TextSource::IncludeFolders(), taken, settings_->Get().gamma);
-    const std::vector<std::string> errors = import.ReadFiles(files);
+    // Read on a thread of its own; `shown` keeps what it names (a pasted
+    // text's file) until the report is made.
+    importRun_ = new ImportRun(
+        window_, std::make_unique<TextureImport>(TextSource::IncludeFolders(), taken, settings_->Get().gamma), files,
+        [this, shown, step](TextureImport &import, const std::vector<std::string> &errors) {
+            ImportRead(import, errors, shown, step);
+        });
+}
 
+void LibraryCommands::ImportRead(TextureImport &import, const std::vector<std::string> &errors,
+                                 const std::function<std::string(const std::string &)> &shown, const char *step)
+{
+    // A cancelled import adds nothing.
+    if (import.Cancelled())
+        return;
     std::string lines;
     for (const std::string &error : errors)
         if (!error.empty())

@@ -24,12 +24,14 @@ class Window;
 class EditSession;
 class ExportWindow;
 class ImportReportWindow;
+class ImportRun;
 class LibraryDocument;
 class LibraryTreeView;
 class NewTextureDialog;
 class RenameDialog;
 class Settings;
 class Texture;
+class TextureImport;
 
 // The commands, sent to the main window, which hands them over.
 enum : uint32_t {
@@ -88,6 +90,8 @@ public:
     ImportReportWindow *ImportReport() const;
     kit::FilePanel *ExportPanel() const { return exportPanel_.get(); }
     kit::FilePanel *ImportPanel() const { return importPanel_.get(); }
+    // The import being read, or null.
+    ImportRun *Importing() const;
 
 private:
     // Dialogs go 40 pixels right of and below the window's top-left corner.
@@ -103,11 +107,15 @@ private:
     void ShowExportWindow();
     void ShowImportPanel();
     // Imports the files of the message's "refs" as one step and shows what
-    // became of every declaration.
+    // became of every declaration: read off the GUI thread, then added.
     void Import(kit::Message *message);
-    // `shown`: how a file is named in the report. `step`: the step's name.
+    // `shown`: how a file is named in the report. `step`: the step's name,
+    // which lasts (the session keeps it). Read off the GUI thread;
+    // ImportRead adds what it gave.
     void ImportFiles(const std::vector<std::string> &files, const std::function<std::string(const std::string &)> &shown,
                      const char *step);
+    void ImportRead(TextureImport &import, const std::vector<std::string> &errors,
+                    const std::function<std::string(const std::string &)> &shown, const char *step);
     void ReportUnreadableLibrary();
 
     kit::Window *window_;
@@ -124,4 +132,5 @@ private:
     std::unique_ptr<kit::FilePanel> exportPanel_;
     PovFileFilter importFilter_;
     std::unique_ptr<kit::FilePanel> importPanel_;
+    QPointer<ImportRun> importRun_;
 };

@@ -209,6 +209,8 @@ void PreviewController::RenderLive()
 {
     if (LiveOn())
         Request(false);
+    else
+        preview_->EndStandby();  // no edit will use them
 }
 
 void PreviewController::Changed()
@@ -340,7 +342,9 @@ void PreviewController::Clear()
 
 void PreviewController::Ended(const Preview::Result &result)
 {
-    view_->rendering = false;
+    // The band stays while a newer request waits to render.
+    if (result.latest)
+        view_->rendering = false;
     switch (result.status) {
     case RenderJob::kRendered:
         view_->DisplayPreviewBitmap(result.image.c_str());

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -194,6 +195,9 @@ bool TextEditPanel::Read(Trigger trigger)
     // No name is taken here: a name of another texture is refused below.
     TextureImport import(TextSource::IncludeFolders(), {},
                          settings != nullptr ? settings->Get().gamma : WorkingGamma());
+    // Read on the GUI thread as the user types: a loop typed in must not
+    // hold the window for long.
+    import.SetTimeLimit(std::chrono::seconds(2));
     const std::vector<std::string> errors = import.ReadFiles({source.Path()});
     if (!errors.empty() && !errors.front().empty()) {
         const std::string &error = errors.front();

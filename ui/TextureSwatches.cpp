@@ -5,11 +5,9 @@
 
 namespace {
 
-// Textures looked at per step of the fill-in, and the queue it keeps the
-// renderer at: enough for the next batches, little enough to stay behind
-// the rows a scroll brings on screen.
+// Textures looked at per step of the fill-in: a step that finds them all in
+// the cache lets the event loop run before the next.
 constexpr size_t kFillInStep = 50;
-constexpr int kFillInAhead = SwatchRenderer::kBatchSize * SwatchRenderer::kMaxRuns;
 
 }  // namespace
 
@@ -19,6 +17,7 @@ TextureSwatches::TextureSwatches(kit::View *list, SwatchCache cache, int size)
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(kSettleMs);
     QObject::connect(&settleTimer_, &QTimer::timeout, Context(), [this] { Settled(); });
+    fillInTimer_.setSingleShot(true);
     fillInTimer_.setInterval(0);
     QObject::connect(&fillInTimer_, &QTimer::timeout, Context(), [this] { FillInStep(); });
 }
@@ -27,25 +26,19 @@ TextureSwatches::~TextureSwatches() = default;
 
 const TextureSwatches::Shown &TextureSwatches::For(Texture *texture)
 {
+    // The key is found once, and again once a change has settled (every
+    // change comes through the session, which tells of it): a row drawn
+    // again costs no text and no digest.
     Record &record = records_[texture];
-    if (unsettled_.count(texture) != 0)
+    if (!record.key.empty() || unsettled_.count(texture) != 0)
         return record.shown;
     const std::string text = texture->Text(0);
-    const std::string key = renderer_.Key(text);
-    if (key == record.key)
-        return record.shown;
-    SwatchCache::Entry cached = renderer_.Cache().Find(key);
-    if (cached.found) {
-        record.key = key;
+    record.key = renderer_.Key(text);
+    SwatchCache::Entry cached = renderer_.Find(record.key);
+    if (cached.found)
         record.shown = Shown{std::move(cached.image), std::move(cached.error)};
-    } else if (record.key.empty()) {
-        record.key = key;
-        renderer_.Request(key, text, true);
-    } else {
-        // Changed since it was shown, by edits nobody told of: they may go
-        // on, so the swatch waits for them to settle like any other.
-        TextureChanged(texture);
-    }
+    else
+        renderer_.Request(record.key, text, true);
     return record.shown;
 }
 
@@ -86,7 +79,7 @@ void TextureSwatches::Settled()
         if (key == record.key)
             continue;
         record.key = key;
-        SwatchCache::Entry cached = renderer_.Cache().Find(key);
+        SwatchCache::Entry cached = renderer_.Find(key);
         if (cached.found)
             record.shown = Shown{std::move(cached.image), std::move(cached.error)};
         else
@@ -104,28 +97,34 @@ void TextureSwatches::FillIn(const std::vector<Texture *> &library)
     fillInTimer_.start();
 }
 
+bool TextureSwatches::FillingIn() const { return !fillIn_.empty(); }
+
 void TextureSwatches::FillInStep()
 {
-    // Rows on screen go first: the fill-in waits while the renderer is busy.
-    if (renderer_.Busy() && renderer_.RunsGoingOn() >= renderer_.MaxRuns())
+    // The renderer is kept a batch ahead of its runs, little enough to stay
+    // behind the rows a scroll brings on screen; with that much waiting,
+    // the next run's end (MSG_SWATCHES_READY) brings the next step.
+    const size_t ahead = size_t(SwatchRenderer::kBatchSize) * size_t(renderer_.MaxRuns() + 1);
+    if (fillIn_.empty() || renderer_.Waiting() >= ahead)
         return;
-    int asked = 0;
+    size_t asked = renderer_.Waiting();
     const size_t end = std::min(fillIn_.size(), fillInNext_ + kFillInStep);
-    for (; fillInNext_ < end && asked < kFillInAhead; ++fillInNext_) {
+    for (; fillInNext_ < end && asked < ahead; ++fillInNext_) {
         Texture *texture = fillIn_[fillInNext_];
         if (texture == nullptr || records_.count(texture) != 0)
             continue;
         const std::string text = texture->Text(0);
         const std::string key = renderer_.Key(text);
-        if (!renderer_.Cache().Holds(key)) {
+        if (!renderer_.Holds(key)) {
             renderer_.Request(key, text, false);
             ++asked;
         }
     }
     if (fillInNext_ >= fillIn_.size()) {
-        fillInTimer_.stop();
         fillIn_.clear();
         fillInNext_ = 0;
+    } else if (asked < ahead) {
+        fillInTimer_.start();  // all in the cache so far: on at the next turn
     }
 }
 
@@ -149,4 +148,5 @@ void TextureSwatches::MessageReceived(kit::Message *message)
     }
     if (shown && list_ != nullptr)
         list_->Invalidate();
+    FillInStep();
 }

@@ -2,11 +2,12 @@
 // The swatches beside the texture rows of the library tree: what each row
 // shows, found in the disk cache or asked of the swatch renderer.
 //
-// A row asks when it is drawn, so the rows on screen come first; once those
-// are done the rest of the library is asked for in small steps from the
-// event loop, so the GUI never waits and scrolling finds them ready. A row
-// keeps its last swatch until the new one is there, and an edited texture
-// is asked for again only once its edits have settled.
+// A row asks when it is drawn, so the rows on screen come first; the rest
+// of the library is asked for in small steps as the runs end, so the GUI
+// never waits and scrolling finds them ready. A row keeps its last swatch
+// until the new one is there, and an edited texture is asked for again only
+// once its edits have settled; its key is found once per change, not per
+// drawing.
 
 #include <QImage>
 #include <QTimer>
@@ -43,8 +44,7 @@ public:
     const Shown &For(Texture *texture);
 
     // `texture` was edited: its swatch is asked for again once it has not
-    // changed for kSettleMs. A row drawn with a text that changed unannounced
-    // waits the same way.
+    // changed for kSettleMs. A change not told of here is not seen.
     void TextureChanged(Texture *texture);
     // `texture` has left the library.
     void Forget(const Texture *texture);
@@ -52,7 +52,7 @@ public:
     // library that the cache does not hold; later calls replace the list.
     void FillIn(const std::vector<Texture *> &library);
     // True until the fill-in has looked at every texture.
-    bool FillingIn() const { return fillInTimer_.isActive(); }
+    bool FillingIn() const;
 
     // The swatches of another assumed_gamma: every row shown is asked for
     // again (each keeps its picture until the new one comes).

@@ -123,8 +123,7 @@ bool SceneLexer::Tokenize(const std::string &text, int file, size_t limit, std::
             const size_t start = i;
             while (i < n && IsWordChar(text[i]))
                 ++i;
-            if (i == start)
-                return fail(line, "A # stands without a directive");
+            // A lone '#' is a directive without a name: the reader decides.
             token.text = text.substr(start, i - start);
         } else {
             token.kind = SceneToken::kSymbol;

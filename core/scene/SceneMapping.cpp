@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "model/ImageFile.h"
@@ -217,7 +218,7 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
         if (scene.turbulence != 0.0)
             throw Refusal{"turbulence on a bump map"};
         SetImage(scene, &normal->imagePath, &normal->mode, &normal->mapType, &normal->interpolate);
-        normal->bumpSize = Single(scene.bumpSize, "bump size");
+        normal->bumpSize = Single(scene.amount, "bump size");
         normal->value = 1.0f;  // the model writes no normal at 0
     } else {
         normal->value = Single(scene.amount, "bump amount");
@@ -263,13 +264,24 @@ bool SceneMapping::ToTexture(const SceneTexture &scene, Texture *texture, std::s
         SetVector(&texture->rotate, rotate);
         SetVector(&texture->scale, scale);
         SetVector(&texture->translate, translate);
-        MapPigment(scene.pigment, inverse, texture->pigment.get());
-        MapNormal(scene.normal, inverse, texture->normal.get());
-        MapFinish(scene.finish, texture->finish.get());
+        // Each part tells what it cannot hold, so that all of it is said.
+        const std::function<void()> parts[] = {
+            [&] { MapPigment(scene.pigment, inverse, texture->pigment.get()); },
+            [&] { MapNormal(scene.normal, inverse, texture->normal.get()); },
+            [&] { MapFinish(scene.finish, texture->finish.get()); },
+        };
+        for (const auto &part : parts) {
+            try {
+                part();
+            } catch (const Refusal &refusal) {
+                AddReason(reason, refusal.reason);
+            }
+        }
     } catch (const Refusal &refusal) {
-        *reason = refusal.reason;
-        return false;
+        AddReason(reason, refusal.reason);
     }
+    if (!reason->empty())
+        return false;
     for (const SceneTexture &layer : scene.layers) {
         auto over = std::make_unique<Texture>();
         if (!ToTexture(layer, over.get(), reason))

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/SceneReasons.h"
 #include "scene/SceneTransform.h"
 
 using SceneColor = std::array<double, 5>;  // red, green, blue, filter, transmit
@@ -36,21 +37,17 @@ struct ScenePattern {
     SceneColor color{};            // a plain pigment's color
     std::vector<SceneColor> list;  // checker and hexagon colors
     std::vector<std::pair<double, SceneColor>> colorMap;
-    double amount = 0.5;  // a normal's bump amount
+    double amount = 0.5;  // a normal's bump amount; a bump map's bump_size
     double turbulence = 0.0, octaves = 6.0, omega = 0.5, lambda = 2.0, frequency = 1.0, phase = 0.0;
     std::array<double, 3> gradient{1.0, 0.0, 0.0};
     double iterations = 25.0, arms = 4.0, control0 = 1.0, control1 = 1.0;
     // Image and bump maps.
-    std::string imageType, imagePath;
+    std::string imageType, imagePath;  // the path absolute
     bool once = false;
     double mapType = 0.0, interpolate = 0.0, filterAll = 0.0, transmitAll = 0.0, bumpSize = 0.5;
     std::vector<SceneItem> items;
     SceneTransform transform;  // everything applied to it, texture level included
-    std::string unsupported;   // the first thing the model cannot hold, or ""
+    std::string unsupported;   // what the model cannot hold (SceneReasons), or ""
 
-    void Refuse(const std::string &reason)
-    {
-        if (unsupported.empty())
-            unsupported = reason;
-    }
+    void Refuse(const std::string &reason) { AddReason(&unsupported, reason); }
 };

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -16,9 +18,6 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
-// Tokens taken in all, loops included: a loop that would run for hours
-// ends the read instead.
-const size_t kMaxTokensRead = 50000000;
 
 bool IsOneOf(const std::string &word, std::initializer_list<const char *> words)
 {
@@ -87,14 +86,42 @@ struct SceneReader::Value {
         return value;
     }
     bool Numeric() const { return kind == kFloat || kind == kVector || kind == kColor; }
+    // What copying it costs, in tokens: long strings and maps in a loop
+    // count towards the read's limit.
+    size_t Weight() const { return text.size() / 64 + colorMap.size() / 8; }
+    // About what it holds in memory.
+    size_t Bytes() const
+    {
+        size_t bytes = sizeof(Value) + text.size() + unsupported.size() + colorMap.size() * sizeof(colorMap[0]);
+        if (texture) {
+            bytes += sizeof(SceneTexture) + texture->unsupported.size() + texture->finish.unsupported.size();
+            for (const ScenePattern *part : {&texture->pigment, &texture->normal})
+                bytes += part->list.size() * sizeof(part->list[0]) + part->colorMap.size() * sizeof(part->colorMap[0]) +
+                         part->imagePath.size() + part->unsupported.size();
+        }
+        return bytes;
+    }
 };
 
+// A file, or the body of a macro being called. Its tokens end with a kEnd.
 struct SceneReader::Source {
-    std::vector<SceneToken> tokens;
+    std::shared_ptr<const std::vector<SceneToken>> tokens;
     size_t pos = 0;
-    int file = 0;
     int depth = 0;
-    std::string canonical;
+    std::string canonical;  // of a file; "" for a macro
+    bool macro = false;
+
+    const SceneToken &At() const { return (*tokens)[pos]; }
+};
+
+struct SceneReader::Macro {
+    std::vector<std::string> parameters;
+    std::shared_ptr<const std::vector<SceneToken>> body;  // without its #end, ending with a kEnd
+};
+
+struct SceneReader::Mark {
+    size_t sources = 0, pos = 0, frames = 0;
+    const std::vector<SceneToken> *tokens = nullptr;  // of the source it is in
 };
 
 struct SceneReader::Frame {
@@ -143,39 +170,75 @@ bool SceneReader::Read(const std::string &path)
 {
     declarations_.clear();
     declared_.clear();
+    heldBy_.clear();
+    held_ = 0;
     error_.clear();
     includes_ = 0;
     tokenCount_ = 0;
     tokensRead_ = 0;
+    nextCheck_ = 4096;
+    nextProgress_ = 65536;
     loopSteps_ = 0;
+    kept_.clear();
+    last_ = nullptr;
+    end_ = SceneToken();
+    end_.file = -1;
+    deadline_ = std::chrono::steady_clock::now() + watch_.timeLimit;
     try {
         OpenFile(path, nullptr);
         // Scene statements outside declarations: only their directives
-        // matter, and that their braces pair up.
-        std::vector<SceneToken> open;
-        for (SceneToken token = Next(); token.kind != SceneToken::kEnd; token = Next()) {
-            // Only global_settings holds it; the last one is the scene's.
-            if (token.kind == SceneToken::kWord && token.text == "assumed_gamma") {
-                if (PeekWord("srgb")) {
-                    Next();
-                    fileGamma_ = WorkingGamma::Srgb();
-                } else if (const double power = ParseFloat(); power > 0) {
-                    fileGamma_ = WorkingGamma::Power(power);
+        // matter, the defaults they set, and that their braces pair up. One
+        // that cannot be read skips only what depends on it. Macros called
+        // there make objects: they are not run.
+        std::vector<const SceneToken *> open;
+        for (;;) {
+            const SceneToken *token = nullptr;
+            try {
+                token = &RawPeek();
+                if (token->kind == SceneToken::kEnd && !sources_.empty()) {
+                    CloseSource();
+                    continue;
                 }
+                token = &RawNext();
+                if (token->kind == SceneToken::kDirective) {
+                    Directive(*token);
+                    continue;
+                }
+                if (open.empty() && token->kind == SceneToken::kWord && token->text == "default" &&
+                    RawSymbol("{")) {
+                    ParseDefault();
+                    continue;
+                }
+                // Only global_settings holds it; the last one is the scene's.
+                if (token->kind == SceneToken::kWord && token->text == "assumed_gamma") {
+                    if (RawPeek().kind == SceneToken::kWord && RawPeek().text == "srgb") {
+                        RawNext();
+                        fileGamma_ = WorkingGamma::Srgb();
+                    } else if (const double power = ParseFloat(); power > 0) {
+                        fileGamma_ = WorkingGamma::Power(power);
+                    }
+                    continue;
+                }
+            } catch (const Failure &failure) {
+                if (failure.syntax)
+                    throw;
                 continue;
             }
-            if (token.kind != SceneToken::kSymbol)
+            if (token->kind == SceneToken::kEnd)
+                break;
+            if (token->kind != SceneToken::kSymbol)
                 continue;
-            if (token.text == "{") {
+            if (token->text == "{") {
                 open.push_back(token);
-            } else if (token.text == "}") {
+            } else if (token->text == "}") {
                 if (open.empty())
-                    Fail(token, "A '}' that no '{' opened");
+                    Fail(*token, "A '}' that no '{' opened");
                 open.pop_back();
             }
         }
         if (!open.empty())
-            Fail(open.back(), "No '}' closes this '{'");
+            Fail(*open.back(), "No '}' closes this '{'");
+        Release();
         return true;
     } catch (const Failure &failure) {
         std::string file = failure.at.file >= 0 && size_t(failure.at.file) < files_.size()
@@ -186,54 +249,138 @@ bool SceneReader::Read(const std::string &path)
         sources_.clear();
         frames_.clear();
         scopes_.resize(1);
+        macroDepth_ = 0;
+        nesting_ = 0;
+        Release();
         return false;
     }
+}
+
+void SceneReader::Release()
+{
+    // The files' tokens; macros keep their bodies for the files after.
+    last_ = nullptr;
+    kept_.clear();
 }
 
 // ---- Tokens ----
 
 const SceneToken &SceneReader::RawPeek()
 {
-    while (!sources_.empty() && sources_.back().pos >= sources_.back().tokens.size()) {
-        if (!frames_.empty() && frames_.back().source == sources_.size() - 1)
-            Fail(frames_.back().at, "No #end closes this #" + frames_.back().at.text);
-        sources_.pop_back();
-        scopes_.pop_back();
+    while (!sources_.empty()) {
+        const SceneToken &token = sources_.back().At();
+        if (token.kind != SceneToken::kEnd || !sources_.back().macro)
+            return token;
+        CloseSource();
     }
-    if (sources_.empty()) {
-        end_ = SceneToken();
-        end_.file = last_.file;
-        end_.line = last_.line;
-        return end_;
-    }
-    return sources_.back().tokens[sources_.back().pos];
+    return end_;
 }
 
-SceneToken SceneReader::RawNext()
+const SceneToken &SceneReader::RawNext()
 {
     const SceneToken &token = RawPeek();
     if (token.kind == SceneToken::kEnd)
         return token;
-    if (++tokensRead_ > kMaxTokensRead)
-        Fail(token, "The file takes too long to read (a loop that does not end?)");
-    last_ = token;
+    CountToken(token);
+    last_ = &token;
     ++sources_.back().pos;
-    return last_;
+    return token;
+}
+
+const SceneToken *SceneReader::PeekAfter() const
+{
+    if (sources_.empty() || sources_.back().At().kind == SceneToken::kEnd)
+        return nullptr;
+    return &(*sources_.back().tokens)[sources_.back().pos + 1];
 }
 
 const SceneToken &SceneReader::Peek()
 {
-    while (RawPeek().kind == SceneToken::kDirective) {
-        const SceneToken directive = RawNext();
-        Directive(directive);
+    for (;;) {
+        const SceneToken &token = RawPeek();
+        if (token.kind == SceneToken::kEnd && !sources_.empty()) {
+            CloseSource();
+        } else if (token.kind == SceneToken::kDirective) {
+            RawNext();
+            Directive(token);
+        } else if (token.kind == SceneToken::kWord && macros_.count(token.text) != 0 && Lookup(token.text) == nullptr) {
+            RawNext();
+            CallMacro(token);
+        } else {
+            return token;
+        }
     }
-    return RawPeek();
 }
 
-SceneToken SceneReader::Next()
+const SceneToken &SceneReader::Next()
 {
     Peek();
     return RawNext();
+}
+
+void SceneReader::CloseSource()
+{
+    const Source &source = sources_.back();
+    if (!frames_.empty() && frames_.back().source == sources_.size() - 1)
+        Fail(frames_.back().at, "No #end closes this #" + frames_.back().at.text);
+    if (source.macro)
+        --macroDepth_;
+    if (sources_.size() == 1)
+        end_ = source.At();
+    sources_.pop_back();
+    scopes_.pop_back();
+}
+
+void SceneReader::CountToken(const SceneToken &at) { Spend(1, at); }
+
+void SceneReader::Spend(size_t tokens, const SceneToken &at)
+{
+    tokensRead_ += tokens;
+    if (tokensRead_ > kMaxTokensRead)
+        Fail(at, "The file takes too long to read (more than " + std::to_string(kMaxTokensRead / 1000000) +
+                     " million tokens, a loop that does not end?)");
+    if (tokensRead_ < nextCheck_)
+        return;
+    const bool report = tokensRead_ >= nextProgress_;
+    nextCheck_ = tokensRead_ + 4096;
+    if (report)
+        nextProgress_ = tokensRead_ + 65536;
+    if (watch_.cancelled != nullptr && watch_.cancelled->load(std::memory_order_relaxed))
+        Fail(at, "Cancelled");
+    if (std::chrono::steady_clock::now() > deadline_)
+        Fail(at, "The file takes too long to read (more than " +
+                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watch_.timeLimit).count()) +
+                     " s)");
+    if (watch_.progress && report && !sources_.empty())
+        watch_.progress(double(sources_.front().pos) / double(sources_.front().tokens->size()));
+}
+
+SceneReader::Mark SceneReader::Here() const
+{
+    Mark mark;
+    mark.sources = sources_.size();
+    mark.pos = sources_.empty() ? 0 : sources_.back().pos;
+    mark.frames = frames_.size();
+    mark.tokens = sources_.empty() ? nullptr : sources_.back().tokens.get();
+    return mark;
+}
+
+bool SceneReader::CanGoBack(const Mark &mark) const
+{
+    return mark.sources > 0 && sources_.size() >= mark.sources &&
+           sources_[mark.sources - 1].tokens.get() == mark.tokens;
+}
+
+void SceneReader::GoBack(const Mark &mark)
+{
+    frames_.resize(std::min(frames_.size(), mark.frames));
+    while (sources_.size() > mark.sources) {
+        if (sources_.back().macro)
+            --macroDepth_;
+        sources_.pop_back();
+        scopes_.pop_back();
+    }
+    sources_.back().pos = mark.pos;
 }
 
 bool SceneReader::PeekSymbol(const char *symbol)
@@ -256,7 +403,7 @@ bool SceneReader::PeekWord(const char *word)
 
 void SceneReader::Expect(const char *symbol)
 {
-    const SceneToken token = Next();
+    const SceneToken &token = Next();
     if (token.kind != SceneToken::kSymbol || token.text != symbol)
         Fail(token, std::string("Expected '") + symbol + "', found " +
                         (token.kind == SceneToken::kEnd ? std::string("the end of the file") : "'" + token.text + "'"));
@@ -264,7 +411,8 @@ void SceneReader::Expect(const char *symbol)
 
 std::string SceneReader::ExpectWord()
 {
-    const SceneToken token = Next();
+    // Names follow their directive or '(' at once, and are never a macro's call.
+    const SceneToken &token = RawNext();
     if (token.kind != SceneToken::kWord)
         Fail(token, "Expected an identifier");
     return token.text;
@@ -277,7 +425,7 @@ void SceneReader::Fail(const SceneToken &at, const std::string &message)
 
 void SceneReader::Refuse(const std::string &reason)
 {
-    throw Failure{false, last_, reason};
+    throw Failure{false, last_ != nullptr ? *last_ : end_, reason};
 }
 
 // ---- Files ----
@@ -314,20 +462,29 @@ void SceneReader::OpenFile(const std::string &path, const SceneToken *from)
         Fail(at, from == nullptr ? "cannot be read" : "Cannot open \"" + path + "\"");
     }
     files_.push_back(path);
-    Source source;
-    source.file = int(files_.size() - 1);
-    source.depth = depth;
-    source.canonical = canonical;
+    const int file = int(files_.size() - 1);
+    if (from == nullptr)
+        readFile_ = file;
+    auto tokens = std::make_shared<std::vector<SceneToken>>();
     int errorLine = 0;
     std::string message;
-    if (!SceneLexer::Tokenize(text, source.file, kMaxTokens - std::min(kMaxTokens, tokenCount_), &source.tokens,
-                              &errorLine, &message)) {
+    if (!SceneLexer::Tokenize(text, file, kMaxTokens - std::min(kMaxTokens, tokenCount_), tokens.get(), &errorLine,
+                              &message)) {
         SceneToken where;
-        where.file = source.file;
+        where.file = file;
         where.line = errorLine;
         Fail(where, message);
     }
-    tokenCount_ += source.tokens.size();
+    tokenCount_ += tokens->size();
+    SceneToken end;
+    end.file = file;
+    end.line = tokens->empty() ? 1 : tokens->back().line;
+    tokens->push_back(end);
+    Source source;
+    source.tokens = tokens;
+    source.depth = depth;
+    source.canonical = canonical;
+    kept_.push_back(std::move(tokens));
     sources_.push_back(std::move(source));
     scopes_.emplace_back();
 }
@@ -347,48 +504,90 @@ std::string SceneReader::FindInclude(const std::string &name, int fromFile) cons
     folders.push_back(std::filesystem::path(files_[size_t(fromFile)]).parent_path());
     for (const std::string &folder : includeFolders_)
         folders.emplace_back(folder);
+    // Where it was found, absolute: declarations say where they come from.
     for (const auto &folder : folders) {
         const std::filesystem::path candidate = folder.empty() ? named : folder / named;
+        std::error_code error;
         if (isFile(candidate))
-            return candidate.string();
+            return std::filesystem::absolute(candidate, error).lexically_normal().string();
     }
     return "";
+}
+
+std::string SceneReader::ImagePath(const std::string &written, int fromFile) const
+{
+    // As POV-Ray looks when it renders the file read from its folder: there,
+    // beside the file that names the image, then in the include folders.
+    namespace fs = std::filesystem;
+    const fs::path named(written);
+    if (written.empty() || named.is_absolute())
+        return written;
+    std::error_code error;
+    const fs::path readFolder = fs::absolute(files_[size_t(readFile_)], error).parent_path();
+    std::vector<fs::path> folders = {readFolder, fs::absolute(files_[size_t(fromFile)], error).parent_path()};
+    for (const std::string &folder : includeFolders_)
+        folders.push_back(fs::absolute(folder, error));
+    for (const fs::path &folder : folders)
+        if (fs::is_regular_file(folder / named, error))
+            return (folder / named).lexically_normal().string();
+    return (readFolder / named).lexically_normal().string();
 }
 
 // ---- Directives ----
 
 void SceneReader::Directive(const SceneToken &directive)
 {
+    NestingGuard guard(&nesting_, kMaxNesting);
+    if (guard.TooDeep())
+        Fail(directive, "Nested too deeply");
     const std::string &name = directive.text;
-    // A condition that runs to the end of its file leaves no file to skip
-    // or loop in.
-    const size_t here = sources_.size();
-    auto sameFile = [&] {
-        if (sources_.size() != here)
-            Fail(directive, "No #end closes this #" + name);
-    };
-    if (name == "declare" || name == "local") {
-        Declare(directive, name == "local");
-    } else if (name == "include") {
-        const SceneToken file = Next();
+    if (IsOneOf(name, {"if", "ifdef", "ifndef", "while", "for", "switch"})) {
+        // A condition the file alone cannot decide (clock, rand, ...): the
+        // whole construct is stepped over, and what it declares is skipped.
+        const Mark mark = Here();
+        try {
+            Conditional(directive);
+        } catch (const Failure &failure) {
+            if (failure.syntax || !CanGoBack(mark))
+                throw;
+            GoBack(mark);
+            Undecided(directive, failure.message);
+        }
+        return;
+    }
+    if (name == "include") {
+        const SceneToken &file = Peek();
+        const Mark mark = Here();
         std::string fileName;
-        if (file.kind == SceneToken::kString) {
-            fileName = file.text;
-        } else {
-            const Value *value = file.kind == SceneToken::kWord ? Lookup(file.text) : nullptr;
-            if (value == nullptr || value->kind != Value::kString)
+        try {
+            const Value value = ParseExpression(false);
+            if (value.kind != Value::kString)
                 Fail(file, "Expected the name of a file in quotes after #include");
-            fileName = value->text;
+            fileName = value.text;
+        } catch (const Failure &failure) {
+            if (failure.syntax || !CanGoBack(mark))
+                throw;
+            // Not opened: what uses its declarations is skipped as undeclared.
+            GoBack(mark);
+            SkipValue();
+            return;
         }
         const std::string path = FindInclude(fileName, file.file);
         if (path.empty())
             Fail(file, "Cannot find the include file \"" + fileName + "\"");
         OpenFile(path, &file);
-    } else if (name == "version") {
-        version_ = ParseFloat();
-        if (PeekSymbol(";"))
-            Next();
-    } else if (name == "if" || name == "ifdef" || name == "ifndef") {
+        return;
+    }
+    if (name.empty())
+        Refuse("a lone #");
+    Other(directive);
+}
+
+void SceneReader::Conditional(const SceneToken &directive)
+{
+    const std::string &name = directive.text;
+    const size_t here = sources_.size();
+    if (name == "if" || name == "ifdef" || name == "ifndef") {
         bool taken;
         if (name == "if") {
             taken = ParseFloat() != 0.0;
@@ -396,63 +595,26 @@ void SceneReader::Directive(const SceneToken &directive)
             Expect("(");
             const std::string identifier = ExpectWord();
             Expect(")");
-            taken = (Lookup(identifier) != nullptr) == (name == "ifdef");
+            taken = Defined(identifier) == (name == "ifdef");
         }
-        sameFile();
+        SameFile(directive, here);
         while (!taken) {
             std::string stoppedAt;
             SkipBranch(directive, true, &stoppedAt);
             if (stoppedAt == "end")
                 return;
             taken = stoppedAt == "else" || ParseFloat() != 0.0;
-            sameFile();
+            SameFile(directive, here);
         }
         Frame frame;
         frame.kind = Frame::kIf;
         frame.source = sources_.size() - 1;
         frame.at = directive;
         frames_.push_back(frame);
-    } else if (name == "else" || name == "elseif") {
-        if (frames_.empty() || (frames_.back().kind != Frame::kIf && frames_.back().kind != Frame::kSwitch))
-            Fail(directive, "#" + name + " without #if");
-        // In a #switch, a case falls through #else as through #case.
-        if (frames_.back().kind == Frame::kIf) {
-            SkipBranch(directive, false, nullptr);
-            PopFrame();
-        }
-    } else if (name == "end") {
-        if (frames_.empty() || frames_.back().source != sources_.size() - 1)
-            Fail(directive, "#end without #if, #while, #for or #switch");
-        Frame &frame = frames_.back();
-        Source &source = sources_.back();
-        if (++loopSteps_ > kMaxLoopSteps && (frame.kind == Frame::kWhile || frame.kind == Frame::kFor))
-            Fail(directive, "A loop runs more than " + std::to_string(kMaxLoopSteps) + " times");
-        if (frame.kind == Frame::kWhile) {
-            const size_t after = source.pos;
-            source.pos = frame.start;
-            const bool again = ParseFloat() != 0.0;
-            sameFile();
-            if (!again) {
-                sources_.back().pos = after;
-                PopFrame();
-            }
-        } else if (frame.kind == Frame::kFor) {
-            const Value *current = Lookup(frame.variable);
-            if (current == nullptr || current->kind != Value::kFloat)
-                Fail(directive, "The #for variable " + frame.variable + " is no longer a float");
-            const double next = current->v[0] + frame.step;
-            Store(frame.variable, Value::Float(next), false);
-            if (frame.step > 0 ? next <= frame.end : next >= frame.end)
-                source.pos = frame.start;
-            else
-                PopFrame();
-        } else {
-            PopFrame();
-        }
     } else if (name == "while") {
         const size_t start = sources_.back().pos;
         const bool run = ParseFloat() != 0.0;
-        sameFile();
+        SameFile(directive, here);
         if (!run) {
             SkipBranch(directive, false, nullptr);
             return;
@@ -477,7 +639,7 @@ void SceneReader::Directive(const SceneToken &directive)
             frame.step = ParseFloat();
         }
         Expect(")");
-        sameFile();
+        SameFile(directive, here);
         if (frame.step == 0.0)
             Fail(directive, "A #for with a step of 0 never ends");
         Store(frame.variable, Value::Float(first), false);
@@ -491,8 +653,67 @@ void SceneReader::Directive(const SceneToken &directive)
         frames_.push_back(frame);
     } else if (name == "switch") {
         const double value = ParseFloat();
-        sameFile();
+        SameFile(directive, here);
         SkipToCase(directive, value);
+    }
+}
+
+void SceneReader::Other(const SceneToken &directive)
+{
+    const std::string &name = directive.text;
+    const size_t here = sources_.size();
+    if (name == "declare" || name == "local") {
+        Declare(directive, name == "local");
+    } else if (name == "version") {
+        version_ = ParseFloat();
+        if (RawSymbol(";"))
+            RawNext();
+    } else if (name == "else" || name == "elseif") {
+        if (frames_.empty() || (frames_.back().kind != Frame::kIf && frames_.back().kind != Frame::kSwitch))
+            Fail(directive, "#" + name + " without #if");
+        // In a #switch, a case falls through #else as through #case.
+        if (frames_.back().kind == Frame::kIf) {
+            SkipBranch(directive, false, nullptr);
+            PopFrame();
+        }
+    } else if (name == "end") {
+        if (frames_.empty() || frames_.back().source != sources_.size() - 1)
+            Fail(directive, "#end without #if, #while, #for or #switch");
+        Frame &frame = frames_.back();
+        Source &source = sources_.back();
+        if (++loopSteps_ > kMaxLoopSteps && (frame.kind == Frame::kWhile || frame.kind == Frame::kFor))
+            Fail(directive, "A loop runs more than " + std::to_string(kMaxLoopSteps) + " times");
+        if (frame.kind == Frame::kWhile) {
+            Mark after = Here();
+            source.pos = frame.start;
+            bool again = false;
+            try {
+                again = ParseFloat() != 0.0;
+            } catch (const Failure &failure) {
+                // A condition that can no longer be decided ends the loop.
+                if (failure.syntax || !CanGoBack(after))
+                    throw;
+                after.frames = frames_.size();
+                GoBack(after);
+            }
+            SameFile(directive, here);
+            if (!again) {
+                sources_.back().pos = after.pos;
+                PopFrame();
+            }
+        } else if (frame.kind == Frame::kFor) {
+            const Value *current = Lookup(frame.variable);
+            if (current == nullptr || current->kind != Value::kFloat)
+                Fail(directive, "The #for variable " + frame.variable + " is no longer a float");
+            const double next = current->v[0] + frame.step;
+            Store(frame.variable, Value::Float(next), false);
+            if (frame.step > 0 ? next <= frame.end : next >= frame.end)
+                source.pos = frame.start;
+            else
+                PopFrame();
+        } else {
+            PopFrame();
+        }
     } else if (name == "case" || name == "range") {
         if (frames_.empty() || frames_.back().kind != Frame::kSwitch)
             Fail(directive, "#" + name + " without #switch");
@@ -514,32 +735,25 @@ void SceneReader::Directive(const SceneToken &directive)
             PopFrame();
         }
     } else if (name == "macro") {
-        const SceneToken macro = Next();
-        if (macro.kind != SceneToken::kWord)
-            Fail(macro, "Expected the name of the macro");
-        macros_.insert(macro.text);
-        SkipBranch(directive, false, nullptr);
+        DefineMacro(directive);
     } else if (name == "undef") {
         const std::string identifier = ExpectWord();
         for (auto &scope : scopes_)
             scope.erase(identifier);
     } else if (name == "default") {
-        defaultsChanged_ = true;
-        Expect("{");
-        SkipRestOfBlock();
-        Expect("}");
+        ParseDefault();
     } else if (name == "error") {
-        const SceneToken message = Next();
+        const SceneToken &message = Next();
         Fail(directive, message.kind == SceneToken::kString ? message.text : "#error");
     } else if (name == "debug" || name == "warning" || name == "render" || name == "statistics") {
         // Messages for POV-Ray's console: stepped over, never shown.
-        const SceneToken message = RawNext();
+        const SceneToken &message = RawNext();
         if (message.kind == SceneToken::kWord && RawPeek().kind == SceneToken::kSymbol && RawPeek().text == "(")
             SkipParenthesized();
     } else if (name == "fopen") {
         // #fopen Name "file" read|write|append: never opened.
         RawNext();
-        const SceneToken file = RawNext();
+        const SceneToken &file = RawNext();
         if (file.kind == SceneToken::kWord && RawPeek().kind == SceneToken::kSymbol && RawPeek().text == "(")
             SkipParenthesized();
         RawNext();
@@ -555,16 +769,152 @@ void SceneReader::Directive(const SceneToken &directive)
 
 void SceneReader::PopFrame() { frames_.pop_back(); }
 
-void SceneReader::SkipBranch(const SceneToken &from, bool stopAtElse, std::string *stoppedAt)
+void SceneReader::SameFile(const SceneToken &directive, size_t sources)
+{
+    // A condition that runs to the end of its file leaves no file to skip
+    // or loop in.
+    if (sources_.size() != sources)
+        Fail(directive, "No #end closes this #" + directive.text);
+}
+
+void SceneReader::Undecided(const SceneToken &directive, const std::string &reason)
+{
+    std::vector<std::pair<const SceneToken *, bool>> names;
+    SkipBranch(directive, false, nullptr, &names);
+    for (const auto &name : names) {
+        Value value;
+        value.kind = Value::kOther;
+        value.text = "something";
+        value.unsupported = "declared under a #" + directive.text + " that " + reason;
+        Record(*name.first, sources_.back().depth, std::move(value), name.second);
+    }
+}
+
+void SceneReader::DefineMacro(const SceneToken &directive)
+{
+    const SceneToken &name = RawNext();
+    if (name.kind != SceneToken::kWord)
+        Fail(name, "Expected the name of the macro");
+    auto macro = std::make_shared<Macro>();
+    if (!RawSymbol("("))
+        Fail(RawPeek(), "Expected '(' after the name of the macro");
+    RawNext();
+    while (!RawSymbol(")")) {
+        if (!macro->parameters.empty()) {
+            if (!RawSymbol(","))
+                Fail(RawPeek(), "Expected ',' or ')' in the parameters of " + name.text);
+            RawNext();
+        }
+        if (RawPeek().kind == SceneToken::kWord && RawPeek().text == "optional")
+            RawNext();
+        const SceneToken &parameter = RawNext();
+        if (parameter.kind != SceneToken::kWord)
+            Fail(parameter, "Expected the name of a parameter of " + name.text);
+        macro->parameters.push_back(parameter.text);
+    }
+    RawNext();
+    // The body up to its #end, kept for the calls: they may come from a
+    // later file.
+    Source &source = sources_.back();
+    const size_t start = source.pos;
+    SkipBranch(directive, false, nullptr);
+    auto body = std::make_shared<std::vector<SceneToken>>(source.tokens->begin() + long(start),
+                                                          source.tokens->begin() + long(source.pos - 1));
+    SceneToken end = (*source.tokens)[source.pos - 1];
+    end.kind = SceneToken::kEnd;
+    end.text.clear();
+    body->push_back(end);
+    macro->body = std::move(body);
+    macros_[name.text] = std::move(macro);
+}
+
+void SceneReader::CallMacro(const SceneToken &name)
+{
+    const std::shared_ptr<const Macro> macro = macros_.at(name.text);
+    NestingGuard guard(&nesting_, kMaxNesting);  // a call in an argument of a call ...
+    if (guard.TooDeep())
+        Fail(name, "Nested too deeply");
+    if (macroDepth_ >= kMaxMacroDepth)
+        Fail(name, "Macros called more than " + std::to_string(kMaxMacroDepth) + " deep");
+    Expect("(");
+    std::map<std::string, std::shared_ptr<Value>> parameters;
+    for (size_t i = 0; i < macro->parameters.size(); ++i) {
+        if (i > 0)
+            Expect(",");
+        parameters[macro->parameters[i]] = std::make_shared<Value>(ParseValue());
+    }
+    Expect(")");
+    Source source;
+    source.tokens = macro->body;
+    source.depth = sources_.empty() ? 0 : sources_.back().depth;
+    source.macro = true;
+    if (kept_.back() != macro->body)  // a macro may be defined anew while a call reads it
+        kept_.push_back(macro->body);
+    sources_.push_back(std::move(source));
+    scopes_.push_back(std::move(parameters));
+    ++macroDepth_;
+}
+
+void SceneReader::ParseDefault()
+{
+    // What every texture, pigment, normal and finish after it starts from.
+    const Mark start = Here();
+    try {
+        Expect("{");
+        for (;;) {
+            const SceneToken &token = Peek();
+            if (token.kind == SceneToken::kSymbol && token.text == "}")
+                break;
+            if (token.kind != SceneToken::kWord)
+                Fail(token, token.kind == SceneToken::kEnd ? "Expected '}' to close the default"
+                                                           : "Unexpected '" + token.text + "' in a default");
+            Next();
+            if (token.text == "texture") {
+                ParseTexture(&defaults_);
+            } else if (token.text == "pigment") {
+                ParsePigment(&defaults_.pigment);
+            } else if (token.text == "normal") {
+                ParseNormal(&defaults_.normal);
+            } else if (token.text == "finish") {
+                ParseFinish(&defaults_.finish);
+            } else if (RawSymbol("{")) {
+                RawNext();
+                SkipRestOfBlock();
+                Expect("}");
+            }
+        }
+        Expect("}");
+    } catch (const Failure &failure) {
+        if (failure.syntax || !CanGoBack(start))
+            throw;
+        defaults_.Refuse("declared after a default that " + failure.message);
+        GoBack(start);
+        SkipValue();
+    }
+}
+
+const SceneToken &SceneReader::Skip(Source *source)
+{
+    const SceneToken &token = source->At();
+    CountToken(token);
+    ++source->pos;
+    return token;
+}
+
+void SceneReader::SkipBranch(const SceneToken &from, bool stopAtElse, std::string *stoppedAt,
+                             std::vector<std::pair<const SceneToken *, bool>> *declared)
 {
     if (sources_.empty())
         Fail(from, "No #end closes this #" + from.text);
     Source &source = sources_.back();
     int depth = 0;
-    while (source.pos < source.tokens.size()) {
-        const SceneToken &token = source.tokens[source.pos++];
+    while (source.At().kind != SceneToken::kEnd) {
+        const SceneToken &token = Skip(&source);
         if (token.kind != SceneToken::kDirective)
             continue;
+        if (declared != nullptr && (token.text == "declare" || token.text == "local") &&
+            source.At().kind == SceneToken::kWord && source.At().text != "deprecated")
+            declared->emplace_back(&source.At(), token.text == "local");
         if (IsOneOf(token.text, {"if", "ifdef", "ifndef", "switch", "while", "for", "macro"})) {
             ++depth;
         } else if (token.text == "end") {
@@ -588,9 +938,8 @@ void SceneReader::SkipToCase(const SceneToken &from, double value)
     // The case values are parsed in between: the file is looked up anew.
     const size_t file = sources_.size() - 1;
     int depth = 0;
-    while (sources_.size() == file + 1 && sources_[file].pos < sources_[file].tokens.size()) {
-        Source &source = sources_[file];
-        const SceneToken token = source.tokens[source.pos++];
+    while (sources_.size() == file + 1 && sources_[file].At().kind != SceneToken::kEnd) {
+        const SceneToken &token = Skip(&sources_[file]);
         if (token.kind != SceneToken::kDirective)
             continue;
         if (IsOneOf(token.text, {"if", "ifdef", "ifndef", "switch", "while", "for", "macro"})) {
@@ -633,13 +982,13 @@ void SceneReader::SkipToCase(const SceneToken &from, double value)
 
 void SceneReader::SkipParenthesized()
 {
-    const SceneToken open = RawNext();
+    const SceneToken &open = RawNext();
     if (open.kind != SceneToken::kSymbol || open.text != "(" || sources_.empty())
         Fail(open, "Expected '('");
     Source &source = sources_.back();
     int depth = 1;
-    while (source.pos < source.tokens.size()) {
-        const SceneToken &token = source.tokens[source.pos++];
+    while (source.At().kind != SceneToken::kEnd) {
+        const SceneToken &token = Skip(&source);
         if (token.kind == SceneToken::kSymbol && token.text == "(")
             ++depth;
         else if (token.kind == SceneToken::kSymbol && token.text == ")" && --depth == 0)
@@ -655,11 +1004,11 @@ void SceneReader::SkipValue()
         return;
     Source &source = sources_.back();
     int depth = 0;
-    while (source.pos < source.tokens.size()) {
-        const SceneToken &token = source.tokens[source.pos];
+    while (source.At().kind != SceneToken::kEnd) {
+        const SceneToken &token = source.At();
         if (depth == 0 && token.kind == SceneToken::kDirective)
             return;
-        ++source.pos;
+        Skip(&source);
         if (token.kind != SceneToken::kSymbol)
             continue;
         if (depth == 0 && token.text == ";")
@@ -668,13 +1017,41 @@ void SceneReader::SkipValue()
             ++depth;
         } else if (token.text == "}" || token.text == ")" || token.text == "]") {
             if (--depth <= 0 && token.text == "}") {
-                if (source.pos < source.tokens.size() && source.tokens[source.pos].text == ";" &&
-                    source.tokens[source.pos].kind == SceneToken::kSymbol)
-                    ++source.pos;
+                if (source.At().kind == SceneToken::kSymbol && source.At().text == ";")
+                    Skip(&source);
                 return;
             }
             depth = std::max(depth, 0);
         }
+    }
+}
+
+void SceneReader::SkipObject()
+{
+    // Its brackets and block, with the directives in them run: a macro's
+    // body may have opened an #if around them.
+    int depth = 0;
+    for (;;) {
+        const SceneToken &token = depth == 0 ? RawPeek() : Peek();
+        if (token.kind == SceneToken::kEnd) {
+            if (depth > 0)
+                Fail(token, "Expected '}' to close the object");
+            return;
+        }
+        const bool symbol = token.kind == SceneToken::kSymbol;
+        if (symbol && (token.text == "{" || token.text == "(" || token.text == "[")) {
+            ++depth;
+        } else if (symbol && (token.text == "}" || token.text == ")" || token.text == "]")) {
+            if (depth == 0)
+                return;
+            if (--depth == 0 && token.text == "}") {
+                RawNext();
+                return;
+            }
+        } else if (depth == 0) {
+            return;
+        }
+        RawNext();
     }
 }
 
@@ -684,15 +1061,15 @@ void SceneReader::SkipRestOfBlock()
         return;
     Source &source = sources_.back();
     int depth = 0;
-    while (source.pos < source.tokens.size()) {
-        const SceneToken &token = source.tokens[source.pos];
+    while (source.At().kind != SceneToken::kEnd) {
+        const SceneToken &token = source.At();
         if (token.kind == SceneToken::kSymbol && token.text == "}" && depth == 0)
             return;
         if (token.kind == SceneToken::kSymbol && token.text == "{")
             ++depth;
         else if (token.kind == SceneToken::kSymbol && token.text == "}")
             --depth;
-        ++source.pos;
+        Skip(&source);
     }
 }
 
@@ -700,15 +1077,17 @@ void SceneReader::SkipRestOfBlock()
 
 void SceneReader::Declare(const SceneToken &directive, bool local)
 {
-    SceneToken name = Next();
-    if (name.kind == SceneToken::kWord && name.text == "deprecated") {
+    // The name follows the directive: nothing runs in between.
+    const SceneToken *named = &RawNext();
+    if (named->kind == SceneToken::kWord && named->text == "deprecated") {
         // #declare deprecated [once] "message" Name = ...
-        if (PeekWord("once"))
-            Next();
-        if (Peek().kind == SceneToken::kString)
-            Next();
-        name = Next();
+        if (RawPeek().kind == SceneToken::kWord && RawPeek().text == "once")
+            RawNext();
+        if (RawPeek().kind == SceneToken::kString)
+            RawNext();
+        named = &RawNext();
     }
+    const SceneToken &name = *named;
     if (name.kind != SceneToken::kWord)
         Fail(name, "Expected an identifier after #" + directive.text);
     if (PeekSymbol("[")) {  // an element of an array: nothing the model holds
@@ -718,9 +1097,7 @@ void SceneReader::Declare(const SceneToken &directive, bool local)
     Expect("=");
     // The value may end with the file: where it stands is taken now.
     const int depth = sources_.back().depth;
-    const size_t sourceCount = sources_.size();
-    const size_t start = sources_.back().pos;
-    const size_t frameCount = frames_.size();
+    const Mark start = Here();
     Value value;
     try {
         value = ParseValue();
@@ -729,10 +1106,9 @@ void SceneReader::Declare(const SceneToken &directive, bool local)
     } catch (const Failure &failure) {
         if (failure.syntax)
             throw;
-        if (sources_.size() != sourceCount)
+        if (!CanGoBack(start))
             Fail(name, "The value of " + name.text + " cannot be read: " + failure.message);
-        frames_.resize(frameCount);
-        sources_.back().pos = start;
+        GoBack(start);
         SkipValue();
         value = Value();
         value.kind = Value::kOther;
@@ -740,6 +1116,11 @@ void SceneReader::Declare(const SceneToken &directive, bool local)
         value.unsupported = failure.message;
     }
 
+    Record(name, depth, std::move(value), local);
+}
+
+void SceneReader::Record(const SceneToken &name, int depth, Value value, bool local)
+{
     Declaration declaration;
     declaration.name = name.text;
     declaration.file = files_[size_t(name.file)];
@@ -760,15 +1141,22 @@ void SceneReader::Declare(const SceneToken &directive, bool local)
     case Value::kOther: declaration.what = value.text; break;
     }
     declaration.texture = value.texture;
+    const size_t bytes = value.Bytes() + declaration.name.size() + declaration.file.size();
     Store(name.text, std::move(value), local);
 
     const auto known = declared_.find(declaration.name);
     if (known != declared_.end()) {
+        held_ -= heldBy_[known->second];
+        heldBy_[known->second] = bytes;
         declarations_[known->second] = std::move(declaration);
     } else {
         declared_[declaration.name] = declarations_.size();
         declarations_.push_back(std::move(declaration));
+        heldBy_.push_back(bytes);
     }
+    held_ += bytes;
+    if (held_ > kMaxHeldBytes)
+        Fail(name, "The file declares more than " + std::to_string(kMaxHeldBytes >> 20) + " MB");
 }
 
 std::string SceneReader::InPart(const std::string &word, const char *part) const
@@ -782,6 +1170,11 @@ std::string SceneReader::InPart(const std::string &word, const char *part) const
         if (c >= 'A' && c <= 'Z')
             return Undeclared(word);
     return word + " in " + part;
+}
+
+bool SceneReader::Defined(const std::string &name) const
+{
+    return Lookup(name) != nullptr || macros_.count(name) != 0;
 }
 
 const SceneReader::Value *SceneReader::Lookup(const std::string &name) const
@@ -814,16 +1207,24 @@ void SceneReader::Store(const std::string &name, Value value, bool local)
 
 SceneReader::Value SceneReader::ParseValue()
 {
-    const SceneToken token = Peek();
+    const SceneToken &token = Peek();
     Value value;
     if (token.kind != SceneToken::kWord)
         return ParseExpression(false);
     const std::string &word = token.text;
     auto part = [&](Value::Kind kind) {
         Next();
+        // Each part starts from the defaults; the rest of a part's texture
+        // is POV-Ray's own.
         auto texture = std::make_shared<SceneTexture>();
-        if (defaultsChanged_)
-            texture->Refuse("declared after #default changed POV-Ray's defaults");
+        if (kind == Value::kTexture)
+            *texture = defaults_;
+        else if (kind == Value::kPigment)
+            texture->pigment = defaults_.pigment;
+        else if (kind == Value::kNormal)
+            texture->normal = defaults_.normal;
+        else
+            texture->finish = defaults_.finish;
         if (kind == Value::kTexture) {
             ParseTexture(texture.get());
             while (RawPeek().kind == SceneToken::kWord && RawPeek().text == "texture") {
@@ -867,27 +1268,25 @@ SceneReader::Value SceneReader::ParseValue()
         if (known->Numeric() || known->kind == Value::kString)
             return ParseExpression(false);
         Next();
+        Spend(known->Weight(), token);
         return *known;
     }
-    if (macros_.count(word) != 0)
-        Refuse("made by the macro " + word);
     // A word followed by a block, brackets or arguments that no expression
     // starts with: an object, an array, a function, ...
-    Next();
-    const SceneToken &after = Peek();
-    if (after.kind == SceneToken::kSymbol && (after.text == "{" || after.text == "[" || after.text == "(") &&
+    const SceneToken *after = PeekAfter();
+    if (after != nullptr && after->kind == SceneToken::kSymbol &&
+        (after->text == "{" || after->text == "[" || after->text == "(") &&
         !IsOneOf(word, {"abs", "acos", "asin", "atan", "atan2", "ceil", "cos", "cosh", "degrees", "div", "exp",
                         "floor", "int", "ln", "log", "max", "min", "mod", "pow", "radians", "sin", "sinh",
                         "sqrt", "tan", "tanh", "select", "vlength", "vdot", "vcross", "vnormalize", "vrotate",
                         "defined", "acosh", "asinh", "atanh", "rand", "seed", "file_exists", "vaxis_rotate",
                         "concat", "str", "chr", "substr", "strupr", "strlwr", "strlen", "val", "asc"})) {
-        SkipValue();
+        Next();
+        SkipObject();
         value.kind = Value::kOther;
         value.text = Describe(word);
         return value;
     }
-    // Back to the word: an expression starts with it.
-    --sources_.back().pos;
     return ParseExpression(false);
 }
 
@@ -897,7 +1296,10 @@ SceneReader::Value SceneReader::ParseExpression(bool inVector) { return ParseTer
 
 SceneReader::Value SceneReader::ParseTernary(bool inVector)
 {
-    const SceneToken at = Peek();
+    NestingGuard guard(&nesting_, kMaxNesting);
+    if (guard.TooDeep())
+        Fail(Peek(), "Nested too deeply");
+    const SceneToken &at = Peek();
     Value condition = ParseBinary(0, inVector);
     if (!RawSymbol("?"))
         return condition;
@@ -932,7 +1334,7 @@ SceneReader::Value SceneReader::ParseBinary(int level, bool inVector)
         return ParseUnary(inVector);
     Value left = ParseBinary(level + 1, inVector);
     for (;;) {
-        const SceneToken op = RawPeek();
+        const SceneToken &op = RawPeek();
         if (op.kind != SceneToken::kSymbol || !IsOneOf(op.text, kLevels[level]))
             return left;
         if (inVector && (op.text == "<" || op.text == ">" || op.text == ">="))
@@ -979,11 +1381,11 @@ SceneReader::Value SceneReader::ParseBinary(int level, bool inVector)
 
 SceneReader::Value SceneReader::ParseUnary(bool inVector)
 {
-    NestingGuard guard(&nesting_, kMaxNesting);
-    if (guard.TooDeep())
-        Fail(Peek(), "Nested too deeply");
-    const SceneToken op = Peek();
+    const SceneToken &op = Peek();
     if (op.kind == SceneToken::kSymbol && (op.text == "-" || op.text == "+" || op.text == "!")) {
+        NestingGuard guard(&nesting_, kMaxNesting);
+        if (guard.TooDeep())
+            Fail(op, "Nested too deeply");
         Next();
         Value value = ParseUnary(inVector);
         if (!value.Numeric())
@@ -1006,7 +1408,7 @@ SceneReader::Value SceneReader::ParsePostfix(bool inVector)
     Value value = ParsePrimary(inVector);
     while (RawSymbol(".")) {
         Next();
-        const SceneToken item = Next();
+        const SceneToken &item = Next();
         if (item.kind != SceneToken::kWord || !value.Numeric() || value.kind == Value::kFloat)
             Fail(item, "A dot item takes a vector or a color");
         static const std::pair<const char *, int> kItems[] = {
@@ -1032,7 +1434,7 @@ SceneReader::Value SceneReader::ParsePostfix(bool inVector)
 SceneReader::Value SceneReader::ParsePrimary(bool inVector)
 {
     (void)inVector;
-    const SceneToken token = Peek();
+    const SceneToken &token = Peek();
     Value value;
     if (token.kind == SceneToken::kNumber) {
         Next();
@@ -1042,6 +1444,7 @@ SceneReader::Value SceneReader::ParsePrimary(bool inVector)
         Next();
         value.kind = Value::kString;
         value.text = token.text;
+        Spend(value.Weight(), token);
         return value;
     }
     if (token.kind == SceneToken::kSymbol && token.text == "(") {
@@ -1055,7 +1458,7 @@ SceneReader::Value SceneReader::ParsePrimary(bool inVector)
         value.kind = Value::kVector;
         value.size = 0;
         for (;;) {
-            const SceneToken at = Peek();
+            const SceneToken &at = Peek();
             const Value element = ParseExpression(true);
             if (element.kind != Value::kFloat)
                 Fail(at, "A vector holds floats");
@@ -1110,16 +1513,16 @@ SceneReader::Value SceneReader::ParsePrimary(bool inVector)
     }
     if (const Value *known = Lookup(word)) {
         Next();
-        if (known->Numeric() || known->kind == Value::kString)
+        if (known->Numeric() || known->kind == Value::kString) {
+            Spend(known->Weight(), token);
             return *known;
+        }
         if (known->kind == Value::kOther)
             Refuse("uses " + word + ", " + (known->unsupported.empty() ? known->text : "which is skipped: " + known->unsupported));
         Fail(token, "Expected a number, a vector or a color, found the identifier " + word);
     }
-    if (macros_.count(word) != 0)
-        Refuse("made by the macro " + word);
     Next();
-    if (PeekSymbol("("))
+    if (RawSymbol("("))
         return CallFunction(token);
     if (IsOneOf(word, {"image_width", "image_height", "clock_delta", "frame_number", "initial_frame", "final_frame",
                        "initial_clock", "final_clock"}))
@@ -1134,7 +1537,7 @@ SceneReader::Value SceneReader::CallFunction(const SceneToken &name)
         Expect("(");
         const std::string identifier = ExpectWord();
         Expect(")");
-        return Value::Float(Lookup(identifier) != nullptr ? 1.0 : 0.0);
+        return Value::Float(Defined(identifier) ? 1.0 : 0.0);
     }
     if (IsOneOf(f, {"rand", "seed"}))
         Refuse("uses POV-Ray's random numbers (" + f + ")");
@@ -1235,6 +1638,16 @@ SceneReader::Value SceneReader::CallFunction(const SceneToken &name)
     } else if (f == "vrotate") {
         count(2, 2);
         return vector(SceneTransform::Rotate(vectorArg(1)).Apply(vectorArg(0)));
+    } else if (IsOneOf(f, {"concat", "str", "chr", "substr", "strupr", "strlwr"})) {
+        return StringFunction(name, args);
+    } else if (IsOneOf(f, {"strlen", "val", "asc"})) {
+        count(1, 1);
+        if (args[0].kind != Value::kString)
+            Fail(name, f + "() takes a string");
+        const std::string &text = args[0].text;
+        result = f == "strlen" ? double(text.size())
+                 : f == "val"  ? std::strtod(text.c_str(), nullptr)
+                               : (text.empty() ? 0.0 : double(static_cast<unsigned char>(text[0])));
     } else {
         Refuse("uses the function " + f);
     }
@@ -1243,9 +1656,66 @@ SceneReader::Value SceneReader::CallFunction(const SceneToken &name)
     return Value::Float(result);
 }
 
+SceneReader::Value SceneReader::StringFunction(const SceneToken &name, const std::vector<Value> &args)
+{
+    // Built file names (#include concat("part", str(N, 0, 0), ".inc")) among them.
+    const std::string &f = name.text;
+    auto stringArg = [&](size_t i) -> const std::string & {
+        if (i >= args.size() || args[i].kind != Value::kString)
+            Fail(name, f + "() takes a string as argument " + std::to_string(i + 1));
+        return args[i].text;
+    };
+    auto wholeArg = [&](size_t i) {
+        if (i >= args.size() || args[i].kind != Value::kFloat || std::fabs(args[i].v[0]) > 1e6)
+            Fail(name, f + "() takes a whole number as argument " + std::to_string(i + 1));
+        return long(args[i].v[0]);
+    };
+    Value value;
+    value.kind = Value::kString;
+    std::string &text = value.text;
+    if (f == "concat") {
+        if (args.size() < 2)
+            Fail(name, "concat() takes 2 or more arguments");
+        for (size_t i = 0; i < args.size(); ++i)
+            text += stringArg(i);
+    } else if (f == "str") {
+        if (args.size() != 3 || args[0].kind != Value::kFloat)
+            Fail(name, "str() takes a float, a length and a number of digits");
+        const long length = wholeArg(1), digits = wholeArg(2);
+        char buffer[512];
+        const int width = int(std::min(std::labs(length), 100L));
+        if (digits < 0)
+            std::snprintf(buffer, sizeof buffer, length < 0 ? "%0*f" : "%*f", width, args[0].v[0]);
+        else
+            std::snprintf(buffer, sizeof buffer, length < 0 ? "%0*.*f" : "%*.*f", width, int(std::min(digits, 100L)),
+                          args[0].v[0]);
+        text = buffer;
+    } else if (f == "chr") {
+        const long code = wholeArg(0);
+        if (code < 1 || code > 127)
+            Refuse("chr() of a character that is not ASCII");
+        text = std::string(1, char(code));
+    } else if (f == "substr") {
+        const std::string &from = stringArg(0);
+        const long start = wholeArg(1), length = wholeArg(2);
+        if (start < 1 || length < 0 || size_t(start - 1 + length) > from.size())
+            Fail(name, "substr() of characters the string does not have");
+        text = from.substr(size_t(start - 1), size_t(length));
+    } else {
+        text = stringArg(0);
+        for (char &c : text)
+            c = char(f == "strupr" ? std::toupper(static_cast<unsigned char>(c))
+                                   : std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (text.size() > kMaxFileBytes)
+        Refuse("a string longer than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    Spend(value.Weight(), name);
+    return value;
+}
+
 double SceneReader::ParseFloat()
 {
-    const SceneToken at = Peek();
+    const SceneToken &at = Peek();
     const Value value = ParseExpression(false);
     if (value.kind != Value::kFloat)
         Fail(at, "Expected a float");
@@ -1254,7 +1724,7 @@ double SceneReader::ParseFloat()
 
 std::array<double, 3> SceneReader::ParseVector3()
 {
-    const SceneToken at = Peek();
+    const SceneToken &at = Peek();
     const Value value = ParseExpression(false);
     if (!value.Numeric())
         Fail(at, "Expected a vector");
@@ -1310,7 +1780,7 @@ SceneColor SceneReader::ParseColor()
         if (word && IsOneOf(token.text, kRgbWords)) {
             Next();
             const std::string form = token.text[0] == 's' ? token.text.substr(1) : token.text;
-            const SceneToken at = Peek();
+            const SceneToken &at = Peek();
             const Value value = ParseExpression(false);
             if (!value.Numeric())
                 Fail(at, "Expected a color after " + token.text);
@@ -1370,16 +1840,20 @@ SceneColor SceneReader::ParseColor()
 
 std::vector<std::pair<double, SceneColor>> SceneReader::ParseColorMap()
 {
-    NestingGuard guard(&nesting_, kMaxNesting);
-    const SceneToken open = Peek();
+    const SceneToken &open = Peek();
     Expect("{");
     std::vector<std::pair<double, SceneColor>> entries;
     if (Peek().kind == SceneToken::kWord) {
-        const SceneToken name = Peek();
+        const SceneToken &name = Peek();
         const Value *value = Lookup(name.text);
-        if (value == nullptr || value->kind != Value::kColorMap)
+        if (value == nullptr)
+            Refuse(Undeclared(name.text));
+        if (value->kind == Value::kOther && !value->unsupported.empty())
+            Refuse("uses " + name.text + ", which is skipped: " + value->unsupported);
+        if (value->kind != Value::kColorMap)
             Fail(name, "Expected a color map identifier or an entry");
         entries = value->colorMap;
+        Spend(value->Weight(), name);
         Next();
     }
     while (PeekSymbol("[")) {
@@ -1434,7 +1908,7 @@ bool SceneReader::ParseTransform(const std::string &word, SceneTransform *transf
         for (size_t i = 0; i < 12; ++i) {
             if (i > 0)
                 Expect(",");
-            const SceneToken at = Peek();
+            const SceneToken &at = Peek();
             const Value element = ParseExpression(true);
             if (element.kind != Value::kFloat)
                 Fail(at, "A matrix holds 12 floats");
@@ -1457,7 +1931,7 @@ SceneTransform SceneReader::ParseTransformBlock()
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    const SceneToken first = Peek();
+    const SceneToken &first = Peek();
     if (first.kind == SceneToken::kWord) {
         const Value *value = Lookup(first.text);
         if (value == nullptr || value->kind != Value::kTransform)
@@ -1469,7 +1943,7 @@ SceneTransform SceneReader::ParseTransformBlock()
     SceneTransform transform;
     bool inverse = false;
     for (;;) {
-        const SceneToken token = Peek();
+        const SceneToken &token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
             break;
         if (token.kind != SceneToken::kWord)
@@ -1515,7 +1989,7 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
 {
     if (word == "turbulence") {
         Next();
-        const SceneToken at = Peek();
+        const SceneToken &at = Peek();
         const Value value = ParseExpression(false);
         if (!value.Numeric())
             Fail(at, "Expected a turbulence");
@@ -1609,7 +2083,7 @@ void SceneReader::ParsePigment(ScenePattern *pigment)
     if (const SceneTexture *start = OpenBlock(Value::kPigment))
         *pigment = start->pigment;
     for (;;) {
-        const SceneToken token = Peek();
+        const SceneToken &token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
             break;
         if (token.kind == SceneToken::kEnd)
@@ -1689,12 +2163,12 @@ void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
 {
     Expect("{");
     for (;;) {
-        const SceneToken token = Peek();
+        const SceneToken &token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
             break;
         if (token.kind == SceneToken::kString) {
             Next();
-            pattern->imagePath = token.text;
+            pattern->imagePath = ImagePath(token.text, token.file);
             continue;
         }
         if (token.kind != SceneToken::kWord)
@@ -1703,12 +2177,12 @@ void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
         Next();
         if (IsOneOf(word, kImageTypes)) {
             pattern->imageType = word;
-            const SceneToken path = Next();
+            const SceneToken &path = Next();
             const Value *value = path.kind == SceneToken::kWord ? Lookup(path.text) : nullptr;
             if (path.kind == SceneToken::kString)
-                pattern->imagePath = path.text;
+                pattern->imagePath = ImagePath(path.text, path.file);
             else if (value != nullptr && value->kind == Value::kString)
-                pattern->imagePath = value->text;
+                pattern->imagePath = ImagePath(value->text, path.file);
             else
                 Fail(path, "Expected the image's file name");
         } else if (word == "once") {
@@ -1721,7 +2195,8 @@ void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
             Next();
             (word == "filter" ? pattern->filterAll : pattern->transmitAll) = ParseFloat();
         } else if (bumpMap && word == "bump_size") {
-            pattern->bumpSize = ParseFloat();
+            // The normal's amount, as bump_size after the block.
+            pattern->amount = ParseFloat();
         } else {
             pattern->Refuse(word + " in an image map");
             SkipRestOfBlock();
@@ -1738,7 +2213,7 @@ void SceneReader::ParseNormal(ScenePattern *normal)
     if (const SceneTexture *start = OpenBlock(Value::kNormal))
         *normal = start->normal;
     for (;;) {
-        const SceneToken token = Peek();
+        const SceneToken &token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
             break;
         if (token.kind == SceneToken::kEnd)
@@ -1783,7 +2258,7 @@ void SceneReader::ParseFinish(SceneFinish *finish)
     if (const SceneTexture *start = OpenBlock(Value::kFinish))
         *finish = start->finish;
     for (;;) {
-        const SceneToken token = Peek();
+        const SceneToken &token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
             break;
         if (token.kind != SceneToken::kWord)
@@ -1863,7 +2338,7 @@ void SceneReader::ParseTexture(SceneTexture *texture)
     if (start != nullptr)
         *texture = *start;
     for (;;) {
-        const SceneToken token = Peek();
+        const SceneToken &token = Peek();
         if (token.kind == SceneToken::kSymbol && token.text == "}")
             break;
         // Which layers POV-Ray would change is not the model's to guess.
@@ -1908,8 +2383,11 @@ void SceneReader::ParseTexture(SceneTexture *texture)
         if (ParseTransform(word, &step)) {
             // Applied to the texture, so to each of its parts.
             texture->transform = texture->transform.Then(step);
+            // A normal added later is not moved: a texture has one only
+            // once it is given.
             texture->pigment.transform = texture->pigment.transform.Then(step);
-            texture->normal.transform = texture->normal.transform.Then(step);
+            if (!texture->normal.pattern.empty())
+                texture->normal.transform = texture->normal.transform.Then(step);
             continue;
         }
         Next();

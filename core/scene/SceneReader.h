@@ -3,15 +3,17 @@
 // texture, pigment, normal and finish they declare: #include, #declare and
 // #local of numbers, vectors, colors, color maps, transforms and the texture
 // parts, expressions, #if, #ifdef, #ifndef, #elseif, #switch, #while and
-// #for. Macros are remembered and stepped over, file directives are stepped
-// over without being run; nothing is ever written or executed, no file is
-// read but the ones #include names, and every input is bounded (file size,
-// tokens, includes, nesting, loop steps).
+// #for, macros. File directives are stepped over without being run; nothing
+// is ever written or executed, no file is read but the ones #include names,
+// and every input is bounded (file size, tokens, includes, nesting, loop
+// steps, macro calls, memory, time).
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,18 @@ public:
     static constexpr int kMaxIncludes = 1000;
     static constexpr int kMaxNesting = 200;
     static constexpr long kMaxLoopSteps = 1000000;
+    static constexpr int kMaxMacroDepth = 64;
+    static constexpr size_t kMaxHeldBytes = 256u << 20;  // what one file's declarations hold
+    // Tokens taken or stepped over in one read, loops and macros included.
+    static constexpr size_t kMaxTokensRead = 50000000;
+
+    // What a read answers to while it runs.
+    struct Watch {
+        std::chrono::steady_clock::duration timeLimit = std::chrono::seconds(60);  // per file read
+        const std::atomic<bool> *cancelled = nullptr;  // set from any thread: the read stops
+        // How far through the file read, 0 to 1; called on the reading thread.
+        std::function<void(double)> progress;
+    };
 
     struct Declaration {
         enum Kind { kTexture, kPigment, kNormal, kFinish, kOther };
@@ -43,6 +57,8 @@ public:
     // `includeFolders`: where #include looks after the including file's folder.
     explicit SceneReader(std::vector<std::string> includeFolders);
     ~SceneReader();
+
+    void SetWatch(Watch watch) { watch_ = std::move(watch); }
 
     // Reads `path` and what it includes. False on an error POV-Ray would
     // stop at, which Error() then tells POV-Ray-style: "file:line: message".
@@ -68,12 +84,32 @@ private:
     struct Source;
     struct Frame;
     struct Failure;
+    struct Macro;
+    struct Mark;
 
-    // Tokens, with directives run as they come.
-    SceneToken Next();
+    // Tokens, with directives run and macros called as they come. A token
+    // stays where it is for the whole read: references to it stay good.
+    const SceneToken &Next();
     const SceneToken &Peek();
+    // Without running directives; a macro's body flows into what follows
+    // its call, a file's end ends what is being read.
     const SceneToken &RawPeek();
-    SceneToken RawNext();
+    const SceneToken &RawNext();
+    // The token after the next one in the same source, or null.
+    const SceneToken *PeekAfter() const;
+    void CloseSource();
+    void Release();
+    void CountToken(const SceneToken &at);
+    // Counts `tokens` worth of work towards the read's limits, and sees to
+    // its time limit, a cancel and the progress now and then.
+    void Spend(size_t tokens, const SceneToken &at);
+    // Steps over the next token of `source`, counted.
+    const SceneToken &Skip(Source *source);
+    // Where the reading stands, to go back there when a value is skipped.
+    Mark Here() const;
+    // Whether the source of `mark` is still open, for GoBack.
+    bool CanGoBack(const Mark &mark) const;
+    void GoBack(const Mark &mark);
     bool PeekSymbol(const char *symbol);
     // The next token, unless a directive comes first.
     bool RawSymbol(const char *symbol);
@@ -84,15 +120,33 @@ private:
     [[noreturn]] void Refuse(const std::string &reason);
 
     void OpenFile(const std::string &path, const SceneToken *from);
+    void DefineMacro(const SceneToken &directive);
+    void CallMacro(const SceneToken &name);
     std::string FindInclude(const std::string &name, int fromFile) const;
+    // The absolute path of an image file named in `fromFile`.
+    std::string ImagePath(const std::string &written, int fromFile) const;
     void Directive(const SceneToken &directive);
+    void Conditional(const SceneToken &directive);
+    void Other(const SceneToken &directive);
+    // Steps over an #if, #while, #for or #switch whose condition cannot be
+    // decided for `reason`; what it would declare is skipped.
+    void Undecided(const SceneToken &directive, const std::string &reason);
+    void ParseDefault();
     void Declare(const SceneToken &directive, bool local);
-    void SkipBranch(const SceneToken &from, bool stopAtElse, std::string *stoppedAt);
+    void Record(const SceneToken &name, int depth, Value value, bool local);
+    // Up to the #end of `from` (or its #else or #elseif with `stopAtElse`);
+    // the names of the #declare (false) and #local (true) stepped over go
+    // to `declared`.
+    void SkipBranch(const SceneToken &from, bool stopAtElse, std::string *stoppedAt,
+                    std::vector<std::pair<const SceneToken *, bool>> *declared = nullptr);
     void SkipToCase(const SceneToken &from, double value);
     void SkipParenthesized();
     void SkipValue();
+    void SkipObject();
     void SkipRestOfBlock();
     void PopFrame();
+    // Fails unless as many sources are open as `sources`.
+    void SameFile(const SceneToken &directive, size_t sources);
 
     Value ParseValue();
     Value ParseExpression(bool inVector);
@@ -102,6 +156,7 @@ private:
     Value ParsePostfix(bool inVector);
     Value ParsePrimary(bool inVector);
     Value CallFunction(const SceneToken &name);
+    Value StringFunction(const SceneToken &name, const std::vector<Value> &args);
     double ParseFloat();
     std::array<double, 3> ParseVector3();
     SceneColor ParseColor();
@@ -121,28 +176,39 @@ private:
     bool ParsePatternValue(const std::string &word, ScenePattern *pattern);
 
     const Value *Lookup(const std::string &name) const;
+    // An identifier or a macro of that name (#ifdef, defined()).
+    bool Defined(const std::string &name) const;
     // Why `word` cannot stand in `part` ("a pigment", ...).
     std::string InPart(const std::string &word, const char *part) const;
     void Store(const std::string &name, Value value, bool local);
 
     std::vector<std::string> includeFolders_;
     std::vector<std::string> files_;
+    int readFile_ = 0;  // the file Read was given
     std::vector<Source> sources_;
     std::vector<Frame> frames_;
     std::vector<std::map<std::string, std::shared_ptr<Value>>> scopes_;
-    std::set<std::string> macros_;
+    std::map<std::string, std::shared_ptr<const Macro>> macros_;
+    // Every token list of the read in progress, so that no token moves.
+    std::vector<std::shared_ptr<const std::vector<SceneToken>>> kept_;
+    Watch watch_;
+    std::chrono::steady_clock::time_point deadline_;
     std::vector<Declaration> declarations_;
     std::map<std::string, size_t> declared_;
+    std::vector<size_t> heldBy_;  // what each declaration holds, about
+    size_t held_ = 0;
     std::string error_;
-    SceneToken last_;  // the last token taken, where a refusal points
+    const SceneToken *last_ = nullptr;  // the last token taken, where a refusal points
     SceneToken end_;   // what Peek gives after the last file
     size_t tokenCount_ = 0;
     size_t tokensRead_ = 0;
+    size_t nextCheck_ = 0, nextProgress_ = 0;
     int includes_ = 0;
     long loopSteps_ = 0;
     int nesting_ = 0;
+    int macroDepth_ = 0;
     double version_ = 3.7;
-    bool defaultsChanged_ = false;
+    SceneTexture defaults_;  // what #default made of POV-Ray's defaults
     WorkingGamma editorGamma_;
-    std::optional<WorkingGamma> fileGamma_;  // #default changed what POV-Ray starts a texture from
+    std::optional<WorkingGamma> fileGamma_;  // the file's assumed_gamma, once it has set one
 };

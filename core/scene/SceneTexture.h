@@ -7,6 +7,7 @@
 
 #include "scene/SceneFinish.h"
 #include "scene/ScenePattern.h"
+#include "scene/SceneReasons.h"
 #include "scene/SceneTransform.h"
 
 struct SceneTexture {
@@ -17,21 +18,16 @@ struct SceneTexture {
     std::vector<SceneTexture> layers;  // the textures over this one, bottom to top; none of their own
     std::string unsupported;  // about the texture itself (maps, ...)
 
-    void Refuse(const std::string &reason)
-    {
-        if (unsupported.empty())
-            unsupported = reason;
-    }
-    // The first reason of the texture, of one of its parts or of a layer, or "".
+    void Refuse(const std::string &reason) { AddReason(&unsupported, reason); }
+    // Every reason of the texture, of its parts and of its layers, or "".
     std::string Unsupported() const
     {
+        std::string all;
         for (const std::string *reason : {&unsupported, &pigment.unsupported, &normal.unsupported, &finish.unsupported})
-            if (!reason->empty())
-                return *reason;
+            AddReason(&all, *reason);
         for (const SceneTexture &layer : layers)
-            if (const std::string reason = layer.Unsupported(); !reason.empty())
-                return reason;
-        return "";
+            AddReason(&all, layer.Unsupported());
+        return all;
     }
     // Puts `layer` (with its own layers after it) over the layers held.
     void AddLayer(SceneTexture layer)

@@ -62,8 +62,22 @@ std::vector<std::string> TextureImport::ReadFiles(const std::vector<std::string>
         named.insert(Canonical(path));
     std::set<std::pair<std::string, std::string>> done;  // file and name
     std::vector<std::string> errors;
-    for (const std::string &path : paths) {
-        if (!reader_.Read(path)) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string &path = paths[i];
+        if (cancelled_) {
+            errors.push_back(path + ": Cancelled");
+            continue;
+        }
+        SceneReader::Watch watch;
+        watch.timeLimit = timeLimit_;
+        watch.cancelled = &cancelled_;
+        if (progress_)
+            watch.progress = [this, i, &paths](double done) { progress_((double(i) + done) / double(paths.size())); };
+        reader_.SetWatch(std::move(watch));
+        const bool read = reader_.Read(path);
+        if (progress_)
+            progress_(double(i + 1) / double(paths.size()));
+        if (!read) {
             errors.push_back(reader_.Error());
             continue;
         }
@@ -77,6 +91,7 @@ std::vector<std::string> TextureImport::ReadFiles(const std::vector<std::string>
             Import(declaration);
         }
     }
+    reader_.SetWatch(SceneReader::Watch());
     return errors;
 }
 

@@ -3,6 +3,9 @@
 // the files read is either a new texture or a line saying why not. Textures
 // whose names are taken get a number ("Jade_2").
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,6 +44,16 @@ public:
     // POV-Ray-style ("file:line: message"), the others are "".
     std::vector<std::string> ReadFiles(const std::vector<std::string> &paths);
 
+    // For a read on another thread. Cancel() may come from any thread: the
+    // file being read ends with the error "Cancelled" and no other file is
+    // read. The progress, how far through all the files (0 to 1), is called
+    // on the reading thread, now and then and after each file.
+    void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
+    void SetProgress(std::function<void(double)> progress) { progress_ = std::move(progress); }
+    // How long one file may take (SceneReader::Watch).
+    void SetTimeLimit(std::chrono::steady_clock::duration limit) { timeLimit_ = limit; }
+
     // What the files read so far declared, in order.
     const std::vector<Entry> &Entries() const { return entries_; }
     // The new textures, for the caller to own; the import forgets them.
@@ -60,4 +73,7 @@ private:
     std::set<std::string> taken_;
     std::vector<Entry> entries_;
     std::vector<std::unique_ptr<Texture>> textures_;
+    std::atomic<bool> cancelled_{false};
+    std::function<void(double)> progress_;
+    std::chrono::steady_clock::duration timeLimit_ = SceneReader::Watch().timeLimit;
 };

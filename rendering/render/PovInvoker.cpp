@@ -190,7 +190,17 @@ RenderRequest PovInvoker::Request() const
             break;
         }
     }
+    if (std::string threads = ThreadOption(width_, height_); !threads.empty())
+        request.options.push_back(threads);
     request.imageExtension = ImageExtension(outputFormat_);
     request.output = outputFilename_;
     return request;
+}
+
+std::string PovInvoker::ThreadOption(long width, long height)
+{
+    // Measured: at 96x96 four threads give the image ~60 ms sooner than 15;
+    // from 256x256 on, all threads are quicker.
+    constexpr long kLargestSmallImage = 160 * 160;
+    return width > 0 && height > 0 && width * height <= kLargestSmallImage ? "+WT4" : "";
 }

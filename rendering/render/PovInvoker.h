@@ -72,6 +72,10 @@ public:
     // What a job needs to render with these settings. Without a scene
     // file the request has no scene.
     RenderRequest Request() const;
+    // The worker threads for an image of this size: "+WT4" for a small
+    // image, which POV-Ray makes sooner with four threads than with one per
+    // core; "" (all cores) for a larger one.
+    static std::string ThreadOption(long width, long height);
 
     const std::string &PovRayPath() const { return povRayPath_; }
     const char *Filename() const { return hasFilename_ ? filename_.c_str() : nullptr; }

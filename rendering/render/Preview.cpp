@@ -2,7 +2,10 @@
 
 #include <utility>
 
-Preview::Preview(Listener listener) : kit::Handler("preview"), listener_(std::move(listener)) {}
+Preview::Preview(Listener listener)
+    : kit::Handler("preview"), listener_(std::move(listener)), standby_(this, [this] { return nextId_++; })
+{
+}
 
 Preview::~Preview() = default;
 
@@ -12,14 +15,9 @@ void Preview::Render(RenderRequest request, bool onDemand)
     waiting_ = std::make_unique<Waiting>();
     waiting_->request = std::move(request);
     waiting_->onDemand = onDemand || wasOnDemand;
-    if (job_ == nullptr) {
+    // A run going is let finish; its end starts the newest request.
+    if (job_ == nullptr)
         StartNext();
-        return;
-    }
-    // The run has become stale: its end starts the new one, which reports
-    // for it.
-    waiting_->onDemand = waiting_->onDemand || jobOnDemand_;
-    job_->Stop();
 }
 
 void Preview::Cancel()
@@ -28,12 +26,18 @@ void Preview::Cancel()
     job_.reset();
 }
 
+void Preview::EndStandby() { standby_.Clear(); }
+
 void Preview::StartNext()
 {
     std::unique_ptr<Waiting> next = std::move(waiting_);
-    job_ = std::make_unique<RenderJob>(nextId_++, std::move(next->request), this);
     jobOnDemand_ = next->onDemand;
-    job_->Start();
+    ++rendersStarted_;
+    job_ = standby_.Take(next->request);
+    if (job_ == nullptr) {
+        job_ = std::make_unique<RenderJob>(nextId_++, std::move(next->request), this);
+        job_->Start();
+    }
 }
 
 void Preview::MessageReceived(kit::Message *message)
@@ -49,19 +53,17 @@ void Preview::JobDone(const kit::Message &message)
     int32_t id = 0;
     message.FindInt32("id", &id);
     if (job_ == nullptr || id != job_->Id())
-        return;  // a run cancelled before its end came
-    if (waiting_ != nullptr) {
-        job_.reset();
-        StartNext();
-        return;
-    }
+        return;  // a run cancelled, or one that ended while it waited
     Result result;
     message.FindInt32("status", &result.status);
     message.FindInt32("exit", &result.exit);
     message.FindString("error", &result.error);
     message.FindString("image", &result.image);
     result.onDemand = jobOnDemand_;
+    result.latest = waiting_ == nullptr;
     // The job keeps its image until the listener has read it.
     std::unique_ptr<RenderJob> ended = std::move(job_);
     listener_(result);
+    if (waiting_ != nullptr && job_ == nullptr)
+        StartNext();
 }

@@ -17,7 +17,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,10 +26,10 @@
 #include "kit/Directories.h"
 #include "kit/FileIO.h"
 #include "kit/KrDebug.h"
+#include "render/ChildProcess.h"
+#include "render/RenderGate.h"
 #include "render/RenderedImage.h"
 #include "render/WorkFolder.h"
-
-extern char **environ;
 
 namespace {
 
@@ -184,6 +184,17 @@ struct RenderJob::Shared {
     bool running = false;
     bool abandoned = false;  // the job is gone: its run cleans up everything
     std::string folder;      // the job's folder, once made
+    // A gated job's opening: Open() sets it and wakes the job's thread.
+    bool opened = false;
+    std::vector<std::pair<std::string, std::string>> inputs;
+    std::vector<std::pair<std::string, std::string>> links;
+    int wake = -1;  // an eventfd
+
+    ~Shared()
+    {
+        if (wake >= 0)
+            close(wake);
+    }
 
     void Post(const kit::Message &message)
     {
@@ -257,7 +268,26 @@ private:
     std::string text_;
 };
 
-// Gets the job's folder ready: scene, inputs, links. "" or the reason.
+std::string WriteInputs(const std::string &folder, const std::vector<std::pair<std::string, std::string>> &inputs,
+                        const std::vector<std::pair<std::string, std::string>> &links)
+{
+    for (const auto &[name, text] : inputs) {
+        if (!IsPlainName(name))
+            return "No input may be called \"" + name + "\"";
+        if (std::string reason = WriteFile(folder + "/" + name, text); !reason.empty())
+            return name + " could not be written: " + reason;
+    }
+    for (const auto &[name, target] : links) {
+        if (!IsPlainName(name))
+            return "No link may be called \"" + name + "\"";
+        if (symlink(target.c_str(), (folder + "/" + name).c_str()) != 0)
+            return name + " could not be linked: " + strerror(errno);
+    }
+    return "";
+}
+
+// Gets the job's folder ready: scene, inputs, links, and the gate of a
+// gated job. "" or the reason.
 std::string Prepare(const std::string &folder, const RenderRequest &request)
 {
     std::string scene = request.sceneText;
@@ -270,21 +300,14 @@ std::string Prepare(const std::string &folder, const RenderRequest &request)
         if (symlink(sceneFolder.c_str(), (folder + "/" + kSceneFolderLink).c_str()) != 0)
             return "The scene's folder could not be linked: " + std::string(strerror(errno));
     }
+    if (request.gated) {
+        scene = RenderGate::SceneOpening() + scene;
+        if (std::string reason = RenderGate::Make(folder); !reason.empty())
+            return "The gate could not be made: " + reason;
+    }
     if (std::string reason = WriteFile(folder + "/" + kSceneName, scene); !reason.empty())
         return "The scene could not be written: " + reason;
-    for (const auto &[name, text] : request.inputs) {
-        if (!IsPlainName(name))
-            return "No input may be called \"" + name + "\"";
-        if (std::string reason = WriteFile(folder + "/" + name, text); !reason.empty())
-            return name + " could not be written: " + reason;
-    }
-    for (const auto &[name, target] : request.links) {
-        if (!IsPlainName(name))
-            return "No link may be called \"" + name + "\"";
-        if (symlink(target.c_str(), (folder + "/" + name).c_str()) != 0)
-            return name + " could not be linked: " + strerror(errno);
-    }
-    return "";
+    return WriteInputs(folder, request.inputs, request.links);
 }
 
 std::vector<std::string> Arguments(const RenderRequest &request, const std::string &image)
@@ -307,6 +330,63 @@ void Clear(const std::string &folder, const std::string &keep)
             std::filesystem::remove_all(entry.path(), error);
 }
 
+// Reads what the console has until `timeout` ms have passed or `other`
+// (when >= 0) is readable. False once the console has ended: POV-Ray is
+// gone.
+bool FollowConsole(int console, int other, int timeout, Console *output)
+{
+    pollfd waits[2] = {{console, POLLIN, 0}, {other, POLLIN, 0}};
+    while (poll(waits, other >= 0 ? 2 : 1, timeout) < 0)
+        if (errno != EINTR)
+            return false;
+    if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        char bytes[4096];
+        const ssize_t got = read(console, bytes, sizeof bytes);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+            return false;
+        if (got > 0)
+            output->Feed(bytes, size_t(got));
+    }
+    return true;
+}
+
+// A gated job's wait for Open(), while POV-Ray starts up and waits at the
+// gate: then the job's inputs are written and the gate is opened. Returns
+// "" when it was opened or the run ended first (a stop, a failed start:
+// the console says), else why the run was ended.
+std::string WaitAtGate(RenderJob::Shared &shared, const std::string &folder, int console, Console *output,
+                       RenderGate *gate)
+{
+    std::vector<std::pair<std::string, std::string>> inputs;
+    std::vector<std::pair<std::string, std::string>> links;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(shared.lock);
+            if (shared.opened) {
+                inputs = std::move(shared.inputs);
+                links = std::move(shared.links);
+                break;
+            }
+        }
+        if (!FollowConsole(console, shared.wake, -1, output))
+            return "";
+        uint64_t count = 0;
+        if (read(shared.wake, &count, sizeof count) < 0 && errno != EAGAIN && errno != EINTR)
+            return "";
+    }
+    std::string reason = WriteInputs(folder, inputs, links);
+    bool ended = false;
+    if (reason.empty() && !gate->Open(folder, [&] { return !(ended = !FollowConsole(console, -1, 1, output)); }) &&
+        !ended)
+        reason = "The gate could not be opened: " + std::string(strerror(errno));
+    if (!reason.empty()) {
+        std::lock_guard<std::mutex> hold(shared.lock);
+        if (!shared.childDone)
+            KillRun(shared.pid);
+    }
+    return reason;
+}
+
 Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &request)
 {
     Outcome outcome;
@@ -326,6 +406,10 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
     {
         std::lock_guard<std::mutex> hold(shared.lock);
         shared.folder = folder;
+    }
+    if (request.gated && shared.wake < 0) {
+        outcome.error = failed + "no wake-up for its gate could be made";
+        return outcome;
     }
     if (reason = Prepare(folder, request); !reason.empty()) {
         outcome.error = failed + reason;
@@ -355,43 +439,16 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
         return outcome;
     }
 
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, console[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&files, console[1], STDERR_FILENO);
-    posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
-    // Stopping relies on signals reaching POV-Ray, whatever our threads block.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    // The run is a process group of its own, so that stopping it ends
-    // whatever POV-Ray or a wrapper around it started.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
     int spawnError = 0;
     pid_t pid = -1;
     {
         std::lock_guard<std::mutex> hold(shared.lock);
         if (!shared.stopRequested) {
-            spawnError = posix_spawnp(&pid, program.c_str(), &files, &attributes, argv.data(), environ);
-            if (spawnError == 0)
+            pid = ChildProcess::Start(arguments, folder, console[1], &spawnError);
+            if (pid > 0)
                 shared.pid = pid;
         }
     }
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
     close(console[1]);
 
     if (spawnError != 0 || pid <= 0) {
@@ -409,6 +466,8 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
     }
 
     Console output(&shared, id, request.reportProgress);
+    RenderGate gate;
+    const std::string gateProblem = request.gated ? WaitAtGate(shared, folder, console[0], &output, &gate) : "";
     bool imageWritten = false;
     bool exited = false;
     std::chrono::steady_clock::time_point drainEnd;
@@ -445,7 +504,10 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
             const ssize_t got = read(watch, events, sizeof events);
             for (ssize_t at = 0; got > 0 && at < got;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(events + at);
-                if (event->len > 0 && imageName == event->name && RenderJob::IsCompletePng(folder + "/" + imageName))
+                if (event->len > 0 && imageName == event->name &&
+                    RenderedImage::Problem(folder + "/" + imageName, request.imageExtension,
+                                           SizeAsked(request.options, 'W'), SizeAsked(request.options, 'H'))
+                        .empty())
                     imageWritten = true;
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
@@ -490,6 +552,10 @@ Outcome Execute(RenderJob::Shared &shared, int32_t id, const RenderRequest &requ
         outcome.exit = 0;
     } else if (stopped) {
         outcome.status = RenderJob::kStopped;
+        return outcome;
+    }
+    if (!gateProblem.empty()) {
+        outcome.error = failed + gateProblem;
         return outcome;
     }
     if (outcome.exit != 0) {
@@ -570,6 +636,8 @@ RenderJob::RenderJob(int32_t id, RenderRequest request, kit::Handler *target)
     : id_(id), request_(std::move(request)), shared_(std::make_shared<Shared>())
 {
     shared_->target = target;
+    if (request_.gated)
+        shared_->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 RenderJob::~RenderJob()
@@ -624,6 +692,24 @@ void RenderJob::Start()
         if (shared_->target != nullptr)
             kit::PostMessage(shared_->target, done);
     }
+}
+
+void RenderJob::Open(std::vector<std::pair<std::string, std::string>> inputs,
+                     std::vector<std::pair<std::string, std::string>> links)
+{
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    if (!request_.gated || shared_->opened)
+        return;
+    shared_->opened = true;
+    // The job's thread has its own copy of the request; this one says all
+    // the job was given.
+    request_.inputs.insert(request_.inputs.end(), inputs.begin(), inputs.end());
+    request_.links.insert(request_.links.end(), links.begin(), links.end());
+    shared_->inputs = std::move(inputs);
+    shared_->links = std::move(links);
+    const uint64_t one = 1;
+    if (write(shared_->wake, &one, sizeof one) < 0)
+        KrTrace("render job %d: the gate's wake-up was lost (%s)", int(id_), strerror(errno));
 }
 
 void RenderJob::Stop()

@@ -12,6 +12,11 @@
 // 204 to 400 characters and turns non-ASCII characters into blanks, so the
 // program's own folder never reaches its command line.
 //
+// A gated job (RenderRequest::gated) starts POV-Ray without its inputs; it
+// waits at its gate (RenderGate), with no CPU, until Open() gives them.
+// POV-Ray is started so that it dies with the job's thread, and so with
+// the program, also a killed one (ChildProcess).
+//
 // The end of every job, also one that could not start, comes as one
 // MSG_RENDER_JOB_DONE posted to the target:
 //   "id"     int32   the job's id
@@ -63,10 +68,15 @@ struct RenderRequest {
     // Where the image goes after a successful run; "" keeps it in the job's
     // folder.
     std::string output;
-    // Ends the job as soon as POV-Ray has written a complete PNG image,
-    // without waiting the few tenths of a second it takes to exit.
+    // Ends the job as soon as POV-Ray has written the whole image (closed
+    // it, and RenderedImage finds nothing wrong with it), without waiting
+    // the few tenths of a second it takes to exit.
     bool finishWhenImageWritten = false;
     bool reportProgress = false;
+    // Starts POV-Ray at once but holds it at a gate (RenderGate) before it
+    // reads any input file: Open() gives the inputs and links and lets it
+    // go. What it costs to start is then paid before the job is needed.
+    bool gated = false;
 };
 
 class RenderJob {
@@ -85,10 +95,16 @@ public:
     RenderJob &operator=(const RenderJob &) = delete;
 
     int32_t Id() const { return id_; }
+    // What the job renders: a gated job's inputs and links once opened.
     const RenderRequest &Request() const { return request_; }
 
     // Starts the run once; later calls do nothing.
     void Start();
+    // Of a gated job: writes these inputs and links into the job's folder
+    // (after those of the request) and lets POV-Ray read them. Once; never
+    // waits.
+    void Open(std::vector<std::pair<std::string, std::string>> inputs,
+              std::vector<std::pair<std::string, std::string>> links);
     // Kills the run; its end still comes as a message (kStopped). Never
     // waits.
     void Stop();

@@ -4,19 +4,12 @@
 #include <QThread>
 #include <unordered_set>
 
-namespace {
-
-// A batch spends most of its run parsing and starting up on one core, so
-// runs side by side use the machine; beyond half its cores they only queue.
-int FillRuns() { return std::max(SwatchRenderer::kMaxRuns, QThread::idealThreadCount() / 2); }
-
-}  // namespace
-
 SwatchFill::SwatchFill(SwatchCache cache, int size, WorkingGamma gamma)
     : kit::Handler("swatch fill"), renderer_(std::move(cache), size, this)
 {
     renderer_.SetGamma(gamma);
-    renderer_.SetMaxRuns(FillRuns());
+    // Nothing else needs the machine: the runs may keep every core busy.
+    renderer_.SetCores(std::max(QThread::idealThreadCount(), 1));
 }
 
 SwatchFill::Report SwatchFill::Run(const std::vector<std::string> &textureTexts, const Progress &progress)
@@ -30,7 +23,7 @@ SwatchFill::Report SwatchFill::Run(const std::vector<std::string> &textureTexts,
         const std::string key = renderer_.Key(text);
         if (!seen.insert(key).second)
             continue;
-        if (renderer_.Cache().Holds(key)) {
+        if (renderer_.Holds(key)) {
             ++report_.cached;
         } else {
             renderer_.Request(key, text, false);
@@ -59,7 +52,7 @@ void SwatchFill::MessageReceived(kit::Message *message)
             continue;
         if (!entry.image.isNull()) {
             ++report_.rendered;
-        } else if (renderer_.Cache().Holds(key)) {
+        } else if (renderer_.Holds(key)) {
             ++report_.refused;
         } else {
             ++report_.failed;

@@ -4,7 +4,11 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "render/RenderJob.h"
@@ -16,6 +20,22 @@ namespace {
 constexpr const char *kSceneFile = "swatches.pov";
 constexpr const char *kImageFile = "swatches.png";
 constexpr int kNiceness = 10;
+// What a run is taken to use before any has ended: measured, a batch keeps
+// about half a core busy over its run.
+constexpr double kFirstGuessUse = 0.5;
+// Runs measured for less than this are too few to go by.
+constexpr double kMeasuredFrom = 2.0;
+
+int Cores() { return std::max(QThread::idealThreadCount(), 1); }
+
+// CPU time of this process's children that have ended, in seconds.
+double EndedChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 }  // namespace
 
@@ -26,13 +46,36 @@ struct SwatchRenderer::Run {
     // away with it at the next start; null when there is none.
     std::unique_ptr<QTemporaryDir> folder;
     QProcess process;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool launchFailed = false;
     std::string failure;  // why it could not be made
 };
 
 SwatchRenderer::SwatchRenderer(SwatchCache cache, int size, kit::Handler *target)
-    : kit::Handler("swatch renderer"), cache_(std::move(cache)), size_(std::max(size, 1)), target_(target)
+    : kit::Handler("swatch renderer"),
+      cache_(std::move(cache)),
+      writer_(cache_),
+      size_(std::max(size, 1)),
+      target_(target),
+      cores_(std::max(Cores() / 2.0, 1.0)),
+      childCpuSeen_(EndedChildrenCpuSeconds())
 {
+}
+
+double SwatchRenderer::RunUse() const
+{
+    return runSeconds_ >= kMeasuredFrom ? std::clamp(runCpuSeconds_ / runSeconds_, 0.05, double(Cores()))
+                                        : kFirstGuessUse;
+}
+
+int SwatchRenderer::MaxRuns() const
+{
+    if (fixedRuns_ > 0)
+        return fixedRuns_;
+    // Runs that wait for a core measure as using less, which would ask for
+    // more of them: past two per core they only wait for each other.
+    const int most = std::min(2 * Cores(), 64);
+    return std::clamp(int(std::lround(cores_ / RunUse())), 1, most);
 }
 
 SwatchRenderer::~SwatchRenderer() { EndRuns(); }
@@ -86,6 +129,14 @@ void SwatchRenderer::Request(const std::string &key, const std::string &textureT
     }
 }
 
+SwatchCache::Entry SwatchRenderer::Find(const std::string &key) const
+{
+    SwatchCache::Entry entry = writer_.Find(key);
+    return entry.found ? entry : cache_.Find(key);
+}
+
+bool SwatchRenderer::Holds(const std::string &key) const { return writer_.Holds(key) || cache_.Holds(key); }
+
 SwatchCache::Entry SwatchRenderer::Take(const std::string &key)
 {
     const auto at = ready_.find(key);
@@ -98,7 +149,8 @@ SwatchCache::Entry SwatchRenderer::Take(const std::string &key)
 
 void SwatchRenderer::StartRuns()
 {
-    while (int(runs_.size()) < maxRuns_ && (!retries_.empty() || !pending_.empty())) {
+    const int most = MaxRuns();
+    while (int(runs_.size()) < most && (!retries_.empty() || !pending_.empty())) {
         std::vector<SwatchEntry> entries;
         if (!retries_.empty()) {
             entries = std::move(retries_.front());
@@ -193,6 +245,14 @@ void SwatchRenderer::RunEnded(uint64_t id)
         return;
     std::unique_ptr<Run> run = std::move(at->second);
     runs_.erase(at);
+    if (!run->launchFailed) {
+        // Its CPU time is what the children that ended since the last run
+        // used: this run, and now and then a preview's.
+        const double cpu = EndedChildrenCpuSeconds();
+        runCpuSeconds_ += cpu - childCpuSeen_;
+        childCpuSeen_ = cpu;
+        runSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - run->start).count();
+    }
 
     const SwatchBatch &batch = run->batch;
     const std::vector<SwatchEntry> &entries = batch.Entries();
@@ -205,6 +265,8 @@ void SwatchRenderer::RunEnded(uint64_t id)
             Finish(entry, SwatchCache::Entry{true, QImage(), reason}, false);
             keys.push_back(entry.key);
         }
+        writer_.Write(std::move(toWrite_));
+        toWrite_.clear();
         Post(keys);
         StartRuns();
         return;
@@ -242,6 +304,8 @@ void SwatchRenderer::RunEnded(uint64_t id)
             Retry(std::vector<SwatchEntry>(middle, entries.end()));
         }
     }
+    writer_.Write(std::move(toWrite_));
+    toWrite_.clear();
     Post(keys);
     StartRuns();
 }
@@ -254,12 +318,8 @@ void SwatchRenderer::Retry(std::vector<SwatchEntry> entries)
 
 void SwatchRenderer::Finish(const SwatchEntry &entry, SwatchCache::Entry result, bool keep)
 {
-    if (keep) {
-        if (result.image.isNull())
-            cache_.StoreError(entry.key, result.error);
-        else
-            cache_.Store(entry.key, result.image);
-    }
+    if (keep)
+        toWrite_.emplace_back(entry.key, result);
     inFlight_.erase(entry.key);
     ready_[entry.key] = std::move(result);
     ++finished_;

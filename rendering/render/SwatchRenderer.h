@@ -1,11 +1,15 @@
 #pragma once
 // Renders swatches in the background, many textures per POV-Ray run
-// (SwatchBatch), and keeps them in the disk cache (SwatchCache).
+// (SwatchBatch), and keeps them in the disk cache (SwatchCache), written
+// there by a thread of its own (SwatchWriter).
 //
 // Requests for rows on screen go first, the newest first, the others after
-// them in the order asked. At most a few runs go on at once, at a lower CPU
-// priority than the program (a swatch never holds up the preview); the GUI
-// thread only starts them and reads their results. A run POV-Ray refuses does not
+// them in the order asked. Runs go on side by side at a lower CPU priority
+// than the program (a swatch never holds up the preview); the GUI thread
+// only starts them and reads their results. How many go on at once follows
+// what they really use: a run spends much of its time sleeping in POV-Ray's
+// start-up and exit, so as many go on as keep the cores given to swatches
+// busy, from the CPU time of the runs that have ended over their wall time. A run POV-Ray refuses does not
 // spoil its batch: the texture its error names gets the refusal and the
 // others are rendered again without it; an error that names no texture
 // splits the batch in two until the culprit stands alone. A texture's
@@ -28,6 +32,7 @@
 #include "kit/Handler.h"
 #include "render/SwatchBatch.h"
 #include "render/SwatchCache.h"
+#include "render/SwatchWriter.h"
 
 class QProcess;
 class QTemporaryDir;
@@ -41,9 +46,6 @@ class SwatchRenderer : public kit::Handler {
 public:
     static constexpr int kDefaultSize = 32;
     static constexpr int kBatchSize = 100;
-    // Runs side by side unless SetMaxRuns says otherwise: few enough to leave
-    // the machine to the user.
-    static constexpr int kMaxRuns = 2;
 
     // `target` receives MSG_SWATCHES_READY; null posts nothing.
     SwatchRenderer(SwatchCache cache, int size, kit::Handler *target);
@@ -63,9 +65,17 @@ public:
     // "povray" on PATH by default; a path with a slash is used as it is.
     void SetPovRayPath(const std::string &path) { povRayPath_ = path; }
     void SetTarget(kit::Handler *target) { target_ = target; }
-    // At least 1; runs going on are not stopped.
-    void SetMaxRuns(int runs) { maxRuns_ = std::max(runs, 1); }
-    int MaxRuns() const { return maxRuns_; }
+    // The cores the runs may keep busy together (half the machine's unless
+    // told); runs going on are not stopped.
+    void SetCores(double cores) { cores_ = std::max(cores, 0.5); }
+    // A fixed number of runs at once, at least 1, instead of what the cores
+    // and the runs' use give; 0 goes back to those.
+    void SetMaxRuns(int runs) { fixedRuns_ = std::max(runs, 0); }
+    // Runs at once now.
+    int MaxRuns() const;
+    // What one run keeps busy on average, in cores: measured once runs have
+    // ended, a first guess before.
+    double RunUse() const;
 
     // Asks for the swatch of `textureText` under `key`. A key already asked
     // for is not asked again, but an urgent request moves it ahead.
@@ -73,9 +83,15 @@ public:
     // A finished swatch, handed over once: the picture, or the refusal in
     // `error`; `found` false when there is none (any more).
     SwatchCache::Entry Take(const std::string &key);
+    // What the cache holds for `key`, counting the swatches still being
+    // written into it (SwatchWriter).
+    SwatchCache::Entry Find(const std::string &key) const;
+    bool Holds(const std::string &key) const;
 
-    // True while requests wait or runs go on.
-    bool Busy() const { return !pending_.empty() || !retries_.empty() || !runs_.empty(); }
+    // Requests not taken into a run yet.
+    size_t Waiting() const { return pending_.size(); }
+    // True while requests wait, runs go on or swatches are being written.
+    bool Busy() const { return !pending_.empty() || !retries_.empty() || !runs_.empty() || writer_.Writing(); }
     int RunsGoingOn() const { return int(runs_.size()); }
     // Swatches finished so far, pictures and refusals, and POV-Ray runs made.
     int FinishedCount() const { return finished_; }
@@ -102,11 +118,20 @@ private:
     void Post(const std::vector<std::string> &keys);
 
     SwatchCache cache_;
+    SwatchWriter writer_;
+    // Swatches of the run ending that go into the cache.
+    std::vector<std::pair<std::string, SwatchCache::Entry>> toWrite_;
     int size_;
     WorkingGamma gamma_;
     kit::Handler *target_;
     std::string povRayPath_ = "povray";
-    int maxRuns_ = kMaxRuns;
+    double cores_;
+    int fixedRuns_ = 0;
+    // Wall and CPU time of the runs that ended, and the CPU time of ended
+    // children counted so far.
+    double runSeconds_ = 0;
+    double runCpuSeconds_ = 0;
+    double childCpuSeen_ = 0;
 
     std::unordered_map<std::string, Pending> pending_;
     std::deque<std::string> urgent_;      // newest at the back

@@ -186,7 +186,7 @@ TEST(PovInvokerSlots, RequestIsWhatPovRay37Takes)
         EXPECT_EQ(request.output, "/home/u/preview.png");
         // No buffer size, no fatal file, library or paths: the job names
         // its own, relative to its folder.
-        const std::vector<std::string> options = {"+W16", "+H16", "+Q9", "+A0.300000", "-P", "-D", "+FN"};
+        const std::vector<std::string> options = {"+W16", "+H16", "+Q9", "+A0.300000", "-P", "-D", "+FN", "+WT4"};
         EXPECT_EQ(request.options, options);
     }
     {
@@ -448,4 +448,14 @@ TEST_F(PovInvokerRun, ImageThatCannotBePlacedIsAFailure)
     const kit::Message end = Run();
     EXPECT_EQ(Status(end), RenderJob::kFailed);
     EXPECT_EQ(Error(end), "The image could not be written to " + image + ": No such file or directory");
+}
+
+TEST(PovInvokerSlots, SmallImagesTakeFourThreads)
+{
+    const struct {
+        long width, height;
+        const char *threads;
+    } sizes[] = {{96, 96, "+WT4"}, {160, 160, "+WT4"}, {320, 80, "+WT4"}, {256, 256, ""}, {512, 512, ""}, {0, 0, ""}};
+    for (const auto &size : sizes)
+        EXPECT_EQ(PovInvoker::ThreadOption(size.width, size.height), size.threads) << size.width << "x" << size.height;
 }

@@ -4,6 +4,9 @@
 
 #include "render/RenderJob.h"
 
+#include <csignal>
+#include <memory>
+
 #include <filesystem>
 #include <cstring>
 #include <functional>
@@ -13,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +25,8 @@
 #include "kit/Directories.h"
 #include "kit/Handler.h"
 #include "settings/Scoped.h"
+#include "render/RenderedImage.h"
+#include "render/StandbyRuns.h"
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
 #include "support/Processes.h"
@@ -191,6 +197,30 @@ TEST_F(RenderJobTest, OutputPathGetsTheImageOnlyWhenTheRunSucceeds)
     EXPECT_EQ((std::vector<fs::path>{fs::directory_iterator(output), fs::directory_iterator()}),
               std::vector<fs::path>{image});
     EXPECT_TRUE(Empty(WorkFolder::Path()));
+}
+
+// A job that ends when the image is written, before POV-Ray's exit, does so
+// for every format it writes, and puts the whole image at its output.
+TEST_F(RenderJobTest, EveryFormatEndsTheJobOnceItsImageIsWhole)
+{
+    const struct {
+        const char *option, *extension;
+    } formats[] = {{"+FN", ".png"}, {"+FP", ".ppm"}, {"+FT", ".tga"}, {"+FC", ".tga"}};
+    for (const auto &format : formats) {
+        SCOPED_TRACE(format.option);
+        target.received.clear();
+        RenderRequest request = Request("Sphere.pov", 40, 30);
+        request.options.back() = format.option;
+        request.imageExtension = format.extension;
+        request.output = output + "/image" + format.extension;
+        request.finishWhenImageWritten = true;
+        RenderJob job(11, request, &target);
+        const kit::Message end = Run(job);
+        ASSERT_EQ(Int(end, "status"), RenderJob::kRendered) << String(end, "error");
+        EXPECT_EQ(Int(end, "exit"), 0);
+        EXPECT_EQ(RenderedImage::Problem(request.output, format.extension, 40, 30), "");
+        EXPECT_TRUE(Empty(WorkFolder::Path()));
+    }
 }
 
 TEST_F(RenderJobTest, AProgramThatCannotRunEndsWithItsReason)
@@ -398,6 +428,137 @@ TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
     if (chowned) {
         EXPECT_TRUE(fs::exists(others));
     }
+}
+
+// The runs going on in the work folder (a forked child's too: it has ours).
+std::vector<pid_t> Runs() { return testing_support::ProcessesIn(WorkFolder::Path()); }
+
+TEST_F(RenderJobTest, AGatedJobRendersWhatOpenGivesItWhetherOrNotPovRayWaitsYet)
+{
+    for (bool waitsFirst : {true, false}) {
+        SCOPED_TRACE(waitsFirst ? "opened once POV-Ray waits" : "opened at once");
+        target.received.clear();
+        RenderRequest request = Request("Cube.pov", 48, 48);
+        request.inputs.clear();
+        request.gated = true;
+        request.finishWhenImageWritten = true;
+        RenderJob job(8, request, &target);
+        job.Start();
+        if (waitsFirst) {
+            ASSERT_TRUE(WaitFor([] { return Runs().size() == 1; }, 10000));
+            QThread::msleep(700);  // well past its start-up
+            kit::DrainMessages();
+            EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), 0);
+        }
+        job.Open({{"krtex.inc", Include(48, 48, kRed)}}, {});
+        EXPECT_EQ(job.Request().inputs.size(), 1u);
+        ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 60000));
+        kit::DrainMessages();
+        const kit::Message &end = target.received.back();
+        ASSERT_EQ(Int(end, "status"), RenderJob::kRendered) << String(end, "error");
+        const QImage picture(QString::fromStdString(String(end, "image")));
+        ASSERT_EQ(picture.size(), QSize(48, 48));
+        const QColor middle = picture.pixelColor(24, 24);
+        EXPECT_GT(middle.red(), 2 * middle.green());
+    }
+    EXPECT_TRUE(Empty(WorkFolder::Path()));
+    EXPECT_TRUE(Runs().empty());
+}
+
+TEST_F(RenderJobTest, AGatedJobStoppedOrDestroyedAtItsGateLeavesNoProcessAndNoFolder)
+{
+    for (bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "stopped");
+        target.received.clear();
+        RenderRequest request = Request("Cube.pov", 48, 48);
+        request.gated = true;
+        pid_t povray = -1;
+        {
+            RenderJob job(9, request, &target);
+            job.Start();
+            ASSERT_TRUE(WaitFor([] { return Runs().size() == 1; }, 10000));
+            povray = Runs().front();
+            if (!destroyed) {
+                job.Stop();
+                ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 10000));
+                EXPECT_EQ(Int(target.received.back(), "status"), RenderJob::kStopped);
+            }
+        }
+        RenderJob::WaitForEndedJobs();
+        kit::DrainMessages();
+        EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), destroyed ? 0 : 1);
+        EXPECT_TRUE(testing_support::Ended(povray));
+        EXPECT_TRUE(Empty(WorkFolder::Path()));
+    }
+}
+
+// A run waiting at its gate would wait for ever once nobody can open it:
+// it dies with the program, killed or not.
+TEST_F(RenderJobTest, AGatedRunDiesWithAKilledProgram)
+{
+    RenderRequest request = Request("Cube.pov", 48, 48);
+    request.gated = true;
+    ASSERT_FALSE(WorkFolder::Path().empty());  // the child works in ours
+    const pid_t program = fork();
+    if (program == 0) {
+        RenderJob job(10, request, nullptr);
+        job.Start();
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(WaitFor([&] { return Runs().size() == 1; }, 10000));
+    const pid_t povray = Runs().front();
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    EXPECT_TRUE(WaitFor([&] { return testing_support::Ended(povray); }, 5000));
+    // The child worked in our work folder (it was made before the fork); a
+    // program's own is removed by the next start (RemoveStale, below).
+    for (const auto &entry : fs::directory_iterator(WorkFolder::Path()))
+        fs::remove_all(entry.path());
+}
+
+TEST_F(RenderJobTest, StandbyRunsHandOverAWaitingRunAndEndOnOtherSettings)
+{
+    int32_t ids = 100;
+    std::vector<pid_t> first;
+    {
+        StandbyRuns standby(&target, [&] { return ids++; }, 2);
+        RenderRequest request = Request("Cube.pov", 48, 48);
+        request.finishWhenImageWritten = true;
+        // The first request finds none waiting; its settings have some now.
+        EXPECT_EQ(standby.Take(request), nullptr);
+        EXPECT_EQ(standby.Waiting(), 2u);
+        ASSERT_TRUE(WaitFor([] { return Runs().size() == 2; }, 10000));
+        first = Runs();
+
+        for (const char *texture : {kRed, "texture { pigment { color rgb <0, 0, 1> } }\n"}) {
+            target.received.clear();
+            request.inputs = {{"krtex.inc", Include(48, 48, texture)}};
+            std::unique_ptr<RenderJob> job = standby.Take(request);
+            ASSERT_NE(job, nullptr);
+            EXPECT_EQ(standby.Waiting(), 2u);
+            ASSERT_TRUE(WaitFor([&] { return target.Count(MSG_RENDER_JOB_DONE) > 0; }, 60000));
+            kit::DrainMessages();
+            const kit::Message &end = target.received.back();
+            EXPECT_EQ(Int(end, "id"), job->Id());
+            ASSERT_EQ(Int(end, "status"), RenderJob::kRendered) << String(end, "error");
+            const QColor middle = QImage(QString::fromStdString(String(end, "image"))).pixelColor(24, 24);
+            EXPECT_EQ(middle.red() > middle.blue(), texture == kRed) << middle.name().toStdString();
+        }
+
+        // Another size: those waiting end, two for the new size start.
+        RenderRequest larger = Request("Cube.pov", 64, 64);
+        larger.finishWhenImageWritten = true;
+        EXPECT_EQ(standby.Take(larger), nullptr);
+        EXPECT_EQ(standby.Waiting(), 2u);
+        for (pid_t pid : first)
+            EXPECT_TRUE(WaitFor([&] { return testing_support::Ended(pid); }, 5000));
+    }
+    RenderJob::WaitForEndedJobs();
+    EXPECT_TRUE(Runs().empty());
+    for (const auto &entry : fs::directory_iterator(WorkFolder::Path()))
+        ADD_FAILURE() << entry.path();
 }
 
 }  // namespace

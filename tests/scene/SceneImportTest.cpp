@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -63,6 +64,14 @@ Imported Import(const std::string &source, const std::map<std::string, std::stri
     result.entries = import.Entries();
     result.textures = import.TakeTextures();
     return result;
+}
+
+std::string Repeat(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
 }
 
 void ExpectColor(const Color &c, float r, float g, float b, float f = 0, float t = 0)
@@ -200,7 +209,7 @@ TEST(SceneImport, SnippetsGiveTheirValues)
         {"#declare T = pigment { image_map { png \"wall.png\" once map_type 1 interpolate 2 filter all 0.5 } }",
          [](const Texture &t) {
              EXPECT_EQ(t.pigment->type, PIGMENT_IMAGE_MAP);
-             EXPECT_EQ(t.pigment->imagePath, "wall.png");
+             EXPECT_EQ(std::filesystem::path(t.pigment->imagePath).filename(), "wall.png");
              EXPECT_EQ(t.pigment->mode, 1);
              EXPECT_EQ(t.pigment->interpolate, 2);
              EXPECT_FLOAT_EQ(t.pigment->mapFilter, 0.5f);
@@ -219,6 +228,8 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              EXPECT_EQ(t.normal->type, NORMAL_BUMP_MAP);
              EXPECT_FLOAT_EQ(t.normal->bumpSize, 2.0f);
          }},
+        {"#declare T = normal { bump_map { gif \"b.gif\" } bump_size 3 }",
+         [](const Texture &t) { EXPECT_FLOAT_EQ(t.normal->bumpSize, 3.0f); }},
         {"#declare T = finish { ambient rgb 0.3 diffuse 0.7 metallic phong 0.5 phong_size 20 reflection { 0.2 } }",
          [](const Texture &t) {
              EXPECT_FLOAT_EQ(t.finish->ambient, 0.3f);
@@ -264,6 +275,12 @@ TEST(SceneImport, SnippetsGiveTheirValues)
              EXPECT_FLOAT_EQ(t.finish->phong, 1.0f);
              EXPECT_FLOAT_EQ(t.finish->diffuse, 0.4f);
          }},
+        // A normal given after a transform of the texture is not moved by it.
+        {"#declare B = texture { pigment { bozo } scale 2 }\n#declare T = texture { B normal { bumps 1 } }",
+         [](const Texture &t) {
+             EXPECT_NEAR(t.normal->scale.x * t.scale.x, 1.0f, 1e-6);
+             EXPECT_NEAR(t.pigment->scale.x * t.scale.x, 2.0f, 1e-6);
+         }},
         {"#declare P = pigment { rgb 0.5 }\n#declare T = texture { P scale 2 }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 0.5f, 0.5f, 0.5f); }},
         // Expressions.
@@ -293,6 +310,38 @@ TEST(SceneImport, SnippetsGiveTheirValues)
          "/* a /* nested */ comment with #declare T = 1; */ // and #declare T = 2;\n"
          "#declare S = \"a \\\"quoted\\\" } name\";\n#declare T = pigment { rgb 1 }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 1, 1); }},
+        // Macros are called: their bodies flow into what follows the call.
+        {"#macro Gray(V) rgb V #end\n#macro P(C) pigment { Gray(C) } #end\n#declare T = P(0.25)",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.25f, 0.25f); }},
+        {"#macro Half(A) #local H = A / 2; H #end\n#ifdef (Half) #declare T = finish { phong Half(0.5) + 0.25 } #end",
+         [](const Texture &t) { EXPECT_FLOAT_EQ(t.finish->phong, 0.5f); }},
+        {"#include \"colors.inc\"\n#declare T = pigment { rgb CHSL2RGB(<240, 1, 0.25>) }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0, 0, 0.5f); }},
+        // Defaults, with # and without, for what follows; a part declared
+        // alone keeps POV-Ray's own for the rest.
+        {"#declare A = pigment { rgb 1 }\n#default { finish { ambient 0 diffuse 0.8 } }\n"
+         "#declare T = texture { pigment { A } }",
+         [](const Texture &t) {
+             EXPECT_FLOAT_EQ(t.finish->ambient, 0.0f);
+             EXPECT_FLOAT_EQ(t.finish->diffuse, 0.8f);
+         }},
+        {"default { pigment { rgb <1, 0, 0> } }\n#declare T = texture { finish { phong 1 } }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 0, 0); }},
+        {"#default { finish { ambient 0 } }\n#declare T = pigment { rgb 1 }",
+         [](const Texture &t) { EXPECT_FLOAT_EQ(t.finish->ambient, 0.1f); }},
+        // What cannot be read outside a declaration skips only what depends on it.
+        {"#if (frame_number > 1) #declare A = 1; #else #declare B = 2; #end\n#\n"
+         "#include concat(\"lib/\", \"a.inc\")\n#declare T = pigment { rgb 1 }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 1, 1, 1); }},
+        // String functions, as in the names of included files.
+        {"#declare S = concat(\"v\", str(2.5, -5, 2));\n"
+         "#declare T = finish { phong strlen(S) / 10 + val(substr(S, 2, 5)) diffuse asc(chr(65)) / 100 }",
+         [](const Texture &t) {
+             EXPECT_FLOAT_EQ(t.finish->phong, 3.1f);
+             EXPECT_FLOAT_EQ(t.finish->diffuse, 0.65f);
+         }},
+        {"#include concat(\"lib/\", strlwr(\"A\"), \".inc\")\n#declare T = pigment { B }",
+         [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.5f, 0.75f); }},
         // #include beside the file, then in the include folders, in chains.
         {"#include \"lib/a.inc\"\n#declare T = pigment { B }",
          [](const Texture &t) { ExpectColor(t.pigment->color1, 0.25f, 0.5f, 0.75f); }},
@@ -336,11 +385,26 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = finish { reflection { 0.1, 0.5 fresnel on } }", "reflection with a range"},
         {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
         {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
-        {"#macro M() pigment { rgb 1 } #end\n#declare T = M()", "made by the macro M"},
         {"#declare T = pigment { rgb rand(seed(1)) }", "random numbers"},
-        {"#default { finish { ambient 0 } }\n#declare T = pigment { rgb 1 }", "#default"},
+        {"#declare T = pigment { bozo color_map { Undeclared_Map } }", "uses Undeclared_Map, which is not declared"},
+        {"#if (clock_delta > 0) #declare T = pigment { rgb 1 } #end",
+         "declared under a #if that depends on the render (clock_delta)"},
+        {"#declare R = seed(1);\n#while (rand(R) < 0.5) #declare T = pigment { rgb 1 } #end",
+         "declared under a #while that uses POV-Ray's random numbers (rand)"},
+        {"#declare T = pigment { rgb 1 # }", "a lone #"},
+        {"#include concat(\"a\", str(rand(seed(1)), 0, 0), \".inc\")\n#declare T = pigment { Sand }",
+         "uses Sand, which is not declared"},
+        {"#default { finish { reflection { 0.1, 0.5 } } }\n#declare T = texture { pigment { rgb 1 } }",
+         "reflection with a range"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
+        // Every reason, not only the first.
+        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { reflection { 0.1, 0.5 } } }",
+         "a warp; reflection with a range"},
+        {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
+         "a gradient along another direction than x, y or z; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
+        {"#macro U(M) #if (M) merge { #else union { #end sphere { 0, 1 } } #end\n#declare T = U(no)",
+         "an object (union), not a texture"},
         {"#declare T = color_map { [0 rgb 1] }", "a color map, not a texture"},
     };
     for (const auto &c : cases) {
@@ -394,8 +458,36 @@ TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
               std::string::npos);
     EXPECT_NE(Import("#declare T = " + std::string(100000, '-') + "1;").error.find("Nested too deeply"),
               std::string::npos);
-    // A loop that never ends, and a file larger than any texture file.
+    EXPECT_NE(Import("#declare T = " + Repeat("1 ? ", 10000) + "1" + Repeat(" : 0", 10000) + ";")
+                  .error.find("Nested too deeply"),
+              std::string::npos);
+    EXPECT_NE(Import(Repeat("#declare A = ", 100000) + "1;").error.find("Nested too deeply"), std::string::npos);
+    EXPECT_NE(Import("#macro M(A) A #end\n#declare T = " + Repeat("M(", 100000) + "1" + Repeat(")", 100000))
+                  .error.find("Nested too deeply"),
+              std::string::npos);
+    EXPECT_NE(Import("#macro M(A) M(A) #end\n#declare T = M(1);").error.find("Macros called more than 64 deep"),
+              std::string::npos);
+    // A value cut off by the end of its file, that goes on in another.
+    EXPECT_NE(Import("#include \"lib/a.inc\"\n#include \"lib/b.inc\"\n",
+                     {{"lib/a.inc", "#declare A = 1;\n#declare B = 2;\n#declare G ="}, {"lib/b.inc", "rgb Undeclared"}})
+                  .error.find("The value of G cannot be read"),
+              std::string::npos);
+    // Declarations that would hold more memory than any texture file needs.
+    {
+        std::string big = "#declare M = color_map { ";
+        for (int i = 0; i < 256; ++i)
+            big += "[" + std::to_string(i / 256.0) + " rgb " + std::to_string(i % 2) + "] ";
+        big += "}\n#declare T = texture { pigment { bozo color_map { M } } }\n";
+        for (int i = 0; i < 30000; ++i)
+            big += "#declare A" + std::to_string(i) + " = texture { T }\n";
+        EXPECT_NE(Import(big).error.find("The file declares more than 256 MB"), std::string::npos);
+    }
+    // A loop that never ends, one that steps over much each time, and a
+    // file larger than any texture file.
     EXPECT_NE(Import("#while (1) #end").error.find("loop"), std::string::npos);
+    EXPECT_NE(Import("#while (1) #if (0) " + Repeat("pigment { rgb <1, 2, 3> } ", 400) + "#end #end")
+                  .error.find("takes too long to read (more than 50 million tokens"),
+              std::string::npos);
     EXPECT_NE(Import("#include \"lib/big.inc\"", {{"lib/big.inc", std::string(17u << 20, ' ')}}).error.find("larger"),
               std::string::npos);
 
@@ -408,6 +500,83 @@ TEST(SceneImport, HostileInputEndsInAnErrorWithoutHarm)
     EXPECT_EQ(imported.error, "");
     EXPECT_NE(imported.Find("T"), nullptr);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A declaration whose value is an undeclared word is skipped alone, wherever
+// it stands: last in the file, or followed by another declaration.
+TEST(SceneImport, AnUndeclaredWordSkipsOnlyItsDeclaration)
+{
+    for (const char *source : {"#declare A = B", "#declare A = T_Stone1\n#declare T = pigment { rgb 1 }",
+                               "#declare T = pigment { rgb 1 }\n#declare A = T_Stone1 #declare B = 2;"}) {
+        SCOPED_TRACE(source);
+        const Imported imported = Import(source);
+        EXPECT_EQ(imported.error, "");
+        ASSERT_NE(imported.Entry("A"), nullptr);
+        EXPECT_NE(imported.Entry("A")->reason.find("which is not declared"), std::string::npos)
+            << imported.Entry("A")->reason;
+    }
+    EXPECT_NE(Import("#declare A = T_Stone1\n#declare T = pigment { rgb 1 }").Find("T"), nullptr);
+}
+
+// A read on another thread is stopped by its time limit or by a cancel, and
+// tells how far it has got on the way.
+TEST(SceneImport, AReadEndsAtItsTimeLimitOrWhenCancelled)
+{
+    TempDir dir;
+    const std::string loop = dir.File("loop.inc"), other = dir.File("other.inc");
+    WriteFile(loop, "#declare I = 0;\n#while (I < 200000)\n#declare P = pigment { rgb I }\n#declare I = I + 1;\n#end\n");
+    WriteFile(other, "#declare T = pigment { rgb 1 }\n");
+    {
+        TextureImport import({}, {}, WorkingGamma());
+        import.SetTimeLimit(std::chrono::seconds(0));
+        const auto errors = import.ReadFiles({loop, other});
+        EXPECT_NE(errors.at(0).find("loop.inc:4: The file takes too long to read (more than 0 s)"), std::string::npos)
+            << errors.at(0);
+        EXPECT_EQ(errors.at(1), "");
+    }
+    TextureImport import({}, {}, WorkingGamma());
+    std::vector<double> progress;
+    import.SetProgress([&](double done) {
+        progress.push_back(done);
+        import.Cancel();
+    });
+    const auto errors = import.ReadFiles({loop, other});
+    EXPECT_TRUE(import.Cancelled());
+    EXPECT_NE(errors.at(0).find("Cancelled"), std::string::npos) << errors.at(0);
+    EXPECT_EQ(errors.at(1), other + ": Cancelled");
+    EXPECT_TRUE(import.Entries().empty());
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_GT(progress[0], 0.0);
+    EXPECT_LT(progress[0], 0.5);
+    EXPECT_DOUBLE_EQ(progress.back(), 0.5);
+}
+
+// POV-Ray finds an image where it renders the file read, beside the file
+// naming it, then in the include folders; the texture keeps where.
+TEST(SceneImport, ImagePathsAreStoredAbsolute)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("inc"));
+    std::filesystem::create_directories(dir.File("lib"));
+    for (const char *image : {"beside.png", "inc/next.png", "lib/far.png"})
+        WriteFile(dir.File(image), "");
+    WriteFile(dir.File("inc/parts.inc"), "#declare N = pigment { image_map { png \"next.png\" } }\n");
+    WriteFile(dir.File("scene.pov"),
+              "#include \"inc/parts.inc\"\n#declare A = pigment { image_map { png \"beside.png\" } }\n"
+              "#declare B = normal { bump_map { png \"far.png\" } }\n"
+              "#declare C = pigment { image_map { png \"missing.png\" } }\n"
+              "#declare D = pigment { image_map { \"/elsewhere/abs.png\" } }\n");
+    TextureImport import({dir.File("lib")}, {}, WorkingGamma());
+    ASSERT_EQ(import.ReadFiles({dir.File("inc/parts.inc"), dir.File("scene.pov")}), (std::vector<std::string>{"", ""}));
+    std::map<std::string, std::string> paths;
+    for (const auto &texture : import.TakeTextures())
+        paths[texture->name] = texture->pigment->type == PIGMENT_IMAGE_MAP ? texture->pigment->imagePath
+                                                                          : texture->normal->imagePath;
+    EXPECT_EQ(paths, (std::map<std::string, std::string>{{"N", dir.File("inc/next.png")},
+                                                         {"A", dir.File("beside.png")},
+                                                         {"B", dir.File("lib/far.png")},
+                                                         {"C", dir.File("missing.png")},
+                                                         {"D", "/elsewhere/abs.png"}}));
 }
 
 TEST(SceneImport, NamesAlreadyTakenAreKeptApart)
@@ -449,7 +618,7 @@ TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
     for (int kind = 0; kind < kPigmentTypeCount; ++kind) {
         auto texture = std::make_unique<Texture>(("P" + std::to_string(kind)).c_str());
         *texture->pigment = model_samples::Patterned(PigmentType(kind));
-        texture->pigment->SetImagePath("maps/wall \"old\".png");
+        texture->pigment->SetImagePath("/maps/wall \"old\".png");
         texture->pigment->rotate = VectorXYZ(VECTOR_PIGMENT_ROTATE, 10, 20, 30);
         texture->pigment->scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 2, 3, 4);
         texture->pigment->translate = VectorXYZ(VECTOR_PIGMENT_TRANSLATE, 0.1f, 0.2f, 0.0004f);

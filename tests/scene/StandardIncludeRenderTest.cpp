@@ -15,6 +15,7 @@
 #include "scene/TextureImport.h"
 #include "support/PovrayRender.h"
 #include "support/TestPaths.h"
+#include "support/TinyBmp.h"
 
 namespace {
 
@@ -28,15 +29,20 @@ const char *const kIncludes[] = {"textures.inc", "woods.inc", "stones1.inc", "st
                                  "golds.inc",    "glass.inc", "glass_old.inc", "finish.inc", "skies.inc", "stars.inc", "stoneold.inc"};
 
 // The pixels of `scene` on a small sphere, or "" when POV-Ray failed.
-// `globals` come first: a scene of its own gamma passes "".
-std::string Render(const std::string &scene, const std::string &base,
-                   const std::string &globals = "global_settings { assumed_gamma 1.0 }\n")
+// `globals` come first: a scene of its own gamma passes "". POV-Ray looks
+// for files in `folder` too, when one is given.
+const char *const kLinearGlobals = "global_settings { assumed_gamma 1.0 }\n";
+std::string Render(const std::string &scene, const std::string &base, const std::string &globals = kLinearGlobals,
+                   const std::string &folder = "")
 {
+    std::vector<std::string> options = {"+L" + std::string(IncludeFolders::kDefault)};
+    if (!folder.empty())
+        options.push_back("+L" + folder);
     return RenderPovray("#version 3.7;\n" + globals + scene +
                             "camera { location <0, 0, -3> look_at <0, 0, 0> angle 45 }\n"
                             "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
                             "sphere { <0, 0, 0>, 1 texture { KVN } }\n",
-                        base, 24, {"+L" + std::string(IncludeFolders::kDefault)})
+                        base, 24, options)
         .pixels;
 }
 
@@ -157,6 +163,45 @@ TEST(StandardIncludeRender, ImportedColoursLookAsInTheirFilesScene)
         ASSERT_FALSE(theirs.empty());
         ASSERT_FALSE(ours.empty()) << textures[0]->Text(0);
         EXPECT_LE(WorstChannelDifference(ours, theirs), 1) << textures[0]->Text(0);
+    }
+}
+
+// What the reader works out beyond the texture's own text -- defaults,
+// macros, a normal after a transform of the texture, bump_size after its
+// map, an image beside the file -- renders as POV-Ray renders the file.
+TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
+{
+    const char *const sources[] = {
+        "#declare B = texture { pigment { bozo color_map { [0 rgb 0] [1 rgb 1] } } scale 0.3 }\n"
+        "#declare KVN = texture { B normal { bumps 1 scale 0.2 } }\n",
+        "#default { finish { ambient 0.4 diffuse 0.3 } }\n#declare KVN = texture { pigment { rgb <1, 0.5, 0> } }\n",
+        "default { pigment { rgb <0, 0, 1> } }\n#declare KVN = texture { finish { phong 1 } }\n",
+        "#macro P(C) pigment { gradient y color_map { [0 rgb C] [1 rgb 1] } scale 0.5 } #end\n"
+        "#declare KVN = texture { P(<1, 0, 0>) }\n",
+        "#declare KVN = texture { pigment { image_map { bmp \"tiny.bmp\" } } normal { bump_map { bmp \"tiny.bmp\" } "
+        "bump_size 3 } }\n",
+    };
+    TempDir dir;
+    WriteFile(dir.File("tiny.bmp"), testing_support::TinyBmp());
+    for (size_t i = 0; i < std::size(sources); ++i) {
+        SCOPED_TRACE(sources[i]);
+        const std::string file = dir.File("case" + std::to_string(i) + ".inc");
+        WriteFile(file, sources[i]);
+        TextureImport import({}, {}, WorkingGamma());
+        ASSERT_EQ(import.ReadFiles({file}).at(0), "");
+        std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
+        ASSERT_FALSE(textures.empty());
+        const Texture &ours = *textures.back();
+        ASSERT_STREQ(ours.name, "KVN");
+        const std::string base = dir.File("render" + std::to_string(i));
+        const std::string original = Render(sources[i], base + "a", kLinearGlobals, dir.Path());
+        const std::string back = Render(std::string("#declare KVN =\n") + ours.Text(0), base + "b");
+        ASSERT_FALSE(original.empty());
+        ASSERT_FALSE(back.empty()) << ours.Text(0);
+        int worst = 0;
+        for (size_t p = 0; p < back.size(); ++p)
+            worst = std::max(worst, std::abs(int(uint8_t(back[p])) - int(uint8_t(original[p]))));
+        EXPECT_LE(worst, 1) << ours.Text(0);
     }
 }
 

@@ -81,7 +81,8 @@ TEST_F(SwatchGridTest, ClicksAndKeysSelectAndTellTheOwner)
 TEST_F(SwatchGridTest, SwatchesOfTheCellsInViewAreRenderedByPovray)
 {
     Show(40);
-    textures[1]->pigment->color1 = Color(1, 0, 0);  // a red texture among others
+    textures[1]->pigment->color1 = Color(1, 0, 0);  // a red texture among others, as an edit tells
+    grid->TextureChanged(textures[1].get());
     grid->update();
     auto centre = [&](int index) {
         const QImage shot = grid->grab().toImage();
@@ -93,12 +94,16 @@ TEST_F(SwatchGridTest, SwatchesOfTheCellsInViewAreRenderedByPovray)
         return c.red() > 100 && c.green() < 60;
     })) << "the red swatch arrives";
     // Cells far below the view were never asked for: nothing of them is in
-    // the cache, while the first rows are.
-    size_t files = 0;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(cache.Path()))
-        files += entry.is_regular_file();
-    EXPECT_GE(files, 2u);
-    EXPECT_LT(files, 40u) << "only the cells in view and a little more";
+    // the cache, while the first rows are (the cache is written on a thread
+    // of its own, so the files may come a little after the pictures).
+    auto cached = [&] {
+        size_t files = 0;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(cache.Path()))
+            files += entry.is_regular_file();
+        return files;
+    };
+    EXPECT_TRUE(testing_support::WaitFor([&] { return cached() >= 2; }, 10000)) << cached();
+    EXPECT_LT(cached(), 40u) << "only the cells in view and a little more";
 }
 
 }  // namespace

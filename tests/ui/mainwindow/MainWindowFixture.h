@@ -93,13 +93,27 @@ protected:
         kit::DrainMessages();
     }
 
-    // Chooses a menu item the way a click does (its message is posted).
+    // Chooses a menu item the way a click does (its message is posted); an
+    // import it starts has ended when it returns.
     void Choose(const char *label)
     {
         kit::MenuItem *item = window->Menus()->FindItem(label);
         ASSERT_NE(item, nullptr) << label;
+        const QPointer<MainWindow> open(window);  // Quit and Close take it away
         item->Action()->trigger();
         kit::DrainMessages();
+        if (open) {
+            ASSERT_TRUE(WaitForImport());
+        }
+    }
+
+    // An import reads its files on a thread of its own; what they give is
+    // added when it has ended.
+    bool WaitForImport() const
+    {
+        const bool ended = QTest::qWaitFor([this] { return window->Commands().Importing() == nullptr; }, 60000);
+        kit::DrainMessages();
+        return ended;
     }
 
     kit::OutlineListView *List() const { return window->Tree()->listView; }

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QUrl>
 #include <QLineEdit>
 #include <QTest>
@@ -32,6 +34,7 @@
 #include "editors/NormalEditor.h"
 #include "ui/EditorHost.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/ImportRun.h"
 
 using testing_support::MainWindowTest;
 using testing_support::ReadFile;
@@ -841,6 +844,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     EXPECT_TRUE(window->Commands().ImportPanel()->IsShowing());
     ASSERT_TRUE(window->Commands().ImportPanel()->AcceptPath(mine.c_str()));
     kit::DrainMessages();
+    ASSERT_TRUE(WaitForImport());
     EXPECT_GE(Row("Jade"), 0);
     EXPECT_GE(Row("Amber"), 0);
     EXPECT_EQ(Row("Stripes"), -1);
@@ -881,8 +885,44 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
     kit::DrainMessages();
+    ASSERT_TRUE(WaitForImport());
     EXPECT_GE(Row("Jade_2"), 0);
     EXPECT_EQ(app->Session()->Library().size(), 85u);
+}
+
+// A long import leaves the window answering, shows how far it has got, and
+// its Cancel adds nothing and leaves the library and the steps as they were.
+TEST_F(MainWindowTest, ALongImportShowsItsProgressAndCanBeCancelled)
+{
+    testing_support::TempDir files;
+    const std::string slow = files.File("slow.inc");
+    ASSERT_TRUE(testing_support::WriteFile(
+        slow, "#declare First = pigment { rgb 1 }\n#declare I = 0;\n"
+              "#while (1) #declare P = pigment { bozo color_map { [0 rgb I] [1 rgb 1] } } #declare I = I + 1; #end\n"));
+    WriteLibrary({"Gold"});
+    Start();
+    const std::string undo = app->Session()->UndoName() ? app->Session()->UndoName() : "";
+
+    Choose("Import...");
+    ASSERT_TRUE(window->Commands().ImportPanel()->AcceptPath(slow.c_str()));
+    kit::DrainMessages();
+    ASSERT_NE(window->Commands().Importing(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const ImportRun *run = window->Commands().Importing();
+            return run != nullptr && run->Dialog()->isVisible();
+        },
+        10000));
+    QProgressDialog *dialog = window->Commands().Importing()->Dialog();
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    auto *cancel = dialog->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(WaitForImport());
+    EXPECT_EQ(Row("First"), -1);
+    EXPECT_EQ(app->Session()->Library().size(), 1u);
+    EXPECT_EQ(app->Session()->UndoName() ? app->Session()->UndoName() : "", undo);
+    EXPECT_TRUE(!window->Commands().ImportReport() || window->Commands().ImportReport()->IsHidden());
 }
 
 // A library read in the background behaves as one read whole before the

@@ -58,14 +58,14 @@ protected:
 
     // Drags `data` onto `widget` and drops it there, as the platform does
     // (the drop goes to whoever took the drag); whether the drag was taken.
-    static bool Drop(QWidget *widget, const QMimeData &data)
+    bool Drop(QWidget *widget, const QMimeData &data) const
     {
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &drop);
         kit::DrainMessages();
-        return enter.isAccepted();
+        return WaitForImport() && enter.isAccepted();
     }
 
     std::string Report(const char *view) const
@@ -118,6 +118,7 @@ TEST_F(TextInOutTest, PasteAndDropImportTextAsOneStepWithTheImportsReport)
     List()->setFocus();
     QTest::keyClick(List(), Qt::Key_V, Qt::ControlModifier);
     kit::DrainMessages();
+    ASSERT_TRUE(WaitForImport());
     EXPECT_EQ(app->Session()->Library().size(), 4u);
     EXPECT_GE(Row("Wood_2"), 0);
     EXPECT_GE(Row("Jade"), 0);

@@ -11,6 +11,7 @@
 #include "edit/TextureField.h"
 #include "kit/Desktop.h"
 #include "kit/TextView.h"
+#include "support/Processes.h"
 #include "ui/mainwindow/MainWindowFixture.h"
 #include "render/PovInvoker.h"
 #include "render/Preview.h"
@@ -74,10 +75,12 @@ TEST_F(PreviewTest, RenderRunsPovRayInItsOwnFolderAndShowsTheImage)
     EXPECT_TRUE(alerts.empty()) << alerts[0].text;
     ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
     EXPECT_EQ(window->PreviewArea()->bitmap->size(), QSize(96, 96));
-    // Nothing is written beside the program, nothing is left behind.
+    // Nothing is written beside the program; what is left are the runs
+    // waiting for the next edit.
     EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/krtex.inc")));
     EXPECT_FALSE(std::filesystem::exists(program.File("preview-scenes/preview.png")));
-    EXPECT_EQ(JobFolders(), 0);
+    EXPECT_EQ(window->Previewing().Renderer().RunsWaiting(), 2u);
+    EXPECT_EQ(JobFolders(), 2);
 }
 
 TEST_F(PreviewTest, HeaderCarriesTheMarksAndTheRendererSize)
@@ -211,18 +214,29 @@ TEST_F(PreviewTest, AnImageThatIsNoPictureIsARenderThatFailed)
     EXPECT_EQ(window->PreviewArea()->bitmap, nullptr);
 }
 
-// Edits come faster than POV-Ray renders: every stale run is stopped, never
-// two run at once, and the image shown at the end is the last edit's; an
+// Edits come faster than POV-Ray renders: a run that has started is let
+// finish and its image shown, only the newest edit waiting goes next, never
+// two render at once, and the image shown at the end is the last edit's; an
 // undo renders too.
-TEST_F(PreviewTest, RapidEditsEndWithTheImageOfTheLastEdit)
+TEST_F(PreviewTest, RapidEditsShowImagesAndEndWithTheImageOfTheLastEdit)
 {
     Start();
     ASSERT_TRUE(window->Previewing().LiveOn());
     ASSERT_NE(NewTexture("Rapid"), nullptr);
+    WaitForRender();
+    const int32_t before = window->Previewing().Renderer().RunsStarted();
     const Color colors[] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 0, 0}, {0, 0, 1}};
     // Pauses before the next edit: none, within a run, past its image.
     const int pauses[] = {0, 0, 150, 40, 0, 400, 0};
     int most = 0;
+    std::vector<qint64> shown;
+    const auto look = [&] {
+        // At most one render beside those waiting for an edit.
+        most = std::max(most, JobFolders() - int(window->Previewing().Renderer().RunsWaiting()));
+        if (window->PreviewArea()->bitmap != nullptr &&
+            (shown.empty() || shown.back() != window->PreviewArea()->bitmap->cacheKey()))
+            shown.push_back(window->PreviewArea()->bitmap->cacheKey());
+    };
     QElapsedTimer wait;
     EditSession *session = app->Session();
     for (size_t i = 0; i < std::size(colors); ++i) {
@@ -232,26 +246,28 @@ TEST_F(PreviewTest, RapidEditsEndWithTheImageOfTheLastEdit)
         wait.start();
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            most = std::max(most, JobFolders());
+            look();
         } while (wait.elapsed() < pauses[i]);
     }
     QElapsedTimer timer;
     timer.start();
     while (window->Previewing().Renderer().IsBusy() && timer.elapsed() < kRenderTimeout) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        most = std::max(most, JobFolders());
+        look();
     }
     kit::DrainMessages();
     EXPECT_LE(most, 1);
-    EXPECT_GE(window->Previewing().Renderer().RunsStarted(), 2);
-    EXPECT_LT(window->Previewing().Renderer().RunsStarted(), int32_t(std::size(colors)) + 1);
+    const int32_t renders = window->Previewing().Renderer().RunsStarted() - before;
+    EXPECT_GE(renders, 3);
+    EXPECT_LT(renders, int32_t(std::size(colors)));
+    // The first image, one while the edits went on, the last.
+    EXPECT_GE(shown.size(), 3u);
     EXPECT_TRUE(alerts.empty());
     ASSERT_NE(window->PreviewArea()->bitmap, nullptr);
     // The middle of the scene shows the last color: blue.
     const QColor middle = window->PreviewArea()->bitmap->pixelColor(48, 48);
     EXPECT_GT(middle.blue(), 2 * middle.red()) << middle.name().toStdString();
     EXPECT_GT(middle.blue(), 2 * middle.green()) << middle.name().toStdString();
-    EXPECT_EQ(JobFolders(), 0);
 
     ASSERT_TRUE(session->Undo());
     EXPECT_TRUE(window->Previewing().Renderer().IsBusy());
@@ -259,6 +275,30 @@ TEST_F(PreviewTest, RapidEditsEndWithTheImageOfTheLastEdit)
     kit::DrainMessages();
     const QColor undone = window->PreviewArea()->bitmap->pixelColor(48, 48);
     EXPECT_GT(undone.red(), 2 * undone.blue()) << undone.name().toStdString();
+}
+
+// The runs waiting for an edit end when the live preview is turned off, and
+// with the preview; they leave no folder.
+TEST_F(PreviewTest, WaitingRunsEndWithTheLivePreviewAndWithTheWindow)
+{
+    Start();
+    NewTexture("Waiting");
+    WaitForRender();
+    EXPECT_EQ(window->Previewing().Renderer().RunsWaiting(), 2u);
+    Choose("Live preview");
+    EXPECT_EQ(window->Previewing().Renderer().RunsWaiting(), 0u);
+    Choose("Live preview");
+    WaitForRender();
+    EXPECT_EQ(window->Previewing().Renderer().RunsWaiting(), 2u);
+    const std::vector<pid_t> runs = testing_support::ProcessesIn(WorkFolder::Path());
+    EXPECT_EQ(runs.size(), 2u);
+    window = nullptr;
+    app = nullptr;
+    application.reset();
+    RenderJob::WaitForEndedJobs();
+    EXPECT_EQ(JobFolders(), 0);
+    for (pid_t run : runs)
+        EXPECT_TRUE(testing_support::Ended(run)) << run;
 }
 
 TEST_F(PreviewTest, LivePreviewFollowsTheSelectionAndTheSettings)

@@ -462,16 +462,15 @@ TEST_F(TreeTest, AnEditedTextureGetsANewSwatchOnceItsEditsSettle)
     EXPECT_EQ(renderer.RunCount(), runs + 1);
     const QColor middle = swatches.For(alpha).image.pixelColor(16, 16);
     EXPECT_GT(middle.green(), middle.red()) << "the last edit's colour";
-    EXPECT_TRUE(renderer.Cache().Holds(renderer.Key(alpha->Text(0))));
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.Cache().Holds(renderer.Key(alpha->Text(0))), 10000);
 
-    // A change nobody told of, found when the row is drawn, waits as well.
+    // Drawing the row again finds no new text: the key is found once per
+    // change told of, not at every drawing.
     const QImage green = swatches.For(alpha).image;
     alpha->pigment->color1 = Color(1.0f, 0.1f, 0.1f);
+    QTest::qWait(TextureSwatches::kSettleMs + 100);
     EXPECT_EQ(swatches.For(alpha).image, green);
     EXPECT_EQ(renderer.RunCount(), runs + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(swatches.For(alpha).image != green, 60000);
-    const QColor red = swatches.For(alpha).image.pixelColor(16, 16);
-    EXPECT_GT(red.red(), red.green());
 }
 
 TEST_F(TreeTest, ARefusedTextureShowsAMarkAndTellsPovRaysMessageInItsTooltip)
