@@ -25,7 +25,9 @@ void ReplaceTextureEdit::Undo(EditSession &) { std::swap(*texture_, *other_); }
 
 bool ReplaceTextureEdit::IsEmpty() const
 {
-    return std::strcmp(texture_->name, other_->name) == 0 && texture_->Text(0) == other_->Text(0);
+    // The kind an entry is exported as is no part of its text.
+    return std::strcmp(texture_->name, other_->name) == 0 && texture_->kind == other_->kind &&
+           texture_->Text(0) == other_->Text(0);
 }
 
 bool ReplaceTextureEdit::Absorb(const Edit &later)

@@ -28,6 +28,8 @@ int CountOf(Value type)
         return 3;
     case Value::kColor:
         return 5;
+    case Value::kReflection:
+        return 10;
     default:
         return -1;
     }
@@ -136,8 +138,10 @@ std::string ItemList::Text(signed char indent, const std::string &pattern) const
             continue;
         // A value outside what POV-Ray takes would stop it or make it warn;
         // a colour's filter and transmit, and a fractal's factor, are free.
-        const uint8_t ranged = described->type == Value::kColor ? 3 : described->type == Value::kTypeAndFactor ? 1
-                                                                                                                : item.count;
+        const uint8_t ranged = described->type == Value::kColor            ? 3
+                               : described->type == Value::kTypeAndFactor ? 1
+                               : described->type == Value::kReflection    ? 6
+                                                                          : item.count;
         bool takes = true;
         for (uint8_t i = 0; i < item.count; ++i)
             takes = takes && std::isfinite(item.values[i]) &&
@@ -161,6 +165,15 @@ std::string ItemList::Text(signed char indent, const std::string &pattern) const
             break;
         case Value::kColor:
             value = " " + Color(v[0], v[1], v[2], v[3], v[4]).Text(0);
+            break;
+        case Value::kReflection:
+            value = " { " + Color(v[0], v[1], v[2]).Text(0) + ", " + Color(v[3], v[4], v[5]).Text(0);
+            for (int i = 0; i < 4; ++i) {
+                const PovLanguage::Item &part = PovLanguage::ReflectionItems().first[2 + i];
+                if (v[6 + i] != float(part.byDefault[0]))
+                    value += std::string(" ") + part.keyword + " " + PovText::Number(v[6 + i]);
+            }
+            value += " }";
             break;
         default:
             value = " " + PovText::Number(v[0]);
@@ -196,9 +209,9 @@ int32_t ItemList::Unflatten(const kit::Message *message)
         if (archived->what != kItemArchiveCode || archived->FindString("keyword", &keyword) != kit::kOk)
             continue;
         const int32_t count = archived->CountValues("v", kit::kFloatType);
-        if (count < 0 || count > 5)
+        if (count < 0 || count > 10)
             continue;
-        float values[5] = {};
+        float values[10] = {};
         for (int32_t v = 0; v < count; ++v)
             archived->FindFloat("v", v, &values[v]);
         Add(keyword, values, uint8_t(count));

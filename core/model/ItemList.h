@@ -23,8 +23,9 @@ public:
     struct Item {
         std::string keyword;
         // A number in the first, a vector in three, a colour in five (red,
-        // green, blue, filter, transmit); none for a flag.
-        std::array<float, 5> values{};
+        // green, blue, filter, transmit), a reflection in ten (the least and
+        // the most rgb, fresnel, falloff, exponent, metallic); none for a flag.
+        std::array<float, 10> values{};
         uint8_t count = 0;
     };
 

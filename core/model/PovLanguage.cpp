@@ -180,7 +180,7 @@ const Item kFinishItems[] = {
     {"specular", Value::kFloat, 0, kInf, 0, 1, {0}},
     {"roughness", Value::kFloat, 0, 1, 0.0005, 1, {0.05}},
     {"metallic", Value::kFloat, 0, 1, 0, 1, {0}},  // alone: 1
-    {"reflection", Value::kColor, 0, kInf, 0, 1, {0}},  // or a block (ReflectionItems)
+    {"reflection", Value::kReflection, 0, kInf, 0, 1, {0}},
     {"conserve_energy", Value::kFlag, 0, 1, 0, 1, {0}},
     {"irid", Value::kBlock, 0, 1, 0, 1, {0}},  // IridItems
     {"subsurface", Value::kBlock, 0, 1, 0, 1, {0}},
@@ -189,7 +189,7 @@ const Item kFinishItems[] = {
 const Item kReflection[] = {
     {"", Value::kColor, 0, kInf, 0, 1, {0}},  // the least reflection
     {"", Value::kColor, 0, kInf, 0, 1, {0}},  // the most, when given: the same otherwise
-    {"fresnel", Value::kFlag, 0, 1, 0, 1, {0}},
+    {"fresnel", Value::kFloat, 0, 1, 0, 1, {0}},  // on (1) or off
     {"falloff", Value::kFloat, -kInf, kInf, 0, 10, {1}},
     {"exponent", Value::kFloat, -kInf, kInf, 0, 2, {1}},
     {"metallic", Value::kFloat, 0, 1, 0, 1, {0}},

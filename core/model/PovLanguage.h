@@ -24,6 +24,10 @@ public:
         kColor,     // rgb/rgbf/rgbt/rgbft; a float is taken as a gray
         kFlag,      // the keyword alone
         kTypeAndFactor,  // an integer, a comma and a float (exterior 1, 1)
+        // reflection { <min>, <max> fresnel falloff exponent metallic }: the
+        // least and the most reflection (rgb), then the items of
+        // ReflectionItems that follow them
+        kReflection,
         kKeyword,   // one of a set of words (a wave form, a warp's kind)
         kBlock,     // "keyword { ... }" of items of its own
     };

@@ -100,10 +100,10 @@ void SetImage(const ScenePattern &scene, std::string *path, int32_t *mode, int32
 void SetItems(const std::vector<SceneItem> &scene, ItemList *into)
 {
     for (const SceneItem &item : scene) {
-        float values[5] = {};
-        for (size_t i = 0; i < item.values.size() && i < 5; ++i)
+        float values[10] = {};
+        for (size_t i = 0; i < item.values.size() && i < 10; ++i)
             values[i] = Single(item.values[i], item.keyword.c_str());
-        if (item.values.size() > 5 || !into->Add(item.keyword, values, uint8_t(item.values.size())))
+        if (item.values.size() > 10 || !into->Add(item.keyword, values, uint8_t(item.values.size())))
             throw Refusal{item.keyword + " with " + std::to_string(item.values.size()) + " values"};
     }
 }

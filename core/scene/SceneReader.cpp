@@ -2308,17 +2308,11 @@ void SceneReader::ParseFinish(SceneFinish *finish)
         } else if (word == "metallic") {
             finish->metallic = StartsFloat() ? ParseFloat() : 1.0;
         } else if (word == "reflection") {
-            if (PeekSymbol("{")) {
-                Next();
-                gray("reflection", &finish->reflection);
-                if (!PeekSymbol("}")) {
-                    finish->Refuse("reflection with a range or a falloff");
-                    SkipRestOfBlock();
-                }
-                Expect("}");
-            } else {
-                gray("reflection", &finish->reflection);
-            }
+            ParseReflection(finish);
+        } else if (word == "conserve_energy") {
+            const bool on = !StartsSwitch() || ParseFloat() != 0.0;
+            const std::vector<double> none;
+            SetSceneItem(&finish->items, "conserve_energy", on ? &none : nullptr);
         } else if (IsOneOf(word, {"rotate", "scale", "translate", "matrix", "transform"})) {
             Fail(token, "A finish takes no " + word);
         } else {
@@ -2327,6 +2321,52 @@ void SceneReader::ParseFinish(SceneFinish *finish)
         }
     }
     Expect("}");
+}
+
+bool SceneReader::StartsSwitch()
+{
+    return StartsFloat() || PeekWord("on") || PeekWord("off") || PeekWord("true") || PeekWord("false") ||
+           PeekWord("yes") || PeekWord("no");
+}
+
+void SceneReader::ParseReflection(SceneFinish *finish)
+{
+    // The least and the most reflection (rgb), fresnel, falloff, exponent
+    // and metallic: one gray and nothing else is the finish's own value.
+    std::vector<double> values = {0, 0, 0, 0, 0, 0, 0, 1, 1, 0};
+    const bool block = PeekSymbol("{");
+    if (block)
+        Next();
+    const SceneColor least = ParseColor();
+    SceneColor most = least;
+    if (block) {
+        if (PeekSymbol(",")) {
+            Next();
+            most = ParseColor();
+        }
+        while (!PeekSymbol("}")) {
+            const SceneToken item = Next();
+            if (item.text == "fresnel") {
+                values[6] = !StartsSwitch() || ParseFloat() != 0.0 ? 1 : 0;
+            } else if (item.text == "falloff" || item.text == "exponent") {
+                values[item.text == "falloff" ? 7 : 8] = ParseFloat();
+            } else if (item.text == "metallic") {
+                values[9] = StartsSwitch() ? ParseFloat() : 1.0;
+            } else {
+                finish->Refuse(InPart(item.text, "a reflection"));
+                SkipRestOfBlock();
+            }
+        }
+        Expect("}");
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        values[i] = least[i];
+        values[3 + i] = most[i];
+    }
+    const bool plain = least[0] == least[1] && least[0] == least[2] && most == least && values[6] == 0 &&
+                       values[7] == 1 && values[8] == 1 && values[9] == 0;
+    SetSceneItem(&finish->items, "reflection", plain ? nullptr : &values);
+    finish->reflection = least[0];
 }
 
 void SceneReader::ParseTexture(SceneTexture *texture)

@@ -90,6 +90,11 @@ private:
     // Tokens, with directives run and macros called as they come. A token
     // stays where it is for the whole read: references to it stay good.
     const SceneToken &Next();
+    // Whether a number or on/off (true, yes, ...) comes next: the value of
+    // an item that stands alone for "on".
+    bool StartsSwitch();
+    // After "reflection": its value or block, into the finish.
+    void ParseReflection(SceneFinish *finish);
     const SceneToken &Peek();
     // Without running directives; a macro's body flows into what follows
     // its call, a file's end ends what is being read.

@@ -34,6 +34,8 @@ SceneTexture InGamma(SceneTexture texture, WorkingGamma from, WorkingGamma to)
         convert(color);
     for (auto &entry : texture.pigment.colorMap)
         convert(entry.second);
+    for (SceneTexture &layer : texture.layers)
+        layer = InGamma(std::move(layer), from, to);
     return texture;
 }
 

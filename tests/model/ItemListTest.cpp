@@ -81,9 +81,11 @@ TEST(ItemList, AnItemStandsForItsField)
     const float gold[5] = {0.3f, 0.2f, 0.1f, 0, 0};
     finish.items.Edit().Add("ambient", gold, 5);
     finish.reflection = 0.5f;
-    finish.items.Edit().Add("reflection", gold, 5);
+    const float range[10] = {0.1f, 0.1f, 0.1f, 1, 0.5f, 0, 1, 1, 2, 0};  // fresnel, exponent 2
+    finish.items.Edit().Add("reflection", range, 10);
     EXPECT_EQ(finish.Text(0), "finish {\n\tdiffuse 0.600\n\troughness 0.050\n\tambient color rgb <0.300, 0.200, 0.100>\n"
-                              "\treflection color rgb <0.300, 0.200, 0.100>\n}\n");
+                              "\treflection { color rgb <0.100, 0.100, 0.100>, color rgb <1.000, 0.500, 0.000> "
+                              "fresnel 1.000 exponent 2.000 }\n}\n");
 }
 
 }  // namespace

@@ -116,11 +116,14 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
              t.pigment->extras.Edit().items.Add("sine_wave", axes, 0);
              const float gold[5] = {0.3f, 0.2f, 0.05f, 0, 0};
              t.finish->items.Edit().Add("ambient", gold, 5);
-             t.finish->items.Edit().Add("reflection", gold, 5);
+             const float range[10] = {0.05f, 0.05f, 0.05f, 0.3f, 0.2f, 0.05f, 1, 1, 1, 0};
+             t.finish->items.Edit().Add("reflection", range, 10);
+             t.finish->items.Edit().Add("conserve_energy", range, 0);
              return t;
          },
          "#declare KVN = texture { pigment { marble turbulence <0.2, 0.6, 0.1> sine_wave color_map { [0 rgb <1, 0, 0>] "
-         "[1 rgb <0, 0, 1>] } } finish { ambient rgb <0.3, 0.2, 0.05> reflection rgb <0.3, 0.2, 0.05> } }\n"},
+         "[1 rgb <0, 0, 1>] } } finish { ambient rgb <0.3, 0.2, 0.05> reflection { 0.05, rgb <0.3, 0.2, 0.05> fresnel } "
+         "conserve_energy } }\n"},
         {"layers, bottom to top",
          [] {
              Texture t = Gradient();

@@ -168,8 +168,17 @@ TEST(SceneImport, SnippetsGiveTheirValues)
          [](const Texture &t) {
              EXPECT_EQ(t.finish->Text(0),
                        "finish {\n\tdiffuse 0.600\n\troughness 0.050\n\tambient color rgb <0.100, 0.200, 0.300>\n"
-                       "\treflection color rgb <0.500, 0.000, 0.000>\n}\n");
+                       "\treflection { color rgb <0.500, 0.000, 0.000>, color rgb <0.500, 0.000, 0.000> }\n}\n");
          }},
+        {"#declare T = finish { reflection { 0.1, 1.0 fresnel on metallic } conserve_energy }",
+         [](const Texture &t) {
+             EXPECT_EQ(t.finish->Text(0),
+                       "finish {\n\tambient 0.100\n\tdiffuse 0.600\n\troughness 0.050\n"
+                       "\treflection { color rgb <0.100, 0.100, 0.100>, color rgb <1.000, 1.000, 1.000> fresnel 1.000 "
+                       "metallic 1.000 }\n\tconserve_energy\n}\n");
+         }},
+        {"#declare T = finish { reflection { 0.2 } conserve_energy off }",
+         [](const Texture &t) { EXPECT_TRUE(t.finish->items.empty()); }},
         // A scale along axes a later rotation turns is kept as a matrix.
         {"#declare T = pigment { bozo scale <1, 3, 1> rotate 45*z }",
          [](const Texture &t) {
@@ -382,7 +391,6 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = normal { gradient x }", "the normal pattern gradient"},
         {"#declare T = normal { bumps 0.5 slope_map { [0 <0, 1>] } }", "a slope map"},
         {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
-        {"#declare T = finish { reflection { 0.1, 0.5 fresnel on } }", "reflection with a range"},
         {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
         {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
         {"#declare T = pigment { rgb rand(seed(1)) }", "random numbers"},
@@ -394,12 +402,12 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { rgb 1 # }", "a lone #"},
         {"#include concat(\"a\", str(rand(seed(1)), 0, 0), \".inc\")\n#declare T = pigment { Sand }",
          "uses Sand, which is not declared"},
-        {"#default { finish { reflection { 0.1, 0.5 } } }\n#declare T = texture { pigment { rgb 1 } }",
-         "reflection with a range"},
+        {"#default { pigment { gradient <1, 1, 0> } }\n#declare T = texture { finish { phong 1 } }",
+         "a gradient along another direction"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
         // Every reason, not only the first.
-        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { reflection { 0.1, 0.5 } } }",
-         "a warp; reflection with a range"},
+        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } normal { gradient x } }",
+         "a warp; the normal pattern gradient"},
         {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
          "a gradient along another direction than x, y or z; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},

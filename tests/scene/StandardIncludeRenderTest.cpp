@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ using testing_support::RenderPovray;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 using testing_support::WorstChannelDifference;
+using testing_support::WriteFile;
 
 const char *const kIncludes[] = {"textures.inc", "woods.inc", "stones1.inc", "stones2.inc", "metals.inc",
                                  "golds.inc",    "glass.inc", "glass_old.inc", "finish.inc", "skies.inc", "stars.inc", "stoneold.inc"};
@@ -89,9 +91,9 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
                              use(entry.importedAs) + " }\n",
                          "", "", ""});
     }
-    // All the declarations the standard files hold that the model can (518
+    // All the declarations the standard files hold that the model can (525
     // of them); fewer means the reader or the mapping lost some.
-    EXPECT_GE(cases.size(), 518u);
+    EXPECT_GE(cases.size(), 525u);
 
     std::vector<Texture *> exported;
     for (const std::unique_ptr<Texture> &texture : textures)
@@ -198,10 +200,7 @@ TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
         const std::string back = Render(std::string("#declare KVN =\n") + ours.Text(0), base + "b");
         ASSERT_FALSE(original.empty());
         ASSERT_FALSE(back.empty()) << ours.Text(0);
-        int worst = 0;
-        for (size_t p = 0; p < back.size(); ++p)
-            worst = std::max(worst, std::abs(int(uint8_t(back[p])) - int(uint8_t(original[p]))));
-        EXPECT_LE(worst, 1) << ours.Text(0);
+        EXPECT_LE(WorstChannelDifference(back, original), 1) << ours.Text(0);
     }
 }
 
