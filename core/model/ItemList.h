@@ -94,4 +94,11 @@ struct PatternExtras {
     // form, ...), written after the fields.
     PatternItems items;
     bool empty() const { return pattern.empty() && transforms.empty() && items.empty(); }
+    // The table's keyword of `pattern` for a part of that use, or null when
+    // the table holds no such pattern a part can hold by its keyword.
+    const char *TableKeyword(PovLanguage::Use use) const
+    {
+        const PovLanguage::Pattern *found = PovLanguage::FindKeyedPattern(pattern, use);
+        return found != nullptr ? found->keyword : nullptr;
+    }
 };

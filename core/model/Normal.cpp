@@ -64,10 +64,7 @@ const char *Normal::PatternKeyword() const
 {
     if (type >= 0 && type < kNormalTypeCount)
         return normalTypeStrings[type];
-    if (type != NORMAL_TABLE_PATTERN)
-        return nullptr;
-    const PovLanguage::Pattern *pattern = PovLanguage::FindKeyedPattern(extras.Get().pattern, PovLanguage::kNormal);
-    return pattern != nullptr ? pattern->keyword : nullptr;
+    return type == NORMAL_TABLE_PATTERN ? extras.Get().TableKeyword(PovLanguage::kNormal) : nullptr;
 }
 
 kit::Message Normal::Flatten() const

@@ -114,10 +114,7 @@ const char *Pigment::PatternKeyword() const
 {
     if (type >= 0 && type < kPigmentTypeCount)
         return pigmentTypeStrings[type];
-    if (type != PIGMENT_TABLE_PATTERN)
-        return nullptr;
-    const PovLanguage::Pattern *pattern = PovLanguage::FindKeyedPattern(extras.Get().pattern, PovLanguage::kPigment);
-    return pattern != nullptr ? pattern->keyword : nullptr;
+    return type == PIGMENT_TABLE_PATTERN ? extras.Get().TableKeyword(PovLanguage::kPigment) : nullptr;
 }
 
 void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const
