@@ -71,7 +71,9 @@ void KelvaneApp::OpenMainWindow()
     if (mainWindow != nullptr)
         return;
     // The saved frame may be of another screen layout.
-    mainWindow = new MainWindow(kit::Window::OnScreen(settings_.Get().GetFrame()), WindowParts());
+    const KrTexPrefs &prefs = settings_.Get();
+    mainWindow = new MainWindow(prefs.frameStored ? kit::Window::OnScreen(prefs.GetFrame()) : MainWindow::FirstFrame(),
+                                WindowParts());
     QObject::connect(mainWindow, &QObject::destroyed, [this] { mainWindow = nullptr; });
     mainWindow->Show();
 }
@@ -79,6 +81,11 @@ void KelvaneApp::OpenMainWindow()
 void KelvaneApp::ReadyToRun()
 {
     OpenMainWindow();
+    if (document_->OpenElsewhereAtStart())
+        startNote += std::string(startNote.empty() ? "" : "\n\n") +
+                     "This texture library is open in another Kelvane too. Textures it saves from now on are "
+                     "shown here once Kelvane is started again; a texture saved by both is kept twice, and "
+                     "you are told when that happens.";
     if (!startNote.empty()) {
         kit::Alert alert("Texture library", startNote.c_str(), "OK");
         alert.Go();

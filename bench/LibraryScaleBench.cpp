@@ -27,7 +27,6 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -94,6 +93,23 @@ bool WaitUntilAnswering(QWidget *window)
     return watch.answered;
 }
 
+// The peak resident size of this process's own memory (VmHWM). Not
+// ru_maxrss: Linux carries that over an exec from the memory the process had
+// before it, here the parent's (posix_spawn shares it until the exec), which
+// holds the library it generated and saved.
+double PeakResidentKiB()
+{
+    double kib = 0;
+    if (FILE *status = fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (fgets(line, sizeof line, status))
+            if (sscanf(line, "VmHWM: %lf", &kib) == 1)
+                break;
+        fclose(status);
+    }
+    return kib;
+}
+
 struct Figures {
     double responsive = 0;  // ms to a window that answers a key
     double named = 0;       // ms until the tree shows every name
@@ -144,9 +160,7 @@ bool RunOnce(const std::string &directory, int count, bool all, Clock::time_poin
         kit::DrainMessages();
         application.reset();
         figures->quit = MsSince(quit);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        figures->peakMiB = double(usage.ru_maxrss) / 1024.0;
+        figures->peakMiB = PeakResidentKiB() / 1024.0;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "cli/Command.h"
+#include "library/LibraryFolder.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 #include "settings/KrTexPrefs.h"
@@ -20,6 +21,28 @@ CommandContext::CommandContext(const QCommandLineParser &parser, QStringList arg
 }
 
 CommandContext::~CommandContext() = default;
+
+namespace {
+
+const QCommandLineOption kGroupOption(QStringList{"group"}, "Only the textures of group NAME (\"\": those of no group).",
+                                      "NAME");
+
+}  // namespace
+
+void CommandContext::AddGroupOption(QCommandLineParser &parser) { parser.addOption(kGroupOption); }
+
+bool CommandContext::ChooseGroup(int *exit)
+{
+    if (!parser_.isSet(kGroupOption))
+        return true;
+    group_ = parser_.value(kGroupOption).toStdString();
+    groupChosen_ = true;
+    if (!group_.empty() && !LibraryFolder::IsGroupName(group_)) {
+        *exit = UsageError("\"" + group_ + "\" cannot name a group");
+        return false;
+    }
+    return true;
+}
 
 std::string CommandContext::Argument(int index) const
 {
@@ -53,6 +76,15 @@ bool CommandContext::OpenLibrary(TextureLibrary *library, std::vector<std::strin
     // In the files' order, whatever order the folder lists them in, so that
     // the same library gives the same output.
     *files = library->ListedFiles();
+    if (groupChosen_) {
+        if (!group_.empty() && !library->GroupsOnDisk().count(group_)) {
+            Fail("the library has no group \"" + group_ + "\"");
+            return false;
+        }
+        files->erase(std::remove_if(files->begin(), files->end(),
+                                    [&](const std::string &file) { return LibraryFolder::GroupOfFile(file) != group_; }),
+                     files->end());
+    }
     std::sort(files->begin(), files->end());
     return true;
 }

@@ -47,6 +47,15 @@ public:
     // sorted; false after Fail() as LoadLibrary.
     bool OpenLibrary(TextureLibrary *library, std::vector<std::string> *files);
 
+    // `--group NAME`, for a command that works on one group of the library
+    // ("" the top level). A command adds it and reads it with ChooseGroup()
+    // before it opens the library: a value that cannot name a group is a
+    // wrong command line (*exit, kExitUsage), and from then on OpenLibrary
+    // and LoadLibrary give only that group's files, failing when the
+    // library has no such group.
+    static void AddGroupOption(QCommandLineParser &parser);
+    bool ChooseGroup(int *exit);
+
     // "kelvane: <line>" on standard error; returns kExitFailed.
     int Fail(const std::string &line);
     // The same for a wrong command line, with a pointer to the help;
@@ -58,5 +67,7 @@ private:
     QStringList arguments_;
     std::string libraryDirectory_;
     bool defaultLibrary_;
+    bool groupChosen_ = false;
+    std::string group_;
     std::unique_ptr<KrTexPrefs> prefs_;
 };

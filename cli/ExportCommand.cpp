@@ -15,10 +15,13 @@
 void ExportCommand::AddOptions(QCommandLineParser &parser) const
 {
     parser.addPositionalArgument("FILE.inc", "The include file to write; \"-\" for standard output.");
+    CommandContext::AddGroupOption(parser);
 }
 
 int ExportCommand::Run(CommandContext &context) const
 {
+    if (int exit = 0; !context.ChooseGroup(&exit))
+        return exit;
     const std::string path = context.Argument(0);
     if (path != "-" && !kit::IsReplaceable(path))
         return context.Fail("cannot write " + path + ": not a regular file (\"-\" writes to standard output)");

@@ -9,7 +9,7 @@
 class ExportCommand : public Command {
 public:
     const char *Name() const override { return "export"; }
-    const char *Synopsis() const override { return "FILE.inc"; }
+    const char *Synopsis() const override { return "[--group NAME] FILE.inc"; }
     const char *Summary() const override
     {
         return "Writes the whole library as one POV-Ray include file (\"-\": standard output).";

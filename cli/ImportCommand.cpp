@@ -31,6 +31,7 @@ int ImportCommand::Run(CommandContext &context) const
         taken.insert(texture->name);
     const char *home = getenv("HOME");
     TextureImport import(IncludeFolders::Find(home != nullptr ? home : ""), taken, context.Prefs().gamma);
+    import.GroupByFile();
     std::vector<std::string> files;
     for (const QString &argument : context.Arguments())
         files.push_back(argument.toStdString());

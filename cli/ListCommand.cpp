@@ -1,5 +1,7 @@
 #include "cli/ListCommand.h"
 
+#include <QCommandLineParser>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -8,8 +10,12 @@
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 
+void ListCommand::AddOptions(QCommandLineParser &parser) const { CommandContext::AddGroupOption(parser); }
+
 int ListCommand::Run(CommandContext &context) const
 {
+    if (int exit = 0; !context.ChooseGroup(&exit))
+        return exit;
     TextureLibrary library(context.LibraryDirectory());
     std::vector<std::string> files;
     if (!context.OpenLibrary(&library, &files))

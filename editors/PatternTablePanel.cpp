@@ -135,6 +135,8 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
     if (part == Part::kPigment && pattern != nullptr && pattern->entries == PovLanguage::Entries::kMap) {
         strip = new GradientStrip(kit::Rect(0, 0, 200, 20));
         strip->setMinimumHeight(20);
+        // The layout places it: the kit's own resizing rules would move it again.
+        strip->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
         AddChild(strip);
         outer->addWidget(strip);
     }
@@ -174,6 +176,7 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
     const float width = std::max(60.0f, kit::StringWidth(kit::PlainFont(), "Defaults") + 16);
     defaultsButton->ResizeTo(width, defaultsButton->Bounds().Height());
     defaultsButton->setMinimumSize(defaultsButton->size());
+    defaultsButton->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
     buttons->addWidget(defaultsButton);
     outer->addLayout(buttons);
     content_ = content;
@@ -324,6 +327,7 @@ void PatternTablePanel::AddItem(QGridLayout *grid, const PovLanguage::Item &item
             auto *field = new kit::TextControl(kit::Rect(0, 0, 60, 20), Keep(control.label).c_str(), "", "0",
                                                message);
             field->SetDivider(0);
+            field->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
             field->setMinimumHeight(field->height());
             // Wide enough for a negative number whole.
             field->setMinimumWidth(field->LineEdit()->fontMetrics().horizontalAdvance("-0.000") + 12);

@@ -66,6 +66,8 @@ TransformListPanel::TransformListPanel(kit::Rect frame, EditSession *session)
         message->AddInt32("axis", i);
         fields[i] = new kit::TextControl(kit::Rect(0, 0, 60, 20), names[i], "", "0", message);
         fields[i]->SetDivider(0);
+        // The layout places them, not the kit's resizing rules.
+        fields[i]->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
         fields[i]->setMinimumHeight(fields[i]->height());
         fields[i]->setMinimumWidth(fields[i]->LineEdit()->fontMetrics().horizontalAdvance("-0.000") + 12);
         kit::LeaveUndoKeysToWindow(fields[i]->LineEdit());

@@ -55,24 +55,8 @@ void CheckTextReadsBack(const FuzzFolder &folder, const Texture &texture)
     Check(back[0]->Text(1) == text, "the text of an imported texture reads back as another", text + back[0]->Text(1));
 }
 
-// Reading a library file still sorts a colour map whose stops are out of
-// order, which POV-Ray uses in file order; until the model keeps that order,
-// such a texture is held to everything but the round trip.
-bool MapInFileOrder(const Texture &texture)
-{
-    const ColorMap *map = texture.pigment->colorMap.get();
-    if (map == nullptr)
-        return true;
-    for (size_t i = 1; i < map->cells.size(); ++i)
-        if (ColorMap::PosBefore(map->cells[i].pos, map->cells[i - 1].pos))
-            return false;
-    return true;
-}
-
 void CheckLibraryRoundTrip(const FuzzFolder &folder, Texture *texture)
 {
-    if (!MapInFileOrder(*texture))
-        return;
     std::string error;
     {
         TextureLibrary library(folder.Path());

@@ -29,7 +29,16 @@
 #include "ui/ImportRun.h"
 #include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
+#include "ui/WelcomePanel.h"
 #include "ui/TextSource.h"
+
+namespace {
+
+// A report line of an imported file without the file's folders, which would
+// hide the rest.
+std::string FileNameOnly(const std::string &line) { return line.substr(line.rfind('/', line.find(':')) + 1); }
+
+}  // namespace
 
 LibraryCommands::LibraryCommands(kit::Window *window, LibraryDocument *document, LibraryTreeView *tree,
                                  Settings *settings, const kit::SharedFiles *files, const char *release)
@@ -70,11 +79,17 @@ bool LibraryCommands::MessageReceived(kit::Message *message)
     case MSG_TEXTURE_CREATED: {
         std::string name;
         if (message->FindString("name", &name) == kit::kOk)
-            session_->AddNewTexture(name.c_str());
+            // Into the group of the row selected.
+            session_->AddNewTexture(name.c_str(), tree_->SelectedGroup());
         return true;
     }
     case MSG_DUPLICATE_TEXTURE:
         Duplicate();
+        return true;
+    case MSG_ADD_STANDARD_TEXTURES:
+        // One step, one group per file; the swatches come as they render.
+        ImportFiles(WelcomePanel::StandardFiles(TextSource::IncludeFolders()), FileNameOnly, "Add standard textures",
+                    true);
         return true;
     case MSG_COPY_TEXTURE:
         Copy();
@@ -284,9 +299,7 @@ void LibraryCommands::Import(kit::Message *message)
     kit::FileRef ref;
     for (int32_t i = 0; message->FindRef("refs", i, &ref) == kit::kOk; ++i)
         files.push_back(ref.Path());
-    // The folders would hide the rest.
-    ImportFiles(
-        files, [](const std::string &line) { return line.substr(line.rfind('/', line.find(':')) + 1); }, "Import");
+    ImportFiles(files, FileNameOnly, "Import", true);
 }
 
 void LibraryCommands::ImportText(const std::string &text, const char *source, const char *step)
@@ -305,11 +318,12 @@ void LibraryCommands::ImportText(const std::string &text, const char *source, co
         alert.Go();
         return;
     }
-    ImportFiles({file->Path()}, [file](const std::string &line) { return file->Shown(line); }, step);
+    ImportFiles({file->Path()}, [file](const std::string &line) { return file->Shown(line); }, step, false);
 }
 
 void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
-                                  const std::function<std::string(const std::string &)> &shown, const char *step)
+                                  const std::function<std::string(const std::string &)> &shown, const char *step,
+                                  bool byFile)
 {
     if (files.empty())
         return;
@@ -319,17 +333,24 @@ void LibraryCommands::ImportFiles(const std::vector<std::string> &files,
     std::set<std::string> taken;
     for (const Texture *texture : session_->Library())
         taken.insert(texture->name);
+    auto import = std::make_unique<TextureImport>(TextSource::IncludeFolders(), taken, settings_->Get().gamma);
+    // A file's textures go into the group named after it; text goes into
+    // the group of the row selected when the import began.
+    if (byFile)
+        import->GroupByFile();
+    const std::string intoGroup = byFile ? std::string() : tree_->SelectedGroup();
     // Read on a thread of its own; `shown` keeps what it names (a pasted
     // text's file) until the report is made.
-    importRun_ = new ImportRun(
-        window_, std::make_unique<TextureImport>(TextSource::IncludeFolders(), taken, settings_->Get().gamma), files,
-        [this, shown, step](TextureImport &import, const std::vector<std::string> &errors) {
-            ImportRead(import, errors, shown, step);
-        });
+    importRun_ = new ImportRun(window_, std::move(import), files,
+                               [this, shown, step, byFile, intoGroup](TextureImport &read,
+                                                                      const std::vector<std::string> &errors) {
+                                   ImportRead(read, errors, shown, step, byFile, intoGroup);
+                               });
 }
 
 void LibraryCommands::ImportRead(TextureImport &import, const std::vector<std::string> &errors,
-                                 const std::function<std::string(const std::string &)> &shown, const char *step)
+                                 const std::function<std::string(const std::string &)> &shown, const char *step,
+                                 bool byFile, const std::string &intoGroup)
 {
     // A cancelled import adds nothing.
     if (import.Cancelled())
@@ -343,7 +364,11 @@ void LibraryCommands::ImportRead(TextureImport &import, const std::vector<std::s
         lines += shown(TextureImport::Line(entry)) + "\n";
         ++(entry.importedAs.empty() ? skipped : imported);
     }
-    if (session_->ImportTextures(import.TakeTextures(), step)) {
+    std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
+    if (!byFile)
+        for (const std::unique_ptr<Texture> &texture : textures)
+            texture->group = intoGroup;
+    if (session_->ImportTextures(std::move(textures), step)) {
         // The rows added after the current one's moved it; the list's scroll
         // bar takes their height only once the events queued now are done.
         LibraryTreeView *tree = tree_;

@@ -110,12 +110,14 @@ private:
     // became of every declaration: read off the GUI thread, then added.
     void Import(kit::Message *message);
     // `shown`: how a file is named in the report. `step`: the step's name,
-    // which lasts (the session keeps it). Read off the GUI thread;
-    // ImportRead adds what it gave.
+    // which lasts (the session keeps it). `byFile`: each file's textures go
+    // into the group named after it; otherwise into the group of the row
+    // selected. Read off the GUI thread; ImportRead adds what it gave.
     void ImportFiles(const std::vector<std::string> &files, const std::function<std::string(const std::string &)> &shown,
-                     const char *step);
+                     const char *step, bool byFile);
     void ImportRead(TextureImport &import, const std::vector<std::string> &errors,
-                    const std::function<std::string(const std::string &)> &shown, const char *step);
+                    const std::function<std::string(const std::string &)> &shown, const char *step, bool byFile,
+                    const std::string &intoGroup);
     void ReportUnreadableLibrary();
 
     kit::Window *window_;

@@ -1,9 +1,16 @@
 #pragma once
 // The library tree's list: forwards every selection to the main window and
-// offers "Rename" and "Delete" for a texture row on a secondary click.
+// offers "Rename", "Delete" and "Move to group" for a texture row, "Rename
+// group" and "Delete group" for a group row, on a secondary click. A texture
+// row dragged onto a group row (or the library row, or a texture's row)
+// moves into that group (none, the texture's group).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <QByteArray>
+#include <string>
+#include <vector>
 
 #include "kit/OutlineListView.h"
 
@@ -11,6 +18,7 @@ namespace kit {
 class PopUpMenu;
 }
 class LibraryRow;
+class QMimeData;
 
 enum : uint32_t {
     // The list's own selection and invocation message.
@@ -34,12 +42,36 @@ public:
     void AttachedToWindow() override;
     void MouseDown(kit::Point where) override;
 
+    void MouseMoved(kit::Point where) override;
+
     // Replaces popUpMenu with the one for `item` (null: no row).
     void CreatePopUpMenu(LibraryRow *item);
+
+    // The library's groups, for "Move to group"; the group a row stands for
+    // or belongs to, for a drop. Set by the tree.
+    std::function<std::vector<std::string>()> groups;
+    std::function<std::string(const LibraryRow *row)> groupOfRow;
+    // The kind of data a dragged texture row carries: this process's id and
+    // the texture's address (RowDragData), so that only a drag out of this
+    // program's own tree is taken.
+    static constexpr const char *kRowMimeType = "application/x-kelvane-texture-row";
+    static QByteArray RowDragData(const void *texture);
+    // Where a dragged texture goes: the message posted for a drop at `where`
+    // (the list's coordinates), or none (what 0) when nothing would move.
+    kit::Message DropAt(kit::Point where, const QMimeData *data) const;
 
     std::unique_ptr<kit::PopUpMenu> popUpMenu;
 
 protected:
     // A refused texture's row tells POV-Ray's message.
     bool event(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // The texture row pressed with the primary button, while it may be dragged.
+    LibraryRow *pressed_ = nullptr;
+    kit::Point pressedAt_;
+
 };

@@ -134,3 +134,12 @@ int CompareKrListItems(const kit::ListItem *a, const kit::ListItem *b)
 {
     return strcasecmp(static_cast<const LibraryRow *>(a)->name, static_cast<const LibraryRow *>(b)->name);
 }
+
+int CompareLibraryRows(const kit::ListItem *a, const kit::ListItem *b)
+{
+    const bool aGroup = static_cast<const LibraryRow *>(a)->kind == ITEM_GROUP;
+    const bool bGroup = static_cast<const LibraryRow *>(b)->kind == ITEM_GROUP;
+    if (aGroup != bGroup)
+        return aGroup ? -1 : 1;
+    return CompareKrListItems(a, b);
+}

@@ -20,6 +20,8 @@ enum : int32_t {
     ITEM_ROTATE = 5,
     ITEM_SCALE = 6,
     ITEM_TRANSLATE = 7,
+    // A group of the library: its textures are its rows.
+    ITEM_GROUP = 8,
 };
 
 class LibraryRow : public kit::ListItem {
@@ -73,3 +75,6 @@ private:
 
 // Case-insensitive order of two rows' labels, as strcasecmp.
 int CompareKrListItems(const kit::ListItem *a, const kit::ListItem *b);
+// The order under the library row: its groups first, then its textures,
+// each by CompareKrListItems.
+int CompareLibraryRows(const kit::ListItem *a, const kit::ListItem *b);

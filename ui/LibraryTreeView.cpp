@@ -1,10 +1,12 @@
 #include "ui/LibraryTreeView.h"
 
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "document/LibraryDocument.h"
+#include "library/LibraryFolder.h"
 #include "library/TextureLibrary.h"
 #include "kit/Colors.h"
 #include "kit/Images.h"
@@ -32,7 +34,7 @@ std::unique_ptr<QImage> LoadIcon(const char *name)
 }  // namespace
 
 LibraryTreeView::LibraryTreeView(kit::Rect frame, LibraryDocument *document)
-    : kit::Box(frame, "tree view", kit::kFollowLeft | kit::kFollowTopBottom,
+    : kit::Box(frame, "tree view", kit::kFollowAll,
                kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kPlainBorder),
       document_(document)
 {
@@ -69,12 +71,17 @@ void LibraryTreeView::AttachedToWindow()
         swatches->SetGamma(settings->Get().gamma);
         swatches->Renderer().SetPovRayPath(settings->Get().PovRayProgram());
     }
-    AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowLeft | kit::kFollowTopBottom, 0, false, true,
+    AddChild(new kit::ScrollView("tree scroll", listView, kit::kFollowAll, 0, false, true,
                                  kit::kFancyBorder));
 
     rootItem = new LibraryRow("Texture Library", iconTextureLib.get(), true);
     listView->AddItem(rootItem);
 
+    listView->groups = [this] {
+        const std::set<std::string> &groups = document_->Groups();
+        return std::vector<std::string>(groups.begin(), groups.end());
+    };
+    listView->groupOfRow = [this](const LibraryRow *row) { return GroupOfRow(row); };
     listView->SetSubitemMaker([this](kit::ListItem *row) { AddPartRows(static_cast<LibraryRow *>(row)); });
 
     // A large library folder is listed, then read, in the background; the
@@ -97,11 +104,14 @@ void LibraryTreeView::ShowLibrary()
     // read; an unreadable one is marked. The listing comes in the order the
     // names are shown in, so the rows are added closed and in order, and
     // the sort only places textures made before the listing was over.
+    // A file's group is in its name: the rows go into their groups before
+    // any file is read.
     const std::vector<std::string> &files = document_->ListedFiles();
+    ShowGroups();
     rowOfFile_.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-        LibraryRow *row =
-            AddRow(TextureLibrary::NameOfFile(files[i]).c_str(), ITEM_TEXTURE, iconTexture.get(), false, rootItem);
+        LibraryRow *row = AddRow(TextureLibrary::NameOfFile(files[i]).c_str(), ITEM_TEXTURE, iconTexture.get(), false,
+                                 ParentFor(LibraryFolder::GroupOfFile(files[i])));
         row->SetSubitemsLater(true);
         row->unreadFile = int32_t(i);
         rowOfFile_.push_back(row);
@@ -122,6 +132,7 @@ void LibraryTreeView::ShowLibrary()
         return;
     for (LibraryRow *row : rows) {
         if (TextureOfRow(row) != nullptr) {
+            listView->Expand(listView->Superitem(row));
             SelectRow(row);
             listView->ScrollToSelection();
             break;
@@ -146,11 +157,11 @@ std::string LibraryTreeView::State() const
                    std::to_string(row->kind) + "\n";
     std::string open;
     size_t kept = 0;
-    const int32_t count = listView->CountItemsUnder(rootItem, true);
-    for (int32_t i = 0; i < count && kept < kOpenRowsKept; ++i) {
-        auto *texture = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
-        if (texture->IsExpanded()) {
-            open += std::string(texture->name) + "\n";
+    for (LibraryRow *shown : NamedRows()) {
+        if (kept == kOpenRowsKept)
+            break;
+        if (shown->IsExpanded()) {
+            open += std::string(shown->name) + "\n";
             ++kept;
         }
     }
@@ -166,39 +177,60 @@ bool LibraryTreeView::RestoreState(const std::string &state)
     int32_t partKind = 0, subKind = 0;
     std::istringstream(kinds) >> partKind >> subKind;
     std::unordered_map<std::string, LibraryRow *> byName;
-    const int32_t count = listView->CountItemsUnder(rootItem, true);
-    for (int32_t i = 0; i < count; ++i) {
-        auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
+    for (LibraryRow *row : NamedRows())
         byName.emplace(row->name, row);
-    }
     size_t opened = 0;
     for (std::string name; std::getline(lines, name) && opened < kOpenRowsKept; ++opened) {
         const auto found = byName.find(name);
-        if (found != byName.end() && TextureOfRow(found->second) != nullptr)
+        if (found != byName.end() && (found->second->kind == ITEM_GROUP || TextureOfRow(found->second) != nullptr))
             listView->Expand(found->second);
     }
     const auto found = byName.find(selected);
     if (found == byName.end() || TextureOfRow(found->second) == nullptr)
         return false;
     // The row of the part or transform, when it is there still.
-    LibraryRow *row = found->second;
+    std::vector<int32_t> path;
     for (int32_t kind : {partKind, subKind}) {
         if (kind <= ITEM_TEXTURE)
             break;
-        listView->Expand(row);
-        LibraryRow *under = nullptr;
-        for (int32_t i = 0; i < listView->CountItemsUnder(row, true) && under == nullptr; ++i) {
-            auto *candidate = static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, i));
-            if (candidate->kind == kind)
-                under = candidate;
-        }
-        if (under == nullptr)
-            break;
-        row = under;
+        path.push_back(kind);
     }
-    SelectRow(row);
-    listView->ScrollToSelection();
+    listView->Expand(listView->Superitem(found->second));
+    SelectDown(found->second, path);
     return true;
+}
+
+std::vector<LibraryRow *> LibraryTreeView::TextureRows() const
+{
+    std::vector<LibraryRow *> rows;
+    if (listView == nullptr)
+        return rows;
+    const int32_t count = listView->CountItemsUnder(rootItem, true);
+    rows.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
+        if (row->kind != ITEM_GROUP) {
+            rows.push_back(row);
+            continue;
+        }
+        for (int32_t j = 0; j < listView->CountItemsUnder(row, true); ++j)
+            rows.push_back(static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, j)));
+    }
+    return rows;
+}
+
+std::vector<LibraryRow *> LibraryTreeView::NamedRows() const
+{
+    std::vector<LibraryRow *> rows;
+    auto add = [&](LibraryRow *under) {
+        const int32_t count = listView->CountItemsUnder(under, true);
+        for (int32_t i = 0; i < count; ++i)
+            rows.push_back(static_cast<LibraryRow *>(listView->ItemUnderAt(under, true, i)));
+    };
+    add(rootItem);
+    for (const auto &[group, row] : groupRows_)
+        add(row);
+    return rows;
 }
 
 Texture *LibraryTreeView::TextureOfRow(LibraryRow *row)
@@ -245,6 +277,8 @@ void LibraryTreeView::TakeReadTextures(bool wait)
         return;
     }
     listView->Invalidate();
+    if (rowsListener_)
+        rowsListener_();
 }
 
 void LibraryTreeView::TextureRead(size_t file, Texture *texture)
@@ -278,9 +312,12 @@ LibraryRow *LibraryTreeView::AddTexture(Texture *texture, const char *parent, bo
     if (parent != nullptr || texture == nullptr || listView == nullptr)
         return nullptr;
     LibraryRow *row = AddTextureRows(texture, select);
-    SortTextures();
-    // A new row under a closed root could not be seen nor selected.
+    auto *holder = static_cast<LibraryRow *>(listView->Superitem(row));
+    SortUnder(holder);
+    // A new row under a closed root or group could not be seen nor selected.
     listView->Expand(rootItem);
+    if (select)
+        listView->Expand(holder);
     if (!select)
         return row;
     SelectRow(row);
@@ -317,6 +354,7 @@ void LibraryTreeView::SelectTexture(const Texture *texture)
         if (selected == row)
             return;
     listView->Expand(rootItem);
+    listView->Expand(listView->Superitem(row));
     SelectRow(row);
     listView->ScrollToSelection();
 }
@@ -325,18 +363,127 @@ LibraryRow *LibraryTreeView::RowOf(const Texture *texture) const
 {
     if (texture == nullptr || rootItem == nullptr)
         return nullptr;
-    const int32_t count = listView->CountItemsUnder(rootItem, true);
-    for (int32_t i = 0; i < count; ++i) {
-        auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(rootItem, true, i));
-        if (row->object == texture)
-            return row;
+    // Texture rows are under the root and under its group rows.
+    LibraryRow *found = nullptr;
+    auto look = [&](LibraryRow *under) {
+        const int32_t count = listView->CountItemsUnder(under, true);
+        for (int32_t i = 0; i < count && found == nullptr; ++i) {
+            auto *row = static_cast<LibraryRow *>(listView->ItemUnderAt(under, true, i));
+            if (row->object == texture)
+                found = row;
+        }
+    };
+    if (!texture->group.empty())
+        if (LibraryRow *group = GroupRow(texture->group))
+            look(group);
+    if (found == nullptr)
+        look(rootItem);
+    for (auto entry = groupRows_.begin(); found == nullptr && entry != groupRows_.end(); ++entry)
+        look(entry->second);
+    return found;
+}
+
+void LibraryTreeView::ShowGroups()
+{
+    if (listView == nullptr)
+        return;
+    const std::set<std::string> &groups = document_->Groups();
+    for (const std::string &group : groups)
+        ParentFor(group);
+    std::vector<std::string> gone;
+    for (const auto &[group, row] : groupRows_)
+        if (!groups.count(group))
+            gone.push_back(group);
+    for (const std::string &group : gone) {
+        LibraryRow *row = groupRows_[group];
+        groupRows_.erase(group);
+        // Its textures went with the step that took the group; what is left
+        // (nothing, as a rule) is kept at the top level.
+        while (listView->CountItemsUnder(row, true) > 0) {
+            auto *left = static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, 0));
+            listView->RemoveItem(left);
+            listView->AddUnder(left, rootItem);
+        }
+        listView->RemoveItem(row);
+        delete row;
     }
-    return nullptr;
+    if (!gone.empty())
+        SortUnder(rootItem);
+}
+
+void LibraryTreeView::ShowGroupsOf(const std::vector<Texture *> &textures)
+{
+    if (listView == nullptr || textures.empty())
+        return;
+    // One walk of the rows and one sort of each group they enter, however
+    // many textures a step moved.
+    std::unordered_map<const void *, LibraryRow *> rowOf;
+    for (LibraryRow *row : NamedRows())
+        if (row->kind == ITEM_TEXTURE && row->object != nullptr)
+            rowOf.emplace(row->object, row);
+    auto *selected = static_cast<LibraryRow *>(listView->ItemAt(listView->CurrentSelection()));
+    LibraryRow *reselect = nullptr;
+    std::set<LibraryRow *> entered;
+    for (const Texture *texture : textures) {
+        const auto found = rowOf.find(texture);
+        if (found == rowOf.end())
+            continue;
+        LibraryRow *row = found->second;
+        LibraryRow *parent = ParentFor(texture->group);
+        if (listView->Superitem(row) == parent)
+            continue;
+        if (row == selected)
+            reselect = row;
+        listView->RemoveItem(row);
+        listView->AddUnder(row, parent);
+        entered.insert(parent);
+    }
+    for (LibraryRow *parent : entered)
+        SortUnder(parent);
+    if (reselect != nullptr) {
+        listView->Expand(listView->Superitem(reselect));
+        SelectRow(reselect);
+        listView->ScrollToSelection();
+    }
+}
+
+LibraryRow *LibraryTreeView::GroupRow(const std::string &group) const
+{
+    auto found = groupRows_.find(group);
+    return found == groupRows_.end() ? nullptr : found->second;
+}
+
+LibraryRow *LibraryTreeView::ParentFor(const std::string &group)
+{
+    if (group.empty())
+        return rootItem;
+    if (LibraryRow *row = GroupRow(group))
+        return row;
+    LibraryRow *row = AddRow(group.c_str(), ITEM_GROUP, iconTextureLib.get(), false, rootItem);
+    groupRows_[group] = row;
+    SortUnder(rootItem);
+    return row;
+}
+
+std::string LibraryTreeView::SelectedGroup() const
+{
+    if (listView == nullptr)
+        return std::string();
+    return GroupOfRow(static_cast<LibraryRow *>(listView->ItemAt(listView->CurrentSelection())));
+}
+
+std::string LibraryTreeView::GroupOfRow(const LibraryRow *row) const
+{
+    // Up from a part's row to its texture's, and from there to the group.
+    for (; row != nullptr && row != rootItem; row = static_cast<const LibraryRow *>(listView->Superitem(row)))
+        if (row->kind == ITEM_GROUP)
+            return row->name;
+    return std::string();
 }
 
 LibraryRow *LibraryTreeView::AddTextureRows(Texture *texture, bool expanded)
 {
-    LibraryRow *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), false, rootItem);
+    LibraryRow *row = AddRow(texture->name, ITEM_TEXTURE, iconTexture.get(), false, ParentFor(texture->group));
     row->SetObject(texture);
     row->SetSubitemsLater(true);
     if (expanded)
@@ -387,6 +534,52 @@ LibraryRow *LibraryTreeView::AddRow(const char *label, int32_t kind, const QImag
     return row;
 }
 
-void LibraryTreeView::SortTextures() { listView->SortItemsUnder(rootItem, true, CompareKrListItems); }
+void LibraryTreeView::SelectSamePart(const Texture *texture)
+{
+    LibraryRow *row = RowOf(texture);
+    if (row == nullptr)
+        return;
+    // The kinds of the rows from the selected one up to its texture row.
+    std::vector<int32_t> path;
+    for (auto *up = static_cast<LibraryRow *>(listView->ItemAt(listView->CurrentSelection()));
+         up != nullptr && up->kind != ITEM_TEXTURE && up->kind != ITEM_LIBRARY;
+         up = static_cast<LibraryRow *>(listView->Superitem(up)))
+        path.insert(path.begin(), up->kind);
+    if (path.empty())
+        path.push_back(ITEM_PIGMENT);
+    listView->Expand(rootItem);
+    listView->Expand(listView->Superitem(row));
+    SelectDown(row, path);
+}
+
+void LibraryTreeView::SelectDown(LibraryRow *row, const std::vector<int32_t> &kinds)
+{
+    for (int32_t kind : kinds) {
+        listView->Expand(row);
+        LibraryRow *found = nullptr;
+        for (int32_t i = 0; i < listView->CountItemsUnder(row, true) && found == nullptr; ++i) {
+            auto *under = static_cast<LibraryRow *>(listView->ItemUnderAt(row, true, i));
+            if (under->kind == kind)
+                found = under;
+        }
+        if (found == nullptr)
+            break;
+        row = found;
+    }
+    SelectRow(row);
+    listView->ScrollToSelection();
+}
+
+void LibraryTreeView::SortTextures()
+{
+    SortUnder(rootItem);
+    for (const auto &[group, row] : groupRows_)
+        SortUnder(row);
+}
+
+void LibraryTreeView::SortUnder(LibraryRow *parent)
+{
+    listView->SortItemsUnder(parent, true, parent == rootItem ? CompareLibraryRows : CompareKrListItems);
+}
 
 void LibraryTreeView::SelectRow(LibraryRow *row) { listView->Select(listView->IndexOf(row)); }

@@ -1,7 +1,9 @@
 #pragma once
 // The left column of the main window: the texture library as an outline,
-// "Texture Library" at the root, a row per texture sorted by name and under
-// each its parts. Attaching it to the window opens the library.
+// "Texture Library" at the root, under it a row per group (a folder of the
+// library) and a row per texture of no group, each group holding the rows of
+// its textures, sorted by name, and under each texture its parts. Attaching
+// it to the window opens the library.
 //
 // A large library is read in the background: its rows show the names the
 // file names give at once, and take their textures as they are read, or
@@ -10,6 +12,8 @@
 
 #include <QImage>
 #include <QTimer>
+#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +49,10 @@ public:
     // rows their textures.
     void ReadAllTextures();
 
-    // Adds the rows of `texture` at its sorted place, open, and selects its
-    // row (reported to the main window); with `select` false (the other
-    // textures of an import) closed and not selected. Textures live under
-    // the root only: a non-null parent adds nothing and returns null.
+    // Adds the rows of `texture` at its sorted place in its group, open, and
+    // selects its row (reported to the main window); with `select` false
+    // (the other textures of an import) closed and not selected. The tree
+    // places rows itself: a non-null parent adds nothing and returns null.
     LibraryRow *AddTexture(Texture *texture, const char *parent, bool select = true);
     // Takes the texture's rows away (nothing when it has none).
     void RemoveTexture(const Texture *texture);
@@ -59,6 +63,31 @@ public:
     void SelectTexture(const Texture *texture);
     // The texture's row; null when it has none.
     LibraryRow *RowOf(const Texture *texture) const;
+    // Selects the row of `texture` that stands where the selected row stands
+    // under its own texture (the same part, or the same transform of it),
+    // opening the rows on the way; the Pigment row when the selection is
+    // no part of a texture.
+    void SelectSamePart(const Texture *texture);
+    // Told after rows came or went or took their textures from the
+    // background read.
+    void SetRowsListener(std::function<void()> listener) { rowsListener_ = std::move(listener); }
+
+    // The group rows follow the document's groups: a row for each, made or
+    // taken away (a group row's name is its group's).
+    void ShowGroups();
+    // The rows of these textures go under their groups' rows, a selected
+    // one staying selected.
+    void ShowGroupsOf(const std::vector<Texture *> &textures);
+    // The group row of `group`; null for "" (the library row holds those
+    // textures) and for a group without a row.
+    LibraryRow *GroupRow(const std::string &group) const;
+    // The group of the row selected: a group row's own, the group of the
+    // texture a row belongs to; "" for the library row or no selection.
+    std::string SelectedGroup() const;
+    // Every texture row in the tree's order: a group's in the group's place.
+    std::vector<LibraryRow *> TextureRows() const;
+    // The group a row stands for or belongs to, as SelectedGroup() says it.
+    std::string GroupOfRow(const LibraryRow *row) const;
 
     // What the user left the tree showing, for the next start: the selected
     // row (a texture, or a part or transform of one) and the open texture
@@ -106,8 +135,18 @@ private:
     // caller redraws the list.
     void Attach(LibraryRow *row, Texture *texture);
     LibraryRow *AddRow(const char *label, int32_t kind, const QImage *icon, bool expanded, LibraryRow *parent);
+    // The group rows and the texture rows, those of no group first: every
+    // row a name stands for.
+    std::vector<LibraryRow *> NamedRows() const;
     void SortTextures();
+    // The rows directly under `parent` (the library row or a group row).
+    void SortUnder(LibraryRow *parent);
+    // The row a texture of `group` goes under, made when it is missing.
+    LibraryRow *ParentFor(const std::string &group);
     void SelectRow(LibraryRow *row);
+    // Opens the rows from `row` down through a row of each kind in turn, as
+    // far as they are there, and selects (and shows) the last one reached.
+    void SelectDown(LibraryRow *row, const std::vector<int32_t> &kinds);
 
     LibraryDocument *document_;
     // The row of each listed file (by its place in the listing) while the
@@ -120,6 +159,8 @@ private:
     // A row took a name other than its file's: sorted again when all is read.
     bool sortWhenRead_ = false;
     bool swatchesFilledIn_ = false;
+    std::map<std::string, LibraryRow *> groupRows_;
     // A texture came in during this turn of the read timer.
     bool tookTextures_ = false;
+    std::function<void()> rowsListener_;
 };

@@ -16,20 +16,24 @@
 #include "kit/Menu.h"
 #include "kit/MenuBar.h"
 #include "kit/MenuItem.h"
+#include "kit/Splitter.h"
 #include "kit/TextView.h"
 #include "model/Texture.h"
 #include "settings/Settings.h"
 #include "ui/EditorHost.h"
+#include "ui/GroupCommands.h"
 #include "ui/LibraryCommands.h"
 #include "dialogs/ExportWindow.h"
 #include "dialogs/PreferencesWindow.h"
 #include "render/PovInvoker.h"
-#include "ui/TextureSwatches.h"
 #include "ui/LibraryList.h"
+#include "ui/LibraryPane.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/PreviewController.h"
 #include "ui/PreviewView.h"
 #include "ui/TextEditPanel.h"
+#include "ui/TextSource.h"
+#include "ui/WelcomePanel.h"
 #include "ui/TextureSwatches.h"
 
 namespace {
@@ -42,15 +46,21 @@ const kit::RgbColor kBackColor{216, 216, 216, 255};
 constexpr float kMinWidth = 666;
 constexpr float kMinHeight = 360;
 constexpr float kFirstWidth = 700;
+constexpr float kMaxWidth = 1600;
+constexpr float kMaxHeight = 1200;
 constexpr float kMinColumn = 220;
 constexpr float kMinPreviewHeight = 210;
 // What the text view keeps below a grown preview.
 constexpr float kTextViewRoom = 160;
-constexpr float kTreeWidth = 180;
+// The library column: the narrowest it may be dragged to, and what it
+// leaves the editors at the widest.
+constexpr float kMinLibraryWidth = 120;
+constexpr float kMinEditorWidth = 257;
 
 // The menus, in order. A kMenu entry opens a menu (or a submenu inside the
-// open one) that its kEnd closes; kRenderMenu is the preview's own menu.
-enum class Kind { kItem, kSeparator, kMenu, kEnd, kRenderMenu };
+// open one) that its kEnd closes; kViewMenu is the library column's own
+// menu, kRenderMenu the preview's.
+enum class Kind { kItem, kSeparator, kMenu, kEnd, kViewMenu, kRenderMenu };
 struct MenuEntry {
     Kind kind;
     const char *label = nullptr;
@@ -65,6 +75,7 @@ struct MenuEntry {
 const MenuEntry kMenus[] = {
     {Kind::kMenu, "File"},
     {Kind::kItem, "New texture...", MSG_NEW_TEXTURE, 'N'},
+    {Kind::kItem, "New group...", MSG_NEW_GROUP, 'N', kit::kShiftKey},
     {Kind::kItem, "Import...", MSG_IMPORT, 'I'},
     {Kind::kSeparator},
     {Kind::kMenu, "Export "},
@@ -90,8 +101,13 @@ const MenuEntry kMenus[] = {
     {Kind::kItem, "Rename...", MSG_RENAME_TEXTURE},
     {Kind::kItem, "Delete", MSG_DELETE_TEXTURE},
     {Kind::kSeparator},
+    {Kind::kItem, "Move to group...", MSG_MOVE_TO_GROUP, 'G'},
+    {Kind::kItem, "Rename group...", MSG_RENAME_GROUP},
+    {Kind::kItem, "Delete group", MSG_DELETE_GROUP},
+    {Kind::kSeparator},
     {Kind::kItem, "Preferences...", MSG_SHOW_PREFERENCES, ','},
     {Kind::kEnd},
+    {Kind::kViewMenu},
     {Kind::kRenderMenu},
     {Kind::kMenu, "Help"},
     {Kind::kItem, "Show help...", MSG_SHOW_HELP},
@@ -125,10 +141,25 @@ kit::MenuItem *FindCommand(kit::Menu *menu, uint32_t command)
 
 }  // namespace
 
+kit::Rect MainWindow::FirstFrame()
+{
+    // Most of the screen, centred, within the window's limits; the old
+    // first frame where there is no screen.
+    const kit::Rect area = kit::Window::ScreenArea();
+    if (!area.IsValid())
+        return kit::Rect(100, 100, 100 + kFirstWidth, 600);
+    const float width = std::clamp(std::floor(area.Width() * 0.9f), std::min(kMinWidth, area.Width()), kMaxWidth);
+    const float height =
+        std::clamp(std::floor(area.Height() * 0.9f), std::min(kMinHeight, area.Height()), kMaxHeight);
+    const float left = std::floor(area.left + (area.Width() - width) / 2);
+    const float top = std::floor(area.top + (area.Height() - height) / 2);
+    return kit::Rect(left, top, left + width, top + height);
+}
+
 MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     : kit::Window(frame, kTitle, kit::kDocumentWindow, 0), parts_(parts), session_(&parts.document->Session())
 {
-    SetSizeLimits(kMinWidth, 1600, kMinHeight, 1200);
+    SetSizeLimits(kMinWidth, kMaxWidth, kMinHeight, kMaxHeight);
     backView_ = new kit::View(Bounds(), "back view", kit::kFollowAll,
                               kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump);
     backView_->SetViewColor(kBackColor);
@@ -139,21 +170,34 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     previewView_ = new PreviewView(kit::Rect(bounds.right - kMinColumn, 0, bounds.right, kMinPreviewHeight));
     preview_ = std::make_unique<PreviewController>(this, previewView_, session_, parts_.renderSettings,
                                                    parts_.settings, parts_.files);
+    // Its View menu is in the bar below which it goes.
+    const float width = float(parts_.settings->Get().libraryWidth);
+    library_ = new LibraryPane(kit::Rect(0, 0, width, bounds.bottom), parts_.document, parts_.settings);
+    tree_ = library_->Tree();
     BuildMenus();
     const float top = menuBar_->Frame().bottom + 1;
-    tree_ = new LibraryTreeView(kit::Rect(0, top, kTreeWidth, bounds.bottom), parts_.document);
-    tree_->settings = parts_.settings;
-    backView_->AddChild(tree_);
+    // In place before it joins the window, where the tree scrolls to the
+    // row it selects.
+    library_->MoveTo(0, top);
+    library_->ResizeTo(width, bounds.bottom - top);
+    backView_->AddChild(library_);
+    splitter_ = new kit::Splitter(kit::Rect(width + 1, top, width + kit::Splitter::kWidth, bounds.bottom),
+                                  "library splitter", [this](float left) { LibraryDragged(left); });
+    backView_->AddChild(splitter_);
     backView_->AddChild(previewView_);
     textPanel_ = new TextEditPanel(TextPanelFrame(bounds, top), session_, tree_);
     textPanel_->settings = parts_.settings;
     backView_->AddChild(textPanel_);
     const float right = bounds.right - (kMinColumn + 2);
-    editors_ = new EditorHost(kit::Rect(kTreeWidth + 1, top, right, bounds.bottom), session_, tree_,
+    editors_ = new EditorHost(kit::Rect(splitter_->Frame().right + 1, top, right, bounds.bottom), session_, tree_,
                               parts_.colorMapEditor, parts_.settings);
     backView_->AddChild(editors_);
+    welcome_ = new WelcomePanel(editors_->Frame(), WelcomePanel::StandardFiles(TextSource::IncludeFolders()));
+    welcome_->Hide();
+    backView_->AddChild(welcome_);
     commands_ = std::make_unique<LibraryCommands>(this, parts_.document, tree_, parts_.settings, parts_.files,
                                                   parts_.release);
+    groups_ = std::make_unique<GroupCommands>(this, parts_.document, tree_);
     // The color map editor is a window of its own whose operations are
     // steps too: Undo and Redo answer their keys there as well.
     if (parts_.colorMapEditor != nullptr)
@@ -161,6 +205,7 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
             parts_.colorMapEditor->addAction(item->Action());
 
     LayOutPreviewColumn();
+    UpdateWelcome();
     preview_->Start();
     session_->AddObserver(this);
     AcceptFileDrops(MSG_IMPORT_FILES);
@@ -171,6 +216,7 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
 MainWindow::~MainWindow()
 {
     session_->RemoveObserver(this);
+    groups_.reset();
     commands_.reset();
     preview_.reset();
 }
@@ -193,6 +239,9 @@ void MainWindow::BuildMenus()
                 open.back()->AddItem(menu);
             break;
         }
+        case Kind::kViewMenu:
+            menuBar_->AddItem(library_->NewViewMenu());
+            break;
         case Kind::kRenderMenu:
             menuBar_->AddItem(preview_->NewRenderMenu());
             break;
@@ -230,7 +279,8 @@ kit::TextView *MainWindow::TextPanel() const { return textPanel_->Text(); }
 
 void MainWindow::MessageReceived(kit::Message *message)
 {
-    if (commands_->MessageReceived(message) || preview_->MessageReceived(message))
+    if (commands_->MessageReceived(message) || groups_->MessageReceived(message) ||
+        preview_->MessageReceived(message) || library_->HandleCommand(message))
         return;
     switch (message->what) {
     case MSG_UNDO:
@@ -321,8 +371,7 @@ void MainWindow::PreferencesChanged()
     parts_.renderSettings->SetPovRayPath(povray.c_str());
     if (ExportWindow *exporter = commands_->ImageExport())
         exporter->invoker->SetPovRayPath(povray.c_str());
-    tree_->swatches->Renderer().SetPovRayPath(povray);
-    tree_->swatches->SetGamma(prefs.gamma);
+    library_->SwatchSettingsChanged();
     preview_->RenderLive();
 }
 
@@ -335,23 +384,12 @@ LibraryRow *MainWindow::CurrentTextureRow() const { return tree_->RowOf(session_
 
 void MainWindow::SessionChanged(const EditChange &change)
 {
-    if (change.what & Edit::kRemoved)
-        tree_->RemoveTexture(change.texture);
-    if (change.what & Edit::kAdded)
-        // Selects the row of the one that is current; an import adds many.
-        tree_->AddTexture(change.texture, nullptr, change.texture == session_->Current());
-    if (change.what & Edit::kName)
-        tree_->ShowName(change.texture);
-    if ((change.what & Edit::kContent) && change.texture != nullptr)
-        tree_->swatches->TextureChanged(change.texture);
-    if (change.what & Edit::kCurrent) {
-        Texture *current = session_->Current();
-        if (current == nullptr)
-            editors_->HideEditor();
-        else if (!(change.what & Edit::kAdded))
-            tree_->SelectTexture(current);
-    }
+    library_->SessionChanged(change);
+    if ((change.what & Edit::kCurrent) && session_->Current() == nullptr)
+        editors_->HideEditor();
     textPanel_->SessionChanged(change);
+    if (change.what & (Edit::kAdded | Edit::kRemoved))
+        UpdateWelcome();
     UpdateTitle();
     UpdateUndoItems();
 }
@@ -405,6 +443,41 @@ void MainWindow::LayOutPreviewColumn()
     textPanel_->MoveTo(text.left, text.top);
     textPanel_->ResizeTo(text.Width(), text.Height());
 
-    const kit::Rect section = editors_->Frame();
-    editors_->ResizeTo(bounds.right - (column + 2) - section.left, section.Height());
+    // The library column keeps the width the user gave it while the window
+    // leaves the editors their room.
+    const float widest = std::max(kMinLibraryWidth, bounds.Width() - column - 2 - kMinEditorWidth -
+                                                        kit::Splitter::kWidth - 2);
+    const float library = std::clamp(float(parts_.settings->Get().libraryWidth), kMinLibraryWidth, widest);
+    library_->MoveTo(0, top);
+    library_->ResizeTo(library, bounds.bottom - top);
+    splitter_->MoveTo(library + 1, top);
+    splitter_->ResizeTo(kit::Splitter::kWidth - 1, bounds.bottom - top);
+    const float left = splitter_->Frame().right + 1;
+    editors_->MoveTo(left, top);
+    editors_->ResizeTo(bounds.right - (column + 2) - left, bounds.bottom - top);
+    welcome_->MoveTo(left, top);
+    welcome_->ResizeTo(bounds.right - (column + 2) - left, bounds.bottom - top);
+}
+
+void MainWindow::LibraryDragged(float left)
+{
+    const int32_t width = int32_t(std::lround(std::max(kMinLibraryWidth, left - 1)));
+    if (width == parts_.settings->Get().libraryWidth)
+        return;
+    parts_.settings->Change([width](KrTexPrefs &prefs) { prefs.libraryWidth = width; });
+    LayOutPreviewColumn();
+}
+
+void MainWindow::UpdateWelcome()
+{
+    // Only once the library is known to be empty: a library still listed or
+    // read is not.
+    const bool empty = tree_->ShowsLibrary() && parts_.document->ListedFiles().empty() &&
+                       session_->Library().empty() && parts_.document->Library().ListingError().empty();
+    if (empty == welcome_->IsHidden()) {
+        if (empty)
+            welcome_->Show();
+        else
+            welcome_->Hide();
+    }
 }

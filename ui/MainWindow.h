@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the library tree on the left, the editor of the selected
-// part in the middle (EditorHost), the preview at the top right
+// The main window: the library on the left (LibraryPane: a search field
+// above the tree or the grid, a splitter at its right), the editor of the
+// selected part in the middle (EditorHost), the preview at the top right
 // (PreviewController) and the current texture as POV-Ray text below it. Its
 // menus come from a table; it hands each command to the part it belongs to
 // (LibraryCommands for the library, the preview for Render) and keeps the
@@ -20,6 +21,7 @@ namespace kit {
 class MenuBar;
 class MenuItem;
 class SharedFiles;
+class Splitter;
 class TextView;
 class View;
 }  // namespace kit
@@ -27,8 +29,10 @@ class ColorMapEditor;
 class EditSession;
 class EditorHost;
 class HelpPages;
+class GroupCommands;
 class LibraryCommands;
 class LibraryDocument;
+class LibraryPane;
 class LibraryRow;
 class LibraryTreeView;
 class PovInvoker;
@@ -37,6 +41,7 @@ class PreferencesWindow;
 class PreviewView;
 class Settings;
 class TextEditPanel;
+class WelcomePanel;
 
 // The window's own commands; the library's are in ui/LibraryCommands.h, the
 // preview's in ui/PreviewController.h, the tree's in ui/LibraryList.h.
@@ -72,6 +77,8 @@ public:
 
     // Builds the window and all its views (the tree loads the library); does
     // not show it.
+    // The frame of a first start (no frame saved): most of the screen.
+    static kit::Rect FirstFrame();
     MainWindow(kit::Rect frame, const Parts &parts);
     ~MainWindow() override;
 
@@ -82,10 +89,15 @@ public:
     // could not be saved and the user chose to stay.
     bool QuitRequested() override;
 
+    // The library column: the search field, the tree and the grid.
+    LibraryPane *Library() const { return library_; }
     LibraryTreeView *Tree() const { return tree_; }
+    kit::Splitter *LibrarySplitter() const { return splitter_; }
     EditorHost &Editors() const { return *editors_; }
+    WelcomePanel *Welcome() const { return welcome_; }
     PreviewController &Previewing() const { return *preview_; }
     LibraryCommands &Commands() const { return *commands_; }
+    GroupCommands &Groups() const { return *groups_; }
     PreviewView *PreviewArea() const { return previewView_; }
     // The current texture's text ("#declare Name = texture {...}"); empty
     // without one. Typed text is the panel's (TextEditing) until applied.
@@ -108,8 +120,13 @@ private:
     void BuildMenus();
     // The preview column takes half of the width the window has beyond its
     // smallest, the preview as much of it as the height leaves above a
-    // text view of a useful height; the editors get the rest.
+    // text view of a useful height; the library column on the left the
+    // width the user dragged it to, and the editors get the rest.
     void LayOutPreviewColumn();
+    // The welcome panel shows while the library is empty.
+    void UpdateWelcome();
+    // The splitter at the library column's right was dragged to `left`.
+    void LibraryDragged(float left);
     void UpdateTitle();
     void UpdateUndoItems();
     // The frame, into the settings.
@@ -123,12 +140,16 @@ private:
     EditSession *session_;
     kit::View *backView_ = nullptr;
     kit::MenuBar *menuBar_ = nullptr;
+    LibraryPane *library_ = nullptr;
     LibraryTreeView *tree_ = nullptr;
+    kit::Splitter *splitter_ = nullptr;
     PreviewView *previewView_ = nullptr;
     TextEditPanel *textPanel_ = nullptr;
     EditorHost *editors_ = nullptr;
+    WelcomePanel *welcome_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<LibraryCommands> commands_;
+    std::unique_ptr<GroupCommands> groups_;
     // "Undo <step>" and "Redo <step>", disabled when there is none.
     kit::MenuItem *undoItem_ = nullptr;
     kit::MenuItem *redoItem_ = nullptr;

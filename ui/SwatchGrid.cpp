@@ -46,6 +46,8 @@ void SwatchGrid::SetSwatchSize(int size)
         return;
     swatches_ = std::make_unique<TextureSwatches>(this, cache_, size);
     swatches_->SetGamma(gamma_);
+    if (!povRayPath_.empty())
+        swatches_->Renderer().SetPovRayPath(povRayPath_);
     SyncScrollBar();
     ScrollToIndex(selected_);
     update();
@@ -59,6 +61,12 @@ void SwatchGrid::SetGamma(WorkingGamma gamma)
     swatches_->SetGamma(gamma);
 }
 
+void SwatchGrid::SetPovRayPath(const std::string &path)
+{
+    povRayPath_ = path;
+    swatches_->Renderer().SetPovRayPath(path);
+}
+
 void SwatchGrid::SetSelected(Texture *texture)
 {
     const auto at = std::find(textures_.begin(), textures_.end(), texture);
@@ -69,7 +77,18 @@ void SwatchGrid::SetSelected(Texture *texture)
 
 void SwatchGrid::TextureChanged(Texture *texture) { swatches_->TextureChanged(texture); }
 
-void SwatchGrid::Forget(const Texture *texture) { swatches_->Forget(texture); }
+void SwatchGrid::Forget(const Texture *texture)
+{
+    swatches_->Forget(texture);
+    const auto at = std::find(textures_.begin(), textures_.end(), texture);
+    if (at == textures_.end())
+        return;
+    const int index = int(at - textures_.begin());
+    textures_.erase(at);
+    selected_ = selected_ == index ? -1 : selected_ > index ? selected_ - 1 : selected_;
+    SyncScrollBar();
+    update();
+}
 
 int SwatchGrid::CellWidth() const { return SwatchSize() + kGap; }
 
@@ -176,8 +195,16 @@ void SwatchGrid::MouseDown(kit::Point where)
 {
     setFocus(Qt::MouseFocusReason);
     const int index = IndexAt(QPoint(int(where.x), int(where.y)));
-    if (index >= 0)
+    if (index >= 0 && index == selected_)
+        ChooseSelected();
+    else if (index >= 0)
         UserSelects(index);
+}
+
+void SwatchGrid::ChooseSelected()
+{
+    if (selected_ >= 0 && onSelect_)
+        onSelect_(textures_[selected_]);
 }
 
 void SwatchGrid::keyPressEvent(QKeyEvent *event)
@@ -192,6 +219,8 @@ void SwatchGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up: UserSelects(at < 0 ? 0 : at - columns < 0 ? at : at - columns); break;
     case Qt::Key_Down: UserSelects(at < 0 ? 0 : at + columns > last ? at : at + columns); break;
     case Qt::Key_Home: UserSelects(0); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ChooseSelected(); break;
     case Qt::Key_End: UserSelects(last); break;
     case Qt::Key_PageUp: UserSelects(at < 0 ? 0 : std::max(at % columns, at - pageRows * columns)); break;
     case Qt::Key_PageDown: UserSelects(at < 0 ? 0 : std::min(last, at + pageRows * columns)); break;

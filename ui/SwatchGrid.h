@@ -6,12 +6,14 @@
 //
 // One cell is selected at most. A click, the arrow keys, Home/End and
 // PageUp/PageDown select; the owner hears of every change the user makes
-// (not of SetSelected). Only the rows of cells in view are drawn, so the
+// (not of SetSelected), and of a click or Enter on the selected cell, which
+// chooses it again. Only the rows of cells in view are drawn, so the
 // grid scrolls 100,000 textures as smoothly as ten.
 
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/View.h"
@@ -39,6 +41,8 @@ public:
     int SwatchSize() const;
     // The assumed_gamma of the swatches (TextureSwatches::SetGamma).
     void SetGamma(WorkingGamma gamma);
+    // The POV-Ray program that renders them (SwatchRenderer::SetPovRayPath).
+    void SetPovRayPath(const std::string &path);
 
     // Null deselects. Scrolls the cell into view.
     void SetSelected(Texture *texture);
@@ -47,6 +51,7 @@ public:
 
     // The texture changed: its swatch follows once the edits settle.
     void TextureChanged(Texture *texture);
+    // The texture has left the library: its cell goes (the selection with it).
     void Forget(const Texture *texture);
 
     int Columns() const;
@@ -70,12 +75,15 @@ private:
     void SyncScrollBar();
     void ScrollToIndex(int index);
     void UserSelects(int index);
+    // Tells the owner of the selected cell as if it had just been selected.
+    void ChooseSelected();
 
     std::vector<Texture *> textures_;
     int selected_ = -1;
     std::function<void(Texture *)> onSelect_;
     SwatchCache cache_;
     WorkingGamma gamma_;
+    std::string povRayPath_;  // empty: the renderer's default
     std::unique_ptr<TextureSwatches> swatches_;
     QPointer<QScrollBar> bar_;
 };

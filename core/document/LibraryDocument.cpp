@@ -6,7 +6,7 @@
 #include "model/Texture.h"
 
 LibraryDocument::LibraryDocument(const std::string &directory, const std::string &includeRelease)
-    : library_(directory), session_(&textures_)
+    : library_(directory), presence_(directory), session_(&textures_)
 {
     if (!includeRelease.empty())
         library_.KeepInclude(includeRelease);
@@ -36,9 +36,37 @@ LibraryDocument::~LibraryDocument()
 
 TextureLibrary &LibraryDocument::Library()
 {
-    if (listing_.joinable())
+    if (listing_.joinable()) {
         listing_.join();
+        // The folders listed are the groups, empty ones too.
+        for (const std::string &group : library_.GroupsOnDisk())
+            textures_.AddGroup(group);
+        library_.SetGroups({textures_.Groups().begin(), textures_.Groups().end()});
+    }
     return library_;
+}
+
+const std::set<std::string> &LibraryDocument::Groups()
+{
+    Library();
+    return textures_.Groups();
+}
+
+std::string LibraryDocument::GroupNameProblem(const std::string &name, const std::string &renamed)
+{
+    if (name.empty())
+        return "A group needs a name.";
+    if (name != renamed && Groups().count(name))
+        return "There is a group \"" + name + "\" already.";
+    if (name.size() > LibraryFolder::kMaxGroupLength)
+        return "A group name may be at most " + std::to_string(LibraryFolder::kMaxGroupLength) + " bytes long.";
+    if (name[0] == '.' || name.find('/') != std::string::npos)
+        return "A group is a folder of the library: its name may not begin with \".\" nor hold \"/\".";
+    if (name.front() == ' ' || name.back() == ' ')
+        return "A group name may not begin or end with a space.";
+    if (!LibraryFolder::IsGroupName(name))
+        return "\"" + name + "\" cannot name a group (a folder of the library).";
+    return std::string();
 }
 
 bool LibraryDocument::Listed(bool wait)
@@ -115,7 +143,14 @@ Texture *LibraryDocument::AddTexture(const char *name)
 
 void LibraryDocument::SessionChanged(const EditChange &change)
 {
-    if (change.texture == nullptr || (change.what & (Edit::kContent | Edit::kName | Edit::kAdded | Edit::kRemoved)) == 0)
+    if (change.what & Edit::kGroups) {
+        Library().SetGroups({textures_.Groups().begin(), textures_.Groups().end()});
+        // A group made or taken away alone is a folder for the next save.
+        if (change.texture == nullptr && changeListener_)
+            changeListener_();
+    }
+    if (change.texture == nullptr ||
+        (change.what & (Edit::kContent | Edit::kName | Edit::kAdded | Edit::kRemoved | Edit::kGroups)) == 0)
         return;
     if (change.what & Edit::kRemoved) {
         changed_.erase(change.texture);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "edit/EditObserver.h"
 #include "edit/EditSession.h"
 #include "edit/TextureList.h"
+#include "library/LibraryPresence.h"
 #include "library/TextureLibrary.h"
 
 class LibraryReader;
@@ -80,6 +82,19 @@ public:
     // steps). Callers check the name first.
     Texture *AddTexture(const char *name);
 
+    // The library's groups, empty ones too (the library folder's
+    // sub-folders), once listed. A step changes them (EditSession).
+    const std::set<std::string> &Groups();
+    // The textures of `group` ("" those of none) read so far, in the
+    // library's order.
+    std::vector<Texture *> TexturesIn(const std::string &group) const { return textures_.TexturesIn(group); }
+    // Why `name` cannot be a group's name, for the user; empty when it can.
+    // `renamed` is the group being renamed, which may keep its name.
+    std::string GroupNameProblem(const std::string &name, const std::string &renamed = std::string());
+    // Whether another program had the library folder open when this document
+    // opened it (LibraryPresence).
+    bool OpenElsewhereAtStart() const { return presence_.SharedAtStart(); }
+
     // Textures changed since they were last read or saved.
     bool IsChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
     // Told after every step that changed a texture or the library, so that
@@ -107,6 +122,7 @@ private:
     TextureList textures_;
     TextureLibrary::ChangedTextures changed_;
     TextureLibrary library_;
+    LibraryPresence presence_;
     std::thread listing_;
     std::mutex listingMutex_;
     std::condition_variable listingProgress_;

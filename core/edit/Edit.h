@@ -20,6 +20,7 @@ public:
         kRemoved = 1u << 3,   // a texture left the library
         kCurrent = 1u << 4,   // another texture (or none) is current
         kHistory = 1u << 5,   // what Undo and Redo would do
+        kGroups = 1u << 6,    // the library's groups, or a texture's group
     };
 
     // `name` must outlive the edit: the labels of the editors' tables and

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "edit/CompoundEdit.h"
+#include "edit/GroupEdit.h"
 #include "edit/LibraryEdit.h"
 #include "edit/RenameEdit.h"
 #include "edit/ReplaceTextureEdit.h"
@@ -116,18 +117,79 @@ bool EditSession::Apply(std::unique_ptr<Edit> edit)
     return true;
 }
 
-Texture *EditSession::AddNewTexture(const char *name)
+Texture *EditSession::AddNewTexture(const char *name, const std::string &group)
 {
     auto *texture = new Texture(name);
-    Apply(std::make_unique<LibraryEdit>("New texture", LibraryEdit::kAdd, texture));
+    texture->group = group;
+    if (group.empty() || library_->HasGroup(group)) {
+        Apply(std::make_unique<LibraryEdit>("New texture", LibraryEdit::kAdd, texture));
+        return texture;
+    }
+    // The texture first: it is the step's target.
+    auto step = std::make_unique<CompoundEdit>("New texture");
+    step->Add(std::make_unique<LibraryEdit>("New texture", LibraryEdit::kAdd, texture));
+    step->Add(std::make_unique<GroupEdit>("New texture", std::vector<Texture *>(), std::string(),
+                                          std::vector<std::string>{group}, std::vector<std::string>()));
+    Apply(std::move(step));
     return texture;
+}
+
+bool EditSession::MakeGroup(const std::string &group)
+{
+    if (group.empty() || library_->HasGroup(group))
+        return false;
+    return Apply(std::make_unique<GroupEdit>("New group", std::vector<Texture *>(), std::string(),
+                                             std::vector<std::string>{group}, std::vector<std::string>()));
+}
+
+bool EditSession::MoveToGroup(const std::vector<Texture *> &textures, const std::string &group)
+{
+    std::vector<Texture *> moved;
+    for (Texture *texture : textures)
+        if (Contains(texture) && texture->group != group)
+            moved.push_back(texture);
+    if (moved.empty())
+        return false;
+    std::vector<std::string> added;
+    if (!group.empty() && !library_->HasGroup(group))
+        added.push_back(group);
+    return Apply(std::make_unique<GroupEdit>("Move to group", std::move(moved), group, std::move(added),
+                                             std::vector<std::string>()));
+}
+
+bool EditSession::RenameGroup(const std::string &from, const std::string &to)
+{
+    if (from.empty() || to.empty() || !library_->HasGroup(from) || library_->HasGroup(to))
+        return false;
+    return Apply(std::make_unique<GroupEdit>("Rename group", library_->TexturesIn(from), to,
+                                             std::vector<std::string>{to}, std::vector<std::string>{from}));
+}
+
+bool EditSession::DeleteGroup(const std::string &group)
+{
+    if (group.empty() || !library_->HasGroup(group))
+        return false;
+    auto step = std::make_unique<CompoundEdit>("Delete group");
+    for (Texture *texture : library_->TexturesIn(group))
+        step->Add(std::make_unique<LibraryEdit>("Delete group", LibraryEdit::kRemove, texture));
+    step->Add(std::make_unique<GroupEdit>("Delete group", std::vector<Texture *>(), std::string(),
+                                          std::vector<std::string>(), std::vector<std::string>{group}));
+    return Apply(std::move(step));
 }
 
 bool EditSession::ImportTextures(std::vector<std::unique_ptr<Texture>> textures, const char *step)
 {
     auto import = std::make_unique<CompoundEdit>(step);
+    std::vector<std::string> groups;
+    for (const auto &texture : textures)
+        if (!texture->group.empty() && !library_->HasGroup(texture->group) &&
+            std::find(groups.begin(), groups.end(), texture->group) == groups.end())
+            groups.push_back(texture->group);
     for (auto &texture : textures)
         import->Add(std::make_unique<LibraryEdit>(step, LibraryEdit::kAdd, texture.release()));
+    if (!groups.empty())
+        import->Add(std::make_unique<GroupEdit>(step, std::vector<Texture *>(), std::string(), std::move(groups),
+                                                std::vector<std::string>()));
     return import->HasParts() && Apply(std::move(import));
 }
 
@@ -135,6 +197,8 @@ bool EditSession::ReplaceTexture(Texture *texture, std::unique_ptr<Texture> repl
 {
     if (!Contains(texture) || replacement == nullptr)
         return false;
+    // The two are swapped whole: the texture stays in its group.
+    replacement->group = texture->group;
     return Apply(std::make_unique<ReplaceTextureEdit>(texture, std::move(replacement), stroke));
 }
 
@@ -155,6 +219,7 @@ Texture *EditSession::DuplicateTexture(const Texture *texture, const char *name)
     if (copy->Unflatten(&archive) != 0)
         return nullptr;
     copy->SetName(name);
+    copy->group = texture->group;
     Texture *made = copy.get();
     Apply(std::make_unique<LibraryEdit>("Duplicate texture", LibraryEdit::kAdd, copy.release()));
     return made;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "edit/Edit.h"
@@ -55,10 +57,12 @@ public:
 
     // Library steps. AddNewTexture makes the new texture current; callers
     // check the name first. False (or null) when nothing was done.
-    Texture *AddNewTexture(const char *name);
+    // The new texture goes into `group` (made too when it is not there).
+    Texture *AddNewTexture(const char *name, const std::string &group = std::string());
     bool DeleteTexture(Texture *texture);
     // Adds them all as one step (`step`: "Import", "Paste"), the first made
-    // current. `step` must outlive the session (a string literal).
+    // current, each in the group it names; groups not there yet are made in
+    // the same step. `step` must outlive the session (a string literal).
     bool ImportTextures(std::vector<std::unique_ptr<Texture>> textures, const char *step = "Import");
     // `texture` takes every part and the name of `replacement` ("Texture
     // text"); replacements of the same non-zero stroke are one step. False
@@ -68,6 +72,18 @@ public:
     // A copy of `texture` named `name`, added and made current ("Duplicate
     // texture"); callers check the name first. Null when nothing was done.
     Texture *DuplicateTexture(const Texture *texture, const char *name);
+
+    // The library's groups (TextureList), each change one step. Names are
+    // checked by the caller (the document). False when nothing was done.
+    const std::set<std::string> &Groups() const { return library_->Groups(); }
+    bool MakeGroup(const std::string &group);
+    // Moves them into `group` ("" the top level), which is made when it is
+    // not there.
+    bool MoveToGroup(const std::vector<Texture *> &textures, const std::string &group);
+    // False when `from` is no group or `to` is one already.
+    bool RenameGroup(const std::string &from, const std::string &to);
+    // The group and every texture in it.
+    bool DeleteGroup(const std::string &group);
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
@@ -94,6 +110,9 @@ public:
     TextureList::Place NewPlace() { return library_->NewPlace(); }
     void InsertTexture(Texture *texture, TextureList::Place place) { library_->Insert(texture, place); }
     TextureList::Place TakeTexture(Texture *texture);
+    // For GroupEdit.
+    void PutGroup(const std::string &group) { library_->AddGroup(group); }
+    void DropGroup(const std::string &group) { library_->RemoveGroup(group); }
 
 private:
     void Notify(const EditChange &change);

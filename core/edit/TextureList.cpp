@@ -36,3 +36,12 @@ bool TextureList::Take(Texture *texture, Place *place)
     places_.erase(places_.begin() + std::ptrdiff_t(index));
     return true;
 }
+
+std::vector<Texture *> TextureList::TexturesIn(const std::string &group) const
+{
+    std::vector<Texture *> in;
+    for (Texture *texture : textures_)
+        if (texture->group == group)
+            in.push_back(texture);
+    return in;
+}

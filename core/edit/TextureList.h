@@ -6,10 +6,13 @@
 // background read adds textures at their places in the listing).
 //
 // The list owns the textures in it; a texture taken out belongs to whoever
-// took it.
+// took it. It also holds the library's groups, empty ones too; a texture is
+// in the group its `group` names ("" is the top level).
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +44,14 @@ public:
     // False when it is not in the list.
     bool Take(Texture *texture, Place *place);
 
+    // In byte order.
+    const std::set<std::string> &Groups() const { return groups_; }
+    bool HasGroup(const std::string &group) const { return groups_.count(group) != 0; }
+    void AddGroup(const std::string &group) { groups_.insert(group); }
+    void RemoveGroup(const std::string &group) { groups_.erase(group); }
+    // The textures in `group`, in their order.
+    std::vector<Texture *> TexturesIn(const std::string &group) const;
+
 private:
     // Listed files take the places below; textures made in a run, these.
     static constexpr Place kFirstNewPlace = Place(1) << 40;
@@ -49,4 +60,5 @@ private:
     std::vector<Place> places_;  // of textures_[i], ascending
     std::unordered_map<const Texture *, Place> placeOf_;
     Place nextPlace_ = kFirstNewPlace;
+    std::set<std::string> groups_;
 };

@@ -33,22 +33,41 @@ bool ReadAll(int fd, size_t limit, std::string *bytes)
     }
 }
 
-bool WriteAll(int fd, const void *data, size_t size)
+namespace {
+
+// Writes `size` bytes through put(bytes, count, done), which writes from the
+// `done`th byte on.
+template <class Put>
+bool WriteThrough(const void *data, size_t size, Put put)
 {
     const char *bytes = static_cast<const char *>(data);
     size_t done = 0;
     while (done < size) {
-        ssize_t put = write(fd, bytes + done, size - done);
-        if (put < 0 && errno == EINTR)
+        ssize_t wrote = put(bytes + done, size - done, done);
+        if (wrote < 0 && errno == EINTR)
             continue;
-        if (put <= 0) {
-            if (put == 0)
+        if (wrote <= 0) {
+            if (wrote == 0)
                 errno = EIO;
             return false;
         }
-        done += size_t(put);
+        done += size_t(wrote);
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteAll(int fd, const void *data, size_t size)
+{
+    return WriteThrough(data, size, [fd](const char *bytes, size_t count, size_t) { return write(fd, bytes, count); });
+}
+
+bool WriteAllAt(int fd, const void *data, size_t size, long long offset)
+{
+    return WriteThrough(data, size, [fd, offset](const char *bytes, size_t count, size_t done) {
+        return pwrite(fd, bytes, count, off_t(offset + (long long)done));
+    });
 }
 
 std::string ReplacedPath(const std::string &path)

@@ -14,6 +14,8 @@ bool ReadAll(int fd, size_t limit, std::string *bytes);
 // Writes all `size` bytes. False, with errno set, when they cannot all be
 // written.
 bool WriteAll(int fd, const void *data, size_t size);
+// The same at `offset`, leaving the file's position as it is.
+bool WriteAllAt(int fd, const void *data, size_t size, long long offset);
 
 // The file a replace at `path` puts its bytes in: `path` itself, or the file
 // a symbolic link there points to (one link deep), so that a link (an

@@ -9,7 +9,9 @@
 // themselves. A declaration is made again only for the files a save wrote or
 // that changed on disk since (another window's save); every other one is
 // copied from the include file written before, so that a large library costs
-// neither the declarations' memory nor making them again.
+// neither the declarations' memory nor making them again. Declarations made
+// wait in an unnamed scratch file until they are written in order, so the
+// first save of a large library does not hold them all in memory either.
 
 #include <string>
 #include <unordered_map>
@@ -26,12 +28,13 @@ public:
     // `files`: every library file in `directory` after the save; `written`:
     // the ones the save wrote, with the texture each holds. The others are
     // read when they are not known yet. The new file is written as
-    // `temporary` in `directory` first, then renamed into place. False, with
+    // `temporary` in `directory` first, then renamed into place; `scratch`
+    // (in `directory`) is the scratch file's name until it is open. False, with
     // *error set, when it could not be written (the library is saved all the
     // same).
     bool Update(const std::string &directory, const std::vector<std::string> &files,
                 const std::unordered_map<std::string, const Texture *> &written, const std::string &temporary,
-                std::string *error);
+                const std::string &scratch, std::string *error);
 
 private:
     // Which version of a file a declaration was made from.
@@ -50,9 +53,11 @@ private:
         // Where its declaration (under its own name) is in the include file
         // written last; length 0 when it is not there.
         unsigned long long offset = 0, length = 0;
+        unsigned update = 0;  // the last Update that found its file
     };
 
     std::string release_;
     std::unordered_map<std::string, Known> known_;
     Stamp written_;  // of the include file written last
+    unsigned update_ = 0;
 };

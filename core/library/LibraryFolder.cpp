@@ -12,10 +12,83 @@
 
 #include "kit/Directories.h"
 #include "kit/FileIO.h"
+#include "kit/KrDebug.h"
 
 bool LibraryFolder::IsLibraryFileName(const std::string &name)
 {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".kvn") == 0;
+}
+
+bool LibraryFolder::IsGroupName(const std::string &name)
+{
+    if (name.empty() || name.size() > kMaxGroupLength || name[0] == '.' || IsLibraryFileName(name) ||
+        name == "library.inc")
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c < 32 || c == 127)
+            return false;
+    return true;
+}
+
+std::string LibraryFolder::GroupNameFrom(const std::string &text)
+{
+    std::string name;
+    for (unsigned char c : text) {
+        if (name.empty() && (c == '.' || c == ' '))
+            continue;
+        name += (c == '/' || c < 32 || c == 127) ? '_' : char(c);
+    }
+    if (name.size() > kMaxGroupLength) {
+        size_t cut = kMaxGroupLength;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.empty())
+        return "Imported";
+    if (!IsGroupName(name))
+        name.back() = '_';  // "x.kvn", "library.inc"
+    return name;
+}
+
+std::string LibraryFolder::GroupOfFile(const std::string &file)
+{
+    const size_t slash = file.find('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+std::string LibraryFolder::LeafOfFile(const std::string &file)
+{
+    const size_t slash = file.find('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+void LibraryFolder::ListGroups(const std::string &directory, const std::vector<std::string> &names,
+                               std::set<std::string> *groups, std::vector<std::string> *files)
+{
+    for (const std::string &name : names) {
+        if (!IsGroupName(name) || !IsRealFolder(directory + "/" + name))
+            continue;
+        std::vector<std::string> inside;
+        int error = 0;
+        if (!List(directory + "/" + name, &inside, &error, nullptr)) {
+            KrWarning("The library group folder \"%s\" could not be read (%s); its textures are not shown.",
+                      name.c_str(), strerror(error));
+            continue;
+        }
+        groups->insert(name);
+        for (const std::string &entry : inside)
+            if (IsLibraryFileName(entry))
+                files->push_back(name + "/" + entry);
+    }
+}
+
+bool LibraryFolder::IsRealFolder(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 LibraryFolder::Identity LibraryFolder::IdentityOf(const std::string &directory)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,32 @@ public:
     // "Name.kvn": exactly that ending after at least one character. "X.kvn~"
     // or "X.kvn.bak" (an editor's or a user's backup) is no library file.
     static bool IsLibraryFileName(const std::string &name);
+
+    // Groups are sub-folders of the library folder, one level deep, so a
+    // library file is "Name.kvn" or "Group/Name.kvn". A group name comes
+    // from outside (the user, a folder listing): it names a folder inside
+    // the library folder and nothing else -- no '/', no leading '.', no
+    // control code, not a library file's name nor the include file's, and
+    // at most kMaxGroupLength bytes.
+    static constexpr size_t kMaxGroupLength = 64;
+    static bool IsGroupName(const std::string &name);
+    // A group name made from any text (an imported file's name): what a
+    // group name may not hold becomes '_', leading dots go, the rest is cut
+    // to the length bound at a character's start; "Imported" when nothing is
+    // left.
+    static std::string GroupNameFrom(const std::string &text);
+    // "Woods" for "Woods/Oak.kvn", "" for "Oak.kvn".
+    static std::string GroupOfFile(const std::string &file);
+    // "Oak.kvn" for "Woods/Oak.kvn".
+    static std::string LeafOfFile(const std::string &file);
+    // Of the library folder's entries `names`, the groups' folders (a link
+    // to a folder is none: it would lead out of the library folder) go into
+    // *groups and the library files in them, "Group/Name.kvn", into *files.
+    // A group folder that cannot be listed is warned about and left out.
+    static void ListGroups(const std::string &directory, const std::vector<std::string> &names,
+                           std::set<std::string> *groups, std::vector<std::string> *files);
+    // Whether `path` is a folder itself, not a link to one.
+    static bool IsRealFolder(const std::string &path);
 
     // A folder as the system knows it: the same path may later name another.
     struct Identity {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "kit/FileIO.h"
@@ -107,7 +108,9 @@ void SaveBatch::UpdateInclude()
     // stays.
     const std::string temporary =
         SaveJournal::StagingName(SaveLock::OwnTag(), std::to_string(saveNumber_) + "-include");
-    if (!include_->Update(directory_, files, written, temporary, &error))
+    const std::string scratch =
+        SaveJournal::StagingName(SaveLock::OwnTag(), std::to_string(saveNumber_) + "-declarations");
+    if (!include_->Update(directory_, files, written, temporary, scratch, &error))
         KrWarning("The library is saved, but its include file is not: %s.", error.c_str());
 }
 
@@ -253,9 +256,45 @@ void SaveBatch::KeepOtherProcessesSaves()
     removals_.swap(removals);
 }
 
+void SaveBatch::MakeGroupFolders()
+{
+    for (const std::string &group : makeGroups_) {
+        const std::string path = directory_ + "/" + group;
+        if (mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && LibraryFolder::IsRealFolder(path)))
+            madeGroups_.push_back(group);
+    }
+    if (!makeGroups_.empty())
+        LibraryFolder::Sync(directory_);
+    // A file goes only into a group's own folder: never through a link, nor
+    // where something else took the folder's name.
+    std::unordered_map<std::string, bool> usable;
+    for (Entry &entry : entries_) {
+        const std::string group = LibraryFolder::GroupOfFile(entry.finalName);
+        if (group.empty() || entry.unchanged || entry.failed)
+            continue;
+        auto found = usable.find(group);
+        if (found == usable.end())
+            found = usable.emplace(group, LibraryFolder::IsRealFolder(directory_ + "/" + group)).first;
+        if (!found->second) {
+            entry.failed = true;
+            entry.error = "the folder of its group \"" + group + "\" could not be made";
+        }
+    }
+}
+
+void SaveBatch::SyncFolders(const std::vector<std::string> &files) const
+{
+    std::unordered_set<std::string> groups;
+    for (const std::string &file : files)
+        if (const std::string group = LibraryFolder::GroupOfFile(file); !group.empty() && groups.insert(group).second)
+            LibraryFolder::Sync(directory_ + "/" + group);
+    LibraryFolder::Sync(directory_);
+}
+
 void SaveBatch::WriteFiles()
 {
     KeepOtherProcessesSaves();
+    MakeGroupFolders();
     // Staging folder names are unique per process, save and writing thread,
     // and say whose they are.
     staging_.resize(LibraryFolder::WorkerCount());
@@ -381,8 +420,12 @@ void SaveBatch::WriteFiles()
             rmdir((directory_ + "/" + staging_[worker]).c_str());
         }
     }
-    if (!renames.empty())
-        LibraryFolder::Sync(directory_);
+    if (!renames.empty()) {
+        std::vector<std::string> placed;
+        for (size_t i : renames)
+            placed.push_back(entries_[i].finalName);
+        SyncFolders(placed);
+    }
 
     // The files of renamed textures go once their new files are in place.
     std::vector<std::string> gone;
@@ -396,7 +439,14 @@ void SaveBatch::WriteFiles()
     for (const std::string &file : gone)
         unlink((directory_ + "/" + file).c_str());
     if (!gone.empty())
-        LibraryFolder::Sync(directory_);
+        SyncFolders(gone);
     if (journaled && removalsDone_ && unlink((directory_ + "/" + SaveJournal::kFileName).c_str()) == 0)
+        LibraryFolder::Sync(directory_);
+    // A group no longer wanted goes with its folder once nothing is left in
+    // it; a folder that holds anything (another program's file) stays.
+    for (const std::string &group : removeGroups_)
+        if (rmdir((directory_ + "/" + group).c_str()) == 0 || errno == ENOENT)
+            removedGroups_.push_back(group);
+    if (!removeGroups_.empty())
         LibraryFolder::Sync(directory_);
 }

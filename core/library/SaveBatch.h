@@ -62,6 +62,9 @@ private:
     // Why nothing may be written into the folder now; empty when it may.
     std::string FolderProblem() const;
     void WriteFiles();
+    void MakeGroupFolders();
+    // Flushes the folders that hold `files` (their groups') and the library folder.
+    void SyncFolders(const std::vector<std::string> &files) const;
     void StageOne(size_t i, size_t worker);
     bool ReplaceThroughLink(Entry &entry);
     void FlushStaged(const std::vector<size_t> &batch, int libraryFd);
@@ -82,9 +85,15 @@ private:
     // save) and the library files no entry is about.
     std::unique_ptr<IncludeMirror> include_;
     std::vector<std::string> otherFiles_;
+    // Group folders to make before the files go into them, and to remove
+    // once empty.
+    std::vector<std::string> makeGroups_;
+    std::vector<std::string> removeGroups_;
 
     // Results, for TextureLibrary::EndSave.
     std::string error_;        // the whole save failed
     bool removalsDone_ = false;
+    std::vector<std::string> madeGroups_;
+    std::vector<std::string> removedGroups_;
     LibraryFolder::Identity written_;  // the folder written into
 };

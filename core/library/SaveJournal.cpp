@@ -1,6 +1,7 @@
 #include "library/SaveJournal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,11 +87,14 @@ std::vector<std::string> SplitFields(const std::string &line)
     }
 }
 
-// A name the journal may act on: a library file directly in the folder, or a
-// staged file ("<staging folder>/<number>").
+// A name the journal may act on: a library file directly in the folder or in
+// a group's folder, or a staged file ("<staging folder>/<number>").
 bool IsLibraryName(const std::string &name)
 {
-    return name.find('/') == std::string::npos && name[0] != '.' && LibraryFolder::IsLibraryFileName(name);
+    const std::string leaf = LibraryFolder::LeafOfFile(name);
+    const std::string group = LibraryFolder::GroupOfFile(name);
+    return leaf.find('/') == std::string::npos && !leaf.empty() && leaf[0] != '.' &&
+           LibraryFolder::IsLibraryFileName(leaf) && (group.empty() ? name == leaf : LibraryFolder::IsGroupName(group));
 }
 
 bool IsStagedName(const std::string &name)
@@ -240,6 +244,13 @@ SaveJournal::Outcome SaveJournal::Recover(const std::string &directory, const Li
         }
         const std::string staged = directory + "/" + step.staged;
         const std::string final = directory + "/" + step.file;
+        // A group's folder was made before the journal was written; one that
+        // went since is made again, and a link in its place is not followed.
+        if (const std::string group = LibraryFolder::GroupOfFile(step.file); !group.empty()) {
+            mkdir((directory + "/" + group).c_str(), 0755);
+            if (!LibraryFolder::IsRealFolder(directory + "/" + group))
+                continue;
+        }
         // The staged file was on disk before the journal was: gone, it was
         // renamed already.
         if (LibraryFolder::Exists(staged) && rename(staged.c_str(), final.c_str()) != 0)

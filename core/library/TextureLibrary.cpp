@@ -48,6 +48,14 @@ std::string Printable(const std::string &text)
     return out;
 }
 
+// A texture's file name without the ending: its name made valid, inside its
+// group's folder when it has a group.
+std::string FileBase(const Texture &texture)
+{
+    const std::string base = Texture::ValidName(texture.name);
+    return LibraryFolder::IsGroupName(texture.group) ? texture.group + "/" + base : base;
+}
+
 }  // namespace
 
 TextureLibrary::TextureLibrary(const std::string &directory) : directory_(directory)
@@ -62,7 +70,8 @@ void TextureLibrary::KeepInclude(const std::string &release) { include_ = std::m
 
 std::string TextureLibrary::NameOfFile(const std::string &file)
 {
-    std::string base = LibraryFolder::IsLibraryFileName(file) ? file.substr(0, file.size() - 4) : file;
+    const std::string leaf = LibraryFolder::LeafOfFile(file);
+    std::string base = LibraryFolder::IsLibraryFileName(leaf) ? leaf.substr(0, leaf.size() - 4) : leaf;
     const size_t tilde = base.rfind('~');
     if (tilde != std::string::npos && tilde + 1 < base.size() &&
         base.find_first_not_of("0123456789", tilde + 1) == std::string::npos)
@@ -135,6 +144,9 @@ void TextureLibrary::Open(const std::function<void(size_t entries)> &progress)
     }
     // Listed in the order the names are shown in: a large library's tree is
     // then built in order, with nothing to sort.
+    std::vector<std::string> grouped;
+    LibraryFolder::ListGroups(directory_, names, &groupsOnDisk_, &grouped);
+    names.insert(names.end(), grouped.begin(), grouped.end());
     std::vector<std::pair<std::string, std::string>> shown;
     shown.reserve(names.size());
     for (std::string &name : names) {
@@ -211,6 +223,7 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result, Chang
     }
     if (valid != texture->name)
         texture->SetName(valid.c_str());
+    texture->group = LibraryFolder::GroupOfFile(file);
     known.state = KnownFile::kRead;
     known.owner = texture;
     known.contentHash = result.contentHash;
@@ -333,7 +346,7 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
         if (previous == fileOf_.end())
             continue;
         entry.previous = previous->second;
-        if (FitsName(entry.previous, Texture::ValidName(work[i]->name))) {
+        if (FitsName(entry.previous, FileBase(*work[i]))) {
             entry.finalName = entry.previous;
             claimed.insert(entry.finalName);
         }
@@ -342,7 +355,7 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
         SaveBatch::Entry &entry = entries[i];
         if (!entry.finalName.empty())
             continue;
-        const std::string base = Texture::ValidName(work[i]->name);
+        const std::string base = FileBase(*work[i]);
         std::string candidate = base + ".kvn";
         for (int n = 2; IsTaken(candidate, claimed); ++n)
             candidate = base + "~" + std::to_string(n) + ".kvn";
@@ -379,6 +392,7 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
         if (!claimed.count(file))
             batch->removals_.push_back({file, files_[file].contentHash});
     removed_.clear();
+    PlanGroupFolders(batch.get());
     if (include_) {
         std::unordered_set<std::string> mine;
         for (const SaveBatch::Entry &entry : entries) {
@@ -393,9 +407,43 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
     return batch;
 }
 
+void TextureLibrary::SetGroups(const std::vector<std::string> &groups)
+{
+    wantedGroups_.clear();
+    for (const std::string &group : groups)
+        if (LibraryFolder::IsGroupName(group))
+            wantedGroups_.insert(group);
+    groupsWanted_ = true;
+}
+
+void TextureLibrary::PlanGroupFolders(SaveBatch *batch) const
+{
+    // Every folder a file goes into is made; with the groups set, so is
+    // every group's (an empty group is an empty folder), and the folders of
+    // groups no longer wanted go when the save leaves them empty (a folder
+    // that still holds anything stays).
+    std::set<std::string> make;
+    for (const SaveBatch::Entry &entry : batch->entries_)
+        if (const std::string group = LibraryFolder::GroupOfFile(entry.finalName); !group.empty())
+            make.insert(group);
+    if (groupsWanted_) {
+        make.insert(wantedGroups_.begin(), wantedGroups_.end());
+        for (const std::string &group : groupsOnDisk_)
+            if (!wantedGroups_.count(group) && !make.count(group))
+                batch->removeGroups_.push_back(group);
+    }
+    for (const std::string &group : make)
+        if (!groupsOnDisk_.count(group))
+            batch->makeGroups_.push_back(group);
+}
+
 bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, ChangedTextures *changed, std::string *errorText)
 {
     saving_ = false;
+    for (const std::string &group : batch->madeGroups_)
+        groupsOnDisk_.insert(group);
+    for (const std::string &group : batch->removedGroups_)
+        groupsOnDisk_.erase(group);
     if (batch->include_)
         include_ = std::move(batch->include_);
     std::unordered_set<const Texture *> forgotten;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -55,7 +56,7 @@ public:
     // `progress`, when given, is told now and then how many entries the
     // listing has met so far (on the thread that opens).
     void Open(const std::function<void(size_t entries)> &progress = nullptr);
-    // The library files Open() found, in the order of the names their
+    // The library files Open() found ("Name.kvn", "Group/Name.kvn"), in the order of the names their
     // textures are shown under before they are read (NameOfFile), ignoring
     // case.
     const std::vector<std::string> &ListedFiles() const { return listed_; }
@@ -127,6 +128,16 @@ public:
     // file into the folder (IncludeMirror), its header naming `release`.
     void KeepInclude(const std::string &release);
 
+    // The groups: the library folder's sub-folders as listed, and after
+    // that as the saves left them.
+    const std::set<std::string> &GroupsOnDisk() const { return groupsOnDisk_; }
+    // The groups the library has now, empty ones too: from the next save
+    // on, each has its folder, and a folder of a group not among them is
+    // removed once no file is left in it. Until this is called, saves only
+    // make the folders their files go into (a texture's group is its
+    // `group`). Names that are no group names are left out.
+    void SetGroups(const std::vector<std::string> &groups);
+
     // Whether `texture` is in a file of the library: read from one, or saved.
     bool HasFile(const Texture *texture) const { return fileOf_.count(texture) != 0; }
 
@@ -155,12 +166,16 @@ private:
     // True when it changed the folder.
     bool CleanUpAfterOthers(const std::vector<std::string> &names);
     bool IsTaken(const std::string &file, const std::unordered_set<std::string> &claimed) const;
+    void PlanGroupFolders(SaveBatch *batch) const;
 
     std::string directory_;
     bool opened_ = false;
     std::string listingError_;
     LibraryFolder::Identity folder_;  // the folder listed
     std::vector<std::string> listed_;
+    std::set<std::string> groupsOnDisk_;
+    std::set<std::string> wantedGroups_;
+    bool groupsWanted_ = false;
     // Every library file known to be in the folder: listed, read or written.
     std::unordered_map<std::string, KnownFile> files_;
     // The file each texture was last read from or written to.

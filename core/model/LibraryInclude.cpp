@@ -1,6 +1,8 @@
 #include "model/LibraryInclude.h"
 
+#include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "kit/FileIO.h"
 #include "kit/KrDebug.h"
@@ -8,9 +10,14 @@
 
 std::vector<std::string> LibraryInclude::DeclaredNames(const std::vector<std::string> &names)
 {
-    // A variant must not take a name that a texture further down has.
-    const std::set<std::string> taken(names.begin(), names.end());
-    std::set<std::string> declared;
+    // A variant must not take a name that a texture further down has. Views
+    // of the names, not copies: a library of 100,000 has as many. The
+    // library's include gives them sorted already.
+    std::vector<std::string_view> taken(names.begin(), names.end());
+    if (!std::is_sorted(taken.begin(), taken.end()))
+        std::sort(taken.begin(), taken.end());
+    std::vector<unsigned> uses(taken.size());  // by the first place of a name in `taken`
+    std::set<std::string> variants;
     std::vector<std::string> result;
     result.reserve(names.size());
     for (const std::string &given : names) {
@@ -20,10 +27,12 @@ std::vector<std::string> LibraryInclude::DeclaredNames(const std::vector<std::st
             continue;
         }
         std::string name = given;
-        if (!declared.insert(name).second) {
+        const auto first = std::lower_bound(taken.begin(), taken.end(), std::string_view(given));
+        if (uses[size_t(first - taken.begin())]++ > 0) {
             for (int n = 2;; ++n) {
                 name = given + "_" + std::to_string(n);
-                if (taken.count(name) == 0 && declared.insert(name).second)
+                if (!std::binary_search(taken.begin(), taken.end(), std::string_view(name)) &&
+                    variants.insert(name).second)
                     break;
             }
         }

@@ -57,6 +57,9 @@ public:
     Lazy<TextureExtras> extras;
     // Also the POV-Ray identifier and the base of the library file name.
     char name[kMaxNameLength + 1] = {};
+    // The library group it is kept in ("" for the top level). Not part of
+    // its archive: the library folder says it (a group is a sub-folder).
+    std::string group;
 
     // What the entry was declared as where it came from, and is declared as
     // again in an exported include, so that the include can stand in for

@@ -280,13 +280,13 @@ bool SceneMapping::ToTexture(const SceneTexture &scene, Texture *texture, std::s
     } catch (const Refusal &refusal) {
         AddReason(reason, refusal.reason);
     }
-    if (!reason->empty())
-        return false;
     for (const SceneTexture &layer : scene.layers) {
         auto over = std::make_unique<Texture>();
-        if (!ToTexture(layer, over.get(), reason))
-            return false;
-        texture->extras.Edit().layers.push_back(std::move(over));
+        std::string layerReason;
+        if (!ToTexture(layer, over.get(), &layerReason))
+            AddReason(reason, layerReason);
+        else
+            texture->extras.Edit().layers.push_back(std::move(over));
     }
-    return true;
+    return reason->empty();
 }

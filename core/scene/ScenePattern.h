@@ -44,7 +44,7 @@ struct ScenePattern {
     // Image and bump maps.
     std::string imageType, imagePath;  // the path absolute
     bool once = false;
-    double mapType = 0.0, interpolate = 0.0, filterAll = 0.0, transmitAll = 0.0, bumpSize = 0.5;
+    double mapType = 0.0, interpolate = 0.0, filterAll = 0.0, transmitAll = 0.0;
     std::vector<SceneItem> items;
     SceneTransform transform;  // everything applied to it, texture level included
     std::string unsupported;   // what the model cannot hold (SceneReasons), or ""

@@ -1,5 +1,7 @@
 #include "scene/TextureImport.h"
 
+#include "library/LibraryFolder.h"
+
 #include <filesystem>
 
 #include "model/Texture.h"
@@ -97,6 +99,14 @@ std::vector<std::string> TextureImport::ReadFiles(const std::vector<std::string>
     return errors;
 }
 
+std::string TextureImport::GroupOfFile(const std::string &path)
+{
+    std::string stem = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
+        stem.resize(dot);
+    return LibraryFolder::GroupNameFrom(stem);
+}
+
 void TextureImport::Import(const SceneReader::Declaration &declaration)
 {
     {
@@ -120,6 +130,8 @@ void TextureImport::Import(const SceneReader::Declaration &declaration)
             if (SceneMapping::ToTexture(*scene, texture.get(), &entry.reason)) {
                 entry.importedAs = NameApart(declaration.name);
                 texture->SetName(entry.importedAs.c_str());
+                if (groupByFile_)
+                    texture->group = GroupOfFile(declaration.file);
                 textures_.push_back(std::move(texture));
             }
         }

@@ -44,6 +44,10 @@ public:
     // POV-Ray-style ("file:line: message"), the others are "".
     std::vector<std::string> ReadFiles(const std::vector<std::string> &paths);
 
+    // From now on each texture goes into the group named after the file that
+    // declares it ("woods" for woods.inc); otherwise into none.
+    void GroupByFile() { groupByFile_ = true; }
+
     // For a read on another thread. Cancel() may come from any thread: the
     // file being read ends with the error "Cancelled" and no other file is
     // read. The progress, how far through all the files (0 to 1), is called
@@ -64,9 +68,12 @@ public:
     static std::string Line(const Entry &entry);
 
 private:
+    bool groupByFile_ = false;
     void Import(const SceneReader::Declaration &declaration);
     std::string NameApart(const std::string &name);
     static std::string Canonical(const std::string &path);
+    // The group a file's textures go into: its name without the ending.
+    static std::string GroupOfFile(const std::string &path);
 
     SceneReader reader_;
     WorkingGamma editor_;

@@ -18,6 +18,8 @@ const char kFallbackScene[] = "Sphere.pov";
 constexpr int32_t kFallbackQuality = 9;
 constexpr float kFallbackAntialias = 0.3f;
 constexpr int32_t kFallbackSize = 96;
+constexpr int32_t kFallbackLibraryWidth = 180;
+constexpr int32_t kFallbackGridSwatchSize = 96;
 // Fifty names of 255 characters and the selected row fit.
 constexpr size_t kTreeStateLimit = 16384;
 
@@ -121,6 +123,9 @@ KrTexPrefs::KrTexPrefs()
       gamma(),
       exportDir(""),
       libraryDir(""),
+      libraryWidth(kFallbackLibraryWidth),
+      libraryGrid(false),
+      gridSwatchSize(kFallbackGridSwatchSize),
       povrayProgram("")
 {
     std::string home = kit::HomeDirectory();
@@ -140,7 +145,8 @@ kit::status_t KrTexPrefs::Read()
         return kit::kFileError;
 
     uint8_t rect[16];
-    if (attributes.ReadAttr("frame", kit::kRectAttribute, rect, sizeof rect) < 16)
+    frameStored = attributes.ReadAttr("frame", kit::kRectAttribute, rect, sizeof rect) >= 16;
+    if (!frameStored)
         frame = kFallbackFrame;
     else
         frame = kit::Rect(kit::LoadFloat(rect), kit::LoadFloat(rect + 4), kit::LoadFloat(rect + 8),
@@ -162,6 +168,9 @@ kit::status_t KrTexPrefs::Read()
     gamma = WorkingGamma::FromSetting(gammaText);
     ReadString(attributes, "exportdir", exportDir, home);
     ReadString(attributes, "librarydir", libraryDir, "");
+    libraryWidth = ReadInt32(attributes, "librarywidth", kFallbackLibraryWidth);
+    libraryGrid = ReadBool(attributes, "librarygrid", false);
+    gridSwatchSize = ReadInt32(attributes, "gridswatchsize", kFallbackGridSwatchSize);
     ReadString(attributes, "povray", povrayProgram, "");
     std::vector<char> state(kTreeStateLimit);
     const ssize_t got = attributes.ReadAttr("treestate", kit::kStringAttribute, state.data(), state.size());
@@ -200,6 +209,9 @@ kit::status_t KrTexPrefs::Write()
     attributes.SetAttr("assumedgamma", kit::kStringAttribute, gammaText.c_str(), gammaText.size() + 1);
     SetString(attributes, "exportdir", exportDir);
     SetString(attributes, "librarydir", libraryDir);
+    SetInt32(attributes, "librarywidth", libraryWidth);
+    SetBool(attributes, "librarygrid", libraryGrid);
+    SetInt32(attributes, "gridswatchsize", gridSwatchSize);
     SetString(attributes, "povray", povrayProgram);
     const std::string state = treeState.substr(0, kTreeStateLimit - 1);
     attributes.SetAttr("treestate", kit::kStringAttribute, state.c_str(), state.size() + 1);

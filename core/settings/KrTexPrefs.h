@@ -15,6 +15,9 @@
 class KrTexPrefs {
 public:
     kit::Rect frame;
+    // Whether Read() found a frame: false on a first start, when the window
+    // chooses its own.
+    bool frameStored = false;
     char imageMapDir[1024];
     int32_t renderQuality;
     float renderAntialias;
@@ -36,6 +39,11 @@ public:
     char exportDir[1024];
     // The library folder; empty for the default (LibraryLocation).
     char libraryDir[1024];
+    // The library column: its width, whether it shows the grid of swatches
+    // instead of the tree, and the grid's swatch size.
+    int32_t libraryWidth;
+    bool libraryGrid;
+    int32_t gridSwatchSize;
     // The POV-Ray program: a path, or a name found on PATH; empty for
     // "povray" on PATH.
     char povrayProgram[1024];
@@ -62,7 +70,11 @@ public:
     static std::string SettingsPath();
 
     kit::Rect GetFrame() const { return frame; }
-    void SetFrame(kit::Rect newFrame) { frame = newFrame; }
+    void SetFrame(kit::Rect newFrame)
+    {
+        frame = newFrame;
+        frameStored = true;
+    }
 
     // The string setters refuse (kBadValue, field unchanged) a value that does
     // not fit its field: a cut path would name another place.

@@ -350,3 +350,49 @@ TEST_F(CommandsTest, ExportReplacesTheFileALinkPointsToAndKeepsItsMode)
 }
 
 }  // namespace
+
+// --group narrows list and export to one group ("" the top level); a name
+// that cannot be a group is a wrong command line, a missing group a failure.
+TEST_F(CommandsTest, ListAndExportTakeAGroup)
+{
+    {
+        TextureLibrary store(library);
+        auto *oak = new Texture("Oak");
+        oak->group = "Woods";
+        auto *ash = new Texture("Ash");
+        ash->group = "Woods";
+        std::vector<Texture *> textures{oak, ash};
+        std::string error;
+        ASSERT_TRUE(store.Save(textures, nullptr, &error)) << error;
+        for (Texture *texture : textures)
+            delete texture;
+    }
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"list"}, 0, "Ash\nBrown\nLost_Map\nOak\nRed_Plastic\nWood\n"},
+        {{"list", "--group", "Woods"}, 0, "Ash\nOak\n"},
+        {{"list", "--group", ""}, 0, "Brown\nLost_Map\nRed_Plastic\nWood\n"},
+        {{"list", "--group", "Stones"}, 1, ""},
+        {{"list", "--group", "../lib"}, 2, ""},
+        {{"export", "--group", ".", "-"}, 2, ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> arguments{"--library", library};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const KelvaneRun run = kelvane.Run(arguments);
+        EXPECT_EQ(run.exitStatus, c.exit) << c.arguments.back() << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.arguments.back();
+        if (c.exit != 0) {
+            EXPECT_NE(run.err.find("group"), std::string::npos) << run.err;
+        }
+    }
+    const KelvaneRun woods = kelvane.Run({"--library", library, "export", "--group", "Woods", "-"});
+    ASSERT_EQ(woods.exitStatus, 0) << woods.err;
+    EXPECT_NE(woods.out.find("#declare Oak ="), std::string::npos);
+    EXPECT_NE(woods.out.find("#declare Ash ="), std::string::npos);
+    EXPECT_EQ(woods.out.find("#declare Wood ="), std::string::npos);
+}

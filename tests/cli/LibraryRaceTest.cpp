@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "cli/KelvaneRun.h"
@@ -72,8 +73,12 @@ TEST(LibraryRace, SavesSurviveOtherProcessesListingAndSaving)
     EXPECT_EQ(manyFound, many);
     EXPECT_EQ(fewFound, few);
     EXPECT_EQ(textures.size(), size_t(many + few)) << "a texture saved twice";
-    for (const auto &entry : std::filesystem::directory_iterator(lib))
-        EXPECT_TRUE(entry.path().extension() == ".kvn" || entry.path().filename() == "library.inc") << entry.path();
+    // Each file's textures went into the group named after it.
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(lib))
+        EXPECT_TRUE(entry.path().extension() == ".kvn" || entry.path().filename() == "library.inc" ||
+                    (entry.is_directory() && entry.path().parent_path() == lib))
+            << entry.path();
+    EXPECT_EQ(library.GroupsOnDisk(), (std::set<std::string>{"few", "many"}));
 }
 
 }  // namespace

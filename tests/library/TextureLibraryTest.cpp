@@ -27,6 +27,7 @@
 #include "library/SaveLock.h"
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
+#include "support/KilledRun.h"
 #include "support/TestPaths.h"
 
 using testing_support::ReadFile;
@@ -441,28 +442,11 @@ TEST(TextureLibrary, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSet)
         }
         library.Save(nullptr);
     };
-    auto runChild = [&](int64_t killAfterMicroseconds) {
-        pid_t child = fork();
-        if (child == 0) {
-            if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(2);
-            saveFlipped();
-            _exit(0);
-        }
-        if (killAfterMicroseconds >= 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds));
-            kill(child, SIGKILL);
-        }
-        waitpid(child, nullptr, 0);
-    };
     // Kills are spread over what one whole load and save takes.
-    const auto begin = std::chrono::steady_clock::now();
-    runChild(-1);
-    const int64_t span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin)
-                             .count();
+    const int64_t span = testing_support::MicrosecondsOf(saveFlipped);
     std::mt19937 random(20261222);
     for (int round = 0; round < 24; ++round) {
-        runChild(int64_t(random() % uint64_t(span + 1)));
+        testing_support::RunKilledAfter(saveFlipped, int64_t(random() % uint64_t(span + 1)));
 
         testing::internal::CaptureStderr();
         Library reloaded(dir.Path());
@@ -546,6 +530,52 @@ TEST(TextureLibrary, KeepsTheWholeLibraryAsOneIncludeFile)
     ASSERT_TRUE(restarted.Save(nullptr));
     EXPECT_EQ(ReadFile(include), LibraryInclude::Text({brick, restarted.textures[2], wood}, "test"));
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Brick.kvn", "Clay.kvn", "Wood.kvn", "library.inc"}));
+}
+
+// A library large enough to be declared on several threads: the include file
+// stays the export's text when declarations are made, copied in runs from the
+// file before, or declared under a variant of a shared name, over saves that
+// change textures among the copied ones and one that makes a new twin.
+TEST(TextureLibrary, IncludeFileOfALargeLibraryStaysTheExportsText)
+{
+    TempDir dir;
+    const std::string include = dir.File(IncludeMirror::kFileName);
+    Library library(dir.Path());
+    library.store.KeepInclude("test");
+    for (int i = 0; i < 300; ++i) {
+        library.textures.push_back(new Texture(("T" + std::to_string(i % 250)).c_str()));
+        library.textures.back()->finish->ambient = float(i) / 300.0f;
+    }
+    ASSERT_TRUE(library.Save(nullptr));
+    const std::string first = ReadFile(include);
+    for (int step = 0; step < 3; ++step) {
+        for (int i : {7, 120, 260}) {
+            library.textures[size_t(i)]->finish->phong = 0.1f * float(step + 1);
+            library.changed.insert(library.textures[size_t(i)]);
+        }
+        if (step == 2) {
+            library.textures[40]->SetName("T41");
+            library.changed.insert(library.textures[40]);
+        }
+        ASSERT_TRUE(library.Save(nullptr));
+        // By name, then by file: the file names decide which twin is the variant.
+        std::vector<std::unique_ptr<Texture>> held;
+        std::vector<Texture *> expected;
+        for (const std::string &file : FilesIn(dir.Path())) {
+            std::unique_ptr<Texture> texture;
+            std::string stored;
+            if (file == IncludeMirror::kFileName)
+                continue;
+            ASSERT_EQ(TextureLibrary::Decode(ReadFile(dir.File(file)), &texture, &stored), "") << file;
+            expected.push_back(texture.get());
+            held.push_back(std::move(texture));
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Texture *a, const Texture *b) { return std::string(a->name) < b->name; });
+        EXPECT_EQ(ReadFile(include), LibraryInclude::Text(expected, "test")) << "step " << step;
+    }
+    EXPECT_NE(ReadFile(include), first);
+    EXPECT_EQ(FilesIn(dir.Path()).size(), 301u) << "no scratch or staged file is left";
 }
 
 // Two processes on one library, each with what it read at its start: a

@@ -37,14 +37,14 @@ const char *const kLinearGlobals = "global_settings { assumed_gamma 1.0 }\n";
 std::string Render(const std::string &scene, const std::string &base, const std::string &globals = kLinearGlobals,
                    const std::string &folder = "")
 {
-    std::vector<std::string> options = {"+L" + std::string(IncludeFolders::kDefault)};
+    std::vector<std::string> args{"+L" + std::string(IncludeFolders::kDefault)};
     if (!folder.empty())
-        options.push_back("+L" + folder);
+        args.push_back("+L" + folder);
     return RenderPovray("#version 3.7;\n" + globals + scene +
                             "camera { location <0, 0, -3> look_at <0, 0, 0> angle 45 }\n"
                             "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
                             "sphere { <0, 0, 0>, 1 texture { KVN } }\n",
-                        base, 24, options)
+                        base, 24, args)
         .pixels;
 }
 

@@ -11,7 +11,7 @@
 # missing Xvfb or xdotool skips the run (exit 77), except under CI.
 #
 # Coordinates are window-relative and come from the program's own rectangles
-# (the main window opens at (100,100), 701x501, on a first start). Where a
+# (the main window is put at (100,100), 701x501, on its first start). Where a
 # size comes from Qt and the font rather than from our code, the value below
 # is the one DejaVu Sans (the font Debian's Qt gets) gives, and it says so.
 # Input goes through the X server in order, but the program answers much of it
@@ -249,10 +249,16 @@ start_program() {
     app_pid=$!
     await_window '^Kelvane( : .*)?$' "the main window"
     main=$found
-    local geometry
-    geometry=$(xdotool getwindowgeometry "$main" | tr -s ' \n' ' ')
-    [[ $geometry == *"Position: 100,100 "*"Geometry: 701x501 "* ]] ||
-        fail "the main window is at $geometry, not at 100,100 with 701x501, where this script's coordinates apply"
+    # A first start takes most of the screen; the script's coordinates are
+    # those of a 701x501 window at (100,100), which the second start keeps.
+    if ! at_script_geometry; then
+        xdotool windowsize "$main" 701 501 windowmove "$main" 100 100
+        wait_until 10 "the main window at 100,100 with 701x501" at_script_geometry
+    fi
+}
+
+at_script_geometry() {
+    [[ $(xdotool getwindowgeometry "$main" | tr -s ' \n' ' ') == *"Position: 100,100 "*"Geometry: 701x501 "* ]]
 }
 
 program_ended() { [[ ! -e /proc/$app_pid ]] || [[ $(cut -d ' ' -f 3 "/proc/$app_pid/stat" 2>/dev/null) == Z ]]; }
@@ -319,11 +325,11 @@ readonly path_x=140 path_y=47 width_x=113 width_y=99 height_x=113 height_y=125 e
 # The File menu's title is the bar's first, the Edit menu's the second
 # (its middle at x = 52 in our font). The File menu is worked by the mouse: a
 # menu grabs the keyboard only some time after it is shown, while a click on
-# a shown menu always reaches it. Its fourth row, "Export", lies at y = 56;
+# a shown menu always reaches it. Its fifth row, "Export", lies at y = 78;
 # the submenu's rows ("Current texture as text...", "Current texture as
 # image...") are 22 pixels apart from y = 10.
 readonly file_menu_x=20 file_menu_y=9 edit_menu_x=52
-readonly menu_item_x=40 export_item_y=56 submenu_first_y=10 submenu_row=22
+readonly menu_item_x=40 export_item_y=78 submenu_first_y=10 submenu_row=22
 open_export_item() {
     # A busy program can miss a click, or take it before the menu it opened
     # has settled where it is shown, and close the menu: then it starts over
@@ -597,11 +603,24 @@ xdo type --delay 10 "/usr/share/povray-3.7/include/textures.inc"
 xdo key Return
 await_window '^Import$' "the import report"
 shot import-report
-# The first texture of the file is current, and all of them are saved.
+# The first texture of the file is current, and all of them are saved, in
+# the group named after the file.
 wait_until 15 "the title to show the imported Jade" window_shown '^Kelvane : Jade$'
 shot imported
-imported() { [[ -f $library_dir/Jade.kvn && -f $library_dir/Starfield.kvn ]]; }
+imported() { [[ -f $library_dir/textures/Jade.kvn && -f $library_dir/textures/Starfield.kvn ]]; }
 wait_until 15 "the imported textures to be saved" imported
+
+log "find a texture: Ctrl+F and a few letters, Down; Escape, then type-ahead in the tree"
+focus "$main"
+xdo key ctrl+f
+xdo type --delay 15 starf
+xdo key Down
+wait_until 15 "the search to make Starfield current" window_shown '^Kelvane : Starfield$'
+shot found
+xdo key ctrl+f
+xdo key Escape
+xdo type --delay 15 jade
+wait_until 15 "type-ahead in the whole tree to make Jade current" window_shown '^Kelvane : Jade$'
 quit_program
 
 log "passed in $((EPOCHSECONDS - started)) s"

@@ -36,6 +36,9 @@ void ExpectSame(const KrTexPrefs &actual, const KrTexPrefs &expected, const std:
     EXPECT_EQ(actual.renderFloor, expected.renderFloor);
     EXPECT_EQ(actual.renderSky, expected.renderSky);
     EXPECT_STREQ(actual.exportDir, expected.exportDir);
+    EXPECT_EQ(actual.libraryWidth, expected.libraryWidth);
+    EXPECT_EQ(actual.libraryGrid, expected.libraryGrid);
+    EXPECT_EQ(actual.gridSwatchSize, expected.gridSwatchSize);
 }
 
 // Every field away from its first-start value.
@@ -53,6 +56,9 @@ KrTexPrefs Changed()
     prefs.renderFloor = false;
     prefs.renderSky = true;
     prefs.SetExportDir("/data/export");
+    prefs.libraryWidth = 333;
+    prefs.libraryGrid = true;
+    prefs.gridSwatchSize = 128;
     return prefs;
 }
 
@@ -157,6 +163,9 @@ TEST_F(PrefsTest, AttributesHaveTheirTypesSizesAndByteOrder)
         {"renderfloor", kit::kBoolAttribute, 1},
         {"rendersky", kit::kBoolAttribute, 1},
         {"exportdir", kit::kStringAttribute, home.size() + 1},
+        {"librarywidth", kit::kUInt32Attribute, 4},
+        {"librarygrid", kit::kBoolAttribute, 1},
+        {"gridswatchsize", kit::kUInt32Attribute, 4},
     };
     uint8_t buffer[2048];
     for (const Expected &e : table)

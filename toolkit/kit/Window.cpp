@@ -51,6 +51,12 @@ int Pixels(float rectLength) { return std::max(0, int(std::lround(rectLength)) +
 
 }  // namespace
 
+Rect Window::ScreenArea()
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return primary != nullptr ? FromQRect(primary->availableGeometry()) : Rect();
+}
+
 Rect Window::OnScreen(Rect frame)
 {
     const QScreen *primary = QGuiApplication::primaryScreen();

@@ -36,6 +36,9 @@ public:
     // screen): a frame saved under another screen layout, or damaged, opens
     // where it can be seen.
     static Rect OnScreen(Rect frame);
+    // The available area of the primary screen (where a first window
+    // opens); an invalid rectangle without a screen.
+    static Rect ScreenArea();
 
     Rect Frame() const;   // content area, screen coordinates
     Rect Bounds() const;  // (0, 0, width, height)

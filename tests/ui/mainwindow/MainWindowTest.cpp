@@ -101,7 +101,8 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
 {
     Start();
     EXPECT_STREQ(window->Title(), "Kelvane");
-    EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 700, 500));
+    const kit::Rect first = MainWindow::FirstFrame();
+    EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, first.Width(), first.Height()));
     const float y0 = window->Menus()->Frame().bottom + 1;
     EXPECT_GT(y0, 10);
     kit::View *panel = window->FindView("text panel");
@@ -121,7 +122,9 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
         EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, w, h));
         EXPECT_EQ(window->Menus()->Frame(), kit::Rect(0, 0, w, y0 - 1));
-        EXPECT_EQ(window->Tree()->Frame(), kit::Rect(0, y0, 180, h));
+        // The library column keeps its width down to the smallest window.
+        EXPECT_EQ(window->Library()->Frame(), kit::Rect(0, y0, 180, h));
+        EXPECT_EQ(window->LibrarySplitter()->Frame(), kit::Rect(181, y0, 185, h));
         const float column = size.column, preview = size.preview;
         EXPECT_EQ(window->PreviewArea()->Frame(), kit::Rect(w - column, y0, w, y0 + preview));
         // The text panel's scroller: the text view grown by the fancy border
@@ -129,7 +132,7 @@ TEST_F(MainWindowTest, ViewsTakeTheirPlacesAndFollowTheWindowDownToItsMinimum)
         // the row of the panel's note and buttons below it.
         EXPECT_EQ(panel->Frame(), kit::Rect(w - column - 2, y0 + preview - 1, w, h));
         EXPECT_EQ(scroller->Frame(), kit::Rect(0, 0, column + 4, h - (y0 + preview - 1) - 32));
-        EXPECT_EQ(window->Editors().Frame(), kit::Rect(181, y0, w - column - 2, h));
+        EXPECT_EQ(window->Editors().Frame(), kit::Rect(186, y0, w - column - 2, h));
     }
     window->ResizeTo(100, 100);
     EXPECT_EQ(window->Bounds(), kit::Rect(0, 0, 666, 360));
@@ -141,11 +144,14 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
 {
     Start();
     using Items = std::vector<std::string>;
-    EXPECT_EQ(Labels(Submenu(window, "File")), (Items{"New texture...", "Import...", "", "> Export ", "", "About...", "", "Quit"}));
+    EXPECT_EQ(Labels(Submenu(window, "File")), (Items{"New texture...", "New group...", "Import...", "", "> Export ", "", "About...", "", "Quit"}));
     EXPECT_EQ(Labels(Submenu(window, "Export ")), (Items{"Current texture as text...", "Current texture as image...",
                                                          "", "Current library as text..."}));
     EXPECT_EQ(Labels(Submenu(window, "Edit")),
-              (Items{"Undo", "Redo", "", "Copy", "Paste", "", "Duplicate", "Rename...", "Delete", "", "Preferences..."}));
+              (Items{"Undo", "Redo", "", "Copy", "Paste", "", "Duplicate", "Rename...", "Delete", "", "Move to group...",
+                     "Rename group...", "Delete group", "", "Preferences..."}));
+    EXPECT_EQ(Labels(Submenu(window, "View")), (Items{"Find texture", "", "Tree", "Grid", "> Swatch size"}));
+    EXPECT_EQ(Labels(Submenu(window, "Swatch size")), (Items{"64 px", "96 px", "128 px"}));
     EXPECT_EQ(Labels(Submenu(window, "Render")), (Items{"Render", "Live preview", "", "> Scene", "Walls", "Floor", "Sky", "",
                                                         "> Size", "> Quality", "Anti-aliasing"}));
     EXPECT_EQ(Labels(Submenu(window, "Size")),
@@ -174,6 +180,9 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
         {"Duplicate", 'D', MSG_DUPLICATE_TEXTURE, nullptr},
         {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
         {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
+        {"Find texture", 'F', MSG_FIND_TEXTURE, nullptr},
+        {"Tree", 0, MSG_SHOW_TREE, nullptr},
+        {"Grid", 0, MSG_SHOW_GRID, nullptr},
         {"Render", 'R', MSG_RENDER, nullptr},
         {"Walls", 0, MSG_TOGGLE_WALLS, nullptr},
         {"Floor", 0, MSG_TOGGLE_FLOOR, nullptr},
