@@ -7,21 +7,18 @@
 #include "kit/PopUpMenu.h"
 #include "model/Normal.h"
 #include "model/Texture.h"
-#include "editors/NormalPatternPanel.h"
+#include "editors/PatternTablePanel.h"
+#include "model/PovLanguage.h"
 #include "editors/ImageMapEditor.h"
 
 namespace {
 
-// The kinds as the menu lists them, top to bottom.
-const NormalType kMenuOrder[] = {
-    NORMAL_NONE,   NORMAL_BUMP_MAP, NORMAL_AGATE,   NORMAL_BUMPS,   NORMAL_CRACKLE, NORMAL_DENTS, NORMAL_GRANITE,
-    NORMAL_LEOPARD, NORMAL_MARBLE,  NORMAL_ONION,   NORMAL_RIPPLES, NORMAL_WAVES,   NORMAL_WOOD,  NORMAL_WRINKLES,
-};
+std::string *NormalPattern(Texture &texture) { return &texture.normal->extras.Edit().pattern; }
 
 }  // namespace
 
 NormalEditor::NormalEditor(kit::Rect frame, EditSession *session, Settings *settings)
-    : SectionEditor(frame, "Normal", session)
+    : SectionEditor(frame, "Normal", session), kinds_(PovLanguage::kNormal, normalTypeStrings, kNormalTypeCount)
 {
     CreateBox(settings);
 }
@@ -31,11 +28,14 @@ NormalEditor::~NormalEditor() = default;
 kit::PopUpMenu *NormalEditor::CreatePopup()
 {
     auto *menu = new kit::PopUpMenu("type");
-    for (NormalType kind : kMenuOrder) {
+    auto add = [menu](int32_t kind, const char *label) {
         auto *message = new kit::Message(MSG_TYPE_SELECTED);
         message->AddInt32("type", kind);
-        menu->AddItem(new kit::MenuItem(niceNormalTypeStrings[kind], message));
-    }
+        menu->AddItem(new kit::MenuItem(label, message));
+    };
+    add(NORMAL_NONE, niceNormalTypeStrings[NORMAL_NONE]);
+    for (const PatternKinds::Entry &entry : kinds_.Entries())
+        add(entry.code, entry.label);
     return menu;
 }
 
@@ -44,28 +44,19 @@ void NormalEditor::CreateBox(Settings *settings)
     kit::Rect common;
     typeMenu = CreateTypeBox(CreatePopup(), &common);
 
-    auto pattern = [this, &common](NormalType kind) {
-        auto *view = new NormalPatternPanel(common, kind, Session());
-        RegisterTypeView(kind, view);
-        return view;
-    };
-    agateView = pattern(NORMAL_AGATE);
     bumpMapView = new ImageMapEditor(common, true, Session(), settings);
     RegisterTypeView(NORMAL_BUMP_MAP, bumpMapView);
-    bumpsView = pattern(NORMAL_BUMPS);
+    for (const PatternKinds::Entry &entry : kinds_.Entries())
+        if (entry.code != NORMAL_BUMP_MAP)
+            RegisterTypeView(entry.code,
+                             new PatternTablePanel(common, PatternTablePanel::Part::kNormal, entry.keyword, Session()));
     // Shown until a texture is selected.
     ChangeTypeView(NORMAL_BUMPS);
-    crackleView = pattern(NORMAL_CRACKLE);
-    dentsView = pattern(NORMAL_DENTS);
-    graniteView = pattern(NORMAL_GRANITE);
-    leopardView = pattern(NORMAL_LEOPARD);
-    marbleView = pattern(NORMAL_MARBLE);
-    onionView = pattern(NORMAL_ONION);
-    ripplesView = pattern(NORMAL_RIPPLES);
-    wavesView = pattern(NORMAL_WAVES);
-    woodView = pattern(NORMAL_WOOD);
-    wrinklesView = pattern(NORMAL_WRINKLES);
-    RegisterTypeView(NORMAL_NONE, nullptr);
+}
+
+PatternTablePanel *NormalEditor::PatternView(int32_t code) const
+{
+    return code >= 0 && code < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[code]) : nullptr;
 }
 
 void NormalEditor::AttachedToWindow()
@@ -79,9 +70,10 @@ void NormalEditor::UpdateFromModel()
     const Texture *texture = Current();
     if (texture == nullptr)
         return;
-    const int32_t kind = texture->normal->type;
-    typeMenu->Menu()->MarkItemWith("type", kind);
-    ChangeTypeView(kind);
+    const int32_t code =
+        kinds_.CodeOf(texture->normal->type, NORMAL_TABLE_PATTERN, texture->normal->extras.Get().pattern);
+    typeMenu->Menu()->MarkItemWith("type", code);
+    ChangeTypeView(code);
 }
 
 void NormalEditor::KindChosen(int32_t kind)
@@ -91,11 +83,15 @@ void NormalEditor::KindChosen(int32_t kind)
         ChangeTypeView(kind);
         return;
     }
-    if (kind < 0 || kind >= kNormalTypeCount)
+    const char *pattern = kinds_.TableKeyword(kind);
+    if ((kind < 0 || kind >= kNormalTypeCount) && pattern == nullptr)
         return;
     auto step = std::make_unique<CompoundEdit>("Normal kind");
-    step->Add(std::make_unique<SetFieldEdit<NormalType>>("Normal kind", texture, &InNormal<&Normal::type>,
-                                                         NormalType(kind)));
+    step->Add(std::make_unique<SetFieldEdit<NormalType>>(
+        "Normal kind", texture, &InNormal<&Normal::type>, pattern != nullptr ? NORMAL_TABLE_PATTERN : NormalType(kind)));
+    // As the pigment's: the table's pattern named, none for the model's own.
+    step->Add(std::make_unique<SetFieldEdit<std::string>>("Normal kind", texture, &NormalPattern,
+                                                          pattern != nullptr ? pattern : ""));
     // A normal of amount 0 shows nothing: a kind chosen on one starts from an
     // amount that shows (a bump map's full height, a pattern's half).
     if (kind != NORMAL_NONE && texture->normal->value == 0.0f)

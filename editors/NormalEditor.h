@@ -1,16 +1,18 @@
 #pragma once
 // The section editor titled "Normal": a box whose label is the pop-up menu of
-// the normal kinds, and inside it the parameter panel of the chosen kind (a
-// pattern panel, the bump map form of the image map panel, or nothing for
+// the normal kinds (the language table's patterns the model holds), and
+// inside it the parameter panel of the chosen kind (the panel made from the
+// table, the bump map form of the image map panel, or nothing for
 // "None"). Choosing a kind is a step ("Normal kind"); the normal keeps the
 // values of every kind, so switching loses none.
 
 #include <cstdint>
 
+#include "editors/PatternKinds.h"
 #include "editors/SectionEditor.h"
 
 class ImageMapEditor;
-class NormalPatternPanel;
+class PatternTablePanel;
 class Settings;
 namespace kit {
 class MenuField;
@@ -34,21 +36,12 @@ public:
     void UpdateFromModel() override;
 
     kit::MenuField *typeMenu = nullptr;
-    NormalPatternPanel *agateView = nullptr;
     ImageMapEditor *bumpMapView = nullptr;
-    NormalPatternPanel *bumpsView = nullptr;
-    NormalPatternPanel *crackleView = nullptr;
-    NormalPatternPanel *dentsView = nullptr;
-    NormalPatternPanel *graniteView = nullptr;
-    NormalPatternPanel *leopardView = nullptr;
-    NormalPatternPanel *marbleView = nullptr;
-    NormalPatternPanel *onionView = nullptr;
-    NormalPatternPanel *ripplesView = nullptr;
-    NormalPatternPanel *wavesView = nullptr;
-    NormalPatternPanel *woodView = nullptr;
-    NormalPatternPanel *wrinklesView = nullptr;
+    // The panel made from the table for a pattern kind; null for the others.
+    PatternTablePanel *PatternView(int32_t code) const;
 
 private:
+    PatternKinds kinds_;
     // No item is marked: until a texture is shown the field reads "type".
     kit::PopUpMenu *CreatePopup();
     void CreateBox(Settings *settings);

@@ -6,26 +6,15 @@
 #include "edit/ColorMapEdit.h"
 #include "edit/CompoundEdit.h"
 #include "model/Texture.h"
-#include "editors/ColorMapPanel.h"
 #include "editors/ColorPanel.h"
-#include "editors/GradientPanel.h"
-#include "editors/MandelPanel.h"
 #include "editors/ColorListPanel.h"
-#include "editors/QuiltedPanel.h"
-#include "editors/SpiralPanel.h"
 #include "editors/ImageMapEditor.h"
+#include "editors/PatternTablePanel.h"
+#include "model/PovLanguage.h"
 
 namespace {
 
-// The menu's order, which is not the kinds' order; -1 is the separator.
-const int32_t kMenuOrder[] = {
-    PIGMENT_COLOR,     PIGMENT_IMAGE_MAP, -1,
-    PIGMENT_AGATE,     PIGMENT_BOZO,      PIGMENT_CHECKER, PIGMENT_CRACKLE,   PIGMENT_CYLINDRICAL,
-    PIGMENT_DENTS,     PIGMENT_GRADIENT,  PIGMENT_GRANITE, PIGMENT_HEXAGON,   PIGMENT_LEOPARD,
-    PIGMENT_MANDEL,    PIGMENT_MARBLE,    PIGMENT_ONION,   PIGMENT_QUILTED,   PIGMENT_RADIAL,
-    PIGMENT_RIPPLES,   PIGMENT_SPHERICAL, PIGMENT_SPIRAL1, PIGMENT_SPIRAL2,   PIGMENT_WAVES,
-    PIGMENT_WOOD,      PIGMENT_WRINKLES,
-};
+std::string *PigmentPattern(Texture &texture) { return &texture.pigment->extras.Edit().pattern; }
 
 // The kinds that read a color map: all but the plain color, the image and
 // the two patterns of a list of colors.
@@ -48,7 +37,7 @@ ColorMap StartingMap()
 
 PigmentEditor::PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor,
                              Settings *settings)
-    : SectionEditor(frame, "Pigment", session)
+    : SectionEditor(frame, "Pigment", session), kinds_(PovLanguage::kPigment, pigmentTypeStrings, kPigmentTypeCount)
 {
     CreateBox(colorMapEditor, settings);
 }
@@ -58,14 +47,13 @@ PigmentEditor::~PigmentEditor() = default;
 kit::PopUpMenu *PigmentEditor::CreatePopup()
 {
     auto *menu = new kit::PopUpMenu("Color");
-    for (int32_t kind : kMenuOrder) {
-        if (kind < 0) {
+    for (const PatternKinds::Entry &entry : kinds_.Entries()) {
+        // The patterns after the plain color and the image.
+        if (entry.code != PIGMENT_COLOR && entry.code != PIGMENT_IMAGE_MAP && menu->CountItems() == 2)
             menu->AddSeparatorItem();
-            continue;
-        }
         auto *message = new kit::Message(MSG_TYPE_SELECTED);
-        message->AddInt32("type", kind);
-        menu->AddItem(new kit::MenuItem(nicePigmentTypeStrings[kind], message));
+        message->AddInt32("type", entry.code);
+        menu->AddItem(new kit::MenuItem(entry.label, message));
     }
     menu->FindItem(nicePigmentTypeStrings[PIGMENT_COLOR])->SetMarked(true);
     return menu;
@@ -84,28 +72,17 @@ void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings
     // Shown until a texture is selected.
     ChangeTypeView(PIGMENT_COLOR);
     imageMapView = add(PIGMENT_IMAGE_MAP, new ImageMapEditor(frame, false, session, settings));
-    agateView = add(PIGMENT_AGATE, new ColorMapPanel(frame, PIGMENT_AGATE, "agate", session, colorMapEditor));
-    bozoView = add(PIGMENT_BOZO, new ColorMapPanel(frame, PIGMENT_BOZO, "bozo", session, colorMapEditor));
     checkerView = add(PIGMENT_CHECKER, new ColorListPanel(frame, PIGMENT_CHECKER, session));
-    crackleView = add(PIGMENT_CRACKLE, new ColorMapPanel(frame, PIGMENT_CRACKLE, "crackle", session, colorMapEditor));
-    cylindricalView = add(PIGMENT_CYLINDRICAL, new ColorMapPanel(frame, PIGMENT_CYLINDRICAL, "cylindrical", session, colorMapEditor));
-    dentsView = add(PIGMENT_DENTS, new ColorMapPanel(frame, PIGMENT_DENTS, "dents", session, colorMapEditor));
-    graniteView = add(PIGMENT_GRANITE, new ColorMapPanel(frame, PIGMENT_GRANITE, "granite", session, colorMapEditor));
-    gradientView = add(PIGMENT_GRADIENT, new GradientPanel(frame, session, colorMapEditor));
     hexagonView = add(PIGMENT_HEXAGON, new ColorListPanel(frame, PIGMENT_HEXAGON, session));
-    leopardView = add(PIGMENT_LEOPARD, new ColorMapPanel(frame, PIGMENT_LEOPARD, "leopard", session, colorMapEditor));
-    mandelView = add(PIGMENT_MANDEL, new MandelPanel(frame, session, colorMapEditor));
-    marbleView = add(PIGMENT_MARBLE, new ColorMapPanel(frame, PIGMENT_MARBLE, "marble", session, colorMapEditor));
-    onionView = add(PIGMENT_ONION, new ColorMapPanel(frame, PIGMENT_ONION, "onion", session, colorMapEditor));
-    quiltedView = add(PIGMENT_QUILTED, new QuiltedPanel(frame, session, colorMapEditor));
-    ripplesView = add(PIGMENT_RIPPLES, new ColorMapPanel(frame, PIGMENT_RIPPLES, "ripples", session, colorMapEditor));
-    radialView = add(PIGMENT_RADIAL, new ColorMapPanel(frame, PIGMENT_RADIAL, "radial", session, colorMapEditor));
-    sphericalView = add(PIGMENT_SPHERICAL, new ColorMapPanel(frame, PIGMENT_SPHERICAL, "spherical", session, colorMapEditor));
-    spiral1View = add(PIGMENT_SPIRAL1, new SpiralPanel(frame, PIGMENT_SPIRAL1, "spiral1", session, colorMapEditor));
-    spiral2View = add(PIGMENT_SPIRAL2, new SpiralPanel(frame, PIGMENT_SPIRAL2, "spiral2", session, colorMapEditor));
-    wavesView = add(PIGMENT_WAVES, new ColorMapPanel(frame, PIGMENT_WAVES, "waves", session, colorMapEditor));
-    woodView = add(PIGMENT_WOOD, new ColorMapPanel(frame, PIGMENT_WOOD, "wood", session, colorMapEditor));
-    wrinklesView = add(PIGMENT_WRINKLES, new ColorMapPanel(frame, PIGMENT_WRINKLES, "wrinkles", session, colorMapEditor));
+    for (const PatternKinds::Entry &entry : kinds_.Entries())
+        if (TakesColorMap(entry.code))
+            RegisterTypeView(entry.code, new PatternTablePanel(frame, PatternTablePanel::Part::kPigment, entry.keyword,
+                                                               session, colorMapEditor));
+}
+
+PatternTablePanel *PigmentEditor::PatternView(int32_t code) const
+{
+    return code >= 0 && code < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[code]) : nullptr;
 }
 
 void PigmentEditor::AttachedToWindow()
@@ -119,9 +96,10 @@ void PigmentEditor::UpdateFromModel()
     const Texture *texture = Current();
     if (texture == nullptr)
         return;
-    const int32_t kind = texture->pigment->type;
-    typeMenu->Menu()->MarkItemWith("type", kind);
-    ChangeTypeView(kind);
+    const int32_t code =
+        kinds_.CodeOf(texture->pigment->type, PIGMENT_TABLE_PATTERN, texture->pigment->extras.Get().pattern);
+    typeMenu->Menu()->MarkItemWith("type", code);
+    ChangeTypeView(code);
 }
 
 void PigmentEditor::KindChosen(int32_t kind)
@@ -130,12 +108,17 @@ void PigmentEditor::KindChosen(int32_t kind)
         ChangeTypeView(kind);
         return;
     }
-    if (kind < 0 || kind >= kPigmentTypeCount)
+    const char *pattern = kinds_.TableKeyword(kind);
+    if ((kind < 0 || kind >= kPigmentTypeCount) && pattern == nullptr)
         return;
     Texture *texture = Current();
     auto step = std::make_unique<CompoundEdit>("Pigment kind");
-    step->Add(std::make_unique<SetFieldEdit<PigmentType>>("Pigment kind", texture, &InPigment<&Pigment::type>,
-                                                          PigmentType(kind)));
+    step->Add(std::make_unique<SetFieldEdit<PigmentType>>(
+        "Pigment kind", texture, &InPigment<&Pigment::type>, pattern != nullptr ? PIGMENT_TABLE_PATTERN : PigmentType(kind)));
+    // The table's pattern is named; a kind of the model's own needs none,
+    // and a texture without one is read by earlier versions.
+    step->Add(std::make_unique<SetFieldEdit<std::string>>("Pigment kind", texture, &PigmentPattern,
+                                                          pattern != nullptr ? pattern : ""));
     if (TakesColorMap(kind) && texture->pigment->colorMap->cells.empty())
         step->Add(std::make_unique<ColorMapEdit>("Pigment kind", texture, StartingMap()));
     Apply(std::move(step));

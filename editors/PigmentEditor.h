@@ -1,11 +1,14 @@
 #pragma once
-// The "Pigment" section: a box labelled with a pop-up of the 24 pigment
-// kinds, showing the panel of the kind chosen. Choosing a kind is a step
+// The "Pigment" section: a box labelled with a pop-up of the pigment kinds
+// (the language table's patterns the model holds), showing the panel of the
+// kind chosen: a plain color, an image map, a list of colors, or the panel
+// made from the table. Choosing a kind is a step
 // ("Pigment kind"); the pigment keeps every kind's parameters, so switching
 // back and forth loses nothing.
 
 #include <cstdint>
 
+#include "editors/PatternKinds.h"
 #include "editors/SectionEditor.h"
 
 namespace kit {
@@ -14,14 +17,10 @@ class PopUpMenu;
 }  // namespace kit
 class ColorMapOpener;
 class Settings;
-class ColorMapPanel;
 class ColorPanel;
-class GradientPanel;
 class ImageMapEditor;
-class MandelPanel;
 class ColorListPanel;
-class QuiltedPanel;
-class SpiralPanel;
+class PatternTablePanel;
 
 class PigmentEditor : public SectionEditor {
 public:
@@ -40,29 +39,16 @@ public:
     // (none for a kind outside 0..23) and its panel; nothing without one.
     void UpdateFromModel() override;
 
+    // The panel made from the table for a kind that blends a colour map;
+    // null for the others.
+    PatternTablePanel *PatternView(int32_t code) const;
+
     ColorPanel *colorView;
     ImageMapEditor *imageMapView;
-    ColorMapPanel *agateView;
-    ColorMapPanel *bozoView;
     ColorListPanel *checkerView;
-    ColorMapPanel *crackleView;
-    ColorMapPanel *cylindricalView;
-    ColorMapPanel *dentsView;
-    ColorMapPanel *graniteView;
-    GradientPanel *gradientView;
     ColorListPanel *hexagonView;
-    ColorMapPanel *leopardView;
-    MandelPanel *mandelView;
-    ColorMapPanel *marbleView;
-    ColorMapPanel *onionView;
-    QuiltedPanel *quiltedView;
-    ColorMapPanel *ripplesView;
-    ColorMapPanel *radialView;
-    ColorMapPanel *sphericalView;
-    SpiralPanel *spiral1View;
-    SpiralPanel *spiral2View;
-    ColorMapPanel *wavesView;
-    ColorMapPanel *woodView;
-    ColorMapPanel *wrinklesView;
     kit::MenuField *typeMenu;
+
+private:
+    PatternKinds kinds_;
 };

@@ -24,7 +24,7 @@ enum : uint32_t {
 
 class SectionEditor : public kit::Box, public SessionClient {
 public:
-    static constexpr int32_t kTypeViewCount = 32;
+    static constexpr int32_t kTypeViewCount = 96;  // the model's kinds, then the table's patterns (PatternKinds)
 
     SectionEditor(kit::Rect frame, const char *name, EditSession *session);
     ~SectionEditor() override;
@@ -47,10 +47,10 @@ public:
     static kit::View *NewTitleBand(kit::Rect bounds, const char *text);
     // Shows the type view registered at `index` in typeBox (the box stays
     // empty when there is none); display only. 0; -1 without typeBox or
-    // outside 0..31. Asking for the index already shown changes nothing.
+    // outside 0..kTypeViewCount - 1. Asking for the index already shown changes nothing.
     int32_t ChangeTypeView(int32_t index);
 
-    // 0, replacing an earlier entry; -1 outside 0..31.
+    // 0, replacing an earlier entry; -1 outside 0..kTypeViewCount - 1.
     int32_t RegisterTypeView(int32_t index, PatternPanel *view);
 
     // For the sections that switch kinds: the framed box under the title,

@@ -12,6 +12,7 @@
 #include "kit/Images.h"
 #include "kit/PictureButton.h"
 #include "kit/TextControl.h"
+#include "editors/TransformListPanel.h"
 #include "model/Texture.h"
 #include "widgets/FloatSlider.h"
 
@@ -86,6 +87,10 @@ void VectorEditor::CreateWidget_()
         *fields[i] = field;
         r.OffsetBy(0, std::max(kFieldHeight, field->Bounds().Height()) + kGap);
     }
+    kit::Rect order = Bounds().InsetByCopy(10, 10);
+    order.top = r.top + 12;
+    orderPanel = new TransformListPanel(order, Session());
+    AddChild(orderPanel);
 }
 
 void VectorEditor::CreateLockButton()
@@ -228,8 +233,24 @@ VectorXYZ *VectorEditor::EditedVector() const
     return components.vector(*texture);
 }
 
+namespace {
+
+TransformList *TextureTransforms(Texture &texture) { return &texture.extras.Edit().transforms; }
+TransformList *PigmentTransforms(Texture &texture) { return &texture.pigment->extras.Edit().transforms; }
+TransformList *NormalTransforms(Texture &texture) { return &texture.normal->extras.Edit().transforms; }
+
+}  // namespace
+
 void VectorEditor::UpdateFromModel()
 {
+    // The level and kind the row asks for, which the host may have changed:
+    // the vectors run rotate, scale, translate, each for the texture, the
+    // pigment, the normal and the finish (which has none).
+    static const FieldAt<TransformList> kLevels[] = {&TextureTransforms, &PigmentTransforms, &NormalTransforms,
+                                                     nullptr};
+    const bool known = vectorType > VECTOR_UNDEF && vectorType <= VECTOR_FINISH_TRANSLATE;
+    orderPanel->SetLevel(known ? kLevels[(vectorType - 1) % 4] : nullptr,
+                         known ? TransformList::Kind((vectorType - 1) / 4) : TransformList::kRotate);
     const VectorXYZ *vector = EditedVector();
     if (vector == nullptr)
         return;

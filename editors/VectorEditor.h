@@ -4,7 +4,8 @@
 // finish): X, Y and Z fields and a padlock that ties Y and Z to X. vectorType
 // says which of the nine vectors it edits; the main window sets it before every showing. A confirmed
 // component is a step of the edit session (with the lock closed, all three
-// components change in one step).
+// components change in one step). Under them, the level's ordered
+// transformations that follow its rotate, scale and translate.
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ namespace kit {
 class PictureButton;
 class TextControl;
 }
+class TransformListPanel;
 
 enum : uint32_t {
     MSG_COMPONENT_CHANGED = 0x1273,  // a field to the view; string "source": "X", "Y" or "Z"
@@ -52,6 +54,8 @@ public:
     kit::TextControl *yField = nullptr;
     kit::TextControl *zField = nullptr;
     kit::PictureButton *lockButton = nullptr;  // made on the first attachment
+    // The level's ordered transformations, under the fields.
+    TransformListPanel *orderPanel = nullptr;
 
 private:
     void CreateWidget_();

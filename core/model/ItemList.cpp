@@ -1,6 +1,8 @@
 #include "model/ItemList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "model/Color.h"
 #include "model/PovText.h"
@@ -43,6 +45,51 @@ bool ItemList::Has(const std::string &keyword) const
     return false;
 }
 
+const ItemList::Item *ItemList::Find(const std::string &keyword) const
+{
+    for (const Item &item : items)
+        if (item.keyword == keyword)
+            return &item;
+    return nullptr;
+}
+
+bool ItemList::Set(const std::string &keyword, const float *values, uint8_t count)
+{
+    ItemList added(part_);
+    if (!added.Add(keyword, values, count))
+        return false;
+    auto first = std::find_if(items.begin(), items.end(), [&](const Item &item) { return item.keyword == keyword; });
+    if (first == items.end()) {
+        items.push_back(added.items.front());
+        return true;
+    }
+    *first = added.items.front();
+    const size_t kept = size_t(first - items.begin());
+    items.erase(std::remove_if(items.begin() + long(kept) + 1, items.end(),
+                               [&](const Item &item) { return item.keyword == keyword; }),
+                items.end());
+    return true;
+}
+
+void ItemList::Remove(const std::string &keyword)
+{
+    items.erase(std::remove_if(items.begin(), items.end(), [&](const Item &item) { return item.keyword == keyword; }),
+                items.end());
+}
+
+bool ItemList::operator==(const ItemList &other) const
+{
+    if (part_ != other.part_ || items.size() != other.items.size())
+        return false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item &a = items[i], &b = other.items[i];
+        if (a.keyword != b.keyword || a.count != b.count ||
+            std::memcmp(a.values.data(), b.values.data(), a.count * sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
 const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const std::string &pattern) const
 {
     if (keyword.empty())
@@ -61,10 +108,14 @@ const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const st
 bool ItemList::Add(const std::string &keyword, const float *values, uint8_t count)
 {
     // Any pattern's items may be added; Text writes only the pattern's own.
+    // Patterns have items of one keyword and other types (crackle's form is
+    // a vector, pavement's a number): one of them must take `count` values.
     const PovLanguage::Item *item = Describe(keyword, "");
     size_t patterns = 0;
     const PovLanguage::Pattern *all = PovLanguage::Patterns(&patterns);
-    for (size_t i = 0; item == nullptr && part_ == Part::kPattern && i < patterns; ++i)
+    for (size_t i = 0; (item == nullptr || CountOf(item->type) != int(count)) && part_ == Part::kPattern &&
+                       i < patterns;
+         ++i)
         item = Describe(keyword, all[i].keyword);
     if (item == nullptr || CountOf(item->type) != int(count))
         return false;

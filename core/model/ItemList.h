@@ -38,6 +38,18 @@ public:
 
     bool empty() const { return items.empty(); }
     bool Has(const std::string &keyword) const;
+    // The first item of that keyword, or null.
+    const Item *Find(const std::string &keyword) const;
+    // The item of that keyword holds `count` values from now on, in the
+    // place of the first one there was (every other one goes), or at the
+    // end; false (nothing changed) as for Add.
+    bool Set(const std::string &keyword, const float *values, uint8_t count);
+    // Every item of that keyword goes.
+    void Remove(const std::string &keyword);
+    // The same items in the same order, values bit for bit: what undo
+    // must bring back.
+    bool operator==(const ItemList &other) const;
+    bool operator!=(const ItemList &other) const { return !(*this == other); }
     // The language's description of `keyword` in this part, for a pattern
     // of that keyword ("" for a finish), or null when it has no such item.
     const PovLanguage::Item *Describe(const std::string &keyword, const std::string &pattern) const;
@@ -72,10 +84,21 @@ public:
 
 // What a pigment or a normal holds beyond its fields.
 struct PatternExtras {
+    // The pattern of the language table the part is, when its kind is the
+    // table's (PIGMENT_TABLE_PATTERN, NORMAL_TABLE_PATTERN): a keyword that
+    // PovLanguage::FindKeyedPattern knows, or nothing is written for it.
+    std::string pattern;
     // Applied after rotate, scale and translate, in order.
     TransformList transforms;
     // The language's items (a turbulence that differs by axis, a wave
     // form, ...), written after the fields.
     PatternItems items;
-    bool empty() const { return transforms.empty() && items.empty(); }
+    bool empty() const { return pattern.empty() && transforms.empty() && items.empty(); }
+    // The table's keyword of `pattern` for a part of that use, or null when
+    // the table holds no such pattern a part can hold by its keyword.
+    const char *TableKeyword(PovLanguage::Use use) const
+    {
+        const PovLanguage::Pattern *found = PovLanguage::FindKeyedPattern(pattern, use);
+        return found != nullptr ? found->keyword : nullptr;
+    }
 };

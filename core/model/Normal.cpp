@@ -32,7 +32,8 @@ std::string Normal::Text(signed char indent) const
     // A bump map without a file would be an empty "normal { }", which
     // POV-Ray refuses.
     // So would a kind POV-Ray has no word for, or an amount it cannot read.
-    if (type == NORMAL_NONE || type < 0 || type >= kNormalTypeCount || value == 0.0f || !std::isfinite(value) ||
+    const char *keyword = PatternKeyword();
+    if (type == NORMAL_NONE || keyword == nullptr || value == 0.0f || !std::isfinite(value) ||
         (type == NORMAL_BUMP_MAP && !ImageFile::IsWritable(imagePath)))
         return text;
     const int level = PovText::Level(indent);
@@ -45,18 +46,25 @@ std::string Normal::Text(signed char indent) const
             text += "bump_size " + PovText::Number(bumpSize) + " ";
         text += "}\n";
     } else {
-        PovText::AppendLine(&text, prefix, normalTypeStrings[type], value);
+        PovText::AppendLine(&text, prefix, keyword, value);
         if (!extras.Get().items.Has("turbulence"))
             PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
     }
-    text += extras.Get().items.Text(inner, normalTypeStrings[type]);
+    text += extras.Get().items.Text(inner, keyword);
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
     text += extras.Get().transforms.Text(inner);
     text += prefix + "}\n";
     return text;
+}
+
+const char *Normal::PatternKeyword() const
+{
+    if (type >= 0 && type < kNormalTypeCount)
+        return normalTypeStrings[type];
+    return type == NORMAL_TABLE_PATTERN ? extras.Get().TableKeyword(PovLanguage::kNormal) : nullptr;
 }
 
 kit::Message Normal::Flatten() const
@@ -73,6 +81,8 @@ kit::Message Normal::Flatten() const
     message.AddMessage("translate", translate.Flatten());
     // Only where there are any: an archive without them is the one
     // earlier versions wrote and read.
+    if (!extras.Get().pattern.empty())
+        message.AddString("pattern", extras.Get().pattern);
     if (!extras.Get().transforms.empty())
         message.AddMessage("transforms", extras.Get().transforms.Flatten());
     if (!extras.Get().items.empty())
@@ -97,6 +107,8 @@ int32_t Normal::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    if (std::string pattern; message->FindString("pattern", &pattern) == kit::kOk)
+        extras.Edit().pattern = pattern;
     if (message->HasField("transforms"))
         extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
     if (message->HasField("items"))

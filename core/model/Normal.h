@@ -28,6 +28,9 @@ enum NormalType : int32_t {
     NORMAL_WRINKLES,
     NORMAL_RIPPLES,
     NORMAL_WAVES,
+    // A pattern of the language table that has no kind above: the one that
+    // extras holds (PatternExtras::pattern).
+    NORMAL_TABLE_PATTERN = 64,
 };
 
 constexpr int kNormalTypeCount = 14;
@@ -68,6 +71,10 @@ public:
     // NORMAL_NONE or no kind at all, the value is 0.0 or no finite number, or
     // a bump map has no file.
     std::string Text(signed char indent) const;
+
+    // The POV-Ray keyword of the pattern, as Pigment::PatternKeyword (null
+    // for none too).
+    const char *PatternKeyword() const;
 
     kit::Message Flatten() const;
     // As Finish::Unflatten: an older archive's bump size 1.0 rendered as

@@ -89,8 +89,8 @@ std::string Pigment::Text(signed char indent) const
         AppendColorMapBlock(&text, prefix, level);
         break;
     default:
-        if (type >= 0 && type < kPigmentTypeCount) {
-            PovText::Append(&text, "%s\t%s\n", prefix.c_str(), pigmentTypeStrings[type]);
+        if (const char *keyword = PatternKeyword()) {
+            PovText::Append(&text, "%s\t%s\n", prefix.c_str(), keyword);
             AppendColorMapBlock(&text, prefix, level);
         } else {
             // A kind POV-Ray has no word for: the plain color, since an
@@ -100,14 +100,21 @@ std::string Pigment::Text(signed char indent) const
         }
         break;
     }
-    if (type > PIGMENT_COLOR && type < kPigmentTypeCount)
-        text += extras.Get().items.Text(inner, pigmentTypeStrings[type]);
+    if (const char *keyword = PatternKeyword(); keyword != nullptr && type != PIGMENT_COLOR)
+        text += extras.Get().items.Text(inner, keyword);
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
     text += extras.Get().transforms.Text(inner);
     text += prefix + "}\n";
     return text;
+}
+
+const char *Pigment::PatternKeyword() const
+{
+    if (type >= 0 && type < kPigmentTypeCount)
+        return pigmentTypeStrings[type];
+    return type == PIGMENT_TABLE_PATTERN ? extras.Get().TableKeyword(PovLanguage::kPigment) : nullptr;
 }
 
 void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const
@@ -167,6 +174,8 @@ kit::Message Pigment::Flatten() const
     message.AddMessage("translate", translate.Flatten());
     // Only where there are any: an archive without them is the one
     // earlier versions wrote and read.
+    if (!extras.Get().pattern.empty())
+        message.AddString("pattern", extras.Get().pattern);
     if (!extras.Get().transforms.empty())
         message.AddMessage("transforms", extras.Get().transforms.Flatten());
     if (!extras.Get().items.empty())
@@ -213,6 +222,8 @@ int32_t Pigment::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
+    if (std::string pattern; message->FindString("pattern", &pattern) == kit::kOk)
+        extras.Edit().pattern = pattern;
     if (message->HasField("transforms"))
         extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
     if (message->HasField("items"))

@@ -39,6 +39,9 @@ enum PigmentType : int32_t {
     PIGMENT_RIPPLES,
     PIGMENT_WAVES,
     PIGMENT_RADIAL,
+    // A pattern of the language table that has no kind above: the one that
+    // extras holds (PatternExtras::pattern).
+    PIGMENT_TABLE_PATTERN = 64,
 };
 
 constexpr int kPigmentTypeCount = 24;
@@ -97,6 +100,11 @@ public:
     bool SetImagePath(const char *path);
     // Takes a copy of `map`; null changes nothing. The caller keeps `map`.
     void SetColorMap(const ColorMap *map);
+
+    // The POV-Ray keyword of the pattern: of the kind, or of the table's
+    // pattern extras hold; null for a kind with none or a table pattern the
+    // table does not know.
+    const char *PatternKeyword() const;
 
     // The "pigment { ... }" block after `indent` TABs.
     std::string Text(signed char indent) const;

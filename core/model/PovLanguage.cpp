@@ -245,6 +245,20 @@ const PovLanguage::Pattern *PovLanguage::FindPattern(std::string_view keyword, U
     return nullptr;
 }
 
+const PovLanguage::Pattern *PovLanguage::FindKeyedPattern(std::string_view keyword, Use use)
+{
+    const Pattern *pattern = FindPattern(keyword, use);
+    if (pattern == nullptr || pattern->entries != Entries::kMap)
+        return nullptr;
+    // These two take a pigment or an image inside them.
+    if (std::string_view(pattern->keyword) == "pigment_pattern" || std::string_view(pattern->keyword) == "image_pattern")
+        return nullptr;
+    for (const Item &item : pattern->items)
+        if (item.keyword[0] == '\0')
+            return nullptr;
+    return pattern;
+}
+
 std::string_view PovLanguage::Canonical(std::string_view keyword)
 {
     for (const auto &alias : kAliases)

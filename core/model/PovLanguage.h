@@ -84,6 +84,11 @@ public:
     // The pattern a keyword names, an alias included (spotted is bozo); null
     // when there is none or it cannot stand where `use` says.
     static const Pattern *FindPattern(std::string_view keyword, Use use);
+    // The pattern of that keyword when a pigment or a normal (`use`) can
+    // hold it by its keyword alone: it blends a map, each of its items has a
+    // keyword of its own (none is a value written bare) and it needs no
+    // block inside it; null otherwise.
+    static const Pattern *FindKeyedPattern(std::string_view keyword, Use use);
 
     // The modifiers every pattern takes (turbulence, octaves, omega, lambda,
     // frequency, phase, the wave forms, noise_generator).

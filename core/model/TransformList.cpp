@@ -1,6 +1,7 @@
 #include "model/TransformList.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "model/PovText.h"
 
@@ -101,4 +102,15 @@ int32_t TransformList::Unflatten(const kit::Message *message)
         steps.push_back(step);
     }
     return 0;
+}
+
+bool TransformList::operator==(const TransformList &other) const
+{
+    if (steps.size() != other.steps.size())
+        return false;
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].kind != other.steps[i].kind ||
+            std::memcmp(steps[i].values.data(), other.steps[i].values.data(), sizeof steps[i].values) != 0)
+            return false;
+    return true;
 }

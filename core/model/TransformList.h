@@ -29,6 +29,10 @@ public:
     std::vector<Step> steps;
 
     bool empty() const { return steps.empty(); }
+    // The same steps in the same order, values bit for bit: what undo must
+    // bring back.
+    bool operator==(const TransformList &other) const;
+    bool operator!=(const TransformList &other) const { return !(*this == other); }
     void AddVector(Kind kind, float x, float y, float z);
     void AddMatrix(const std::array<float, 12> &values);
 

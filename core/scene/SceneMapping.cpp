@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/ImageFile.h"
+#include "model/PovLanguage.h"
 #include "model/Texture.h"
 
 namespace {
@@ -141,6 +142,10 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
     for (int i = 0; i < kPigmentTypeCount; ++i)
         if (pattern == pigmentTypeStrings[i])
             type = i;
+    if (type < 0 && PovLanguage::FindKeyedPattern(pattern, PovLanguage::kPigment) != nullptr) {
+        type = PIGMENT_TABLE_PATTERN;
+        pigment->extras.Edit().pattern = pattern;
+    }
     if (type < 0 || type == PIGMENT_COLOR)
         throw Refusal{"the pattern " + pattern};
     pigment->type = PigmentType(type);
@@ -195,10 +200,20 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
     for (int i = 0; i < kNormalTypeCount; ++i)
         if (pattern == normalTypeStrings[i] && i != NORMAL_NONE)
             type = i;
+    if (type < 0 && PovLanguage::FindKeyedPattern(pattern, PovLanguage::kNormal) != nullptr) {
+        type = NORMAL_TABLE_PATTERN;
+        normal->extras.Edit().pattern = pattern;
+    }
     if (type < 0)
         throw Refusal{"the normal pattern " + pattern};
     normal->type = NormalType(type);
     SetPatternValues(scene, normal);
+    // A normal has no fields for quilted's controls: they are its items.
+    for (const auto &[keyword, value] : {std::pair("control0", scene.control0), std::pair("control1", scene.control1)})
+        if (value != 1.0 && type == NORMAL_TABLE_PATTERN) {
+            const float single = Single(value, keyword);
+            normal->extras.Edit().items.Set(keyword, &single, 1);
+        }
     if (type == NORMAL_BUMP_MAP) {
         if (scene.turbulence != 0.0)
             throw Refusal{"turbulence on a bump map"};

@@ -2035,6 +2035,35 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
         SetSceneItem(&pattern->items, word, &exponent);
         return true;
     }
+    // An item of the pattern's own that the language table describes, read
+    // as the table says it is written.
+    if (const PovLanguage::Pattern *own = PovLanguage::FindPattern(
+            pattern->pattern, PovLanguage::Use(PovLanguage::kPigment | PovLanguage::kNormal));
+        own != nullptr && !word.empty()) {
+        if (const PovLanguage::Item *item = own->items.Find(word)) {
+            Next();
+            std::vector<double> values;
+            switch (item->type) {
+            case PovLanguage::Value::kFlag:
+                break;
+            case PovLanguage::Value::kVector: {
+                const std::array<double, 3> v = ParseVector3();
+                values.assign(v.begin(), v.end());
+                break;
+            }
+            case PovLanguage::Value::kTypeAndFactor:
+                values.push_back(ParseFloat());
+                Expect(",");
+                values.push_back(ParseFloat());
+                break;
+            default:
+                values.push_back(ParseFloat());
+                break;
+            }
+            SetSceneItem(&pattern->items, word, &values);
+            return true;
+        }
+    }
     if (word == "warp") {
         Next();
         Expect("{");
@@ -2089,6 +2118,12 @@ void SceneReader::ParsePigment(ScenePattern *pigment)
                             Next();
                     }
                 }
+                continue;
+            }
+            // A map pattern of the table that the model holds by its keyword.
+            if (PovLanguage::FindKeyedPattern(word, PovLanguage::kPigment) != nullptr) {
+                Next();
+                pigment->pattern = std::string(PovLanguage::Canonical(word));
                 continue;
             }
             if (word == "color_map" || word == "colour_map") {
@@ -2187,9 +2222,9 @@ void SceneReader::ParseNormal(ScenePattern *normal)
         if (token.kind == SceneToken::kWord) {
             if (ParseTransform(word, &normal->transform) || ParsePatternValue(word, normal))
                 continue;
-            if (IsOneOf(word, kNormalPatterns)) {
+            if (IsOneOf(word, kNormalPatterns) || PovLanguage::FindKeyedPattern(word, PovLanguage::kNormal) != nullptr) {
                 Next();
-                normal->pattern = word;
+                normal->pattern = std::string(PovLanguage::Canonical(word));
                 if (StartsFloat())
                     normal->amount = ParseFloat();
                 continue;

@@ -9,7 +9,7 @@
 
 #include "EditorFixture.h"
 #include "widgets/GradientStrip.h"
-#include "editors/ColorMapPanel.h"
+#include "editors/PatternTablePanel.h"
 #include "editors/ColorPanel.h"
 #include "kit/Desktop.h"
 #include "widgets/ColorSwatch.h"
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        marble = Host(new ColorMapPanel(kit::Rect(0, 0, 273, 398), PIGMENT_MARBLE, "marble", app->Session(),
+        marble = Host(new PatternTablePanel(kit::Rect(0, 0, 273, 398), PatternTablePanel::Part::kPigment, "marble", app->Session(),
                                         app->colorMapWindow));
     }
 
@@ -41,7 +41,7 @@ protected:
     {
         pigment()->SetColorMap(&map);
         marble->UpdateFromModel();
-        Click(marble->gradientView);
+        Click(marble->strip);
         ASSERT_FALSE(editor->IsHidden());
     }
 
@@ -77,7 +77,7 @@ protected:
         kit::DrainMessages();
     }
 
-    ColorMapPanel *marble = nullptr;
+    PatternTablePanel *marble = nullptr;
 };
 
 // Of every map of POV-Ray's standard includes, opening the editor changes
@@ -163,7 +163,7 @@ TEST_F(ColorMapEditorTest, CancelTakesBackEveryStepOfTheSessionOnEveryTextureAnd
     EXPECT_FALSE(session->CanRedo());
 
     // Escape cancels too; a session with no step leaves the history alone.
-    Click(marble->gradientView);
+    Click(marble->strip);
     Type(editor->colorEditor->redSlider, "0.5");
     QTest::keyClick(editor, Qt::Key_Escape);
     kit::DrainMessages();
@@ -193,7 +193,7 @@ TEST_F(ColorMapEditorTest, StopsAtOnePositionKeepTheirOrderInTheStripAndWhenMove
     EXPECT_EQ(left.blue, 0);
     EXPECT_LT(right.red, 20);
     EXPECT_GT(right.blue, 240);
-    for (GradientStrip *strip : {editor->strip, marble->gradientView})
+    for (GradientStrip *strip : {editor->strip, marble->strip})
         EXPECT_GT(strip->GetColorAt(strip->XOf(0.5f) + 2).blue, 240);
 
     struct Case {
@@ -230,7 +230,7 @@ TEST_F(ColorMapEditorTest, BrightAndClearColorsAreShownClampedAndKept)
     const kit::RgbColor shown{255, 255, 255, 128};
     EXPECT_EQ(Cell(0)->GetColor(), shown);
     EXPECT_EQ(editor->strip->Stops()[0].color, shown);
-    EXPECT_EQ(marble->gradientView->Stops()[0].color, shown);
+    EXPECT_EQ(marble->strip->Stops()[0].color, shown);
     // The colour editor's swatch shows what filter alone leaves when loaded.
     EXPECT_EQ(editor->colorEditor->colorPreview->GetColor(), (kit::RgbColor{255, 255, 255, 192}));
     FloatSlider *red = editor->colorEditor->redSlider;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -635,6 +636,53 @@ TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
         texture->SetName(("N" + std::to_string(kind)).c_str());
         texture->normal->type = NormalType(kind);
         originals.push_back(std::move(texture));
+    }
+    // Every map pattern of the language table that a part holds by its
+    // keyword, with each of its items off its default: a pattern added to
+    // the table is written, read back and archived with no other change.
+    size_t count = 0;
+    const PovLanguage::Pattern *patterns = PovLanguage::Patterns(&count);
+    for (size_t i = 0; i < count; ++i) {
+        for (const PovLanguage::Use use : {PovLanguage::kPigment, PovLanguage::kNormal}) {
+            const bool pigment = use == PovLanguage::kPigment;
+            // A pattern of a kind of the model's own is read back as that kind.
+            const char *const *own = pigment ? pigmentTypeStrings : normalTypeStrings;
+            const int ownCount = pigment ? kPigmentTypeCount : kNormalTypeCount;
+            if (PovLanguage::FindKeyedPattern(patterns[i].keyword, use) == nullptr ||
+                std::find_if(own, own + ownCount, [&](const char *k) { return std::string(k) == patterns[i].keyword; }) !=
+                    own + ownCount)
+                continue;
+            auto texture = std::make_unique<Texture>((std::string(pigment ? "TP_" : "TN_") + patterns[i].keyword).c_str());
+            PatternExtras *extras = nullptr;
+            if (pigment) {
+                texture->pigment->type = PIGMENT_TABLE_PATTERN;
+                texture->pigment->colorMap->AddColor(Color(1, 0, 0), 0);
+                texture->pigment->colorMap->AddColor(Color(0, 0, 1), 1);
+                extras = &texture->pigment->extras.Edit();
+            } else {
+                texture->normal->type = NORMAL_TABLE_PATTERN;
+                texture->normal->value = 0.4f;
+                extras = &texture->normal->extras.Edit();
+            }
+            extras->pattern = patterns[i].keyword;
+            for (const PovLanguage::Item &item : patterns[i].items) {
+                // The slider's upper end: inside what POV-Ray takes, and no default.
+                const float values[3] = {float(item.sliderHigh), float(item.sliderHigh), float(item.sliderHigh)};
+                const uint8_t width = item.type == PovLanguage::Value::kFlag     ? 0
+                                      : item.type == PovLanguage::Value::kVector ? 3
+                                      : item.type == PovLanguage::Value::kTypeAndFactor ? 2
+                                                                                        : 1;
+                ASSERT_TRUE(extras->items.Set(item.keyword, values, width)) << item.keyword;
+            }
+            // What the library file holds comes back as it was.
+            Texture archived;
+            const kit::Message message = texture->Flatten();
+            ASSERT_EQ(archived.Unflatten(&message), 0);
+            EXPECT_EQ(archived.Text(1), texture->Text(1));
+            EXPECT_NE(texture->Text(1).find(std::string("\t") + patterns[i].keyword), std::string::npos)
+                << texture->Text(1);
+            originals.push_back(std::move(texture));
+        }
     }
     std::string source;
     for (const auto &texture : originals)

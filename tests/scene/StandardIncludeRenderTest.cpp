@@ -23,6 +23,7 @@ namespace {
 using testing_support::InParallel;
 using testing_support::RenderPovray;
 using testing_support::TempDir;
+using testing_support::WriteFile;
 using testing_support::WorstChannelDifference;
 using testing_support::WriteFile;
 
@@ -199,10 +200,7 @@ TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
         const std::string back = Render(std::string("#declare KVN =\n") + ours.Text(0), base + "b");
         ASSERT_FALSE(original.empty());
         ASSERT_FALSE(back.empty()) << ours.Text(0);
-        int worst = 0;
-        for (size_t p = 0; p < back.size(); ++p)
-            worst = std::max(worst, std::abs(int(uint8_t(back[p])) - int(uint8_t(original[p]))));
-        EXPECT_LE(worst, 1) << ours.Text(0);
+        EXPECT_LE(WorstChannelDifference(back, original), 1) << ours.Text(0);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "kit/Menu.h"
 #include "kit/MenuField.h"
 #include "kit/MenuItem.h"
-#include "editors/NormalPatternPanel.h"
+#include "editors/PatternTablePanel.h"
 #include "editors/ImageMapEditor.h"
 
 using editors_support::EditorsTest;
@@ -57,14 +57,20 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
     normal().type = NORMAL_WOOD;
     NormalEditor editor(editors_support::kDefaultArea, app->Session(), &app->UserSettings());
     EXPECT_EQ(normal().type, NORMAL_WOOD);
-    EXPECT_EQ(Shown(&editor), editor.bumpsView);
+    EXPECT_EQ(Shown(&editor), editor.PatternView(NORMAL_BUMPS));
     EXPECT_EQ(editor.typeMenu->Menu()->FindMarked(), nullptr);
     EXPECT_EQ(FieldText(&editor), "type");
 
+    // The table's order after None; a pattern the model has no kind of its
+    // own for is under a code of the table's (kTable here).
+    const int32_t kTable = -2;
     const std::vector<std::pair<std::string, int32_t>> expected{
-        {"None", 8},    {"Bump map", 1}, {"Agate", 0}, {"Bumps", 2},    {"Crackle", 3},
-        {"Dents", 4},   {"Granite", 5},  {"Leopard", 7}, {"Marble", 6}, {"Onion", 9},
-        {"Ripples", 12}, {"Waves", 13},  {"Wood", 10},  {"Wrinkles", 11},
+        {"None", 8},       {"Bump map", 1}, {"Agate", 0},      {"Angle of incidence", kTable},
+        {"Boxed", kTable}, {"Bozo", kTable}, {"Bumps", 2},     {"Cells", kTable},
+        {"Crackle", 3},    {"Cylindrical", kTable}, {"Dents", 4}, {"Granite", 5},
+        {"Leopard", 7},    {"Marble", 6},   {"Onion", 9},      {"Pavement", kTable},
+        {"Planar", kTable}, {"Quilted", kTable}, {"Radial", kTable}, {"Ripples", 12},
+        {"Spherical", kTable}, {"Waves", 13}, {"Wood", 10},    {"Wrinkles", 11},
     };
     kit::Menu *menu = editor.typeMenu->Menu();
     std::vector<std::pair<std::string, int32_t>> items;
@@ -74,17 +80,17 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
         ASSERT_NE(item->Message(), nullptr) << item->Label();
         EXPECT_EQ(item->Message()->what, MSG_TYPE_SELECTED);
         item->Message()->FindInt32("type", &type);
-        items.emplace_back(item->Label(), type);
+        items.emplace_back(item->Label(), type >= PatternKinds::kTableCode ? kTable : type);
     }
     EXPECT_EQ(items, expected);
 
     // Every pattern panel is registered under the kind it writes.
     for (int32_t kind = 0; kind < kNormalTypeCount; ++kind) {
-        auto *view = dynamic_cast<NormalPatternPanel *>(editor.typeViews[kind]);
+        auto *view = editor.PatternView(kind);
         if (kind == NORMAL_NONE || kind == NORMAL_BUMP_MAP)
             continue;
         ASSERT_NE(view, nullptr) << kind;
-        EXPECT_EQ(view->normalType, kind);
+        EXPECT_EQ(view->Keyword(), normalTypeStrings[kind]);
     }
     EXPECT_EQ(editor.typeViews[NORMAL_BUMP_MAP], editor.bumpMapView);
     EXPECT_TRUE(editor.bumpMapView->bumpMap);
@@ -107,14 +113,14 @@ TEST_F(NormalViewTest, AKindChosenOnANormalOfNoAmountGetsOne)
     ASSERT_EQ(normal().value, 0.0f);
     Choose(editor, "Wrinkles");
     EXPECT_EQ(normal().value, 0.5f);
-    EXPECT_EQ(Text(editor->wrinklesView->valueSlider), "0.500");
+    EXPECT_EQ(Text(editor->PatternView(NORMAL_WRINKLES)->Row("Value")), "0.500");
     EXPECT_STREQ(app->Session()->UndoName(), "Normal kind");
     app->Session()->Undo();
     EXPECT_EQ(normal().type, NORMAL_NONE);
     EXPECT_EQ(normal().value, 0.0f);
 
     Choose(editor, "Dents");
-    Type(editor->dentsView->valueSlider, "0.2");
+    Type(editor->PatternView(NORMAL_DENTS)->Row("Value"), "0.2");
     Choose(editor, "Agate");
     EXPECT_EQ(normal().value, 0.2f);
 }
@@ -124,10 +130,10 @@ TEST_F(NormalViewTest, BumpsThenNoneThenBumpsKeepsTheValues)
     NormalEditor *editor = ShowEditor();
     Choose(editor, "Bumps");
     EXPECT_EQ(normal().type, NORMAL_BUMPS);
-    EXPECT_EQ(Shown(editor), editor->bumpsView);
+    EXPECT_EQ(Shown(editor), editor->PatternView(NORMAL_BUMPS));
     EXPECT_EQ(FieldText(editor), "Bumps");
-    Type(editor->bumpsView->valueSlider, "0.4");
-    Type(editor->bumpsView->turbulenceSlider, "0.25");
+    Type(editor->PatternView(NORMAL_BUMPS)->Row("Value"), "0.4");
+    Type(editor->PatternView(NORMAL_BUMPS)->Row("Turbulence"), "0.25");
 
     Choose(editor, "None");
     EXPECT_EQ(normal().type, NORMAL_NONE);
@@ -137,12 +143,12 @@ TEST_F(NormalViewTest, BumpsThenNoneThenBumpsKeepsTheValues)
 
     // Another panel shows the same values: they belong to the normal.
     Choose(editor, "Leopard");
-    EXPECT_EQ(Text(editor->leopardView->valueSlider), "0.400");
+    EXPECT_EQ(Text(editor->PatternView(NORMAL_LEOPARD)->Row("Value")), "0.400");
 
     Choose(editor, "Bumps");
-    EXPECT_EQ(Shown(editor), editor->bumpsView);
-    EXPECT_EQ(Text(editor->bumpsView->valueSlider), "0.400");
-    EXPECT_EQ(Text(editor->bumpsView->turbulenceSlider), "0.250");
+    EXPECT_EQ(Shown(editor), editor->PatternView(NORMAL_BUMPS));
+    EXPECT_EQ(Text(editor->PatternView(NORMAL_BUMPS)->Row("Value")), "0.400");
+    EXPECT_EQ(Text(editor->PatternView(NORMAL_BUMPS)->Row("Turbulence")), "0.250");
     EXPECT_EQ(normal().value, 0.4f);
 }
 
@@ -174,9 +180,9 @@ TEST_F(NormalViewTest, EachSelectionShowsTheStoredKind)
     other.normal->value = 0.7f;
     app->Session()->Select(&other);
     Reattach(editor);
-    EXPECT_EQ(Shown(editor), editor->marbleView);
+    EXPECT_EQ(Shown(editor), editor->PatternView(NORMAL_MARBLE));
     EXPECT_EQ(FieldText(editor), "Marble");
-    EXPECT_EQ(Text(editor->marbleView->valueSlider), "0.700");
+    EXPECT_EQ(Text(editor->PatternView(NORMAL_MARBLE)->Row("Value")), "0.700");
 
     // A kind with no item marks none and shows nothing.
     other.normal->type = NormalType(20);
@@ -188,7 +194,7 @@ TEST_F(NormalViewTest, EachSelectionShowsTheStoredKind)
     // Without a texture a choice swaps the panel and stores nothing.
     app->Session()->Select(nullptr);
     Choose(editor, "Wrinkles");
-    EXPECT_EQ(Shown(editor), editor->wrinklesView);
+    EXPECT_EQ(Shown(editor), editor->PatternView(NORMAL_WRINKLES));
     EXPECT_EQ(other.normal->type, NormalType(20));
 }
 
@@ -203,7 +209,7 @@ TEST_F(NormalViewTest, NothingIsClippedAtTheMainWindowsDefaultSize)
     const QToolButton *field = editor->typeMenu->Button();
     EXPECT_GE(field->width(), QFontMetrics(field->font()).horizontalAdvance("Wrinkles"));
 
-    NormalPatternPanel *view = editor->bumpsView;
+    PatternTablePanel *view = editor->PatternView(NORMAL_BUMPS);
     const kit::Rect box = editor->typeBox->Bounds();
     const kit::Rect panel = view->Frame();
     EXPECT_GT(panel.top, editor->typeMenu->Frame().bottom);
@@ -212,13 +218,16 @@ TEST_F(NormalViewTest, NothingIsClippedAtTheMainWindowsDefaultSize)
     EXPECT_LE(panel.bottom, box.bottom - 1);
 
     float previousBottom = -1;
-    for (FloatSlider *slider : {view->valueSlider, view->turbulenceSlider, view->octavesSlider, view->omegaSlider,
-                                  view->lambdaSlider, view->frequencySlider, view->phaseSlider}) {
+    for (const char *name : {"Value", "Turbulence", "Octaves", "Omega", "Lambda", "Frequency", "Phase"}) {
+        SliderField *slider = view->Row(name);
+        ASSERT_NE(slider, nullptr) << name;
         const QLabel *label = slider->LabelView();
-        EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text())) << slider->Label();
-        EXPECT_GT(slider->Frame().top, previousBottom) << slider->Label();
-        EXPECT_LE(slider->Frame().right, view->Bounds().right);
-        previousBottom = slider->Frame().bottom;
+        EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text())) << name;
+        // In the panel's coordinates: the rows lie in a scroll area.
+        const QRect row(slider->mapTo(view, QPoint(0, 0)), slider->size());
+        EXPECT_GT(row.top(), previousBottom) << name;
+        EXPECT_LE(row.right(), view->Bounds().right);
+        previousBottom = row.bottom();
     }
     const kit::Rect button = view->defaultsButton->Frame();
     EXPECT_GT(button.top, previousBottom);

@@ -11,7 +11,7 @@
 #include "kit/MenuItem.h"
 #include "kit/TextView.h"
 #include "ui/mainwindow/MainWindowFixture.h"
-#include "editors/NormalPatternPanel.h"
+#include "editors/PatternTablePanel.h"
 #include "ui/PreviewView.h"
 #include "render/PovInvoker.h"
 #include "render/Preview.h"
@@ -78,7 +78,7 @@ TEST_F(NormalInMainWindowTest, BumpsWithARaisedValueChangeTheRenderedImage)
 
     editor->typeMenu->Menu()->FindItem("Bumps")->Action()->trigger();
     kit::DrainMessages();
-    QLineEdit *value = editor->bumpsView->valueSlider->NumberField();
+    QLineEdit *value = editor->PatternView(NORMAL_BUMPS)->Row("Value")->NumberField();
     value->setFocus();
     value->selectAll();
     QTest::keyClicks(value, "0.9");

@@ -15,7 +15,7 @@
 #include "kit/Menu.h"
 #include "kit/TextControl.h"
 #include "model/ColorMap.h"
-#include "editors/ColorMapPanel.h"
+#include "editors/PatternTablePanel.h"
 #include "widgets/GradientStrip.h"
 #include "editors/ColorPanel.h"
 #include "editors/ColorListPanel.h"
@@ -57,13 +57,15 @@ TEST_F(PigmentInTheProgramTest, KindMenuListsTheKindsInItsOwnOrderWithColorMarke
     auto *editor = dynamic_cast<PigmentEditor *>(window->Editors().EditorFor(ITEM_PIGMENT));
     ASSERT_NE(editor, nullptr);
     kit::Menu *menu = editor->typeMenu->Menu();
-    // Separators have an empty label. Gradient before Granite and Radial
-    // before Ripples, although their kinds run 9, 8 and 23, 21.
+    // Separators have an empty label. The table's order: Gradient before
+    // Granite and Radial before Ripples, although their kinds run 9, 8 and
+    // 23, 21, and the patterns the model holds by their keyword among them.
     EXPECT_EQ(Labels(menu),
-              (std::vector<std::string>{"Color", "Image map", "", "Agate", "Bozo", "Checker", "Crackle",
-                                        "Cylindrical", "Dents", "Gradient", "Granite", "Hexagon", "Leopard",
-                                        "Mandel", "Marble", "Onion", "Quilted", "Radial", "Ripples", "Spherical",
-                                        "Spiral1", "Spiral2", "Waves", "Wood", "Wrinkles"}));
+              (std::vector<std::string>{"Color", "Image map", "", "Agate", "Angle of incidence", "Boxed", "Bozo",
+                                        "Bumps", "Cells", "Checker", "Crackle", "Cylindrical", "Dents", "Gradient",
+                                        "Granite", "Hexagon", "Leopard", "Mandel", "Marble", "Onion", "Pavement",
+                                        "Planar", "Quilted", "Radial", "Ripples", "Spherical", "Spiral1", "Spiral2",
+                                        "Waves", "Wood", "Wrinkles"}));
     ASSERT_NE(menu->FindMarked(), nullptr);
     EXPECT_STREQ(menu->FindMarked()->Label(), "Color");
     EXPECT_EQ(editor->currentType, PIGMENT_COLOR);
@@ -79,7 +81,10 @@ TEST_F(PigmentInTheProgramTest, KindMenuListsTheKindsInItsOwnOrderWithColorMarke
         int32_t kind = -1;
         EXPECT_EQ(message->what, uint32_t(MSG_TYPE_SELECTED));
         EXPECT_EQ(message->FindInt32("type", &kind), kit::kOk);
-        EXPECT_STREQ(nicePigmentTypeStrings[kind], menu->ItemAt(i)->Label());
+        if (kind < kPigmentTypeCount)
+            EXPECT_STREQ(nicePigmentTypeStrings[kind], menu->ItemAt(i)->Label());
+        else
+            EXPECT_GE(kind, PatternKinds::kTableCode) << menu->ItemAt(i)->Label();
         EXPECT_NE(editor->typeViews[kind], nullptr) << menu->ItemAt(i)->Label();
     }
 }
@@ -120,9 +125,9 @@ TEST_F(PigmentInTheProgramTest, EachSelectionShowsThePanelOfTheStoredKind)
             continue;
         }
         ASSERT_EQ(shown.size(), 1u) << c.texture;
-        auto *panel = dynamic_cast<ColorMapPanel *>(shown[0]);
+        auto *panel = dynamic_cast<PatternTablePanel *>(shown[0]);
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->keyword, c.keyword);
+        EXPECT_EQ(panel->Keyword(), c.keyword);
         // The panel fills the box below the menu field.
         const kit::Rect box = editor->typeBox->Bounds();
         EXPECT_EQ(panel->Frame().right, box.right - 6);
@@ -185,7 +190,7 @@ TEST_F(PigmentInTheProgramTest, APatternWithoutAMapStartsFromBlackToWhite)
     ASSERT_EQ(pigment->colorMap->cells.size(), 2u);
     EXPECT_TRUE(SameColor(pigment->colorMap->cells[0].color, Color(0, 0, 0)));
     EXPECT_TRUE(SameColor(pigment->colorMap->cells[1].color, Color(1, 1, 1)));
-    EXPECT_EQ(editor->marbleView->gradientView->Stops().size(), 2u);
+    EXPECT_EQ(editor->PatternView(PIGMENT_MARBLE)->strip->Stops().size(), 2u);
     EXPECT_STREQ(app->Session()->UndoName(), "Pigment kind");
     app->Session()->Undo();
     EXPECT_EQ(pigment->type, PIGMENT_CHECKER);
@@ -256,8 +261,8 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
             continue;
         ChooseKind(editor, label.c_str());
         const int32_t kind = editor->currentType;
-        ASSERT_EQ(pigment->type, kind) << label;
-        ASSERT_STREQ(nicePigmentTypeStrings[kind], label.c_str());
+        ASSERT_EQ(pigment->type, kind < kPigmentTypeCount ? kind : PIGMENT_TABLE_PATTERN) << label;
+        ASSERT_NE(pigment->PatternKeyword(), nullptr) << label;
 
         // One parameter of the kind, changed as the user would.
         if (kind == PIGMENT_COLOR) {
@@ -273,19 +278,17 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
             Type(view->colorEditor->redSlider->NumberField(), "1");
             EXPECT_EQ((last == 1 ? pigment->color2 : pigment->color3).red, 1.0f) << label;
         } else {
-            auto *view = dynamic_cast<ColorMapPanel *>(editor->typeViews[kind]);
+            PatternTablePanel *view = editor->PatternView(kind);
             ASSERT_NE(view, nullptr) << label;
             char turbulence[16];
             snprintf(turbulence, sizeof turbulence, "%.2f", 0.1 + 0.03 * ++edits);
-            Type(view->turbulenceSlider->NumberField(), turbulence);
+            Type(view->Row("Turbulence")->NumberField(), turbulence);
             EXPECT_EQ(pigment->turbulence, float(atof(turbulence))) << label;
         }
-        EXPECT_EQ(pigment->type, kind) << label;
-
         Render();
         ASSERT_TRUE(alerts.empty()) << label << ": " << alerts[0].text;
         const std::string include = renderedInclude;
-        EXPECT_NE(include.find(std::string("\t") + pigmentTypeStrings[kind]), std::string::npos) << include;
+        EXPECT_NE(include.find(std::string("\t") + pigment->PatternKeyword()), std::string::npos) << include;
         const QImage image = Preview();
         ASSERT_EQ(image.size(), previous.size()) << label;
         EXPECT_NE(image, previous) << label;

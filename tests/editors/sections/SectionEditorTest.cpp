@@ -76,7 +76,7 @@ protected:
 TEST_F(SectionViewTest, ShowsOneRegisteredTypeViewAtATime)
 {
     EXPECT_EQ(section->currentType, -1);
-    EXPECT_EQ(section->RegisterTypeView(32, views[0]), -1);
+    EXPECT_EQ(section->RegisterTypeView(SectionEditor::kTypeViewCount, views[0]), -1);
     EXPECT_EQ(section->RegisterTypeView(-1, views[0]), -1);
 
     EXPECT_EQ(section->ChangeTypeView(3), 0);
@@ -97,7 +97,7 @@ TEST_F(SectionViewTest, ShowsOneRegisteredTypeViewAtATime)
     EXPECT_EQ(section->ChangeTypeView(31), 0);
     EXPECT_EQ(Shown(), views[31]);
 
-    for (int32_t bad : {32, -1, 1000}) {
+    for (int32_t bad : {SectionEditor::kTypeViewCount, -1, 1000}) {
         EXPECT_EQ(section->ChangeTypeView(bad), -1);
         EXPECT_EQ(section->currentType, 31);
         EXPECT_EQ(Shown(), views[31]);

@@ -2,6 +2,7 @@
 // that the Edit menu undoes and redoes bit for bit: the controls are found in
 // the editor shown (every pigment and normal kind, the finish, the twelve
 // transforms), each is worked as a user would, and each step is checked.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,10 @@
 #include "support/SliderDrag.h"
 #include "editors/NormalEditor.h"
 #include "editors/PigmentEditor.h"
+#include "editors/TransformListPanel.h"
+#include "editors/VectorEditor.h"
+#include <QListWidget>
+#include <QPushButton>
 #include "widgets/SliderField.h"
 
 namespace {
@@ -195,6 +200,19 @@ protected:
                 [field, path] { return path ? std::string(field->Text()) : std::to_string(std::stof(field->Text())); });
         }
 
+        // A flag of the language's items: its box, one step named by it.
+        for (QCheckBox *box : editor->findChildren<QCheckBox *>()) {
+            if (!shownIn(box))
+                continue;
+            CheckStep(
+                where + " / " + box->text().toStdString(), box->text().toStdString(),
+                [box] {
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                    kit::DrainMessages();
+                },
+                [box] { return std::string(box->isChecked() ? "on" : "off"); });
+        }
+
         // Defaults last, when the rows above have moved off them.
         for (kit::Button *button : ControlsOf<kit::Button>(editor)) {
             if (!shownIn(button) || std::string(button->Name()) != "defaults")
@@ -338,6 +356,68 @@ TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
     EXPECT_FALSE(window->Item(MSG_REDO)->IsEnabled());
     EXPECT_STREQ(window->Item(MSG_REDO)->Label(), "Redo");
     EXPECT_EQ(Session()->UndoCount(), 2u);
+}
+
+// The ordered transformations of a level: Add, a value of the chosen step,
+// Up, Down and Delete are each one step, on the level the row is under, and
+// what the text says follows the order.
+TEST_F(UndoTableTest, EveryControlOfTheOrderedTransformationsIsOneStep)
+{
+    auto *editor = dynamic_cast<VectorEditor *>(ShowEditor("Scale", "Pigment"));
+    ASSERT_NE(editor, nullptr);
+    TransformListPanel *order = editor->orderPanel;
+    auto shown = [order] {
+        std::string rows;
+        for (int i = 0; i < order->steps->count(); ++i)
+            rows += order->steps->item(i)->text().toStdString() + "|";
+        return rows;
+    };
+    auto press = [](QPushButton *button) {
+        return [button] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            kit::DrainMessages();
+        };
+    };
+    auto type = [order](int axis, const char *text) {
+        return [order, axis, text] {
+            QLineEdit *line = order->fields[axis]->LineEdit();
+            line->setFocus();
+            line->selectAll();
+            QTest::keyClicks(line, text);
+            QTest::keyClick(line, Qt::Key_Return);
+            kit::DrainMessages();
+        };
+    };
+    EXPECT_EQ(order->addButton->toolTip(), "Add scale");
+    CheckStep("Add", "Add scale", press(order->addButton), shown);
+    CheckStep("Value", "Scale", type(0, "2"), shown);
+    CheckStep("Add another", "Add scale", press(order->addButton), shown);
+    // The user picks the new row.
+    QListWidget *rows = order->steps;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
+    ASSERT_EQ(rows->currentRow(), 1);
+    CheckStep("Value", "Scale", type(2, "3"), shown);
+    CheckStep("Up", "Move transformation", press(order->upButton), shown);
+    CheckStep("Down", "Move transformation", press(order->downButton), shown);
+    const std::string text = texture->pigment->Text(0);
+    EXPECT_LT(text.find("scale <2.000, 1.000, 1.000>"), text.find("scale <1.000, 1.000, 3.000>")) << text;
+    CheckStep("Delete", "Delete transformation", press(order->deleteButton), shown);
+    EXPECT_EQ(texture->pigment->extras.Get().transforms.steps.size(), 1u);
+    EXPECT_TRUE(texture->extras.Get().transforms.empty()) << "the pigment's, not the texture's";
+
+    // A scale of 0 is refused there, as in the vector fields.
+    const size_t steps = Session()->UndoCount();
+    type(1, "0")();
+    EXPECT_EQ(Session()->UndoCount(), steps);
+    EXPECT_EQ(texture->pigment->extras.Get().transforms.steps[0].values[1], 1.0f);
+
+    // The texture's own Rotate row works on the texture's list.
+    auto *rotate = dynamic_cast<VectorEditor *>(ShowEditor("Rotate"));
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_EQ(rotate->orderPanel->steps->count(), 0);
+    EXPECT_EQ(rotate->orderPanel->addButton->toolTip(), "Add rotate");
+    press(rotate->orderPanel->addButton)();
+    EXPECT_EQ(texture->extras.Get().transforms.steps.size(), 1u);
 }
 
 // Every control of the color map editor is one step too, on a marble whose
