@@ -4,6 +4,9 @@
 // command line of a preview run.
 
 #include <QApplication>
+#include <QByteArray>
+#include <benchmark/benchmark.h>
+#include <clocale>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
@@ -175,6 +178,21 @@ inline bool RunQuietly(std::vector<std::string> arguments)
     const pid_t pid = SpawnQuietly(std::move(arguments));
     int status = -1;
     return pid > 0 && waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The main() of a benchmark of the window: Qt offscreen unless told
+// otherwise, quiet diagnostics, numbers as C writes them.
+inline int RunWindowBenchmarks(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KrDebugInit(-1, -1);
+    QApplication application(argc, argv);
+    setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench

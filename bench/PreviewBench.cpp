@@ -450,15 +450,4 @@ BENCHMARK(BM_IdleWithRunsWaiting)->UseManualTime()->Unit(benchmark::kSecond)->It
 BENCHMARK(BM_GuiStallDuringLiveRenders)->Arg(0)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Soak)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    KrDebugInit(-1, -1);
-    QApplication application(argc, argv);
-    setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunWindowBenchmarks(argc, argv); }

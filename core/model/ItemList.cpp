@@ -218,3 +218,23 @@ int32_t ItemList::Unflatten(const kit::Message *message)
     }
     return 0;
 }
+
+void PatternExtras::AddTo(const Lazy<PatternExtras> &extras, kit::Message *archive)
+{
+    if (!extras.Get().pattern.empty())
+        archive->AddString("pattern", extras.Get().pattern);
+    if (!extras.Get().transforms.empty())
+        archive->AddMessage("transforms", extras.Get().transforms.Flatten());
+    if (!extras.Get().items.empty())
+        archive->AddMessage("items", extras.Get().items.Flatten());
+}
+
+void PatternExtras::ReadFrom(const kit::Message &archive, Lazy<PatternExtras> *extras)
+{
+    if (std::string pattern; archive.FindString("pattern", &pattern) == kit::kOk)
+        extras->Edit().pattern = pattern;
+    if (archive.HasField("transforms"))
+        extras->Edit().transforms.Unflatten(archive.MessageAt("transforms"));
+    if (archive.HasField("items"))
+        extras->Edit().items.Unflatten(archive.MessageAt("items"));
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/Message.h"
+#include "model/Lazy.h"
 #include "model/PovLanguage.h"
 #include "model/TransformList.h"
 
@@ -101,4 +102,9 @@ struct PatternExtras {
         const PovLanguage::Pattern *found = PovLanguage::FindKeyedPattern(pattern, use);
         return found != nullptr ? found->keyword : nullptr;
     }
+
+    // A part's archive holds its extras only where there are any: an archive
+    // without them is the one earlier versions wrote and read.
+    static void AddTo(const Lazy<PatternExtras> &extras, kit::Message *archive);
+    static void ReadFrom(const kit::Message &archive, Lazy<PatternExtras> *extras);
 };

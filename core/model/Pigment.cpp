@@ -172,14 +172,7 @@ kit::Message Pigment::Flatten() const
     message.AddMessage("rotate", rotate.Flatten());
     message.AddMessage("scale", scale.Flatten());
     message.AddMessage("translate", translate.Flatten());
-    // Only where there are any: an archive without them is the one
-    // earlier versions wrote and read.
-    if (!extras.Get().pattern.empty())
-        message.AddString("pattern", extras.Get().pattern);
-    if (!extras.Get().transforms.empty())
-        message.AddMessage("transforms", extras.Get().transforms.Flatten());
-    if (!extras.Get().items.empty())
-        message.AddMessage("items", extras.Get().items.Flatten());
+    PatternExtras::AddTo(extras, &message);
     return message;
 }
 
@@ -222,11 +215,6 @@ int32_t Pigment::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
-    if (std::string pattern; message->FindString("pattern", &pattern) == kit::kOk)
-        extras.Edit().pattern = pattern;
-    if (message->HasField("transforms"))
-        extras.Edit().transforms.Unflatten(message->MessageAt("transforms"));
-    if (message->HasField("items"))
-        extras.Edit().items.Unflatten(message->MessageAt("items"));
+    PatternExtras::ReadFrom(*message, &extras);
     return 0;
 }
