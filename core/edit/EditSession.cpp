@@ -290,6 +290,65 @@ bool EditSession::Withdraw(const std::function<bool(const Edit &)> &picked)
     return true;
 }
 
+void EditSession::AddFromOutside(Texture *texture)
+{
+    library_->Insert(texture, library_->NewPlace());
+    EditChange change;
+    change.what = Edit::kAdded;
+    change.texture = texture;
+    change.outside = true;
+    Notify(change);
+}
+
+void EditSession::TakeFromOutside(Texture *texture)
+{
+    EditChange change;
+    change.what = Edit::kRemoved;
+    change.texture = texture;
+    change.outside = true;
+    TakeTexture(texture);
+    if (current_ == texture) {
+        current_ = nullptr;
+        change.what |= Edit::kCurrent;
+    }
+    Notify(change);
+}
+
+void EditSession::ChangedFromOutside(Texture *texture, uint32_t what)
+{
+    EditChange change;
+    change.what = what;
+    change.texture = texture;
+    change.outside = true;
+    Notify(change);
+}
+
+bool EditSession::ForgetStepsAbout(const std::unordered_set<const Texture *> &textures)
+{
+    const size_t before = steps_.size();
+    size_t done = 0;
+    std::vector<std::unique_ptr<Edit>> kept;
+    std::vector<Texture *> about;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        about.clear();
+        steps_[i]->Textures(&about);
+        if (std::any_of(about.begin(), about.end(), [&](const Texture *t) { return textures.count(t) != 0; }))
+            continue;
+        done += i < done_ ? 1 : 0;
+        kept.push_back(std::move(steps_[i]));
+    }
+    if (kept.size() == before)
+        return false;
+    steps_.swap(kept);
+    done_ = done;
+    EditChange change;
+    change.what = Edit::kHistory;
+    change.texture = current_;
+    change.outside = true;
+    Notify(change);
+    return true;
+}
+
 TextureList::Place EditSession::TakeTexture(Texture *texture)
 {
     TextureList::Place place = 0;
