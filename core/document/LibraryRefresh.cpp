@@ -1,5 +1,7 @@
 #include "document/LibraryRefresh.h"
 
+#include <cstring>
+#include <functional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -221,18 +223,46 @@ void LibraryRefresh::FindMoves(std::vector<std::pair<Texture *, std::string>> *g
     for (size_t i = 0; i < added->size(); ++i)
         if ((*added)[i].read->texture != nullptr)
             addedByContent.emplace(ContentWithoutName(*(*added)[i].read->texture), i);
+    std::vector<uint64_t> goneContent;
+    for (const auto &entry : *gone)
+        goneContent.push_back(ContentWithoutName(*entry.first));
+    // Textures alike but for their names are told apart by what a move
+    // keeps (the name) or else what a rename keeps (the group); a texture
+    // that only one file can be is that file.
     std::vector<char> taken(added->size(), 0);
-    std::vector<std::pair<Texture *, std::string>> stillGone;
-    for (const auto &[texture, file] : *gone) {
-        auto [first, last] = addedByContent.equal_range(ContentWithoutName(*texture));
-        while (first != last && taken[first->second])
-            ++first;
-        if (first == last) {
-            stillGone.emplace_back(texture, file);
-            continue;
+    std::vector<int> match(gone->size(), -1);
+    const std::function<bool(const Texture &, const Texture &, const std::string &)> ways[] = {
+        [](const Texture &before, const Texture &now, const std::string &) { return strcmp(before.name, now.name) == 0; },
+        [](const Texture &before, const Texture &, const std::string &file) {
+            return before.group == LibraryFolder::GroupOfFile(file);
+        },
+        [](const Texture &, const Texture &, const std::string &) { return true; },
+    };
+    for (const auto &way : ways) {
+        for (size_t g = 0; g < gone->size(); ++g) {
+            if (match[g] >= 0)
+                continue;
+            int only = -1;
+            size_t fits = 0;
+            for (auto [at, end] = addedByContent.equal_range(goneContent[g]); at != end; ++at) {
+                const Incoming &file = (*added)[at->second];
+                if (!taken[at->second] && way(*(*gone)[g].first, *file.read->texture, file.file)) {
+                    only = int(at->second);
+                    ++fits;
+                }
+            }
+            if (fits == 1) {
+                match[g] = only;
+                taken[size_t(only)] = 1;
+            }
         }
-        taken[first->second] = 1;
-        reloads->push_back({texture, (*added)[first->second]});
+    }
+    std::vector<std::pair<Texture *, std::string>> stillGone;
+    for (size_t g = 0; g < gone->size(); ++g) {
+        if (match[g] < 0)
+            stillGone.push_back((*gone)[g]);
+        else
+            reloads->push_back({(*gone)[g].first, (*added)[size_t(match[g])]});
     }
     std::vector<Incoming> stillAdded;
     for (size_t i = 0; i < added->size(); ++i)

@@ -325,20 +325,28 @@ void EditSession::ChangedFromOutside(Texture *texture, uint32_t what)
 
 bool EditSession::ForgetStepsAbout(const std::unordered_set<const Texture *> &textures)
 {
-    const size_t before = steps_.size();
-    size_t done = 0;
-    std::vector<std::unique_ptr<Edit>> kept;
+    std::vector<char> forgotten(steps_.size(), 0);
+    bool any = false;
     std::vector<Texture *> about;
     for (size_t i = 0; i < steps_.size(); ++i) {
         about.clear();
         steps_[i]->Textures(&about);
-        if (std::any_of(about.begin(), about.end(), [&](const Texture *t) { return textures.count(t) != 0; }))
+        forgotten[i] = std::any_of(about.begin(), about.end(), [&](const Texture *t) { return textures.count(t); });
+        any = any || forgotten[i];
+    }
+    if (!any)
+        return false;
+    // Dropped once observers are told: they may still look at the steps.
+    std::vector<std::unique_ptr<Edit>> kept, dropped;
+    size_t done = 0;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        if (forgotten[i]) {
+            dropped.push_back(std::move(steps_[i]));
             continue;
+        }
         done += i < done_ ? 1 : 0;
         kept.push_back(std::move(steps_[i]));
     }
-    if (kept.size() == before)
-        return false;
     steps_.swap(kept);
     done_ = done;
     EditChange change;

@@ -1,0 +1,274 @@
+// Two programs on one library folder, each a process with a document of its
+// own: what the other saves comes into this one while it runs, as no step
+// and nothing to save, and a texture changed in both is never lost.
+#include "document/LibraryDocument.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "edit/TextureField.h"
+#include "model/Texture.h"
+#include "support/TestPaths.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+namespace {
+
+const auto kAmbient = &InFinish<&Finish::ambient>;
+
+// A library folder of default textures with these names.
+void WriteLibrary(const std::string &directory, const std::vector<std::string> &names)
+{
+    std::vector<std::unique_ptr<Texture>> owned;
+    std::vector<Texture *> textures;
+    for (const std::string &name : names) {
+        owned.push_back(std::make_unique<Texture>(name.c_str()));
+        textures.push_back(owned.back().get());
+    }
+    std::string error;
+    ASSERT_TRUE(TextureLibrary(directory).Save(textures, nullptr, &error)) << error;
+}
+
+// Another program on the folder: a process of its own that opens the
+// library as a window does, changes it with its own session, saves and
+// ends. Its exit status: 0 when it saved.
+int RunOtherProgram(const std::string &folder, const std::function<void(LibraryDocument &)> &work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        LibraryDocument document(folder);
+        document.ReadAll();
+        work(document);
+        _exit(document.Save(nullptr) ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Texture *Named(LibraryDocument &document, const std::string &name)
+{
+    for (Texture *texture : document.Textures())
+        if (name == texture->name)
+            return texture;
+    return nullptr;
+}
+
+std::map<std::string, std::string> FolderBytes(const std::string &folder)
+{
+    std::map<std::string, std::string> bytes;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            bytes[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path().string());
+    return bytes;
+}
+
+// This program's document, as the window has it: told on another thread
+// when there is something to take in, and taking it in on this one.
+class ThisProgram {
+public:
+    explicit ThisProgram(const std::string &folder) : document(folder)
+    {
+        document.SetOutsideListener([this] {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++pokes_;
+            poked_.notify_all();
+        });
+        document.ReadAll();
+    }
+
+    // Takes in what other programs saved until `done` holds or `longest`
+    // has passed; the refreshes that took something in.
+    std::vector<LibraryRefresh::Report> TakeUntil(const std::function<bool()> &done,
+                                                  std::chrono::milliseconds longest = std::chrono::seconds(10))
+    {
+        std::vector<LibraryRefresh::Report> reports;
+        const auto end = std::chrono::steady_clock::now() + longest;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                poked_.wait_for(lock, std::chrono::milliseconds(50), [this] { return pokes_ != seen_; });
+                seen_ = pokes_;
+            }
+            LibraryRefresh::Report report = document.TakeOutsideChanges();
+            if (!report.Empty())
+                reports.push_back(std::move(report));
+        }
+        return reports;
+    }
+    // Long enough for a burst to settle and be read.
+    std::vector<LibraryRefresh::Report> TakeAWhile()
+    {
+        return TakeUntil([] { return false; }, std::chrono::milliseconds(1200));
+    }
+
+    LibraryDocument document;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable poked_;
+    int pokes_ = 0, seen_ = 0;
+};
+
+}  // namespace
+
+TEST(LibraryRefresh, WhatAnotherProgramSavesComesInWithoutStepsAndOwnSavesChangeNothing)
+{
+    TempDir folder;
+    WriteLibrary(folder.Path(), {"Wood", "Clay", "Stone", "Slate", "Keep"});
+    ThisProgram mine(folder.Path());
+    LibraryDocument &document = mine.document;
+    ASSERT_TRUE(document.WatchesFolder());
+    EditSession &session = document.Session();
+    Texture *wood = Named(document, "Wood"), *clay = Named(document, "Clay"), *slate = Named(document, "Slate"),
+            *keep = Named(document, "Keep"), *stone = Named(document, "Stone");
+    const float keepWas = keep->finish->ambient;
+    // Steps about all of them, saved; one about Stone undone, ready to redo.
+    for (Texture *texture : {stone, wood, clay, slate, keep}) {
+        session.Select(texture);
+        ASSERT_TRUE(session.Set("Ambient", kAmbient, 0.25f));
+    }
+    session.Select(stone);
+    ASSERT_TRUE(session.Set("Ambient", kAmbient, 0.5f));
+    ASSERT_TRUE(session.Undo());
+    ASSERT_TRUE(document.Save());
+    // This program's own save is nothing new.
+    EXPECT_TRUE(mine.TakeAWhile().empty());
+    EXPECT_EQ(session.UndoCount(), 5u);
+    session.Select(wood);
+
+    ASSERT_EQ(RunOtherProgram(folder.Path(),
+                              [](LibraryDocument &other) {
+                                  EditSession &theirs = other.Session();
+                                  theirs.Select(Named(other, "Wood"));
+                                  theirs.Set("Ambient", kAmbient, 0.9f);
+                                  theirs.DeleteTexture(Named(other, "Stone"));
+                                  theirs.RenameTexture(Named(other, "Clay"), "Brick");
+                                  theirs.MoveToGroup({Named(other, "Slate")}, "rocks");
+                                  theirs.AddNewTexture("Fresh", "new");
+                              }),
+              0);
+    mine.TakeUntil([&] { return Named(document, "Fresh") != nullptr && Named(document, "Brick") != nullptr; });
+
+    // The same objects, read again: the current one stays current.
+    EXPECT_EQ(session.Current(), wood);
+    EXPECT_FLOAT_EQ(wood->finish->ambient, 0.9f);
+    EXPECT_EQ(Named(document, "Brick"), clay);
+    EXPECT_EQ(Named(document, "Slate"), slate);
+    EXPECT_EQ(slate->group, "rocks");
+    EXPECT_FLOAT_EQ(slate->finish->ambient, 0.25f);
+    EXPECT_EQ(Named(document, "Stone"), nullptr);
+    ASSERT_NE(Named(document, "Fresh"), nullptr);
+    EXPECT_EQ(Named(document, "Fresh")->group, "new");
+    EXPECT_EQ(document.Groups(), (std::set<std::string>{"new", "rocks"}));
+    for (const Texture *texture : document.Textures())
+        EXPECT_FALSE(document.IsChanged(texture)) << texture->name;
+
+    // The steps about textures the other changed or removed are gone, done
+    // or undone; the one about Keep is still true.
+    EXPECT_EQ(session.UndoCount(), 1u);
+    EXPECT_FALSE(session.CanRedo());
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(session.Current(), keep);
+    EXPECT_FLOAT_EQ(keep->finish->ambient, keepWas);
+    ASSERT_TRUE(session.Redo());
+
+    // Nothing taken in is written back.
+    const auto before = FolderBytes(folder.Path());
+    ASSERT_TRUE(document.Save());
+    EXPECT_EQ(FolderBytes(folder.Path()), before);
+}
+
+TEST(LibraryRefresh, ATextureChangedHereAndThereKeepsBoth)
+{
+    TempDir folder;
+    WriteLibrary(folder.Path(), {"Wood", "Clay", "Stone"});
+    ThisProgram mine(folder.Path());
+    LibraryDocument &document = mine.document;
+    EditSession &session = document.Session();
+    Texture *wood = Named(document, "Wood"), *clay = Named(document, "Clay");
+    // Changes here that are not saved yet.
+    session.Select(clay);
+    session.Set("Ambient", kAmbient, 0.4f);
+    ASSERT_TRUE(session.DeleteTexture(Named(document, "Stone")));
+    session.Select(wood);
+    session.Set("Ambient", kAmbient, 0.5f);
+
+    ASSERT_EQ(RunOtherProgram(folder.Path(),
+                              [](LibraryDocument &other) {
+                                  EditSession &theirs = other.Session();
+                                  for (const char *name : {"Wood", "Stone"}) {
+                                      theirs.Select(Named(other, name));
+                                      theirs.Set("Ambient", kAmbient, 0.9f);
+                                  }
+                                  theirs.DeleteTexture(Named(other, "Clay"));
+                              }),
+              0);
+    std::vector<LibraryRefresh::Report> reports = mine.TakeUntil([&] { return document.Textures().size() == 4; });
+
+    // This window's versions stay as they are, with their steps.
+    EXPECT_EQ(session.Current(), wood);
+    EXPECT_FLOAT_EQ(wood->finish->ambient, 0.5f);
+    EXPECT_TRUE(document.IsChanged(wood));
+    EXPECT_FLOAT_EQ(clay->finish->ambient, 0.4f);
+    EXPECT_EQ(session.UndoCount(), 3u);
+    // The other's come in beside them.
+    std::multimap<std::string, float> shown;
+    for (const Texture *texture : document.Textures())
+        shown.emplace(texture->name, texture->finish->ambient);
+    EXPECT_EQ(shown, (std::multimap<std::string, float>{{"Clay", 0.4f}, {"Stone", 0.9f}, {"Wood", 0.5f}, {"Wood", 0.9f}}));
+    size_t kept = 0;
+    for (const auto &report : reports)
+        kept += report.kept.size();
+    EXPECT_EQ(kept, 3u);
+
+    // The next save keeps the other's files and puts this one's beside them.
+    ASSERT_TRUE(document.Save());
+    TextureLibrary reread(folder.Path());
+    reread.Open();
+    std::map<std::string, float> saved;
+    for (const std::string &file : reread.ListedFiles())
+        saved[file] = reread.Read(file).texture->finish->ambient;
+    EXPECT_EQ(saved, (std::map<std::string, float>{
+                         {"Clay.kvn", 0.4f}, {"Stone.kvn", 0.9f}, {"Wood.kvn", 0.9f}, {"Wood~2.kvn", 0.5f}}));
+}
+
+// A save of thousands of files, in a group made by it, is one refresh.
+TEST(LibraryRefresh, AnotherProgramsLargeSaveIsOneRefresh)
+{
+    TempDir folder;
+    WriteLibrary(folder.Path(), {"Old"});
+    ThisProgram mine(folder.Path());
+    LibraryDocument &document = mine.document;
+    const size_t count = 2000;
+    ASSERT_EQ(RunOtherProgram(folder.Path(),
+                              [&](LibraryDocument &other) {
+                                  std::vector<std::unique_ptr<Texture>> many;
+                                  for (size_t i = 0; i < count; ++i) {
+                                      many.push_back(std::make_unique<Texture>(("T" + std::to_string(i)).c_str()));
+                                      many.back()->group = "many";
+                                  }
+                                  other.Session().ImportTextures(std::move(many));
+                              }),
+              0);
+    std::vector<LibraryRefresh::Report> reports =
+        mine.TakeUntil([&] { return document.Textures().size() == count + 1; });
+    // What the last refresh left settles without another change.
+    for (LibraryRefresh::Report &late : mine.TakeAWhile())
+        reports.push_back(std::move(late));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].added, count);
+    EXPECT_EQ(document.TexturesIn("many").size(), count);
+}
