@@ -257,6 +257,20 @@ void LibraryRefresh::FindMoves(std::vector<std::pair<Texture *, std::string>> *g
             }
         }
     }
+    // One texture gone and one come in the same group is one texture
+    // changed and renamed at once (its text retyped in another window).
+    std::vector<size_t> unmatched, untaken;
+    for (size_t g = 0; g < gone->size(); ++g)
+        if (match[g] < 0)
+            unmatched.push_back(g);
+    for (size_t i = 0; i < added->size(); ++i)
+        if (!taken[i] && (*added)[i].read->texture != nullptr)
+            untaken.push_back(i);
+    if (unmatched.size() == 1 && untaken.size() == 1 &&
+        (*gone)[unmatched[0]].first->group == LibraryFolder::GroupOfFile((*added)[untaken[0]].file)) {
+        match[unmatched[0]] = int(untaken[0]);
+        taken[untaken[0]] = 1;
+    }
     std::vector<std::pair<Texture *, std::string>> stillGone;
     for (size_t g = 0; g < gone->size(); ++g) {
         if (match[g] < 0)

@@ -9,8 +9,8 @@
 // - a new file is a new texture; a texture whose file another program
 //   saved is read again into the same object, so that it stays current, in
 //   its row, with its editor; one whose file went leaves the library, or,
-//   when the same texture turns up in another file (renamed, or moved to
-//   another group), takes that file, its name and its group;
+//   when it turns up in another file (renamed, moved to another group, or
+//   retyped under another name), takes that file, its name and its group;
 // - the session's steps about a texture read again or gone leave the
 //   history: undoing them would no longer do what they say;
 // - nothing is ever lost: a texture with changes here that are not saved
@@ -82,7 +82,9 @@ private:
         TextureLibrary::ReadResult *read;
     };
     // Pairs the textures whose files went with the files that came: the
-    // same texture but for its name is one renamed or moved elsewhere.
+    // same texture but for its name is one renamed or moved elsewhere, and
+    // the only one gone from a group where only one came is that one,
+    // changed and renamed.
     void FindMoves(std::vector<std::pair<Texture *, std::string>> *gone, std::vector<Incoming> *added,
                    std::vector<std::pair<Texture *, Incoming>> *reloads);
     void TakeInGroups(const LibraryWatch::Found &found, const std::vector<Texture *> &incoming, bool *changed);
