@@ -19,27 +19,16 @@
 
 #include "edit/TextureField.h"
 #include "model/Texture.h"
+#include "support/DefaultLibrary.h"
 #include "support/TestPaths.h"
 
 using testing_support::ReadFile;
 using testing_support::TempDir;
+using testing_support::WriteLibrary;
 
 namespace {
 
 const auto kAmbient = &InFinish<&Finish::ambient>;
-
-// A library folder of default textures with these names.
-void WriteLibrary(const std::string &directory, const std::vector<std::string> &names)
-{
-    std::vector<std::unique_ptr<Texture>> owned;
-    std::vector<Texture *> textures;
-    for (const std::string &name : names) {
-        owned.push_back(std::make_unique<Texture>(name.c_str()));
-        textures.push_back(owned.back().get());
-    }
-    std::string error;
-    ASSERT_TRUE(TextureLibrary(directory).Save(textures, nullptr, &error)) << error;
-}
 
 // Another program on the folder: a process of its own that opens the
 // library as a window does, changes it with its own session, saves and
@@ -271,4 +260,28 @@ TEST(LibraryRefresh, AnotherProgramsLargeSaveIsOneRefresh)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].added, count);
     EXPECT_EQ(document.TexturesIn("many").size(), count);
+}
+
+// Text retyped in another window under another name is a new file and an
+// old one gone; the texture here stays the one the user is on.
+TEST(LibraryRefresh, TheCurrentTextureRetypedElsewhereUnderAnotherNameStaysCurrent)
+{
+    TempDir folder;
+    WriteLibrary(folder.Path(), {"Elm", "Oak"});
+    ThisProgram mine(folder.Path());
+    LibraryDocument &document = mine.document;
+    Texture *elm = Named(document, "Elm");
+    document.Session().Select(elm);
+    ASSERT_EQ(RunOtherProgram(folder.Path(),
+                              [](LibraryDocument &other) {
+                                  auto birch = std::make_unique<Texture>("Birch");
+                                  birch->finish->ambient = 0.7f;
+                                  other.Session().ReplaceTexture(Named(other, "Elm"), std::move(birch));
+                              }),
+              0);
+    mine.TakeUntil([&] { return Named(document, "Birch") != nullptr; });
+    EXPECT_EQ(Named(document, "Birch"), elm);
+    EXPECT_EQ(document.Session().Current(), elm);
+    EXPECT_FLOAT_EQ(elm->finish->ambient, 0.7f);
+    EXPECT_EQ(document.Textures().size(), 2u);
 }
