@@ -19,6 +19,9 @@ LibraryDocument::LibraryDocument(const std::string &directory, const std::string
             entriesListed_ = entries;
             listingProgress_.notify_all();
         });
+        // At once, so that little of what others save after the listing
+        // goes unseen.
+        refresh_.Watch().WatchGroups(library_.GroupsOnDisk());
         std::lock_guard<std::mutex> lock(listingMutex_);
         listed_ = true;
         listingProgress_.notify_all();
@@ -43,7 +46,6 @@ TextureLibrary &LibraryDocument::Library()
         for (const std::string &group : library_.GroupsOnDisk())
             textures_.AddGroup(group);
         library_.SetGroups({textures_.Groups().begin(), textures_.Groups().end()});
-        refresh_.Watch().WatchGroups(library_.GroupsOnDisk());
     }
     return library_;
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -284,4 +285,34 @@ TEST(LibraryRefresh, TheCurrentTextureRetypedElsewhereUnderAnotherNameStaysCurre
     EXPECT_EQ(document.Session().Current(), elm);
     EXPECT_FLOAT_EQ(elm->finish->ambient, 0.7f);
     EXPECT_EQ(document.Textures().size(), 2u);
+}
+
+// This window saves a texture the other saved a moment before, before it
+// has taken that in: the save keeps the other's file and writes this one
+// beside it, and the other's version then comes in too.
+TEST(LibraryRefresh, ASaveThatMetAnothersSaveShowsBothVersions)
+{
+    TempDir folder;
+    WriteLibrary(folder.Path(), {"Wood"});
+    ThisProgram mine(folder.Path());
+    LibraryDocument &document = mine.document;
+    Texture *wood = Named(document, "Wood");
+    document.Session().Select(wood);
+    document.Session().Set("Ambient", kAmbient, 0.5f);
+    ASSERT_EQ(RunOtherProgram(folder.Path(),
+                              [](LibraryDocument &other) {
+                                  other.Session().Select(Named(other, "Wood"));
+                                  other.Session().Set("Ambient", kAmbient, 0.9f);
+                              }),
+              0);
+    ASSERT_TRUE(document.Save());
+    EXPECT_EQ(document.Library().Conflicts().size(), 1u);
+    mine.TakeUntil([&] { return document.Textures().size() == 2; });
+    std::multiset<float> ambients;
+    for (const Texture *texture : document.Textures()) {
+        EXPECT_STREQ(texture->name, "Wood");
+        ambients.insert(texture->finish->ambient);
+    }
+    EXPECT_EQ(ambients, (std::multiset<float>{0.5f, 0.9f}));
+    EXPECT_EQ(document.Session().Current(), wood);
 }
