@@ -4,8 +4,6 @@
 #include "document/LibraryDocument.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -21,40 +19,18 @@
 #include "edit/TextureField.h"
 #include "model/Texture.h"
 #include "support/DefaultLibrary.h"
+#include "support/OtherProgram.h"
 #include "support/TestPaths.h"
 
+using testing_support::Named;
 using testing_support::ReadFile;
+using testing_support::RunOtherProgram;
 using testing_support::TempDir;
 using testing_support::WriteLibrary;
 
 namespace {
 
 const auto kAmbient = &InFinish<&Finish::ambient>;
-
-// Another program on the folder: a process of its own that opens the
-// library as a window does, changes it with its own session, saves and
-// ends. Its exit status: 0 when it saved.
-int RunOtherProgram(const std::string &folder, const std::function<void(LibraryDocument &)> &work)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        LibraryDocument document(folder);
-        document.ReadAll();
-        work(document);
-        _exit(document.Save(nullptr) ? 0 : 1);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-Texture *Named(LibraryDocument &document, const std::string &name)
-{
-    for (Texture *texture : document.Textures())
-        if (name == texture->name)
-            return texture;
-    return nullptr;
-}
 
 std::map<std::string, std::string> FolderBytes(const std::string &folder)
 {
