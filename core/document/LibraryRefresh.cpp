@@ -89,8 +89,23 @@ void LibraryRefresh::StartScan(LibraryWatch::Changes changes)
     scanSaves_ = library_.SavesBegun();
     scanned_ = false;
     const LibraryFolder::Identity folder = library_.Folder();
-    scan_ = std::thread([this, folder, changes = std::move(changes)]() mutable {
-        found_ = LibraryWatch::Scan(library_, folder, std::move(changes));
+    // What the library knows of the files the scan reads, for it to tell
+    // what is the same still without decoding it.
+    std::unordered_map<std::string, uint64_t> known;
+    auto know = [&](const std::string &file) {
+        const TextureLibrary::KnownFile *entry = library_.Known(file);
+        if (entry != nullptr && (entry->state == TextureLibrary::KnownFile::kRead ||
+                                 entry->state == TextureLibrary::KnownFile::kRemoved))
+            known.emplace(file, entry->contentHash);
+    };
+    for (const std::string &file : changes.files)
+        know(file);
+    if (changes.everything || !changes.groups.empty())
+        for (const std::string &file : library_.KnownFiles())
+            if (changes.everything || changes.groups.count(LibraryFolder::GroupOfFile(file)))
+                know(file);
+    scan_ = std::thread([this, folder, changes = std::move(changes), known = std::move(known)]() mutable {
+        found_ = LibraryWatch::Scan(library_, folder, std::move(changes), known);
         scanned_ = true;
         Poke();
     });
@@ -147,7 +162,7 @@ LibraryRefresh::Report LibraryRefresh::Apply(LibraryWatch::Found found)
             continue;
         }
         // A file being written is read again once it is closed.
-        if (read->texture == nullptr || read->contentHash == known->contentHash)
+        if (read->unchanged || read->texture == nullptr || read->contentHash == known->contentHash)
             continue;
         Texture *owner = known->state == Known::kRead ? known->owner : nullptr;
         if (owner != nullptr && textures_.Contains(owner) && !changed_.count(owner)) {

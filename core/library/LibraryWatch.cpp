@@ -191,7 +191,7 @@ void LibraryWatch::ReadEvents()
 }
 
 LibraryWatch::Found LibraryWatch::Scan(const TextureLibrary &library, const LibraryFolder::Identity &folder,
-                                       Changes changes)
+                                       Changes changes, const std::unordered_map<std::string, uint64_t> &known)
 {
     Found found;
     const std::string &directory = library.Directory();
@@ -219,7 +219,11 @@ LibraryWatch::Found LibraryWatch::Scan(const TextureLibrary &library, const Libr
     }
     files.insert(groupFiles.begin(), groupFiles.end());
     found.files.assign(files.begin(), files.end());
-    found.reads = library.ReadAll(found.files);
+    found.reads.resize(found.files.size());
+    LibraryFolder::ForEachInParallel(found.files.size(), [&](size_t i, size_t) {
+        auto hash = known.find(found.files[i]);
+        found.reads[i] = library.Read(found.files[i], hash != known.end() ? &hash->second : nullptr);
+    });
     found.asked = std::move(changes);
     return found;
 }

@@ -76,9 +76,12 @@ public:
 
     // Reads `changes` as the folder holds them now, while no save writes
     // into it (SaveLock), if the folder is still `folder` (the library's
-    // Folder(), taken on its thread). Any thread: `library` is only read
-    // from (Read()).
-    static Found Scan(const TextureLibrary &library, const LibraryFolder::Identity &folder, Changes changes);
+    // Folder(), taken on its thread). A file whose content hash is in
+    // `known` and the same still is not decoded (ReadResult::unchanged):
+    // what a save of this program's wrote is read back cheaply. Any thread:
+    // `library` is only read from (Read()).
+    static Found Scan(const TextureLibrary &library, const LibraryFolder::Identity &folder, Changes changes,
+                      const std::unordered_map<std::string, uint64_t> &known);
 
 private:
     void Run();

@@ -166,7 +166,7 @@ void TextureLibrary::Open(const std::function<void(size_t entries)> &progress)
     }
 }
 
-TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file) const
+TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file, const uint64_t *known) const
 {
     ReadResult result;
     std::string bytes;
@@ -188,12 +188,18 @@ TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file) const
                          "); it is left as it is.";
         return result;
     }
+    const uint64_t hash = LibraryFolder::ContentHash(bytes);
+    if (known != nullptr && *known == hash) {
+        result.contentHash = hash;
+        result.unchanged = true;
+        return result;
+    }
     const std::string wrong = Decode(bytes, &result.texture, &result.storedName);
     if (!wrong.empty()) {
         result.warning = "The library file \"" + shown + "\" " + wrong + "; it is left as it is.";
         return result;
     }
-    result.contentHash = LibraryFolder::ContentHash(bytes);
+    result.contentHash = hash;
     return result;
 }
 

@@ -72,8 +72,11 @@ public:
         std::string storedName;            // the name in the file, before it is made valid
         uint64_t contentHash = 0;
         bool missing = false;              // nothing has that name (any more)
+        bool unchanged = false;            // it holds what `known` said: not decoded
     };
-    ReadResult Read(const std::string &file) const;
+    // With `known`, a file whose bytes still have that content hash is not
+    // decoded (unchanged).
+    ReadResult Read(const std::string &file, const uint64_t *known = nullptr) const;
     // Read() of each of `files`, on several threads, in their order.
     std::vector<ReadResult> ReadAll(const std::vector<std::string> &files) const;
     // Takes a result of Read() into the library, on the thread that saves:
