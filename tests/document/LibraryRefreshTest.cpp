@@ -292,3 +292,33 @@ TEST(LibraryRefresh, ASaveThatMetAnothersSaveShowsBothVersions)
     EXPECT_EQ(ambients, (std::multiset<float>{0.5f, 0.9f}));
     EXPECT_EQ(document.Session().Current(), wood);
 }
+
+// Folders changed by hand (a shell, a file manager) are groups changed
+// elsewhere; a folder that is no longer the one listed is not taken in.
+TEST(LibraryRefresh, GroupFoldersChangedByHandAndAReplacedFolder)
+{
+    TempDir folder;
+    WriteLibrary(folder.Path(), {"Elm"});
+    std::filesystem::create_directory(folder.File("woods"));
+    std::filesystem::rename(folder.File("Elm.kvn"), folder.File("woods/Elm.kvn"));
+    std::filesystem::create_directory(folder.File("empty"));
+    ThisProgram mine(folder.Path());
+    LibraryDocument &document = mine.document;
+    Texture *elm = Named(document, "Elm");
+    ASSERT_EQ(document.Groups(), (std::set<std::string>{"empty", "woods"}));
+
+    std::filesystem::create_directory(folder.File("stones"));
+    std::filesystem::remove(folder.File("empty"));
+    std::filesystem::rename(folder.File("woods"), folder.File("trees"));
+    mine.TakeUntil([&] { return document.Groups() == std::set<std::string>{"stones", "trees"}; });
+    EXPECT_EQ(document.Groups(), (std::set<std::string>{"stones", "trees"}));
+    EXPECT_EQ(Named(document, "Elm"), elm);
+    EXPECT_EQ(elm->group, "trees");
+
+    std::filesystem::rename(folder.Path(), folder.Path() + ".old");
+    std::filesystem::create_directory(folder.Path());
+    EXPECT_TRUE(mine.TakeAWhile().empty());
+    EXPECT_EQ(document.Textures().size(), 1u);
+    std::filesystem::remove(folder.Path());
+    std::filesystem::rename(folder.Path() + ".old", folder.Path());
+}
