@@ -193,8 +193,10 @@ bool LibraryDocument::EndSave(std::unique_ptr<SaveBatch> batch, std::string *err
 
 void LibraryDocument::Saved()
 {
-    if (!refresh_.Watching())
+    if (!refresh_.Watching()) {
         refresh_.Watch().WatchFolder();
+        refresh_.Watch().WatchGroups(library_.GroupsOnDisk());
+    }
     refresh_.Poke();
 }
 

@@ -28,10 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include "document/LibraryRefresh.h"
 #include "edit/EditObserver.h"
 #include "edit/EditSession.h"
 #include "edit/TextureList.h"
-#include "document/LibraryRefresh.h"
 #include "library/LibraryPresence.h"
 #include "library/TextureLibrary.h"
 

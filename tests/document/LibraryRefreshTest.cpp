@@ -322,3 +322,22 @@ TEST(LibraryRefresh, GroupFoldersChangedByHandAndAReplacedFolder)
     std::filesystem::remove(folder.Path());
     std::filesystem::rename(folder.Path() + ".old", folder.Path());
 }
+
+// A first start: the library folder is made by this window's first save,
+// and watched from then on.
+TEST(LibraryRefresh, AFolderMadeByTheFirstSaveIsWatchedFromThen)
+{
+    TempDir parent;
+    const std::string folder = parent.File("textures");
+    ThisProgram mine(folder);
+    LibraryDocument &document = mine.document;
+    EXPECT_FALSE(document.WatchesFolder());
+    document.Session().AddNewTexture("First", "woods");
+    ASSERT_TRUE(document.Save());
+    EXPECT_TRUE(document.WatchesFolder());
+    ASSERT_EQ(RunOtherProgram(folder, [](LibraryDocument &other) { other.Session().AddNewTexture("Second", "woods"); }),
+              0);
+    mine.TakeUntil([&] { return Named(document, "Second") != nullptr; });
+    ASSERT_NE(Named(document, "Second"), nullptr);
+    EXPECT_EQ(Named(document, "Second")->group, "woods");
+}
