@@ -1,5 +1,7 @@
 #include "edit/PartPath.h"
 
+#include <algorithm>
+
 #include "model/Texture.h"
 
 PartPath PartPath::Layer(size_t index)
@@ -15,6 +17,13 @@ int32_t PartPath::LayerIndex() const
         if (step.kind == Kind::kLayer)
             return int32_t(step.index);
     return -1;
+}
+
+PartPath PartPath::Prefix(size_t count) const
+{
+    PartPath prefix;
+    prefix.steps_.assign(steps_.begin(), steps_.begin() + std::ptrdiff_t(std::min(count, steps_.size())));
+    return prefix;
 }
 
 PartAt PartPath::Find(Texture &texture) const

@@ -49,6 +49,8 @@ public:
     const std::vector<Step> &Steps() const { return steps_; }
     // The layer the path goes through, or -1 when it goes through none.
     int32_t LayerIndex() const;
+    // The first `count` steps: the path of a part on the way to this one.
+    PartPath Prefix(size_t count) const;
 
     // What the path names in `texture`; nothing found when a step is not
     // there (a layer deleted since).
