@@ -89,6 +89,9 @@ void FinishEditor::CreateSliders()
     items.bottom -= 31;
     itemsPanel = new FinishItemsPanel(items, Session(), float(FittingDivider(kRows, kDivider)));
     AddChild(itemsPanel);
+    // One label width for both, so that the rows line up.
+    for (FloatSlider **slider : fields)
+        (*slider)->SetDivider(itemsPanel->Divider());
 
     kit::Rect button = Bounds().InsetByCopy(6, 6);
     button.left = button.right - 60;

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "edit/SetFieldEdit.h"
+#include "editors/PatternPanel.h"
 #include "editors/PatternTablePanel.h"
 #include "kit/FieldEvents.h"
 #include "kit/TextControl.h"
@@ -81,6 +82,14 @@ FinishItemsPanel::FinishItemsPanel(kit::Rect frame, EditSession *session, float 
     for (const PovLanguage::Item &item : PovLanguage::FinishItems())
         AddItem(grid, item, &gridRow);
     grid->setRowStretch(gridRow, 1);
+    // Wide enough for the longest label ("Reflection exponent").
+    std::vector<const char *> labels;
+    for (const std::string &label : labels_)
+        labels.push_back(label.c_str());
+    divider_ = float(FittingDivider(labels, divider_));
+    for (Control &control : controls_)
+        if (control.row != nullptr)
+            control.row->SetDivider(divider_);
 }
 
 FinishItemsPanel::~FinishItemsPanel() = default;

@@ -29,8 +29,12 @@ class TextControl;
 
 class FinishItemsPanel : public kit::View, public SessionClient {
 public:
+    // The rows' labels are at least `divider` wide.
     FinishItemsPanel(kit::Rect frame, EditSession *session, float divider);
     ~FinishItemsPanel() override;
+
+    // The label width the rows were given: what the longest needs.
+    float Divider() const { return divider_; }
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
