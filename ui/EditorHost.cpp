@@ -158,7 +158,6 @@ void EditorHost::Place()
     if (trail_->Wanted()) {
         trail_->MoveTo(0, 0);
         trail_->ResizeTo(area.Width(), 28);
-        trail_->raise();
         top = 28;
     }
     if (shown_ != nullptr) {

@@ -64,12 +64,12 @@ bool LayerEdit::Where(bool undone, PartPath *path) const
         at = to_;
     const bool gone = (kind_ == kAdd && undone) || (kind_ == kDelete && !undone);
     if (gone) {
-        const size_t count = texture_->extras.Get().layers.size();
-        if (count == 0) {
+        // The one below it; the texture itself under the lowest.
+        if (at == 0) {
             *path = PartPath();
             return true;
         }
-        at = at > 0 ? at - 1 : 0;
+        --at;
     }
     *path = PartPath::Layer(at);
     return true;
