@@ -10,6 +10,10 @@
 // - Up and Down in the layer list (the stack reordered, every row's swatch
 //   asked again).
 //
+// The step's time is taken twice: handled (the session, its observers, the
+// posted messages) and painted (the whole window painted again at once,
+// QWidget::repaint, more than the dirty parts a real frame paints); and the
+// GUI thread's CPU time in it, its own work apart from waits for a core.
 // Steps come 20 ms apart, as a fast user's; a 1 ms timer meanwhile records
 // the longest gap of the event loop, which holds whatever the steps left to
 // timers (the swatches settling, the save, the preview's end). Figures are
@@ -176,7 +180,7 @@ void BM_EditEightLayers(benchmark::State &state)
         return;
     }
 
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, handled;
     double longestGap = 0;
     Idle(500, &longestGap);  // the start's own work is not the edits'
     longestGap = 0;
@@ -194,17 +198,21 @@ void BM_EditEightLayers(benchmark::State &state)
                 (step % 2 ? layers->downButton : layers->upButton)->click();
             }
             kit::DrainMessages();
+            handled.push_back(MsSince(start));
             window->repaint();
             wall.push_back(MsSince(start));
             cpu.push_back(ThreadCpuMs() - cpuStart);
             Idle(20, &longestGap);
         }
     }
-    const Spread w = SpreadOf(wall), c = SpreadOf(cpu);
+    const Spread w = SpreadOf(wall), c = SpreadOf(cpu), h = SpreadOf(handled);
     state.counters["steps"] = double(wall.size());
     state.counters["step_ms_median"] = w.median;
     state.counters["step_ms_p99"] = w.p99;
     state.counters["step_ms_worst"] = w.worst;
+    // The step handled, before the window is painted.
+    state.counters["handled_ms_median"] = h.median;
+    state.counters["handled_ms_p99"] = h.p99;
     state.counters["cpu_ms_median"] = c.median;
     state.counters["cpu_ms_p99"] = c.p99;
     state.counters["longest_gap_ms"] = longestGap;

@@ -44,6 +44,7 @@ private:
     LayerEdit(const char *name, Kind kind, Texture *texture, size_t index, size_t to);
     void Insert();
     void Take();
+    void Shift(size_t from, size_t to);
 
     Kind kind_;
     Texture *texture_;
