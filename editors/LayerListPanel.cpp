@@ -182,9 +182,11 @@ void LayerListPanel::ShowModel()
         for (const Texture *old : shown_)
             if (std::find(shown.begin(), shown.end(), old) == shown.end())
                 swatches_->Forget(old);
-        // Asked again once they settle; unchanged ones keep their key.
+        // Those shown before are asked again once they settle (unchanged
+        // ones keep their key); a new row asks when it is first drawn.
         for (Texture *part : shown)
-            swatches_->Changed(part);
+            if (std::find(shown_.begin(), shown_.end(), part) != shown_.end())
+                swatches_->Changed(part);
     }
     shown_ = std::move(shown);
     if (texture == nullptr)

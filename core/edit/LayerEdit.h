@@ -33,6 +33,7 @@ public:
     // it (the texture itself when there is none); undone, the layer as it
     // was before.
     bool Where(bool undone, PartPath *path) const override;
+    bool MovesParts() const override { return true; }
     void Redo(EditSession &session) override;
     void Undo(EditSession &session) override;
     // An index outside the stack, a move to where it is, a stack already
