@@ -111,8 +111,12 @@ void EditorHost::RowSelected()
         // An unreadable file has nothing to show or edit.
         if (texture == nullptr)
             return;
-        // The tree's rows are the texture's own parts.
-        session_->SelectPart(PartPath());
+        // The tree's part rows are the texture's own parts. Its texture row
+        // shows the layer list on the part being edited: the tree selects
+        // it again when an undo makes the texture current, and the layer
+        // the step changed stays chosen.
+        if (row->kind != ITEM_TEXTURE)
+            session_->SelectPart(PartPath());
     }
     if (row->kind == ITEM_ROTATE || row->kind == ITEM_SCALE || row->kind == ITEM_TRANSLATE)
         // The row says which of the twelve vectors the editor is to edit.

@@ -390,6 +390,16 @@ TEST_F(UndoTableTest, EveryControlOfTheLayerListAndOfALayersEditorsIsOneStep)
     EXPECT_TRUE(Session()->CurrentPath().empty());
     EXPECT_EQ(window->Editors().Shown(), layers);
     EXPECT_EQ(layers->layers->currentRow(), 2);
+
+    // From another texture too: the tree selects this one again, and the
+    // layer list shows the layer the undone step changed.
+    ASSERT_NE(NewTexture("Other"), nullptr);
+    Click(Row("Other"));
+    Undo();  // the new texture
+    Undo();  // a step on layer 1's pigment
+    EXPECT_EQ(Session()->Current(), texture);
+    EXPECT_EQ(Session()->CurrentPath(), PartPath::Layer(0));
+    EXPECT_EQ(layers->layers->currentRow(), 1);
 }
 
 // A drag from press to release is one step however many values it passes;
