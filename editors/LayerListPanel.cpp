@@ -13,6 +13,7 @@
 
 #include "edit/LayerEdit.h"
 #include "editors/PartSwatches.h"
+#include "editors/PatternTablePanel.h"
 #include "editors/SectionEditor.h"
 #include "model/Texture.h"
 
@@ -21,6 +22,16 @@ namespace {
 constexpr int kSwatch = 32;  // the library tree's swatch size, so the cache serves both
 
 const char *const kPartLabels[] = {"Pigment", "Normal", "Finish", "Rotate", "Scale", "Translate"};
+
+// What a row says of its pigment, beside the swatch: "Layer 2: Marble".
+QString RowText(const QString &name, const Texture &shown)
+{
+    const Pigment &pigment = *shown.pigment;
+    const std::string kind = pigment.type >= 0 && pigment.type < kPigmentTypeCount
+                                 ? nicePigmentTypeStrings[pigment.type]
+                                 : PatternTablePanel::LabelOf(pigment.extras.Get().pattern.c_str());
+    return kind.empty() ? name : name + QStringLiteral(": ") + QString::fromStdString(kind);
+}
 
 // A row: the swatch of what it shows, then its name.
 class LayerRowDelegate : public QStyledItemDelegate {
@@ -199,8 +210,9 @@ void LayerListPanel::ShowModel()
     while (layers->count() < rows)
         layers->addItem(QString());
     for (int row = 0; row < rows; ++row)
-        layers->item(row)->setText(row == rows - 1 ? QStringLiteral("Base texture")
-                                                   : QStringLiteral("Layer %1").arg(rows - 1 - row));
+        layers->item(row)->setText(RowText(row == rows - 1 ? QStringLiteral("Base texture")
+                                                           : QStringLiteral("Layer %1").arg(rows - 1 - row),
+                                           *shown_[size_t(row)]));
     if (texture != nullptr)
         layers->setCurrentRow(RowOf(Session()->CurrentPath()));
     layers->viewport()->update();

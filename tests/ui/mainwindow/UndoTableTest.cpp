@@ -314,7 +314,8 @@ TEST_F(UndoTableTest, EveryControlOfTheLayerListAndOfALayersEditorsIsOneStep)
     auto shown = [this, layers] {
         std::string rows;
         for (int i = 0; i < layers->layers->count(); ++i)
-            rows += layers->layers->item(i)->text().toStdString() + (i == layers->layers->currentRow() ? "*|" : "|");
+            rows += layers->layers->item(i)->text().section(':', 0, 0).toStdString() +
+                    (i == layers->layers->currentRow() ? "*|" : "|");
         return rows + std::to_string(Session()->CurrentPath().LayerIndex());
     };
     auto press = [](QPushButton *button) {
@@ -347,6 +348,7 @@ TEST_F(UndoTableTest, EveryControlOfTheLayerListAndOfALayersEditorsIsOneStep)
     EXPECT_EQ(shown(), "Layer 2|Layer 1*|Base texture|0");
     ASSERT_EQ(texture->extras.Get().layers.size(), 2u);
     EXPECT_EQ(texture->extras.Get().layers[1]->finish->phong, 0.5f);
+    EXPECT_EQ(layers->layers->item(0)->text().toStdString(), "Layer 2: Color") << "a row names its pigment";
 
     // The part buttons open the editors on the chosen layer.
     choose(1);
