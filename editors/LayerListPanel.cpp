@@ -1,5 +1,6 @@
 #include "editors/LayerListPanel.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,13 +121,19 @@ LayerListPanel::LayerListPanel(kit::Rect frame, EditSession *session, PartSwatch
     auto *parts = new QGridLayout();
     for (int i = 0; i < 6; ++i) {
         auto *button = new QPushButton(QString::fromUtf8(kPartLabels[i]), this);
-        parts->addWidget(button, i / 3, i % 3);
+        // The transformations in a row of their own, under the level menu.
+        parts->addWidget(button, i < 3 ? 0 : 2, i % 3);
         connect(button, &QPushButton::clicked, this, [this, i] {
             if (open_)
-                open_(PartEditor(i));
+                open_(PartEditor(i), Level(level->currentIndex()));
         });
         partButtons.push_back(button);
     }
+    level = new QComboBox(this);
+    level->setObjectName(QStringLiteral("transformation level"));
+    level->addItems({QStringLiteral("Its own transformations"), QStringLiteral("Its pigment's"),
+                     QStringLiteral("Its normal's")});
+    parts->addWidget(level, 1, 0, 1, 3);
     layout->addLayout(parts);
 }
 

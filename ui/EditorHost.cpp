@@ -1,5 +1,6 @@
 #include "ui/EditorHost.h"
 
+#include <cctype>
 #include <initializer_list>
 
 #include "edit/EditSession.h"
@@ -33,7 +34,9 @@ EditorHost::EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *t
     pigment_ = new PigmentEditor(area, session, colorMapEditor, settings);
     swatches_ = std::make_unique<LayerSwatches>(this, settings);
     layers_ = new LayerListPanel(area, session, swatches_.get());
-    layers_->SetOpener([this](LayerListPanel::PartEditor part) { OpenPart(ITEM_PIGMENT + int32_t(part)); });
+    layers_->SetOpener([this](LayerListPanel::PartEditor part, LayerListPanel::Level level) {
+        OpenPart(ITEM_PIGMENT + int32_t(part), ITEM_TEXTURE + int32_t(level));
+    });
     trail_ = new PartTrail(kit::Rect(0, 0, area.Width(), 28), session);
     trail_->SetGoer([this](const PartPath &path) { GoTo(path); });
     trail_->SetShownChanged([this] { Place(); });
@@ -135,17 +138,21 @@ void EditorHost::Show(kit::View *editor, const std::string &name)
     Place();
 }
 
-void EditorHost::OpenPart(int32_t rowKind)
+void EditorHost::OpenPart(int32_t rowKind, int32_t parentKind)
 {
     kit::View *editor = EditorFor(rowKind);
     if (editor == nullptr || session_->Current() == nullptr)
         return;
-    // A layer's transformations are its own, as a texture's.
-    if (rowKind == ITEM_ROTATE || rowKind == ITEM_SCALE || rowKind == ITEM_TRANSLATE)
-        static_cast<VectorEditor *>(editor)->vectorType = TransformVectorType(rowKind, ITEM_TEXTURE);
     static const char *const kNames[] = {"Pigment", "Normal", "Finish", "Rotate", "Scale", "Translate"};
+    std::string name = kNames[rowKind - ITEM_PIGMENT];
+    if (rowKind == ITEM_ROTATE || rowKind == ITEM_SCALE || rowKind == ITEM_TRANSLATE) {
+        static_cast<VectorEditor *>(editor)->vectorType = TransformVectorType(rowKind, parentKind);
+        if (parentKind != ITEM_TEXTURE)
+            name = std::string(parentKind == ITEM_PIGMENT ? "Pigment " : "Normal ") + char(std::tolower(name[0])) +
+                   name.substr(1);
+    }
     HideEditor();
-    Show(editor, kNames[rowKind - ITEM_PIGMENT]);
+    Show(editor, name);
 }
 
 void EditorHost::GoTo(const PartPath &path)

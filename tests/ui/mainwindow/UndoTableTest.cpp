@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include "widgets/SliderField.h"
+#include <QComboBox>
 #include "editors/LayerListPanel.h"
 #include "editors/PartTrail.h"
 #include "editors/FinishEditor.h"
@@ -363,6 +364,12 @@ TEST_F(UndoTableTest, EveryControlOfTheLayerListAndOfALayersEditorsIsOneStep)
     EXPECT_TRUE(window->Editors().Trail()->isVisibleTo(window));
     EXPECT_EQ(window->Editors().Trail()->steps[1]->text().toStdString(), "› Layer 1");
     CheckControls(open(LayerListPanel::PartEditor::kRotate), "Layer 1 Rotate", "Rotate");
+    // Its pigment's scale, chosen beside the transformation buttons.
+    layers->level->setCurrentIndex(int(LayerListPanel::Level::kPigment));
+    CheckControls(open(LayerListPanel::PartEditor::kScale), "Layer 1 pigment Scale", "Scale");
+    EXPECT_EQ(window->Editors().Trail()->findChild<QLabel *>()->text().toStdString(), "\u203a Pigment scale");
+    EXPECT_EQ(texture->extras.Get().layers[0]->pigment->scale.x, 2.5f);
+    layers->level->setCurrentIndex(int(LayerListPanel::Level::kTexture));
     auto *pigment = dynamic_cast<PigmentEditor *>(open(LayerListPanel::PartEditor::kPigment));
     ASSERT_NE(pigment, nullptr);
     kit::MenuItem *marble = pigment->typeMenu->Menu()->FindItem("Marble");
