@@ -47,8 +47,12 @@ void PartTrail::ShowModel()
     // button too when an editor of it is shown (back to the layer list).
     const size_t buttons = path.empty() ? 0 : names.size() + (editorName_.empty() ? 0 : 1);
     while (steps.size() > buttons) {
-        delete steps.back();
+        // Later: the button may be the one whose click got us here.
+        QPushButton *gone = steps.back();
         steps.pop_back();
+        row_->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
     }
     while (steps.size() < buttons) {
         auto *button = new QPushButton(this);
