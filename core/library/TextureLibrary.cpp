@@ -399,9 +399,10 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
             mine.insert(entry.previous);
             mine.insert(entry.finalName);
         }
+        batch->otherFiles_.reserve(files_.size());
         for (const auto &[file, known] : files_)
             if ((known.state == KnownFile::kListed || known.state == KnownFile::kRead) && !mine.count(file))
-                batch->otherFiles_.push_back(file);
+                batch->otherFiles_.push_back(&file);
         batch->include_ = std::move(include_);
     }
     return batch;

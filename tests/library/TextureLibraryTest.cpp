@@ -535,7 +535,9 @@ TEST(TextureLibrary, KeepsTheWholeLibraryAsOneIncludeFile)
 // A library large enough to be declared on several threads: the include file
 // stays the export's text when declarations are made, copied in runs from the
 // file before, or declared under a variant of a shared name, over saves that
-// change textures among the copied ones and one that makes a new twin.
+// change textures among the copied ones, one after another program rewrote a
+// file in place (the file written on the guess that none changed is made
+// again), and one that makes a new twin.
 TEST(TextureLibrary, IncludeFileOfALargeLibraryStaysTheExportsText)
 {
     TempDir dir;
@@ -553,6 +555,8 @@ TEST(TextureLibrary, IncludeFileOfALargeLibraryStaysTheExportsText)
             library.textures[size_t(i)]->finish->phong = 0.1f * float(step + 1);
             library.changed.insert(library.textures[size_t(i)]);
         }
+        if (step == 1)
+            WriteTextureFile(dir.File("T200.kvn"), "T200", 0.9f);
         if (step == 2) {
             library.textures[40]->SetName("T41");
             library.changed.insert(library.textures[40]);
