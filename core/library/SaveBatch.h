@@ -83,8 +83,9 @@ private:
     std::vector<int> stagingFd_;
     // With the include file: the mirror (the library's, for the time of the
     // save) and the library files no entry is about. Those names are the
-    // library's own: it takes no file out of its list while a batch is out,
-    // and 100,000 copies would cost more than the rest of a small save.
+    // library's own: it takes no file out of its list while a batch is out
+    // (and a batch is ended before its library), and 100,000 copies would
+    // cost more than the rest of a small save.
     std::unique_ptr<IncludeMirror> include_;
     std::vector<const std::string *> otherFiles_;
     // Group folders to make before the files go into them, and to remove
