@@ -82,11 +82,13 @@ SwatchRenderer::~SwatchRenderer() { EndRuns(); }
 
 void SwatchRenderer::EndRuns()
 {
+    // All are killed before any is waited for, so that they end together.
     for (auto &[id, run] : runs_) {
         run->process.disconnect();
         run->process.kill();
-        run->process.waitForFinished(2000);
     }
+    for (auto &[id, run] : runs_)
+        run->process.waitForFinished(2000);
     runs_.clear();
 }
 
