@@ -191,10 +191,12 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
         entry.known.name = Texture::ValidName(storedName);
         keep(i, worker, texture->Declaration(entry.known.name));
     };
-    auto declareAll = [&](const std::function<bool(size_t)> &which, bool now) {
+    // Declares the entries `which` picks, each as of the stamp `stampOf`
+    // gives it.
+    auto declareAll = [&](const std::function<bool(size_t)> &which, const std::function<Stamp(size_t)> &stampOf) {
         LibraryFolder::ForEachInParallel(files.size(), [&](size_t i, size_t worker) {
             if (which(i))
-                declare(i, worker, now ? entries[i].now : entries[i].slot != nullptr ? entries[i].slot->stamp : Stamp());
+                declare(i, worker, stampOf(i));
         });
         for (Pending &batch : pending)
             flush(batch);
@@ -217,16 +219,6 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
             unchanged = unchanged && entries[i].texture != nullptr;
         }
     }
-    // Every file is looked at again, side by side, for a change made by
-    // another program. That costs as long as writing the file; when every
-    // file is known, it goes on while the file is written as if none had
-    // changed, and a file that did is declared again and the file written
-    // once more before it is put in place.
-    std::thread looking([&] {
-        LibraryFolder::ForEachInParallel(files.size(),
-                                         [&](size_t i, size_t) { entries[i].now = StampOf(folder, *files[i]); });
-    });
-
     // By name, then by file, so that the same library gives the same file.
     // Copies keep the order they had in the file before (the same names of
     // the same files), so only the declarations made are sorted by name,
@@ -256,11 +248,14 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
         const size_t copies = order.size();
         order.insert(order.end(), declaredNow.begin(), declaredNow.end());
         std::inplace_merge(order.begin(), order.begin() + std::ptrdiff_t(copies), order.end(), byName);
-        std::vector<std::string> sorted;
-        sorted.reserve(order.size());
-        for (size_t i : order)
-            sorted.push_back(entries[i].known.name);
-        if (sorted != names) {
+        bool sameNames = order.size() == names.size();
+        for (size_t k = 0; sameNames && k < order.size(); ++k)
+            sameNames = entries[order[k]].known.name == names[k];
+        if (!sameNames) {
+            std::vector<std::string> sorted;
+            sorted.reserve(order.size());
+            for (size_t i : order)
+                sorted.push_back(entries[i].known.name);
             declared = LibraryInclude::DeclaredNames(sorted);
             names.swap(sorted);
         }
@@ -289,34 +284,86 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
                 out.Copy(source, entry.from, entry.length + 1);
             }
         }
-        ok = out.Finish() && ok;
-        return ok && fsync(fd) == 0;
+        return out.Finish() && ok;
     };
+    // Every file is looked at again, side by side, for a change made by
+    // another program. That costs as long as writing the include; when every
+    // file is known, it goes on while the include is written as if none had
+    // changed, and a file that did is declared again and the include written
+    // once more before it is put in place.
+    const auto all = [](size_t) { return true; };
     bool ok = false;
     if (unchanged) {
-        declareAll([](size_t) { return true; }, false);
+        std::thread looking([&] {
+            LibraryFolder::ForEachInParallel(files.size(),
+                                             [&](size_t i, size_t) { entries[i].now = StampOf(folder, *files[i]); });
+        });
+        declareAll(all, [&](size_t i) { return entries[i].slot != nullptr ? entries[i].slot->stamp : Stamp(); });
+        ok = writeStaged();
+        looking.join();
+        for (Entry &entry : entries)
+            if (entry.texture != nullptr)
+                entry.known.stamp = entry.now;
+        const auto changed = [&](size_t i) {
+            return entries[i].texture == nullptr && entries[i].known.stamp != entries[i].now;
+        };
+        bool again = false;
+        for (size_t i = 0; !again && i < files.size(); ++i)
+            again = changed(i);
+        if (again) {
+            declareAll(changed, [&](size_t i) { return entries[i].now; });
+            ok = writeStaged();
+        }
+    } else {
+        declareAll(all, [&](size_t i) { return entries[i].now = StampOf(folder, *files[i]); });
         ok = writeStaged();
     }
-    looking.join();
     if (folder >= 0)
         close(folder);
-    for (Entry &entry : entries)
-        if (entry.texture != nullptr)
-            entry.known.stamp = entry.now;
-    const auto changed = [&](size_t i) {
-        return !unchanged || (entries[i].texture == nullptr && entries[i].known.stamp != entries[i].now);
-    };
-    bool again = !unchanged;
-    for (size_t i = 0; !again && i < files.size(); ++i)
-        again = changed(i);
-    if (again) {
-        declareAll(changed, true);
-        ok = writeStaged();
-    }
     if (previous >= 0)
         close(previous);
     if (made >= 0)
         close(made);
+
+    // What is known of each file is updated while the include is flushed;
+    // should it not be put in place, all of it is forgotten. Updated in
+    // place: a map of 100,000 files made anew costs more than the rest of a
+    // save after one edit.
+    bool flushed = false;
+    int flushError = 0;
+    std::thread flushing;
+    if (ok)
+        flushing = std::thread([&] {
+            flushed = fsync(fd) == 0;
+            flushError = errno;
+        });
+    size_t seen = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        Known *&known = entries[i].slot;
+        if (known != nullptr)
+            seen += known->entry == i ? 1 : 0;  // once for each file, should one be listed twice
+        else if ((known = &known_[*files[i]])->update != update)
+            ++seen;
+        *known = std::move(entries[i].known);
+        known->update = update;
+        known->entry = i;
+    }
+    if (known_.size() > seen)
+        for (auto it = known_.begin(); it != known_.end();)
+            it = it->second.update == update ? std::next(it) : known_.erase(it);
+    order_.clear();
+    for (size_t k = 0; k < order.size(); ++k)
+        if (entries[order[k]].slot->length > 0)
+            order_.push_back(entries[order[k]].slot);
+    names_ = std::move(names);
+    declared_ = std::move(declared);
+    if (flushing.joinable())
+        flushing.join();
+
+    if (ok && !flushed) {
+        ok = false;
+        errno = flushError;
+    }
     if (fd >= 0 && close(fd) != 0)
         ok = false;
     ok = ok && rename(staged.c_str(), path.c_str()) == 0;
@@ -330,30 +377,8 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
         written_ = Stamp();
         return false;
     }
+    update_ = update;
     LibraryFolder::Sync(directory);
     written_ = StampOf(AT_FDCWD, path);
-    // Updated in place: a map of 100,000 files made anew costs more than the
-    // rest of a save after one edit.
-    update_ = update;
-    size_t seen = 0;
-    for (size_t i = 0; i < files.size(); ++i) {
-        Known *&known = entries[i].slot;
-        if (known != nullptr)
-            seen += known->entry == i ? 1 : 0;  // once for each file, should one be listed twice
-        else if ((known = &known_[*files[i]])->update != update_)
-            ++seen;
-        *known = std::move(entries[i].known);
-        known->update = update_;
-        known->entry = i;
-    }
-    if (known_.size() > seen)
-        for (auto it = known_.begin(); it != known_.end();)
-            it = it->second.update == update_ ? std::next(it) : known_.erase(it);
-    order_.clear();
-    for (size_t k = 0; k < order.size(); ++k)
-        if (entries[order[k]].slot->length > 0)
-            order_.push_back(entries[order[k]].slot);
-    names_ = std::move(names);
-    declared_ = std::move(declared);
     return true;
 }
