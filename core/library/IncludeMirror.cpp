@@ -34,6 +34,10 @@ IncludeMirror::Stamp IncludeMirror::StampOf(int folder, const std::string &path)
 
 namespace {
 
+// From this many library files on, they are looked at beside writing the
+// include, and what is known of them is updated while it is flushed.
+constexpr size_t kLookedAtBesideFrom = 4096;
+
 // Declarations on their way into the include file: made ones go to a scratch
 // file rather than memory (at 100,000 textures they are 36 MB), copies come
 // from the file written before. Runs that lie one after the other in the
@@ -203,21 +207,30 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
     };
 
     // What is known of each file, and what the save wrote.
-    LibraryFolder::ForEachInParallel(files.size(), [&](size_t i, size_t) {
+    auto find = [&](size_t i) {
         Entry &entry = entries[i];
         if (auto fresh = written.find(*files[i]); fresh != written.end())
             entry.texture = fresh->second;
         else if (auto kept = known_.find(*files[i]); kept != known_.end())
             entry.slot = &kept->second;
-    });
-    bool unchanged = true;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (Known *known = entries[i].slot) {
-            known->update = update;
-            known->entry = i;
-        } else {
-            unchanged = unchanged && entries[i].texture != nullptr;
-        }
+    };
+    // Which file of this update each known one is.
+    auto mark = [&] {
+        for (size_t i = 0; i < files.size(); ++i)
+            if (Known *known = entries[i].slot) {
+                known->update = update;
+                known->entry = i;
+            }
+    };
+    // Below this many files the threads that would look at them beside the
+    // writing cost more than looking first.
+    const bool large = files.size() >= kLookedAtBesideFrom;
+    bool unchanged = large;
+    if (large) {
+        LibraryFolder::ForEachInParallel(files.size(), [&](size_t i, size_t) { find(i); });
+        mark();
+        for (size_t i = 0; unchanged && i < files.size(); ++i)
+            unchanged = entries[i].slot != nullptr || entries[i].texture != nullptr;
     }
     // By name, then by file, so that the same library gives the same file.
     // Copies keep the order they had in the file before (the same names of
@@ -315,7 +328,13 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
             ok = writeStaged();
         }
     } else {
-        declareAll(all, [&](size_t i) { return entries[i].now = StampOf(folder, *files[i]); });
+        declareAll(all, [&](size_t i) {
+            if (!large)
+                find(i);
+            return entries[i].now = StampOf(folder, *files[i]);
+        });
+        if (!large)
+            mark();
         ok = writeStaged();
     }
     if (folder >= 0)
@@ -332,11 +351,14 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
     bool flushed = false;
     int flushError = 0;
     std::thread flushing;
-    if (ok)
-        flushing = std::thread([&] {
-            flushed = fsync(fd) == 0;
-            flushError = errno;
-        });
+    const auto flushInclude = [&] {
+        flushed = fsync(fd) == 0;
+        flushError = errno;
+    };
+    if (ok && large)
+        flushing = std::thread(flushInclude);
+    else if (ok)
+        flushInclude();
     size_t seen = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         Known *&known = entries[i].slot;
