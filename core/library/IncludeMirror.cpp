@@ -225,12 +225,12 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
     // Below this many files the threads that would look at them beside the
     // writing cost more than looking first.
     const bool large = files.size() >= kLookedAtBesideFrom;
-    bool unchanged = large;
+    bool allKnown = large;  // then the include is written on the guess that none changed
     if (large) {
         LibraryFolder::ForEachInParallel(files.size(), [&](size_t i, size_t) { find(i); });
         mark();
-        for (size_t i = 0; unchanged && i < files.size(); ++i)
-            unchanged = entries[i].slot != nullptr || entries[i].texture != nullptr;
+        for (size_t i = 0; allKnown && i < files.size(); ++i)
+            allKnown = entries[i].slot != nullptr || entries[i].texture != nullptr;
     }
     // By name, then by file, so that the same library gives the same file.
     // Copies keep the order they had in the file before (the same names of
@@ -306,7 +306,7 @@ bool IncludeMirror::Update(const std::string &directory, const std::vector<const
     // once more before it is put in place.
     const auto all = [](size_t) { return true; };
     bool ok = false;
-    if (unchanged) {
+    if (allKnown) {
         std::thread looking([&] {
             LibraryFolder::ForEachInParallel(files.size(),
                                              [&](size_t i, size_t) { entries[i].now = StampOf(folder, *files[i]); });
