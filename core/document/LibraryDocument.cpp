@@ -1,5 +1,7 @@
 #include "document/LibraryDocument.h"
 
+#include <thread>
+
 #include "library/LibraryReader.h"
 #include "library/SaveBatch.h"
 #include "model/LibraryInclude.h"
@@ -36,6 +38,13 @@ LibraryDocument::~LibraryDocument()
     if (listing_.joinable())
         listing_.join();
     session_.RemoveObserver(this);
+    // At 100,000 textures, freeing the textures (made on the reading
+    // threads) and the library's indexes of their files (made here) one
+    // after the other took a tenth of a second; their heaps are apart, so
+    // they go side by side.
+    std::thread textures([this] { textures_.DeleteAll(); });
+    library_.Close();
+    textures.join();
 }
 
 TextureLibrary &LibraryDocument::Library()

@@ -66,6 +66,17 @@ TextureLibrary::TextureLibrary(const std::string &directory) : directory_(direct
 
 TextureLibrary::~TextureLibrary() = default;
 
+void TextureLibrary::Close()
+{
+    std::thread listing([this] {
+        files_ = {};
+        listed_ = {};
+    });
+    fileOf_ = {};
+    include_.reset();
+    listing.join();
+}
+
 void TextureLibrary::KeepInclude(const std::string &release) { include_ = std::make_unique<IncludeMirror>(release); }
 
 std::string TextureLibrary::NameOfFile(const std::string &file)
@@ -457,15 +468,19 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
             batch->removals_.push_back({file, files_[file].contentHash});
     removed_.clear();
     PlanGroupFolders(batch.get());
-    if (include_) {
+    // A save that writes and removes nothing leaves the include as it is
+    // (Quit's, most often), so it is not handed the list of every file.
+    if (include_ && (!entries.empty() || !batch->removals_.empty() ||
+                     !LibraryFolder::Exists(directory_ + "/" + IncludeMirror::kFileName))) {
         std::unordered_set<std::string> mine;
         for (const SaveBatch::Entry &entry : entries) {
             mine.insert(entry.previous);
             mine.insert(entry.finalName);
         }
+        batch->otherFiles_.reserve(files_.size());
         for (const auto &[file, known] : files_)
             if ((known.state == KnownFile::kListed || known.state == KnownFile::kRead) && !mine.count(file))
-                batch->otherFiles_.push_back(file);
+                batch->otherFiles_.push_back(&file);
         batch->include_ = std::move(include_);
     }
     return batch;

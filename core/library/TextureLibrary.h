@@ -37,6 +37,9 @@ class TextureLibrary {
 public:
     explicit TextureLibrary(const std::string &directory);
     ~TextureLibrary();
+    // Forgets every file and texture it knows of, as its end does (the
+    // document frees it beside the textures). No batch may be out.
+    void Close();
 
     const std::string &Directory() const { return directory_; }
 
