@@ -1,5 +1,6 @@
 #include "model/Texture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -75,19 +76,45 @@ std::string Texture::Text(signed char indent) const
 {
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
+    std::string text = prefix + "texture {\n" + EntryBody(indent) + prefix + "}\n";
+    if (!IsPatterned())
+        for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
+            text += layer->Text(indent);
+    return text;
+}
+
+bool Texture::IsPatterned() const
+{
+    return !extras.Get().textures.empty() && pigment->PartsKeyword(PovLanguage::kTexture) != nullptr;
+}
+
+std::string Texture::EntryBody(signed char indent) const
+{
+    const int level = PovText::Level(indent);
     const auto inner = static_cast<signed char>(level + 1);
-    std::string text = prefix + "texture {\n";
-    text += pigment->Text(inner);
-    text += normal->Text(inner);
-    text += finish->Text(inner);
+    std::string text;
+    if (IsPatterned()) {
+        const EntryList<Texture> &textures = extras.Get().textures;
+        const size_t listLength = pigment->ListLength(PovLanguage::kTexture);
+        text = pigment->PatternBody(indent, PovLanguage::kTexture,
+                                    listLength > 0 ? textures.ListText(inner, listLength)
+                                                   : textures.MapText(inner, "texture_map"));
+    } else {
+        text = pigment->Text(inner) + normal->Text(inner) + finish->Text(inner);
+    }
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
     text += extras.Get().transforms.Text(inner);
-    text += prefix + "}\n";
-    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
-        text += layer->Text(indent);
     return text;
+}
+
+int Texture::Depth() const
+{
+    int deepest = std::max({extras.Get().textures.Depth(), pigment->Depth(), normal->Depth()});
+    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
+        deepest = std::max(deepest, layer->Depth());
+    return deepest;
 }
 
 std::string Texture::SceneNotes() const
@@ -211,10 +238,11 @@ kit::Message Texture::Flatten() const
         message.AddMessage("transforms", extras.Get().transforms.Flatten());
     for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
         message.AddMessage("layer", layer->Flatten());
+    extras.Get().textures.AddTo(&message, "entry");
     return message;
 }
 
-int32_t Texture::Unflatten(const kit::Message *message)
+int32_t Texture::Unflatten(const kit::Message *message, int level)
 {
     if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode)) {
         KrTrace("Not a Texture");
@@ -233,8 +261,11 @@ int32_t Texture::Unflatten(const kit::Message *message)
         kit::Message unused;  // only asked for the reason
         return message->FindMessage("pigment", &unused);
     }
-    pigment->Unflatten(pigmentArchive);
-    normal->Unflatten(message->MessageAt("normal"));
+    // Only entries nested too deep refuse the texture; any other fault of a
+    // part leaves what could be read, as it always has.
+    if (pigment->Unflatten(pigmentArchive, level) == kit::kBadValue ||
+        normal->Unflatten(message->MessageAt("normal"), level) == kit::kBadValue)
+        return kit::kBadValue;
     finish->Unflatten(message->MessageAt("finish"));
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
@@ -248,13 +279,28 @@ int32_t Texture::Unflatten(const kit::Message *message)
         if (archived == nullptr)
             break;
         auto layer = std::make_unique<Texture>();
-        if (layer->Unflatten(archived) != 0)
+        if (const int32_t status = layer->Unflatten(archived, level); status != 0) {
+            if (status == kit::kBadValue)
+                return status;
             continue;
+        }
         layer->name[0] = '\0';
         layer->kind = kTexture;
         if (!layer->extras.Get().layers.empty())
             layer->extras.Edit().layers.clear();
         extras.Edit().layers.push_back(std::move(layer));
     }
+    EntryList<Texture> textures;
+    if (const int32_t status = textures.ReadFrom(*message, "entry", level + 1); status != 0)
+        return status;
+    // An entry is written as a body: it has no name, no kind and no layers.
+    for (auto &entry : textures.entries) {
+        entry.part->name[0] = '\0';
+        entry.part->kind = kTexture;
+        if (!entry.part->extras.Get().layers.empty())
+            entry.part->extras.Edit().layers.clear();
+    }
+    if (!textures.empty())
+        extras.Edit().textures = std::move(textures);
     return 0;
 }

@@ -332,6 +332,87 @@ TEST(TextureLayers, TextAndArchive)
     EXPECT_EQ(back.Text(0), texture.Text(0));
 }
 
+// A texture map whose entries hold pigment maps, normal lists, slope maps
+// and pigment_pattern: the extended archive holds all of it and reads back
+// bit for bit; a copy of the entries is equal and owns its own parts.
+TEST(TextureEntries, ArchiveCopyAndEquality)
+{
+    Texture texture("Mapped");
+    texture.pigment->type = PIGMENT_CHECKER;
+    EntryList<Texture> &textures = texture.extras.Edit().textures;
+    Texture &first = textures.Add(0);
+    first.pigment->type = PIGMENT_MARBLE;
+    first.pigment->extras.Edit().parts.pigments.Add(0.25f).color1 = Color(1, 0, 0);
+    first.pigment->extras.Edit().parts.pigments.Add(0.75f).type = PIGMENT_WOOD;
+    first.normal->type = NORMAL_TABLE_PATTERN;
+    first.normal->extras.Edit().pattern = "pigment_pattern";
+    first.normal->extras.Edit().parts.source.Add(0).type = PIGMENT_BOZO;
+    first.normal->extras.Edit().parts.slopes = {{0, 0, 1}, {1, 1, -1}};
+    first.normal->value = 0.4f;
+    textures.Add(0).finish->phong = 1;
+    EXPECT_TRUE(texture.IsPatterned());
+    EXPECT_EQ(texture.Depth(), 2);
+
+    const kit::Message archive = texture.Flatten();
+    EXPECT_EQ(archive.what, Texture::kExtendedArchiveCode);
+    kit::Message read;
+    ASSERT_EQ(read.Unflatten(archive.Flatten()), kit::kOk);
+    Texture back;
+    ASSERT_EQ(back.Unflatten(&read), 0);
+    EXPECT_EQ(back.Flatten(), archive);
+    EXPECT_EQ(back.Text(0), texture.Text(0));
+    EXPECT_EQ(back.extras.Get().textures.PartAt(0).normal->extras.Get().parts.slopes.size(), 2u);
+
+    EntryList<Texture> copy = textures;
+    EXPECT_TRUE(copy == textures);
+    copy.PartAt(0).pigment->extras.Edit().parts.pigments.PartAt(1).turbulence = 0.5f;
+    EXPECT_FALSE(copy == textures);
+    EXPECT_EQ(textures.PartAt(0).pigment->extras.Get().parts.pigments.PartAt(1).turbulence, 0.0f);
+    copy = textures;
+    copy.Move(1, 0);
+    EXPECT_FALSE(copy == textures);
+    EXPECT_EQ(copy.PartAt(1).Flatten(), textures.PartAt(0).Flatten());
+    copy.Remove(0);
+    EXPECT_EQ(copy.size(), 1u);
+    // The values count bit for bit, as undo needs.
+    copy = textures;
+    copy.entries[0].value = -0.0f;
+    EXPECT_FALSE(copy == textures);
+}
+
+// Entries nest down to PartNesting::kMaxNesting levels, through the bytes of
+// a library file; an archive one level deeper is refused whole.
+TEST(TextureEntries, NestingIsBounded)
+{
+    auto nested = [](int levels) {
+        auto texture = std::make_unique<Texture>("Deep");
+        texture->pigment->type = PIGMENT_GRADIENT;
+        Pigment *at = texture->pigment.get();
+        for (int i = 0; i < levels; ++i) {
+            at->extras.Edit().parts.pigments.Add(1).color1 = Color(1, 1, 1);
+            at = &at->extras.Edit().parts.pigments.Add(0);
+            at->type = PIGMENT_BOZO;
+        }
+        return texture;
+    };
+    for (int levels : {PartNesting::kMaxNesting, PartNesting::kMaxNesting + 1}) {
+        SCOPED_TRACE(levels);
+        const std::unique_ptr<Texture> texture = nested(levels);
+        EXPECT_EQ(texture->Depth(), levels);
+        kit::Message read;
+        ASSERT_EQ(read.Unflatten(texture->Flatten().Flatten()), kit::kOk);
+        Texture back("Before");
+        CapturedTraces traces;
+        if (levels <= PartNesting::kMaxNesting) {
+            ASSERT_EQ(back.Unflatten(&read), 0);
+            EXPECT_EQ(back.Text(0), texture->Text(0));
+        } else {
+            EXPECT_EQ(back.Unflatten(&read), kit::kBadValue);
+            EXPECT_EQ(traces.Text(), "Entries nested deeper than 16 levels\n");
+        }
+    }
+}
+
 TEST(TextureArchive, RefusalsAndMissingParts)
 {
     const std::unique_ptr<Texture> rich = model_samples::RichTexture();
