@@ -128,7 +128,9 @@ public:
         const int level = PovText::Level(indent);
         const std::string prefix = PovText::Tabs(level);
         std::string text = prefix + mapKeyword + " {\n";
-        for (const Entry &entry : entries) {
+        // POV-Ray stops at a longer map.
+        for (size_t i = 0; i < entries.size() && i < PartNesting::kMaxEntries; ++i) {
+            const Entry &entry = entries[i];
             text += prefix + "\t[" + PovText::Number(entry.value) + "\n";
             text += entry.part->EntryBody(static_cast<signed char>(level + 1));
             text += prefix + "\t]\n";
