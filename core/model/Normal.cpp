@@ -68,11 +68,7 @@ std::string Normal::EntryBody(signed char indent) const
             PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
     }
-    text += extras.Get().items.Text(inner, keyword);
-    text += rotate.Text(inner);
-    text += scale.Text(inner);
-    text += translate.Text(inner);
-    text += extras.Get().transforms.Text(inner);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
 }
 
@@ -103,11 +99,7 @@ std::string Normal::PatternBody(signed char indent) const
     else if (parts.normals.empty())
         text += parts.SlopeMapText(inner);
     PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
-    text += held.items.Text(inner, keyword);
-    text += rotate.Text(inner);
-    text += scale.Text(inner);
-    text += translate.Text(inner);
-    text += held.transforms.Text(inner);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
 }
 
