@@ -693,6 +693,9 @@ TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
             originals.push_back(std::move(texture));
         }
     }
+    // Every way a pattern blends parts, as the text panel reads it back.
+    for (std::unique_ptr<Texture> &texture : model_samples::PatternsOfParts())
+        originals.push_back(std::move(texture));
     std::string source;
     for (const auto &texture : originals)
         source += std::string("#declare ") + texture->name + " =\n" + texture->Text(1) + "\n";
