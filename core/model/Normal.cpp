@@ -90,8 +90,13 @@ std::string Normal::PatternBody(signed char indent) const
     if (parts.normals.empty())
         text += " " + PovText::Number(value);
     text += "\n";
-    if (list)
+    if (list) {
         text += parts.normals.ListText(inner, pattern->listLength);
+        // POV-Ray crashes on a list of normals cut short: the rest are flat.
+        const std::string entryPrefix = PovText::Tabs(inner);
+        for (size_t i = parts.normals.size(); i < pattern->listLength; ++i)
+            text += entryPrefix + "normal {\n" + Normal().EntryBody(inner) + entryPrefix + "}\n";
+    }
     if (!held.items.Has("turbulence"))
         PovText::AppendTurbulence(&text, prefix, turbulence);
     if (!list && !parts.normals.empty())
