@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "library/TextureLibrary.h"
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 #include "povray/KrTexIncludeFile.h"
@@ -410,6 +411,12 @@ TEST(TextureEntries, NestingIsBounded)
         } else {
             EXPECT_EQ(back.Unflatten(&read), kit::kBadValue);
             EXPECT_EQ(traces.Text(), "Entries nested deeper than 16 levels\n");
+            // A library file that deep is reported for what it is, and not loaded.
+            std::unique_ptr<Texture> decoded;
+            std::string stored;
+            EXPECT_EQ(TextureLibrary::Decode(texture->Flatten().Flatten(), &decoded, &stored),
+                      "holds parts nested deeper than 16 levels");
+            EXPECT_EQ(decoded, nullptr);
         }
     }
 }
