@@ -36,7 +36,7 @@ public:
     static constexpr size_t kMaxTokensRead = 50000000;
     // Parts of one texture, pigment or normal, its entries' included: what
     // copies of identifiers in maps may make of a few tokens.
-    static constexpr size_t kMaxParts = 4096;
+    static constexpr size_t kMaxParts = 16384;
 
     // What a read answers to while it runs.
     struct Watch {
