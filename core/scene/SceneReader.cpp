@@ -2013,7 +2013,9 @@ const SceneTexture *SceneReader::StartBody(int kind)
     const Value *value = Lookup(Peek().text);
     if (value == nullptr || value->kind != kind)
         return nullptr;
-    Next();
+    // The copy it starts from costs its parts: a map of identifiers that
+    // are maps of identifiers is bounded by the read's limits.
+    Spend(value->texture->Parts(), Next());
     return value->texture.get();
 }
 
