@@ -2192,7 +2192,8 @@ bool SceneReader::ParsePatternStart(const std::string &word, ScenePattern *patte
     } else if (keyword == "spiral1" || keyword == "spiral2") {
         pattern->arms = ParseFloat();
     } else if (keyword == "pigment_pattern") {
-        ScenePattern source;
+        // Each part of a pattern starts from the defaults, as a declared one does.
+        ScenePattern source = defaults_.pigment;
         ParsePigment(&source);
         pattern->source.clear();
         AddEntry(pattern, &pattern->source, 0.0, std::move(source));
@@ -2215,11 +2216,11 @@ bool SceneReader::ParsePatternStart(const std::string &word, ScenePattern *patte
         if (PeekWord(block)) {
             Next();
             if (texture != nullptr) {
-                SceneTexture part;
+                SceneTexture part = defaults_;
                 ParseTexture(&part);
                 AddTextureEntry(texture, 0.0, std::move(part));
             } else {
-                ScenePattern part;
+                ScenePattern part = use == PovLanguage::kPigment ? defaults_.pigment : defaults_.normal;
                 if (use == PovLanguage::kPigment)
                     ParsePigment(&part);
                 else
@@ -2277,11 +2278,11 @@ void SceneReader::ParseMapInto(const std::string &keyword, ScenePattern *pattern
         if (PeekSymbol(","))
             Next();
         if (texture != nullptr) {
-            SceneTexture part;
+            SceneTexture part = defaults_;
             ParseTextureBody(&part, "]");
             AddTextureEntry(texture, value, std::move(part));
         } else {
-            ScenePattern part;
+            ScenePattern part = use == PovLanguage::kNormal ? defaults_.normal : defaults_.pigment;
             if (use == PovLanguage::kNormal)
                 ParseNormalBody(&part, "]");
             else
