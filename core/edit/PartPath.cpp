@@ -63,13 +63,17 @@ PartAt PartPath::Find(Texture &texture) const
             at = texturePart(at.texture != nullptr ? EntryOf(at.texture->extras.Get().textures, step.index) : nullptr);
             break;
         case Kind::kPigmentEntry:
-            at = PartAt{nullptr, at.pigment != nullptr ? EntryOf(at.pigment->extras.Get().parts.pigments, step.index) : nullptr};
+        case Kind::kPatternPigment: {
+            const PatternParts *parts = at.pigment != nullptr ? &at.pigment->extras.Get().parts : nullptr;
+            const bool entry = step.kind == Kind::kPigmentEntry;
+            at = PartAt{nullptr,
+                        parts != nullptr ? EntryOf(entry ? parts->pigments : parts->source, entry ? step.index : 0)
+                                         : nullptr};
             break;
+        }
         case Kind::kNormalEntry:
-            at = PartAt{nullptr, nullptr, at.normal != nullptr ? EntryOf(at.normal->extras.Get().parts.normals, step.index) : nullptr};
-            break;
-        case Kind::kPatternPigment:
-            at = PartAt{nullptr, at.pigment != nullptr ? EntryOf(at.pigment->extras.Get().parts.source, 0) : nullptr};
+            at = PartAt{nullptr, nullptr,
+                        at.normal != nullptr ? EntryOf(at.normal->extras.Get().parts.normals, step.index) : nullptr};
             break;
         case Kind::kNormalPatternPigment:
             at = PartAt{nullptr, at.normal != nullptr ? EntryOf(at.normal->extras.Get().parts.source, 0) : nullptr};
