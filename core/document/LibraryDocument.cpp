@@ -6,7 +6,8 @@
 #include "model/Texture.h"
 
 LibraryDocument::LibraryDocument(const std::string &directory, const std::string &includeRelease)
-    : library_(directory), presence_(directory), session_(&textures_)
+    : library_(directory), presence_(directory), refresh_(library_, textures_, session_, changed_),
+      session_(&textures_)
 {
     if (!includeRelease.empty())
         library_.KeepInclude(includeRelease);
@@ -18,6 +19,9 @@ LibraryDocument::LibraryDocument(const std::string &directory, const std::string
             entriesListed_ = entries;
             listingProgress_.notify_all();
         });
+        // At once, so that little of what others save after the listing
+        // goes unseen.
+        refresh_.Watch().WatchGroups(library_.GroupsOnDisk());
         std::lock_guard<std::mutex> lock(listingMutex_);
         listed_ = true;
         listingProgress_.notify_all();
@@ -107,6 +111,9 @@ void LibraryDocument::StartReading()
     std::vector<TextureLibrary::ReadResult> results = library_.ReadAll(names);
     for (size_t i = 0; i < unread.size(); ++i)
         Adopt(unread[i], std::move(results[i]));
+    // What other programs saved meanwhile is taken in once all is read.
+    if (library_.ListingError().empty())
+        refresh_.Start();
 }
 
 void LibraryDocument::TakeRead(bool wait)
@@ -119,8 +126,11 @@ void LibraryDocument::TakeRead(bool wait)
         // A file read on demand meanwhile keeps the texture it gave.
         if (library_.IsUnread(files[result.index]))
             Adopt(result.index, std::move(result.read));
-    if (reader_->Done())
+    if (reader_->Done()) {
         reader_.reset();
+        if (library_.ListingError().empty())
+            refresh_.Start();
+    }
 }
 
 void LibraryDocument::ReadAll() { TakeRead(true); }
@@ -143,6 +153,9 @@ Texture *LibraryDocument::AddTexture(const char *name)
 
 void LibraryDocument::SessionChanged(const EditChange &change)
 {
+    // Saved by another program already.
+    if (change.outside)
+        return;
     if (change.what & Edit::kGroups) {
         Library().SetGroups({textures_.Groups().begin(), textures_.Groups().end()});
         // A group made or taken away alone is a folder for the next save.
@@ -164,14 +177,27 @@ void LibraryDocument::SessionChanged(const EditChange &change)
 
 bool LibraryDocument::Save(std::string *errorText)
 {
-    return Library().Save(textures_.Textures(), &changed_, errorText);
+    const bool saved = Library().Save(textures_.Textures(), &changed_, errorText);
+    Saved();
+    return saved;
 }
 
 std::unique_ptr<SaveBatch> LibraryDocument::BeginSave() { return Library().BeginSave(textures_.Textures(), &changed_); }
 
 bool LibraryDocument::EndSave(std::unique_ptr<SaveBatch> batch, std::string *errorText)
 {
-    return Library().EndSave(std::move(batch), &changed_, errorText);
+    const bool saved = Library().EndSave(std::move(batch), &changed_, errorText);
+    Saved();
+    return saved;
+}
+
+void LibraryDocument::Saved()
+{
+    if (!refresh_.Watching()) {
+        refresh_.Watch().WatchFolder();
+        refresh_.Watch().WatchGroups(library_.GroupsOnDisk());
+    }
+    refresh_.Poke();
 }
 
 bool LibraryDocument::ExportInclude(const char *path, const char *release)
