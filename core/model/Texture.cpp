@@ -83,7 +83,8 @@ std::string Texture::Text(signed char indent) const
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
-    text += extras.Get().transforms.Text(inner);
+    // POV-Ray stops at a warp in a plain texture: only its parts take them.
+    text += extras.Get().transforms.Text(inner, TransformList::Warps::kLeftOut);
     text += prefix + "}\n";
     for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
         text += layer->Text(indent);
@@ -145,7 +146,7 @@ std::string Texture::DeclaredText() const
     }
     // The texture's transformation goes inside the part's block, after the
     // part's own, where the texture would apply it.
-    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2) + extras.Get().transforms.Text(2);
+    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2) + extras.Get().transforms.Text(2, TransformList::Warps::kLeftOut);
     part.insert(part.size() - 3, transform);  // before the closing "\t}\n"
     return part;
 }
