@@ -8,6 +8,7 @@
 #include "model/ImageFile.h"
 #include "model/PovLanguage.h"
 #include "model/Texture.h"
+#include "model/Warp.h"
 
 namespace {
 
@@ -68,6 +69,68 @@ void SetTransform(const SceneTransform &part, const SceneTransform &textureInver
     for (size_t i = 0; i < matrix.size(); ++i)
         matrix[i] = Component(values[i]);
     into->extras.Edit().transforms.AddMatrix(matrix);
+}
+
+// A transformation as steps of a level's list: a rotate, a scale and a
+// translate where they make it, each left out where it changes nothing, a
+// matrix otherwise.
+void AddSteps(const SceneTransform &transform, TransformList *into)
+{
+    SceneTransform::Vector rotate, scale, translate;
+    if (!transform.Decompose(&rotate, &scale, &translate)) {
+        std::array<float, 12> matrix;
+        const std::array<double, 12> values = transform.Values();
+        for (size_t i = 0; i < matrix.size(); ++i)
+            matrix[i] = Component(values[i]);
+        into->AddMatrix(matrix);
+        return;
+    }
+    const auto add = [into](TransformList::Kind kind, const SceneTransform::Vector &v, double nothing) {
+        const float x = Component(v[0]), y = Component(v[1]), z = Component(v[2]);
+        if (x != float(nothing) || y != float(nothing) || z != float(nothing))
+            into->AddVector(kind, x, y, z);
+    };
+    add(TransformList::kRotate, rotate, 0);
+    add(TransformList::kScale, scale, 1);
+    add(TransformList::kTranslate, translate, 0);
+}
+
+Warp ToWarp(const SceneWarp &scene)
+{
+    Warp warp(PovLanguage::FindWarp(scene.keyword));
+    const PovLanguage::Pattern *kind = warp.Kind();
+    if (kind == nullptr || scene.values.size() != warp.Count())
+        throw Refusal{"a warp of " + scene.keyword};
+    for (size_t i = 0; i < scene.values.size(); ++i)
+        warp.values[i] = Single(scene.values[i], (scene.keyword + " warp value").c_str());
+    if (const std::string problem = warp.Problem(); !problem.empty())
+        throw Refusal{problem};
+    return warp;
+}
+
+// The transformations and warps of a part as the model writes them, before
+// the texture's: what came before the first warp as the part's own (as
+// SetTransform), then each warp and what came after it, as steps.
+template <class Part>
+void SetTransforms(const ScenePattern &scene, const SceneTransform &textureInverse, Part *into)
+{
+    if (scene.warps.empty()) {
+        SetTransform(scene.transform, textureInverse, into);
+        return;
+    }
+    SetTransform(scene.warps.front().before, SceneTransform(), into);
+    TransformList &steps = into->extras.Edit().transforms;
+    for (size_t i = 0; i < scene.warps.size(); ++i) {
+        steps.AddWarp(ToWarp(scene.warps[i]));
+        SceneTransform undone;
+        if (!scene.warps[i].before.Inverse(&undone))
+            throw Refusal{"a transformation that cannot be undone"};
+        const SceneTransform upTo =
+            i + 1 < scene.warps.size() ? scene.warps[i + 1].before : scene.transform.Then(textureInverse);
+        const SceneTransform between = undone.Then(upTo);
+        if (!between.IsIdentity())
+            AddSteps(between, &steps);
+    }
 }
 
 // The type POV-Ray takes from the name when the model writes no keyword.
@@ -185,7 +248,7 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
     pigment->numberOfArms = Whole(scene.arms, "number of arms");
     pigment->control0 = Single(scene.control0, "control0");
     pigment->control1 = Single(scene.control1, "control1");
-    SetTransform(scene.transform, textureInverse, pigment);
+    SetTransforms(scene, textureInverse, pigment);
 }
 
 void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, Normal *normal)
@@ -223,7 +286,7 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
     } else {
         normal->value = Single(scene.amount, "bump amount");
     }
-    SetTransform(scene.transform, textureInverse, normal);
+    SetTransforms(scene, textureInverse, normal);
 }
 
 void MapFinish(const SceneFinish &scene, Finish *finish)

@@ -30,6 +30,15 @@ inline void SetSceneItem(std::vector<SceneItem> *items, const std::string &keywo
         items->push_back({keyword, *values});
 }
 
+// A warp as read: the table's keyword (PovLanguage::Warps), its values in
+// the model's places for them (Warp::Offset), and the part's transformation
+// when it came; what the part is given after it comes after the warp.
+struct SceneWarp {
+    std::string keyword;
+    std::vector<double> values;
+    SceneTransform before;
+};
+
 struct ScenePattern {
     // POV-Ray's keyword: "" is a plain color (pigment) or no normal;
     // "image_map" and "bump_map" the two image maps.
@@ -47,6 +56,7 @@ struct ScenePattern {
     double mapType = 0.0, interpolate = 0.0, filterAll = 0.0, transmitAll = 0.0;
     std::vector<SceneItem> items;
     SceneTransform transform;  // everything applied to it, texture level included
+    std::vector<SceneWarp> warps;  // in the order read
     std::string unsupported;   // what the model cannot hold (SceneReasons), or ""
 
     void Refuse(const std::string &reason) { AddReason(&unsupported, reason); }
