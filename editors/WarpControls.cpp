@@ -199,6 +199,11 @@ void WarpControls::FieldTyped(const Control &control, kit::TextControl *field)
         why = "\"" + std::string(field->Text()) + "\" is not a number POV-Ray can take.";
     } else {
         values[at] = typed;
+        // A repeat goes along one axis: a width typed for another makes
+        // that the axis.
+        if (control.item == 0 && std::strcmp(kind_->keyword, "repeat") == 0 && typed != 0)
+            for (size_t axis = 0; axis < 3; ++axis)
+                values[axis] = axis == at ? typed : 0.0f;
         Warp changed = shown_;
         std::copy_n(values, 3, changed.values.begin() + long(changed.Offset(control.item)));
         const std::string problem = changed.Problem();

@@ -2025,8 +2025,7 @@ void SceneReader::ParseWarp(ScenePattern *pattern)
         read(size_t(item - described->items.first));
     }
     Expect("}");
-    // What POV-Ray reads as the same: octaves in whole numbers, a flip
-    // along every axis not 0, however much. Then what it would not take, or
+    // POV-Ray counts octaves in whole numbers. What it would not take, or
     // the table does not, is said here, with the declaration's other reasons.
     Warp held(described);
     for (size_t i = 0; i < described->items.count; ++i) {
@@ -2035,8 +2034,6 @@ void SceneReader::ParseWarp(ScenePattern *pattern)
             double &value = warp.values[held.Offset(i) + v];
             if (item.type == PovLanguage::Value::kInteger && std::isfinite(value))
                 value = std::trunc(value);
-            if (std::strcmp(item.keyword, "flip") == 0)
-                value = value != 0.0 ? 1.0 : 0.0;
             held.values[held.Offset(i) + v] = float(value);
         }
     }

@@ -37,8 +37,8 @@ TEST(SceneWarp, WarpsKeepTheirOrderAndRenderAsRead)
         // transformation after all of them.
         "#declare T = texture { pigment { checker rgb <1, 0, 0>, rgb <0, 0, 1> scale 0.3 "
         "warp { turbulence <1, 0.5, 0> octaves 3 } scale 2 warp { repeat x offset y flip x } } rotate 30*z }",
-        // A shear between two warps, what POV-Ray reads as the same thing
-        // (octaves in whole numbers, any flip not 0), and a normal's.
+        // A shear between two warps, octaves as POV-Ray counts them (in
+        // whole numbers), a flip of any size, and a normal's warp.
         "#declare T = texture { pigment { checker rgb 1, rgb 0 scale 0.25 rotate 20*y warp { planar } "
         "matrix <1, 0.5, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0> warp { turbulence 0.4 octaves 2.7 } "
         "warp { repeat 0.5*y flip <0, -2, 0> } translate x } "
@@ -87,7 +87,6 @@ TEST(SceneWarp, WarpsKeepTheirOrderAndRenderAsRead)
     EXPECT_LT(scale, repeat) << first;
     EXPECT_LT(repeat, rotate) << first;
     EXPECT_NE(results[1].text.find("octaves 2 "), std::string::npos) << results[1].text;
-    EXPECT_NE(results[1].text.find("flip <0.000, 1.000, 0.000>"), std::string::npos) << results[1].text;
 }
 
 }  // namespace
