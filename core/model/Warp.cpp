@@ -1,5 +1,6 @@
 #include "model/Warp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,6 +56,24 @@ std::string Warp::Problem() const
             axes += values[v] != 0.0f ? 1 : 0;
         if (axes != 1)
             return "a repeat warp that is not along one axis";
+    }
+    // POV-Ray widens a black hole's repeat that would not hold it whole in
+    // each block, and warns: along every axis it repeats, the centre (at
+    // least the radius, where it moves one closer) plus the radius and the
+    // turbulence must fit. Rounding is given the benefit of the doubt.
+    if (std::strcmp(kind_->keyword, "black_hole") == 0) {
+        const auto at = [this](const char *keyword) {
+            return Offset(size_t(kind_->items.Find(keyword) - kind_->items.first));
+        };
+        const float *centre = values.data() + Offset(0), *repeats = values.data() + at("repeat"),
+                    *turbulence = values.data() + at("turbulence");
+        const double radius = values[Offset(1)];
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const double repeat = repeats[axis];
+            const double needed = std::max(double(centre[axis]), radius) + radius + double(turbulence[axis]);
+            if (repeat > 0 && repeat < needed - 1e-6 * std::max(1.0, needed))
+                return "a black_hole warp's repeat too small to hold it";
+        }
     }
     return "";
 }

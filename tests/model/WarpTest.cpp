@@ -63,6 +63,12 @@ TEST(Warp, TextFromTheTable)
         {Make("turbulence", {0.5f, 0.5f, 0.5f, 11, 0.5f, 2}), "a turbulence warp's octaves out of range"},
         {Make("black_hole", {0, 0, 0, -1, 1, 2, 0, 0, 0, 0, 0, 0, 0}), "a black_hole warp's value out of range"},
         {Make("cylindrical", {nan, 0, 1, 0}), "a cylindrical warp's orientation that is no number"},
+        // POV-Ray would widen the repeat, and warn: the centre (moved out to
+        // the radius) plus the radius and the turbulence must fit.
+        {Make("black_hole", {0.2f, 1, 1, 0.5f, 1, 2, 0, 0.99f, 0, 0, 0, 0, 0}),
+         "a black_hole warp's repeat too small to hold it"},
+        {Make("black_hole", {1, 1, 1, 0.5f, 1, 2, 0, 2, 2.09f, 0, 0, 0.6f, 0}),
+         "a black_hole warp's repeat too small to hold it"},
         {Warp(), "no warp"},
     };
     for (const auto &[warp, problem] : refused) {
