@@ -177,6 +177,9 @@ bool WarpControls::Change(const Control &control, const float *values, uint32_t 
     Warp changed = shown_;
     const PovLanguage::Item &item = kind_->items.first[control.item];
     std::copy(values, values + Warp::Width(item), changed.values.begin() + long(changed.Offset(control.item)));
+    // A black hole's repeat grows with what it must hold, as POV-Ray would
+    // make it grow (with a warning).
+    changed.WidenRepeat();
     if (!changed.Problem().empty()) {
         Show(shown_);
         return false;
@@ -206,6 +209,7 @@ void WarpControls::FieldTyped(const Control &control, kit::TextControl *field)
                 values[axis] = axis == at ? typed : 0.0f;
         Warp changed = shown_;
         std::copy_n(values, 3, changed.values.begin() + long(changed.Offset(control.item)));
+        changed.WidenRepeat();
         const std::string problem = changed.Problem();
         if (!problem.empty())
             why = "POV-Ray does not take " + problem + ".";

@@ -6,7 +6,8 @@
 // flag. A user change is told to the change handler as the warp it makes,
 // with the name of its step (the control's label) and the stroke it belongs
 // to; a value that would make a warp POV-Ray does not take (a repeat that
-// is not along one axis) is refused at the field, with the reason.
+// is not along one axis) is refused at the field, with the reason, and a
+// black hole's repeat grows to hold what it repeats, as POV-Ray makes it.
 
 #include <cstdint>
 #include <deque>

@@ -61,32 +61,60 @@ std::string Warp::Problem() const
     // each block, and warns: along every axis it repeats, the centre (at
     // least the radius, where it moves one closer) plus the radius and the
     // turbulence must fit. Rounding is given the benefit of the doubt.
-    if (std::strcmp(kind_->keyword, "black_hole") == 0) {
-        const auto at = [this](const char *keyword) {
-            return Offset(size_t(kind_->items.Find(keyword) - kind_->items.first));
-        };
-        const float *centre = values.data() + Offset(0), *repeats = values.data() + at("repeat"),
-                    *turbulence = values.data() + at("turbulence");
-        const double radius = values[Offset(1)];
-        for (size_t axis = 0; axis < 3; ++axis) {
-            const double repeat = repeats[axis];
-            const double needed = std::max(double(centre[axis]), radius) + radius + double(turbulence[axis]);
-            if (repeat > 0 && repeat < needed - 1e-6 * std::max(1.0, needed))
-                return "a black_hole warp's repeat too small to hold it";
-        }
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const double repeat = RepeatAt(axis), needed = RepeatNeeded(axis);
+        if (repeat > 0 && repeat < needed - Margin(needed))
+            return "a black_hole warp's repeat too small to hold it";
     }
     return "";
+}
+
+double Warp::Margin(double needed) { return 1e-5 * std::max(1.0, needed); }
+
+bool Warp::IsBlackHole() const { return kind_ != nullptr && std::strcmp(kind_->keyword, "black_hole") == 0; }
+
+size_t Warp::OffsetOf(const char *keyword) const
+{
+    return Offset(size_t(kind_->items.Find(keyword) - kind_->items.first));
+}
+
+float Warp::RepeatAt(size_t axis) const { return IsBlackHole() ? values[OffsetOf("repeat") + axis] : 0.0f; }
+
+double Warp::RepeatNeeded(size_t axis) const
+{
+    if (!IsBlackHole())
+        return 0;
+    const double radius = values[Offset(1)];
+    return std::max(double(values[Offset(0) + axis]), radius) + radius + double(values[OffsetOf("turbulence") + axis]);
+}
+
+void Warp::WidenRepeat()
+{
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const double needed = RepeatNeeded(axis);
+        if (RepeatAt(axis) > 0 && RepeatAt(axis) < needed)
+            values[OffsetOf("repeat") + axis] = float(std::ceil((needed + Margin(needed)) * 1000) / 1000);
+    }
 }
 
 std::string Warp::Text(signed char indent) const
 {
     if (kind_ == nullptr || !Problem().empty())
         return "";
+    // POV-Ray sums what a black hole's repeat must hold in its own order of
+    // rounding, and warns where a repeat that just holds it comes out a hair
+    // short: such a repeat is written a hair over, which renders the same.
+    std::array<float, kMaxValues> written = values;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const double needed = RepeatNeeded(axis), over = needed + Margin(needed);
+        if (RepeatAt(axis) > 0 && RepeatAt(axis) < over)
+            written[OffsetOf("repeat") + axis] = std::nextafter(float(over), HUGE_VALF);
+    }
     std::string text = PovText::Tabs(indent) + "warp { " + kind_->keyword;
     bool bareBefore = false;
     for (size_t i = 0; i < kind_->items.count; ++i) {
         const PovLanguage::Item &item = kind_->items.first[i];
-        const float *v = values.data() + Offset(i);
+        const float *v = written.data() + Offset(i);
         const bool bare = item.keyword[0] == '\0';
         if (!bare) {
             bool given = false;

@@ -36,6 +36,10 @@ public:
     // range for its item, a count or a flag that is no whole number or
     // flag, a repeat that is not along one axis.
     std::string Problem() const;
+    // A black hole's repeat, along every axis it repeats, made at least what
+    // holds the hole whole in each block (what POV-Ray would widen it to,
+    // and warn), rounded up to the next thousandth; nothing for other warps.
+    void WidenRepeat();
 
     // "warp { ... }" on one line after `indent` TABs; nothing for no warp
     // or one with a Problem().
@@ -53,5 +57,14 @@ public:
     bool ReadFrom(const kit::Message &archive);
 
 private:
+    bool IsBlackHole() const;
+    size_t OffsetOf(const char *keyword) const;
+    // A black hole's repeat along an axis and the least POV-Ray takes there
+    // (0 for other warps).
+    float RepeatAt(size_t axis) const;
+    double RepeatNeeded(size_t axis) const;
+    // How far from that least a repeat is taken as rounding.
+    static double Margin(double needed);
+
     const PovLanguage::Pattern *kind_ = nullptr;
 };

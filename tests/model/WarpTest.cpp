@@ -75,6 +75,14 @@ TEST(Warp, TextFromTheTable)
         EXPECT_EQ(warp.Problem(), problem);
         EXPECT_EQ(warp.Text(0), "");
     }
+
+    // Widened as POV-Ray would widen it, to the next thousandth: then it is
+    // taken. An axis it does not repeat along stays as it is.
+    Warp hole = Make("black_hole", {1, 1, 1, 0.5f, 1, 2, 0, 2, 2.09f, 0, 0, 0.6f, 0});
+    hole.WidenRepeat();
+    EXPECT_EQ(hole.Problem(), "");
+    EXPECT_EQ(hole.Text(0), "warp { black_hole <1.000, 1.000, 1.000>, 0.500 repeat <2.000, 2.101, 0.000> turbulence "
+                            "<0.000, 0.600, 0.000> }\n");
 }
 
 // Warps keep their place among the other steps; a plain texture's own list
@@ -190,6 +198,13 @@ TEST(Warp, EveryWarpRendersAsWrittenByHand)
     cases.push_back({"black hole", Checker({Make("black_hole", {0.5f, 0.5f, -1, 0.4f, 1.5f, 1.5f, 1, 1, 1, 0, 0.05f, 0.05f, 0})}),
                      ByHand("warp { black_hole <0.5, 0.5, -1>, 0.4 strength 1.5 falloff 1.5 inverse repeat <1, 1, 0> "
                             "turbulence <0.05, 0.05, 0> }")});
+    // A repeat that just holds the hole, which POV-Ray's own sums find a
+    // hair short (it widens it and warns): written a hair over, it renders
+    // the same without the warning.
+    cases.push_back({"black hole, a repeat that just holds it",
+                     Checker({Make("black_hole", {0.2f, 0.2f, -1, 0.2f, 3, 1, 1, 0.6f, 0.6f, 0, 0.2f, 0.2f, 0})}),
+                     ByHand("warp { black_hole <0.2, 0.2, -1>, 0.2 strength 3 falloff 1 inverse repeat <0.6, 0.6, 0> "
+                            "turbulence <0.2, 0.2, 0> }")});
     cases.push_back({"cylindrical", Checker({Make("cylindrical", {0, 1, 0, 1})}),
                      ByHand("warp { cylindrical orientation y dist_exp 1 }")});
     cases.push_back({"spherical", Checker({Make("spherical", {0, 1, 0, 0.5f})}),
