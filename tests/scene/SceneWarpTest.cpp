@@ -22,13 +22,7 @@ using testing_support::TempDir;
 using testing_support::WorstChannelDifference;
 using testing_support::WriteFile;
 
-std::string Scene(const std::string &declaration)
-{
-    return "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + declaration +
-           "camera { location <0, 0, -3> look_at <0, 0, 0> }\n"
-           "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
-           "sphere { <0, 0, 0>, 1 texture { T } }\n";
-}
+std::string Scene(const std::string &declaration) { return testing_support::SphereScene(declaration, "T"); }
 
 TEST(SceneWarp, WarpsKeepTheirOrderAndRenderAsRead)
 {
