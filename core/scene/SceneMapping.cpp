@@ -50,6 +50,15 @@ void SetVector(VectorXYZ *vector, const SceneTransform::Vector &v)
     vector->z = Component(v[2]);
 }
 
+void AddMatrix(const SceneTransform &transform, TransformList *into)
+{
+    std::array<float, 12> matrix;
+    const std::array<double, 12> values = transform.Values();
+    for (size_t i = 0; i < matrix.size(); ++i)
+        matrix[i] = Component(values[i]);
+    into->AddMatrix(matrix);
+}
+
 // The transformation of a part as the model writes it, before the
 // texture's: its own rotate, scale and translate when they make it, a
 // matrix otherwise (a scale along axes a later rotation turns).
@@ -64,11 +73,7 @@ void SetTransform(const SceneTransform &part, const SceneTransform &textureInver
         SetVector(&into->translate, translate);
         return;
     }
-    std::array<float, 12> matrix;
-    const std::array<double, 12> values = own.Values();
-    for (size_t i = 0; i < matrix.size(); ++i)
-        matrix[i] = Component(values[i]);
-    into->extras.Edit().transforms.AddMatrix(matrix);
+    AddMatrix(own, &into->extras.Edit().transforms);
 }
 
 // A transformation as steps of a level's list: a rotate, a scale and a
@@ -78,11 +83,7 @@ void AddSteps(const SceneTransform &transform, TransformList *into)
 {
     SceneTransform::Vector rotate, scale, translate;
     if (!transform.Decompose(&rotate, &scale, &translate)) {
-        std::array<float, 12> matrix;
-        const std::array<double, 12> values = transform.Values();
-        for (size_t i = 0; i < matrix.size(); ++i)
-            matrix[i] = Component(values[i]);
-        into->AddMatrix(matrix);
+        AddMatrix(transform, into);
         return;
     }
     const auto add = [into](TransformList::Kind kind, const SceneTransform::Vector &v, double nothing) {
