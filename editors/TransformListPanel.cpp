@@ -234,7 +234,7 @@ void TransformListPanel::WarpChanged(const Warp &warp, const std::string &name, 
         return;
     TransformList list = *held;
     list.steps[size_t(row)].warp = warp;
-    Change(name.c_str(), std::move(list), row, stroke);
+    Change(names_.insert(name).first->c_str(), std::move(list), row, stroke);
 }
 
 void TransformListPanel::Move(int by)

@@ -9,6 +9,7 @@
 // moved, not edited here.
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "edit/TextureField.h"
@@ -69,4 +70,7 @@ private:
     FieldAt<TransformList> list_ = nullptr;
     TransformList::Kind adds_ = TransformList::kRotate;
     QScrollArea *warpArea_ = nullptr;
+    // The names of the warps' steps: a step keeps its name's address, and
+    // outlives the warp controls that named it.
+    std::set<std::string> names_;
 };
