@@ -2001,13 +2001,13 @@ void SceneReader::ParseWarp(ScenePattern *pattern)
             *into = ParseFloat();
         }
     };
-    // The values written bare come first, in order, a comma between two;
-    // planar may leave out both.
+    // The values written bare come first, in order, a comma between two
+    // (POV-Ray takes it left out too: planar z 0); planar may leave out both.
     for (size_t i = 0; i < described->items.count && described->items.first[i].keyword[0] == '\0'; ++i) {
         if (i == 0 && PeekSymbol("}"))
             break;
-        if (i > 0)
-            Expect(",");
+        if (i > 0 && PeekSymbol(","))
+            Next();
         read(i);
     }
     while (!PeekSymbol("}")) {

@@ -38,7 +38,7 @@ TEST(SceneWarp, WarpsKeepTheirOrderAndRenderAsRead)
         "warp { repeat 0.5*y flip <0, -2, 0> } translate x } "
         "normal { bumps 0.6 scale 0.2 warp { black_hole <0, 0, -1>, 0.9 strength 2 inverse } } }",
         "#declare T = pigment { bozo color_map { [0 rgb 0] [1 rgb 1] } scale 0.2 "
-        "warp { spherical orientation y dist_exp 1 } warp { cubic } }",
+        "warp { spherical orientation y dist_exp 1 } warp { cubic } warp { planar y 0.5 } }",
         // The manual's black hole, whose repeat just holds it.
         "#declare T = texture { pigment { checker rgb 1, rgb 0 scale 0.2 warp { black_hole <0.15, 0.125, 0>, 0.5 "
         "falloff 7 strength 1.0 repeat <1.25, 1.25, 0> turbulence <0.25, 0.25, 0> inverse } } }",
