@@ -71,6 +71,25 @@ struct Library {
             result[texture->name] = texture->finish->ambient;
         return result;
     }
+    // Each texture's ambient, under its name: a name may be there twice.
+    std::multimap<std::string, float> AllAmbients() const
+    {
+        std::multimap<std::string, float> result;
+        for (const Texture *texture : textures)
+            result.emplace(texture->name, texture->finish->ambient);
+        return result;
+    }
+    // The include file of these textures, the same names in the order of
+    // their ambients, highest first.
+    std::string Include() const
+    {
+        std::vector<Texture *> sorted = textures;
+        std::sort(sorted.begin(), sorted.end(), [&](const Texture *a, const Texture *b) {
+            return std::string(a->name) != b->name ? std::string(a->name) < b->name
+                                                   : a->finish->ambient > b->finish->ambient;
+        });
+        return LibraryInclude::Text(sorted, "test");
+    }
     TextureLibrary store;
     std::vector<Texture *> textures;
     TextureLibrary::ChangedTextures changed;
@@ -633,18 +652,12 @@ TEST(TextureLibrary, AnotherProcessesSaveOfATextureIsNeverOverwritten)
 
     Library reloaded(dir.Path());
     reloaded.Load();
-    std::multimap<std::string, float> found;
-    for (const Texture *texture : reloaded.textures)
-        found.emplace(texture->name, texture->finish->ambient);
-    EXPECT_EQ(found, (std::multimap<std::string, float>{{"Clay", 0.9f}, {"Wood", 0.9f}, {"Wood", 0.5f}}));
+    EXPECT_EQ(reloaded.AllAmbients(),
+              (std::multimap<std::string, float>{{"Clay", 0.9f}, {"Wood", 0.9f}, {"Wood", 0.5f}}));
     EXPECT_EQ(FilesIn(dir.Path()),
               (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn", IncludeMirror::kFileName}));
     // The include file declares what the folder holds, the other's saves too.
-    std::vector<Texture *> sorted = reloaded.textures;
-    std::sort(sorted.begin(), sorted.end(), [&](const Texture *a, const Texture *b) {
-        return std::string(a->name) != b->name ? std::string(a->name) < b->name : a->finish->ambient > b->finish->ambient;
-    });
-    EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), LibraryInclude::Text(sorted, "test"));
+    EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), reloaded.Include());
 
     // What it has saved itself it goes on saving in place.
     wood->finish->ambient = 0.4f;
@@ -719,24 +732,16 @@ TEST(TextureLibrary, AFileAnotherProcessMakesUnderAPickedNameIsNeverReplaced)
 
         Library reloaded(dir.Path());
         reloaded.Load();
-        std::multimap<std::string, float> found;
-        for (const Texture *texture : reloaded.textures)
-            found.emplace(texture->name, texture->finish->ambient);
         std::multimap<std::string, float> expected{{"Stone", 0.9f}, {"Stone", 0.5f}};
         if (which != kRenamed)
             expected.emplace("Wood", 0.2f);
-        EXPECT_EQ(found, expected);
+        EXPECT_EQ(reloaded.AllAmbients(), expected);
         std::vector<std::string> files{"Stone.kvn", "Stone~2.kvn", IncludeMirror::kFileName};
         if (which != kRenamed)
             files.insert(files.begin() + 2, "Wood.kvn");
         EXPECT_EQ(FilesIn(dir.Path()), files);
         // The include file declares what the folder holds, the other's file too.
-        std::vector<Texture *> sorted = reloaded.textures;
-        std::sort(sorted.begin(), sorted.end(), [&](const Texture *a, const Texture *b) {
-            return std::string(a->name) != b->name ? std::string(a->name) < b->name
-                                                   : a->finish->ambient > b->finish->ambient;
-        });
-        EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), LibraryInclude::Text(sorted, "test"));
+        EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), reloaded.Include());
     }
 }
 
