@@ -32,17 +32,18 @@ public:
     // Makes the FIFO in `folder`. "" or the reason.
     static std::string Make(const std::string &folder);
 
-    // How often a run waiting at its gate is nudged.
+    // How often a run waiting at its gate is nudged: well within the 10 s
+    // after which POV-Ray gives up on an open, also on a busy machine.
     static constexpr int kNudgeMs = 4000;
     // Lets the open waiting at the gate of `folder` return, if there is one;
     // the scene then waits again.
     static void Nudge(const std::string &folder);
 
-    // Opens the gate of `folder`: marks it open, takes the FIFO's writer end, and while
-    // POV-Ray has not reached its open yet (it is still starting up) calls
-    // `wait` (which waits a little and says whether the run still goes) and
-    // tries again. False when the run ended first or the FIFO cannot be
-    // opened.
+    // Opens the gate of `folder`: marks it open, takes the FIFO's writer
+    // end, and while POV-Ray has not reached its open yet (it is still
+    // starting up) calls `wait` (which waits a little and says whether the
+    // run still goes) and tries again. False when the run ended first or
+    // the mark or the FIFO cannot be made or opened.
     bool Open(const std::string &folder, const std::function<bool()> &wait);
 
 private:
