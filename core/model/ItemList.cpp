@@ -93,7 +93,7 @@ bool ItemList::operator==(const ItemList &other) const
 const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const std::string &pattern) const
 {
     if (keyword.empty())
-        return nullptr;  // a value written bare belongs to its pattern
+        return nullptr;
     if (part_ == Part::kFinish)
         return PovLanguage::FinishItems().Find(keyword);
     if (const PovLanguage::Item *item = PovLanguage::PatternModifiers().Find(keyword))
@@ -102,7 +102,7 @@ const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const st
         return item;
     const PovLanguage::Pattern *own = PovLanguage::FindPattern(pattern, PovLanguage::Use(PovLanguage::kPigment |
                                                                                           PovLanguage::kNormal));
-    return own != nullptr ? own->items.Find(keyword) : nullptr;
+    return own != nullptr ? own->items.FindKey(keyword) : nullptr;
 }
 
 bool ItemList::Add(const std::string &keyword, const float *values, uint8_t count)
@@ -128,58 +128,99 @@ bool ItemList::Add(const std::string &keyword, const float *values, uint8_t coun
     return true;
 }
 
+namespace {
+
+// Whether POV-Ray takes the values as `described` says: finite, and within
+// its range where one applies (a colour's filter and transmit, and a
+// fractal's factor, are free).
+bool Takes(const PovLanguage::Item &described, const ItemList::Item &item)
+{
+    if (CountOf(described.type) != int(item.count))
+        return false;
+    const uint8_t ranged = described.type == Value::kColor            ? 3
+                           : described.type == Value::kTypeAndFactor ? 1
+                           : described.type == Value::kReflection    ? 6
+                                                                     : item.count;
+    for (uint8_t i = 0; i < item.count; ++i)
+        if (!std::isfinite(item.values[i]) ||
+            (i < ranged && (item.values[i] < described.low || item.values[i] > described.high)))
+            return false;
+    return true;
+}
+
+// The value after the keyword, with the space before it ("" for a flag).
+std::string ValueText(const PovLanguage::Item &described, const ItemList::Item &item)
+{
+    const float *v = item.values.data();
+    switch (described.type) {
+    case Value::kFlag:
+        return "";
+    case Value::kInteger:
+        return " " + std::to_string(int64_t(std::round(v[0])));
+    case Value::kTypeAndFactor:
+        return " " + std::to_string(int64_t(std::round(v[0]))) + ", " + PovText::Number(v[1]);
+    case Value::kVector2:
+    case Value::kVector:
+        return " " + PovText::Vector(v, item.count);
+    case Value::kColor:
+        return " " + Color(v[0], v[1], v[2], v[3], v[4]).Text(0);
+    case Value::kReflection: {
+        std::string value = " { " + Color(v[0], v[1], v[2]).Text(0) + ", " + Color(v[3], v[4], v[5]).Text(0);
+        for (int i = 0; i < 4; ++i) {
+            const PovLanguage::Item &part = PovLanguage::ReflectionItems().first[2 + i];
+            if (v[6 + i] != float(part.byDefault[0]))
+                value += std::string(" ") + part.keyword + " " + PovText::Number(v[6 + i]);
+        }
+        return value + " }";
+    }
+    default:
+        return " " + PovText::Number(v[0]);
+    }
+}
+
+}  // namespace
+
 std::string ItemList::Text(signed char indent, const std::string &pattern) const
 {
     const std::string prefix = PovText::Tabs(indent);
     std::string text;
     for (const Item &item : items) {
         const PovLanguage::Item *described = Describe(item.keyword, pattern);
-        if (described == nullptr || CountOf(described->type) != int(item.count))
+        // A leading value is the pattern's own to write (LeadingText).
+        if (described == nullptr || described->Leading() || !Takes(*described, item))
             continue;
-        // A value outside what POV-Ray takes would stop it or make it warn;
-        // a colour's filter and transmit, and a fractal's factor, are free.
-        const uint8_t ranged = described->type == Value::kColor            ? 3
-                               : described->type == Value::kTypeAndFactor ? 1
-                               : described->type == Value::kReflection    ? 6
-                                                                          : item.count;
-        bool takes = true;
-        for (uint8_t i = 0; i < item.count; ++i)
-            takes = takes && std::isfinite(item.values[i]) &&
-                    (i >= ranged || (item.values[i] >= described->low && item.values[i] <= described->high));
-        if (!takes)
+        text += prefix + item.keyword + ValueText(*described, item) + "\n";
+    }
+    return text;
+}
+
+std::string ItemList::LeadingText(const std::string &pattern) const
+{
+    const PovLanguage::Pattern *own =
+        PovLanguage::FindPattern(pattern, PovLanguage::Use(PovLanguage::kPigment | PovLanguage::kNormal));
+    if (own == nullptr || part_ != Part::kPattern)
+        return "";
+    std::string text;
+    bool bareBefore = false;
+    for (const PovLanguage::Item &described : own->items) {
+        if (!described.Leading())
             continue;
-        const float *v = item.values.data();
-        std::string value;
-        switch (described->type) {
-        case Value::kFlag:
-            break;
-        case Value::kInteger:
-            value = " " + std::to_string(int64_t(std::round(v[0])));
-            break;
-        case Value::kTypeAndFactor:
-            value = " " + std::to_string(int64_t(std::round(v[0]))) + ", " + PovText::Number(v[1]);
-            break;
-        case Value::kVector2:
-        case Value::kVector:
-            value = " " + PovText::Vector(v, item.count);
-            break;
-        case Value::kColor:
-            value = " " + Color(v[0], v[1], v[2], v[3], v[4]).Text(0);
-            break;
-        case Value::kReflection:
-            value = " { " + Color(v[0], v[1], v[2]).Text(0) + ", " + Color(v[3], v[4], v[5]).Text(0);
-            for (int i = 0; i < 4; ++i) {
-                const PovLanguage::Item &part = PovLanguage::ReflectionItems().first[2 + i];
-                if (v[6 + i] != float(part.byDefault[0]))
-                    value += std::string(" ") + part.keyword + " " + PovText::Number(v[6 + i]);
-            }
-            value += " }";
-            break;
-        default:
-            value = " " + PovText::Number(v[0]);
-            break;
+        const Item *held = Find(std::string(described.Key()));
+        Item value;
+        if (held != nullptr && Takes(described, *held)) {
+            value = *held;
+        } else {
+            // POV-Ray needs one: the table's start value.
+            value.count = uint8_t(std::max(0, CountOf(described.type)));
+            for (uint8_t i = 0; i < value.count && i < 3; ++i)
+                value.values[i] = float(described.byDefault[value.count == 1 ? 0 : i]);
         }
-        text += prefix + item.keyword + value + "\n";
+        const bool bare = described.keyword[0] == '\0';
+        // Bare values one after the other are parted by commas, as POV-Ray
+        // reads them (julia <0.353, 0.288>, 30).
+        text += (bare && bareBefore ? "," : "") + std::string(bare ? "" : " ") + described.keyword +
+                ValueText(described, value);
+        bareBefore = bare;
     }
     return text;
 }

@@ -46,7 +46,15 @@ std::string Normal::Text(signed char indent) const
             text += "bump_size " + PovText::Number(bumpSize) + " ";
         text += "}\n";
     } else {
-        PovText::AppendLine(&text, prefix, keyword, value);
+        const std::string leading = type == NORMAL_TABLE_PATTERN ? extras.Get().items.LeadingText(keyword) : "";
+        if (leading.empty()) {
+            PovText::AppendLine(&text, prefix, keyword, value);
+        } else {
+            // The amount would follow the leading values after a comma; its
+            // keyword says the same unmistakably.
+            text += prefix + "\t" + keyword + leading + "\n";
+            PovText::AppendLine(&text, prefix, "bump_size", value);
+        }
         if (!extras.Get().items.Has("turbulence"))
             PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);

@@ -66,7 +66,11 @@ std::string Pigment::Text(signed char indent) const
         AppendBlockPatternValues(&text, prefix);
         break;
     case PIGMENT_GRADIENT:
-        PovText::Append(&text, "%s\t%s %c\n", prefix.c_str(), pigmentTypeStrings[type], direction);
+        // Along an axis, the field; along any other vector, the item.
+        if (extras.Get().items.Has("direction"))
+            text += prefix + "\t" + pigmentTypeStrings[type] + extras.Get().items.LeadingText("gradient") + "\n";
+        else
+            PovText::Append(&text, "%s\t%s %c\n", prefix.c_str(), pigmentTypeStrings[type], direction);
         AppendColorMapBlock(&text, prefix, level);
         break;
     case PIGMENT_MANDEL:
@@ -90,7 +94,8 @@ std::string Pigment::Text(signed char indent) const
         break;
     default:
         if (const char *keyword = PatternKeyword()) {
-            PovText::Append(&text, "%s\t%s\n", prefix.c_str(), keyword);
+            text += prefix + "\t" + keyword +
+                    (type == PIGMENT_TABLE_PATTERN ? extras.Get().items.LeadingText(keyword) : "") + "\n";
             AppendColorMapBlock(&text, prefix, level);
         } else {
             // A kind POV-Ray has no word for: the plain color, since an

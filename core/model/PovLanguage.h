@@ -38,6 +38,12 @@ public:
 
     // One item: "keyword value". A keyword of "" is a value written bare,
     // in its place (gradient's direction, mandel's iterations).
+    //
+    // A pattern's values that stand right after its keyword, in the table's
+    // order and always written (julia's complex number and iterations,
+    // magnet's "mandel N"), have a `name`: the key they are kept under in
+    // an item list and the word of their label. Their `byDefault` is what a
+    // new part starts from, since POV-Ray has none.
     struct Item {
         const char *keyword;
         Value type;
@@ -46,6 +52,11 @@ public:
         // POV-Ray's value when the item is left out: the first for a number,
         // a colour's gray or a flag (1: present), three for a vector.
         double byDefault[3];
+        const char *name = nullptr;
+
+        bool Leading() const { return name != nullptr; }
+        // What an item list keeps it under: its name, else its keyword.
+        std::string_view Key() const { return name != nullptr ? name : keyword; }
     };
 
     struct Items {
@@ -55,6 +66,8 @@ public:
         const Item *end() const { return first + count; }
         // The item of that keyword, or null.
         const Item *Find(std::string_view keyword) const;
+        // The item kept under that key (Item::Key), or null.
+        const Item *FindKey(std::string_view key) const;
     };
 
     // Where a pattern can stand.
@@ -85,9 +98,9 @@ public:
     // when there is none or it cannot stand where `use` says.
     static const Pattern *FindPattern(std::string_view keyword, Use use);
     // The pattern of that keyword when a pigment or a normal (`use`) can
-    // hold it by its keyword alone: it blends a map, each of its items has a
-    // keyword of its own (none is a value written bare) and it needs no
-    // block inside it; null otherwise.
+    // hold it by its table entry alone: it blends a map (or, as a normal,
+    // nothing: facets) and needs no pigment or image inside it; null
+    // otherwise.
     static const Pattern *FindKeyedPattern(std::string_view keyword, Use use);
 
     // The modifiers every pattern takes (turbulence, octaves, omega, lambda,

@@ -176,8 +176,11 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
             pigment->direction = 'y';
         else if (g[0] == 0.0 && g[1] == 0.0 && g[2] == 1.0)
             pigment->direction = 'z';
-        else
-            throw Refusal{"a gradient along another direction than x, y or z"};
+        else {
+            // Along any other vector: the item, which stands for the axis.
+            const float along[3] = {Single(g[0], "gradient"), Single(g[1], "gradient"), Single(g[2], "gradient")};
+            pigment->extras.Edit().items.Set("direction", along, 3);
+        }
     }
     pigment->mandelIterations = Whole(scene.iterations, "number of iterations");
     if (pigment->mandelIterations > Pigment::kMaxWrittenMandelIterations)

@@ -2040,7 +2040,7 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
     if (const PovLanguage::Pattern *own = PovLanguage::FindPattern(
             pattern->pattern, PovLanguage::Use(PovLanguage::kPigment | PovLanguage::kNormal));
         own != nullptr && !word.empty()) {
-        if (const PovLanguage::Item *item = own->items.Find(word)) {
+        if (const PovLanguage::Item *item = own->items.Find(word); item != nullptr && !item->Leading()) {
             Next();
             std::vector<double> values;
             switch (item->type) {
@@ -2073,6 +2073,53 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
         return true;
     }
     return false;
+}
+
+void SceneReader::ParseLeadingValues(ScenePattern *pattern)
+{
+    const PovLanguage::Pattern *own = PovLanguage::FindPattern(
+        pattern->pattern, PovLanguage::Use(PovLanguage::kPigment | PovLanguage::kNormal));
+    if (own == nullptr)
+        return;
+    // "slope { <0, 1, 0> }" is "slope <0, 1, 0>"; what else such a block
+    // holds (a range, an altitude) the model does not.
+    const bool braced = PeekSymbol("{");
+    if (braced)
+        Next();
+    for (const PovLanguage::Item &item : own->items) {
+        if (!item.Leading())
+            continue;
+        if (item.keyword[0] != '\0') {
+            if (!PeekWord(item.keyword)) {
+                // magnet's other form (julia): read on as that pattern, refused.
+                pattern->Refuse(pattern->pattern + " without " + item.keyword);
+                break;
+            }
+            Next();
+        }
+        const SceneToken &at = Peek();
+        std::vector<double> values;
+        if (item.type == PovLanguage::Value::kVector || item.type == PovLanguage::Value::kVector2) {
+            const Value value = ParseExpression(false);
+            if (!value.Numeric())
+                Fail(at, "Expected a vector");
+            const size_t count = item.type == PovLanguage::Value::kVector ? 3 : 2;
+            for (size_t i = 0; i < count; ++i)
+                values.push_back(value.kind == Value::kFloat ? value.v[0] : value.v[i]);
+        } else {
+            values.push_back(ParseFloat());
+        }
+        SetSceneItem(&pattern->items, std::string(item.Key()), &values);
+        if (PeekSymbol(","))
+            Next();
+    }
+    if (braced) {
+        if (!PeekSymbol("}")) {
+            pattern->Refuse(pattern->pattern + " with more than its direction");
+            SkipRestOfBlock();
+        }
+        Expect("}");
+    }
 }
 
 void SceneReader::ParsePigment(ScenePattern *pigment)
@@ -2124,6 +2171,7 @@ void SceneReader::ParsePigment(ScenePattern *pigment)
             if (PovLanguage::FindKeyedPattern(word, PovLanguage::kPigment) != nullptr) {
                 Next();
                 pigment->pattern = std::string(PovLanguage::Canonical(word));
+                ParseLeadingValues(pigment);
                 continue;
             }
             if (word == "color_map" || word == "colour_map") {
@@ -2225,6 +2273,8 @@ void SceneReader::ParseNormal(ScenePattern *normal)
             if (IsOneOf(word, kNormalPatterns) || PovLanguage::FindKeyedPattern(word, PovLanguage::kNormal) != nullptr) {
                 Next();
                 normal->pattern = std::string(PovLanguage::Canonical(word));
+                // The amount follows the pattern's leading values (and their comma).
+                ParseLeadingValues(normal);
                 if (StartsFloat())
                     normal->amount = ParseFloat();
                 continue;

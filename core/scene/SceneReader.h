@@ -179,6 +179,9 @@ private:
     bool ParseTransform(const std::string &word, SceneTransform *transform);
     SceneTransform ParseTransformBlock();
     bool ParsePatternValue(const std::string &word, ScenePattern *pattern);
+    // The values a pattern of the table has right after its keyword
+    // (PovLanguage::Item::Leading), into its items.
+    void ParseLeadingValues(ScenePattern *pattern);
 
     const Value *Lookup(const std::string &name) const;
     // An identifier or a macro of that name (#ifdef, defined()).
