@@ -2092,7 +2092,7 @@ void SceneReader::ParseLeadingValues(ScenePattern *pattern)
         if (item.keyword[0] != '\0') {
             if (!PeekWord(item.keyword)) {
                 // magnet's other form (julia): read on as that pattern, refused.
-                pattern->Refuse(pattern->pattern + " without " + item.keyword);
+                pattern->Refuse("the pattern " + pattern->pattern + " " + Peek().text);
                 break;
             }
             Next();
@@ -2115,7 +2115,7 @@ void SceneReader::ParseLeadingValues(ScenePattern *pattern)
     }
     if (braced) {
         if (!PeekSymbol("}")) {
-            pattern->Refuse(pattern->pattern + " with more than its direction");
+            pattern->Refuse("the pattern " + pattern->pattern + " with more than its direction");
             SkipRestOfBlock();
         }
         Expect("}");

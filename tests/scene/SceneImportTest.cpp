@@ -384,11 +384,11 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { average pigment_map { [1 rgb 1] } }", "the pattern average"},
         {"#declare T = pigment { brick }", "the pattern brick"},
         {"#declare T = pigment { bozo pigment_map { [0 rgb 1] } }", "a pigment map"},
-        {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
+        {"#declare T = pigment { magnet 1 julia <0.3, 0.2>, 30 }", "the pattern magnet julia"},
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
-        {"#declare T = normal { gradient x }", "the normal pattern gradient"},
+        {"#declare T = normal { slope { y, 0, 0.5 } }", "the pattern slope with more than its direction"},
         {"#declare T = normal { bumps 0.5 slope_map { [0 <0, 1>] } }", "a slope map"},
         {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
         {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
@@ -407,8 +407,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         // Every reason, not only the first.
         {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { irid { 0.3 } } }",
          "a warp; irid in a finish"},
-        {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
-         "a gradient along another direction than x, y or z; a phong out of the model's range"},
+        {"#declare T = texture { pigment { mandel 1000001 } finish { phong 1e300 } }",
+         "more than 1000000 iterations; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
         {"#macro U(M) #if (M) merge { #else union { #end sphere { 0, 1 } } #end\n#declare T = U(no)",
          "an object (union), not a texture"},
@@ -670,9 +670,11 @@ TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
                 const float values[3] = {float(item.sliderHigh), float(item.sliderHigh), float(item.sliderHigh)};
                 const uint8_t width = item.type == PovLanguage::Value::kFlag     ? 0
                                       : item.type == PovLanguage::Value::kVector ? 3
-                                      : item.type == PovLanguage::Value::kTypeAndFactor ? 2
+                                      : item.type == PovLanguage::Value::kTypeAndFactor ||
+                                              item.type == PovLanguage::Value::kVector2
+                                          ? 2
                                                                                         : 1;
-                ASSERT_TRUE(extras->items.Set(item.keyword, values, width)) << item.keyword;
+                ASSERT_TRUE(extras->items.Set(std::string(item.Key()), values, width)) << item.Key();
             }
             // What the library file holds comes back as it was.
             Texture archived;

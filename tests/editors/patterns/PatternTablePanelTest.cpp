@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include "colormap/EditorFixture.h"
@@ -295,7 +296,8 @@ namespace {
 // The panel is made from the table alone: for every pattern the table lets a
 // pigment or a normal use, every item of a kind a control can show has its
 // control, under its label, and the map patterns get the modifiers and the
-// wave form. A pattern or an item added to the table gets its control so.
+// wave form. A pattern or an item added to the table gets its control so,
+// its leading values too (julia's complex number, a normal's gradient).
 TEST_F(ColorMappedViewTest, EveryPatternOfTheTableGetsAControlForEachOfItsItems)
 {
     using Value = PovLanguage::Value;
@@ -310,9 +312,16 @@ TEST_F(ColorMappedViewTest, EveryPatternOfTheTableGetsAControlForEachOfItsItems)
             SCOPED_TRACE(std::string(pattern.keyword) + (use == PovLanguage::kPigment ? " pigment" : " normal"));
             PatternTablePanel panel(kFrame, part, pattern.keyword, app->Session());
             for (const PovLanguage::Item &item : pattern.items) {
-                if (item.keyword[0] == '\0')
-                    continue;  // a bare value: only where the part has a field for it
-                const std::string label = PatternTablePanel::LabelOf(item.keyword);
+                // A pigment's own kinds hold their leading values in fields
+                // (gradient's axis, mandel's iterations, the spirals' arms).
+                const bool ownKind =
+                    use == PovLanguage::kPigment &&
+                    std::find_if(pigmentTypeStrings, pigmentTypeStrings + kPigmentTypeCount, [&](const char *k) {
+                        return std::string(k) == pattern.keyword;
+                    }) != pigmentTypeStrings + kPigmentTypeCount;
+                if (item.Leading() && ownKind)
+                    continue;
+                const std::string label = PatternTablePanel::LabelOf(item);
                 switch (item.type) {
                 case Value::kFloat:
                 case Value::kInteger:
