@@ -498,8 +498,17 @@ void PatternTablePanel::MessageReceived(kit::Message *message)
     }
     case MSG_AXIS_CHOSEN: {
         int8_t axis = 0;
-        if (message->FindInt8("axis", &axis) == kit::kOk)
-            Set("Direction", &InPigment<&Pigment::direction>, char(axis));
+        Texture *texture = Current();
+        if (message->FindInt8("axis", &axis) != kit::kOk || texture == nullptr)
+            break;
+        // An axis chosen stands for a gradient along any other vector.
+        auto step = std::make_unique<CompoundEdit>("Direction");
+        step->Add(std::make_unique<SetFieldEdit<char>>("Direction", texture, &InPigment<&Pigment::direction>,
+                                                       char(axis)));
+        PatternItems items = *PigmentItems(*texture);
+        items.Remove("direction");
+        step->Add(std::make_unique<SetFieldEdit<PatternItems>>("Direction", texture, &PigmentItems, std::move(items)));
+        Apply(std::move(step));
         break;
     }
     default:
@@ -536,9 +545,15 @@ void PatternTablePanel::ShowItems()
         waveMenu_->Menu()->MarkItemWith("wave", wave);
     }
     if (directionMenu_ != nullptr) {
+        // Along another vector than an axis, no axis is marked.
         const char label[] = {char(texture->pigment->direction - 'x' + 'X'), '\0'};
-        if (kit::MenuItem *item = directionMenu_->Menu()->FindItem(label))
+        kit::MenuItem *item = directionMenu_->Menu()->FindItem(label);
+        if (items.Has("direction") || item == nullptr) {
+            if (kit::MenuItem *marked = directionMenu_->Menu()->FindMarked())
+                marked->SetMarked(false);
+        } else {
             item->SetMarked(true);
+        }
     }
 }
 
