@@ -91,9 +91,12 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
                              use(entry.importedAs) + " }\n",
                          "", "", ""});
     }
-    // All the declarations the standard files hold that the model can (525
-    // of them); fewer means the reader or the mapping lost some.
-    EXPECT_GE(cases.size(), 525u);
+    // Every texture, pigment, normal and finish the standard files declare
+    // (527 of them) imports.
+    for (const TextureImport::Entry &entry : import.Entries())
+        EXPECT_TRUE(entry.kind == SceneReader::Declaration::kOther || !entry.importedAs.empty())
+            << entry.name << ": " << entry.reason;
+    EXPECT_GE(cases.size(), 527u);
 
     std::vector<Texture *> exported;
     for (const std::unique_ptr<Texture> &texture : textures)
