@@ -231,16 +231,10 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
 
 void MapFinish(const SceneFinish &scene, Finish *finish)
 {
-    finish->ambient = Single(scene.ambient, "ambient");
-    finish->diffuse = Single(scene.diffuse, "diffuse");
-    finish->brilliance = Single(scene.brilliance, "brilliance");
-    finish->phong = Single(scene.phong, "phong");
-    finish->phongSize = Single(scene.phongSize, "phong size");
-    finish->specular = Single(scene.specular, "specular");
-    finish->roughness = Single(scene.roughness, "roughness");
-    finish->metallic = Single(scene.metallic, "metallic");
-    finish->reflection = Single(scene.reflection, "reflection");
-    finish->crand = Single(scene.crand, "crand");
+    size_t count = 0;
+    const Finish::Field *fields = Finish::Fields(&count);
+    for (size_t i = 0; i < count; ++i)
+        (*finish).*fields[i].field = Single(scene.Value(fields[i].keyword), fields[i].keyword);
     if (!scene.items.empty())
         SetItems(scene.items, &finish->items.Edit());
 }

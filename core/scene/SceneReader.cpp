@@ -2317,12 +2317,12 @@ void SceneReader::ParseFinish(SceneFinish *finish)
         const std::string &word = token.text;
         Next();
         // A gray is the field's value; a color is an item of its own.
-        auto gray = [&](const char *what, double *into) {
+        auto gray = [&](const char *what) {
             const SceneColor color = ParseColor();
             const std::vector<double> values(color.begin(), color.end());
             const bool colored = color[0] != color[1] || color[0] != color[2];
             SetSceneItem(&finish->items, what, colored ? &values : nullptr);
-            *into = color[0];
+            finish->Set(what, color[0]);
         };
         auto albedo = [&]() {
             if (PeekWord("albedo")) {
@@ -2330,23 +2330,11 @@ void SceneReader::ParseFinish(SceneFinish *finish)
                 finish->Refuse(word + " albedo");
             }
         };
-        static const std::pair<const char *, double SceneFinish::*> kFloats[] = {
-            {"brilliance", &SceneFinish::brilliance}, {"phong_size", &SceneFinish::phongSize},
-            {"roughness", &SceneFinish::roughness},   {"crand", &SceneFinish::crand}};
-        bool done = false;
-        for (const auto &known : kFloats) {
-            if (word == known.first) {
-                finish->*known.second = ParseFloat();
-                done = true;
-            }
-        }
-        if (done)
-            continue;
         if (word == "ambient") {
-            gray("ambient", &finish->ambient);
+            gray("ambient");
         } else if (word == "diffuse") {
             albedo();
-            finish->diffuse = ParseFloat();
+            finish->Set(word, ParseFloat());
             if (PeekSymbol(",")) {
                 Next();
                 ParseFloat();
@@ -2354,9 +2342,9 @@ void SceneReader::ParseFinish(SceneFinish *finish)
             }
         } else if (word == "phong" || word == "specular") {
             albedo();
-            (word == "phong" ? finish->phong : finish->specular) = ParseFloat();
+            finish->Set(word, ParseFloat());
         } else if (word == "metallic") {
-            finish->metallic = StartsFloat() ? ParseFloat() : 1.0;
+            finish->Set(word, StartsFloat() ? ParseFloat() : 1.0);
         } else if (word == "reflection") {
             ParseReflection(finish);
         } else if (word == "conserve_energy") {
@@ -2365,6 +2353,10 @@ void SceneReader::ParseFinish(SceneFinish *finish)
             SetSceneItem(&finish->items, "conserve_energy", on ? &none : nullptr);
         } else if (IsOneOf(word, {"rotate", "scale", "translate", "matrix", "transform"})) {
             Fail(token, "A finish takes no " + word);
+        } else if (const PovLanguage::Item *item = PovLanguage::FinishItems().Find(word);
+                   item != nullptr && item->type == PovLanguage::Value::kFloat) {
+            // brilliance, phong_size, roughness, crand: a number, as the table says.
+            finish->Set(word, ParseFloat());
         } else {
             finish->Refuse(InPart(word, "a finish"));
             SkipRestOfBlock();
@@ -2416,7 +2408,7 @@ void SceneReader::ParseReflection(SceneFinish *finish)
     const bool plain = least[0] == least[1] && least[0] == least[2] && most == least && values[6] == 0 &&
                        values[7] == 1 && values[8] == 1 && values[9] == 0;
     SetSceneItem(&finish->items, "reflection", plain ? nullptr : &values);
-    finish->reflection = least[0];
+    finish->Set("reflection", least[0]);
 }
 
 void SceneReader::ParseTexture(SceneTexture *texture)
