@@ -179,7 +179,7 @@ const Item kFinishItems[] = {
     {"phong", Value::kFloat, 0, kInf, 0, 1, {0}},
     {"phong_size", Value::kFloat, 0, kInf, 1, 250, {40}},
     {"specular", Value::kFloat, 0, kInf, 0, 1, {0}},
-    {"roughness", Value::kFloat, 0, 1, 0.0005, 1, {0.05}},
+    {"roughness", Value::kFloat, 0, 1, 0.001, 1, {0.05}},
     {"metallic", Value::kFloat, 0, 1, 0, 1, {0}},  // alone: 1
     {"reflection", Value::kReflection, 0, kInf, 0, 1, {0}},
     {"conserve_energy", Value::kFlag, 0, 1, 0, 1, {0}},
