@@ -57,7 +57,7 @@ std::string Normal::Text(signed char indent) const
         }
         if (!extras.Get().items.Has("turbulence"))
             PovText::AppendTurbulence(&text, prefix, turbulence);
-        PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
+        PatternValues::AppendText(*this, &text, prefix, true);
     }
     text += extras.Get().items.Text(inner, keyword);
     text += rotate.Text(inner);

@@ -128,13 +128,13 @@ void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, i
         PovText::AppendTurbulence(out, prefix, turbulence);
     // Without a color_map (none is written for an empty one) POV-Ray uses its own.
     *out += colorMap->Text(static_cast<signed char>(level + 1));
-    PovText::AppendPatternValues(out, prefix, octaves, omega, lambda, frequency, phase);
+    PatternValues::AppendText(*this, out, prefix, true);
 }
 
 void Pigment::AppendBlockPatternValues(std::string *out, const std::string &prefix) const
 {
     if (blockPatternValues)
-        PovText::AppendPatternValues(out, prefix, 6.0f, 0.5f, 2.0f, frequency, phase);
+        PatternValues::AppendText(*this, out, prefix, false);
 }
 
 void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const
