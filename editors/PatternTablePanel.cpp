@@ -398,7 +398,8 @@ std::vector<float> PatternTablePanel::ValuesOf(const ItemControl &control) const
 {
     const PovLanguage::Item &item = *control.item;
     std::vector<float> values(Width(item.type));
-    for (size_t i = 0; i < values.size(); ++i)
+    // An item with no value of its own until it is set shows zeros.
+    for (size_t i = 0; i < values.size() && item.byDefault[0] != PovLanguage::kNoDefault; ++i)
         values[i] = float(item.byDefault[values.size() == 1 ? 0 : i]);
     const Texture *texture = Current();
     if (texture == nullptr)

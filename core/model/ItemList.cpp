@@ -201,13 +201,21 @@ std::string ItemList::LeadingText(const std::string &pattern) const
     if (own == nullptr || part_ != Part::kPattern)
         return "";
     std::string text;
-    bool bareBefore = false;
+    bool leftOut = false;
     for (const PovLanguage::Item &described : own->items) {
         if (!described.Leading())
             continue;
+        const bool bare = described.keyword[0] == '\0';
         const Item *held = Find(std::string(described.Key()));
+        const bool takes = held != nullptr && Takes(described, *held);
+        // An item with no start value is written only when set, and so
+        // are the values that belong to it.
+        if (!bare)
+            leftOut = !takes && described.byDefault[0] == PovLanguage::kNoDefault;
+        if (leftOut)
+            continue;
         Item value;
-        if (held != nullptr && Takes(described, *held)) {
+        if (takes) {
             value = *held;
         } else {
             // POV-Ray needs one: the table's start value.
@@ -215,14 +223,12 @@ std::string ItemList::LeadingText(const std::string &pattern) const
             for (uint8_t i = 0; i < value.count && i < 3; ++i)
                 value.values[i] = float(described.byDefault[value.count == 1 ? 0 : i]);
         }
-        const bool bare = described.keyword[0] == '\0';
-        // Bare values one after the other are parted by commas, as POV-Ray
-        // reads them (julia <0.353, 0.288>, 30).
-        text += (bare && bareBefore ? "," : "") + std::string(bare ? "" : " ") + described.keyword +
+        // A value written bare after another is parted from it by a comma,
+        // as POV-Ray reads them (julia <0.353, 0.288>, 30).
+        text += (bare && !text.empty() ? "," : "") + std::string(bare ? "" : " ") + described.keyword +
                 ValueText(described, value);
-        bareBefore = bare;
     }
-    return text;
+    return own->braced && !text.empty() ? " {" + text + " }" : text;
 }
 
 kit::Message ItemList::Flatten() const

@@ -54,9 +54,11 @@ const Item kQuilted[] = {{"control0", Value::kFloat, -kInf, kInf, -1, 2, {1}},
 const Item kSpiral[] = {{"", Value::kInteger, -kInf, kInf, 1, 20, {4}, "arms"}};
 const Item kTiling[] = {{"", Value::kInteger, 1, 27, 1, 27, {1}, "tiling"}};
 const Item kFacets[] = {{"coords", Value::kFloat, 0, kInf, 0, 2, {0}}, {"size", Value::kFloat, 0, kInf, 0, 2, {0.1}}};
-// The direction; "slope { <dir>, low, high altitude <dir>, low, high }" is
-// the long form.
-const Item kSlope[] = {{"", Value::kVector, -kInf, kInf, -1, 1, {0, 1, 0}, "direction"}};
+// slope { <direction>, low, high }: which slopes run from 0 to 1. An
+// altitude after them POV-Ray 3.7 warns of as experimental.
+const Item kSlope[] = {{"", Value::kVector, -kInf, kInf, -1, 1, {0, 1, 0}, "direction"},
+                       {"", Value::kFloat, -kInf, kInf, 0, 1, {0}, "low"},
+                       {"", Value::kFloat, -kInf, kInf, 0, 1, {1}, "high"}};
 const Item kImagePattern[] = {{"use_alpha", Value::kFlag, 0, 1, 0, 1, {0}}};
 
 // Every pattern of 3.7. Block patterns take a list of `listLength`; the
@@ -95,7 +97,7 @@ const Pattern kPatterns[] = {
     {"quilted", "Quilted", kAll, Entries::kMap, 0, Of(kQuilted), false},
     {"radial", "Radial", kAll, Entries::kMap, 0, {}, false},
     {"ripples", "Ripples", kAll, Entries::kMap, 0, {}, false},
-    {"slope", "Slope", kAll, Entries::kMap, 0, Of(kSlope), false},
+    {"slope", "Slope", kAll, Entries::kMap, 0, Of(kSlope), false, true},
     {"spherical", "Spherical", kAll, Entries::kMap, 0, {}, false},
     {"spiral1", "Spiral1", kAll, Entries::kMap, 0, Of(kSpiral), true},
     {"spiral2", "Spiral2", kAll, Entries::kMap, 0, Of(kSpiral), true},

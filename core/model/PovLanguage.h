@@ -43,7 +43,9 @@ public:
     // order and always written (julia's complex number and iterations,
     // magnet's "mandel N"), have a `name`: the key they are kept under in
     // an item list and the word of their label. Their `byDefault` is what a
-    // new part starts from, since POV-Ray has none.
+    // new part starts from, since POV-Ray has none; one of a keyword and
+    // kNoDefault is left out until it is set, and so are the values written
+    // bare after it, which belong to it.
     struct Item {
         const char *keyword;
         Value type;
@@ -90,6 +92,9 @@ public:
         uint8_t listLength;  // kList: how many entries (checker 2, hexagon 3, ...)
         Items items;         // the pattern's own items, after its list when it has one
         bool triangleWave;   // the wave form is triangle_wave, not ramp_wave, when none is given
+        // Its leading values stand in a block of their own:
+        // slope { <0, 1, 0>, 0, 0.5 }.
+        bool braced = false;
     };
 
     // Every pattern of 3.7, in menu order.

@@ -2081,22 +2081,31 @@ void SceneReader::ParseLeadingValues(ScenePattern *pattern)
         pattern->pattern, PovLanguage::Use(PovLanguage::kPigment | PovLanguage::kNormal));
     if (own == nullptr)
         return;
-    // "slope { <0, 1, 0> }" is "slope <0, 1, 0>"; what else such a block
-    // holds (a range, an altitude) the model does not.
+    // "slope { <0, 1, 0> }" is "slope <0, 1, 0>".
     const bool braced = PeekSymbol("{");
     if (braced)
         Next();
+    bool first = true, comma = false, leftOut = false;
     for (const PovLanguage::Item &item : own->items) {
         if (!item.Leading())
             continue;
         if (item.keyword[0] != '\0') {
-            if (!PeekWord(item.keyword)) {
+            leftOut = !PeekWord(item.keyword);
+            // One that may be left out is, with the values after it.
+            if (leftOut && item.byDefault[0] == PovLanguage::kNoDefault)
+                continue;
+            if (leftOut) {
                 // magnet's other form (julia): read on as that pattern, refused.
                 pattern->Refuse("the pattern " + pattern->pattern + " " + Peek().text);
                 break;
             }
             Next();
+        } else if (leftOut || (!first && ((own->braced && !braced) || (!comma && !StartsFloat() && !PeekSymbol("<"))))) {
+            // A value written bare after the first comes after a comma or
+            // not at all; outside its block only the first stands (slope y).
+            continue;
         }
+        first = false;
         const SceneToken &at = Peek();
         std::vector<double> values;
         if (item.type == PovLanguage::Value::kVector || item.type == PovLanguage::Value::kVector2) {
@@ -2110,15 +2119,19 @@ void SceneReader::ParseLeadingValues(ScenePattern *pattern)
             values.push_back(ParseFloat());
         }
         SetSceneItem(&pattern->items, std::string(item.Key()), &values);
-        if (PeekSymbol(","))
+        comma = PeekSymbol(",");
+        if (comma)
             Next();
     }
     if (braced) {
         if (!PeekSymbol("}")) {
-            pattern->Refuse("the pattern " + pattern->pattern + " with more than its direction");
+            pattern->Refuse("the pattern " + pattern->pattern + " with more in its block than the model holds");
             SkipRestOfBlock();
         }
         Expect("}");
+        // As after the values themselves, a normal's amount may follow a comma.
+        if (PeekSymbol(","))
+            Next();
     }
 }
 

@@ -112,6 +112,8 @@ const PatternCase kPatterns[] = {
     {"radial", {}, "radial", true, true},
     {"ripples", {}, "ripples", true, true},
     {"slope", {{"direction", {0, 0, 1}}}, "slope <0, 0, 1>", true, true},
+    {"slope", {{"direction", {0, 0, 1}}, {"low", {0.25f}}, {"high", {0.75f}}}, "slope { <0, 0, 1>, 0.25, 0.75 }",
+     true, true},
     {"spherical", {}, "spherical", true, true},
     {"spiral1", {}, "spiral1 4", true, false},
     {"spiral2", {{"arms", {6}}}, "spiral2 6", false, true},
@@ -394,7 +396,7 @@ TEST(LanguageRender, WhatTheModelHoldsRendersAsWrittenByHand)
             << p.ours[cell] << "\nby hand:\n" << cases[i].byHand;
     }
     for (const Picture &p : rendered)
-        EXPECT_FALSE(LogComplains(p.oursResult.log)) << p.oursResult.log;
+        EXPECT_FALSE(LogComplains(p.oursResult.log)) << p.oursResult.log << Scene(p.ours, side);
 }
 
 }  // namespace
