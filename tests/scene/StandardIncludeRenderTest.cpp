@@ -185,6 +185,16 @@ TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
         "#declare KVN = texture { P(<1, 0, 0>) }\n",
         "#declare KVN = texture { pigment { image_map { bmp \"tiny.bmp\" } } normal { bump_map { bmp \"tiny.bmp\" } "
         "bump_size 3 } }\n",
+        // The values a pattern has right after its keyword, with and without
+        // their commas, and a normal's amount after them.
+        "#declare KVN = texture { pigment { julia <0.353, 0.288> 30 exponent 3 color_map { [0 rgb 0] [1 rgb <1, 0.5, 0>] } "
+        "scale 0.5 } normal { gradient x+y, 0.4 scale 0.2 } }\n",
+        "#declare KVN = texture { pigment { magnet 2 mandel 20 interior 1, 2 color_map { [0 rgb 0] [1 rgb 1] } } "
+        "normal { tiling 5, 0.3 scale 0.3 } }\n",
+        "#declare KVN = texture { pigment { slope { -y, 0.2, 0.7 } color_map { [0 rgb <0, 0, 1>] [1 rgb 1] } } "
+        "normal { mandel 30, 0.6 exponent 4 } }\n",
+        "#declare KVN = texture { pigment { tiling 12 color_map { [0 rgb 0] [1 rgb 1] } scale 0.3 } "
+        "normal { slope y, 0.5 } finish { phong 1 } }\n",
     };
     TempDir dir;
     WriteFile(dir.File("tiny.bmp"), testing_support::TinyBmp());
