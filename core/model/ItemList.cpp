@@ -194,6 +194,12 @@ std::string ItemList::Text(signed char indent, const std::string &pattern) const
     return text;
 }
 
+bool ItemList::OutOfRange(const Item &item, const std::string &pattern) const
+{
+    const PovLanguage::Item *described = Describe(item.keyword, pattern);
+    return described != nullptr && CountOf(described->type) == int(item.count) && !Takes(*described, item);
+}
+
 std::string ItemList::LeadingText(const std::string &pattern) const
 {
     const PovLanguage::Pattern *own =

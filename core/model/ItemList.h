@@ -54,6 +54,10 @@ public:
     // The language's description of `keyword` in this part, for a pattern
     // of that keyword ("" for a finish), or null when it has no such item.
     const PovLanguage::Item *Describe(const std::string &keyword, const std::string &pattern) const;
+    // Whether the language describes `item` for a pattern of that keyword
+    // ("" for a finish) but POV-Ray does not take its values (outside the
+    // range, not finite): such an item is never written.
+    bool OutOfRange(const Item &item, const std::string &pattern) const;
     // Adds an item when `count` values fit the type of such an item of
     // some pattern of the part; false (nothing added) otherwise.
     bool Add(const std::string &keyword, const float *values, uint8_t count);

@@ -96,8 +96,9 @@ void SetImage(const ScenePattern &scene, std::string *path, int32_t *mode, int32
     *interpolate = Whole(scene.interpolate, "interpolation");
 }
 
-// The language's items the model keeps beside a part's fields.
-void SetItems(const std::vector<SceneItem> &scene, ItemList *into)
+// The language's items the model keeps beside a part's fields, for a
+// pattern of that keyword ("" for a finish).
+void SetItems(const std::vector<SceneItem> &scene, ItemList *into, const std::string &pattern)
 {
     for (const SceneItem &item : scene) {
         float values[10] = {};
@@ -105,6 +106,10 @@ void SetItems(const std::vector<SceneItem> &scene, ItemList *into)
             values[i] = Single(item.values[i], item.keyword.c_str());
         if (item.values.size() > 10 || !into->Add(item.keyword, values, uint8_t(item.values.size())))
             throw Refusal{item.keyword + " with " + std::to_string(item.values.size()) + " values"};
+        // Never written, it would leave the pattern to POV-Ray's own value
+        // (or the table's start value) instead.
+        if (into->OutOfRange(into->items.back(), pattern))
+            throw Refusal{"a " + item.keyword + " outside what POV-Ray takes"};
     }
 }
 
@@ -118,7 +123,7 @@ void SetPatternValues(const ScenePattern &scene, Part *into)
     into->frequency = Single(scene.frequency, "frequency");
     into->phase = Single(scene.phase, "phase");
     if (!scene.items.empty())
-        SetItems(scene.items, &into->extras.Edit().items);
+        SetItems(scene.items, &into->extras.Edit().items, scene.pattern);
 }
 
 void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment)
@@ -236,7 +241,7 @@ void MapFinish(const SceneFinish &scene, Finish *finish)
     for (size_t i = 0; i < count; ++i)
         (*finish).*fields[i].field = Single(scene.Value(fields[i].keyword), fields[i].keyword);
     if (!scene.items.empty())
-        SetItems(scene.items, &finish->items.Edit());
+        SetItems(scene.items, &finish->items.Edit(), "");
 }
 
 }  // namespace
