@@ -141,11 +141,14 @@ bool Takes(const PovLanguage::Item &described, const ItemList::Item &item)
                            : described.type == Value::kTypeAndFactor ? 1
                            : described.type == Value::kReflection    ? 6
                                                                      : item.count;
-    for (uint8_t i = 0; i < item.count; ++i)
+    bool zero = true;
+    for (uint8_t i = 0; i < item.count; ++i) {
         if (!std::isfinite(item.values[i]) ||
             (i < ranged && (item.values[i] < described.low || item.values[i] > described.high)))
             return false;
-    return true;
+        zero = zero && item.values[i] == 0.0f;
+    }
+    return !(described.nonZero && zero);
 }
 
 // The value after the keyword, with the space before it ("" for a flag).
@@ -176,6 +179,18 @@ std::string ValueText(const PovLanguage::Item &described, const ItemList::Item &
     default:
         return " " + PovText::Number(v[0]);
     }
+}
+
+// The item of `pattern` that `item` pairs with (PovLanguage::Item::unlike),
+// either way round, or null.
+const PovLanguage::Item *PairOf(const PovLanguage::Pattern &pattern, const PovLanguage::Item &item)
+{
+    if (item.unlike != nullptr)
+        return pattern.items.FindKey(item.unlike);
+    for (const PovLanguage::Item &other : pattern.items)
+        if (other.unlike != nullptr && item.Key() == other.unlike)
+            return &other;
+    return nullptr;
 }
 
 }  // namespace
@@ -220,8 +235,18 @@ std::string ItemList::LeadingText(const std::string &pattern) const
             leftOut = !takes && described.byDefault[0] == PovLanguage::kNoDefault;
         if (leftOut)
             continue;
+        // A pair POV-Ray would ignore with a warning is written as the
+        // start values, which it renders alike.
+        bool ignored = false;
+        if (const PovLanguage::Item *other = PairOf(*own, described)) {
+            const Item *otherHeld = Find(std::string(other->Key()));
+            const float mine = takes ? held->values[0] : float(described.byDefault[0]);
+            const float theirs = otherHeld != nullptr && Takes(*other, *otherHeld) ? otherHeld->values[0]
+                                                                                   : float(other->byDefault[0]);
+            ignored = mine == theirs;
+        }
         Item value;
-        if (takes) {
+        if (takes && !ignored) {
             value = *held;
         } else {
             // POV-Ray needs one: the table's start value.

@@ -56,8 +56,8 @@ const Item kTiling[] = {{"", Value::kInteger, 1, 27, 1, 27, {1}, "tiling"}};
 const Item kFacets[] = {{"coords", Value::kFloat, 0, kInf, 0, 2, {0}}, {"size", Value::kFloat, 0, kInf, 0, 2, {0.1}}};
 // slope { <direction>, low, high }: which slopes run from 0 to 1. An
 // altitude after them POV-Ray 3.7 warns of as experimental.
-const Item kSlope[] = {{"", Value::kVector, -kInf, kInf, -1, 1, {0, 1, 0}, "direction"},
-                       {"", Value::kFloat, -kInf, kInf, 0, 1, {0}, "low"},
+const Item kSlope[] = {{"", Value::kVector, -kInf, kInf, -1, 1, {0, 1, 0}, "direction", true},
+                       {"", Value::kFloat, -kInf, kInf, 0, 1, {0}, "low", false, "high"},
                        {"", Value::kFloat, -kInf, kInf, 0, 1, {1}, "high"}};
 const Item kImagePattern[] = {{"use_alpha", Value::kFlag, 0, 1, 0, 1, {0}}};
 

@@ -55,6 +55,11 @@ public:
         // a colour's gray or a flag (1: present), three for a vector.
         double byDefault[3];
         const char *name = nullptr;
+        // A vector POV-Ray refuses at zero length (slope's direction).
+        bool nonZero = false;
+        // The key of the item this one pairs with: POV-Ray ignores the two,
+        // with a warning, when they are equal (slope's low and high).
+        const char *unlike = nullptr;
 
         bool Leading() const { return name != nullptr; }
         // What an item list keeps it under: its name, else its keyword.

@@ -114,6 +114,8 @@ const PatternCase kPatterns[] = {
     {"slope", {{"direction", {0, 0, 1}}}, "slope <0, 0, 1>", true, true},
     {"slope", {{"direction", {0, 0, 1}}, {"low", {0.25f}}, {"high", {0.75f}}}, "slope { <0, 0, 1>, 0.25, 0.75 }",
      true, true},
+    // A range of no width POV-Ray ignores, with a warning: the model writes none.
+    {"slope", {{"direction", {0, 0, 1}}, {"low", {0.5f}}, {"high", {0.5f}}}, "slope <0, 0, 1>", true, false},
     {"spherical", {}, "spherical", true, true},
     {"spiral1", {}, "spiral1 4", true, false},
     {"spiral2", {{"arms", {6}}}, "spiral2 6", false, true},

@@ -386,6 +386,7 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { bozo pigment_map { [0 rgb 1] } }", "a pigment map"},
         {"#declare T = pigment { magnet 1 julia <0.3, 0.2>, 30 }", "the pattern magnet julia"},
         {"#declare T = pigment { tiling 30 }", "a tiling outside what POV-Ray takes"},
+        {"#declare T = pigment { slope { <0, 0, 0> } }", "a direction outside what POV-Ray takes"},
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
