@@ -424,7 +424,7 @@ void PatternTablePanel::SetItem(const ItemControl &control, const float *values,
         items.Set(std::string(control.item->Key()), values, count);
     else
         items.Remove(std::string(control.item->Key()));
-    Apply(std::make_unique<SetFieldEdit<PatternItems>>(control.label.c_str(), texture, field, std::move(items),
+    Apply(std::make_unique<SetFieldEdit<PatternItems>>(control.label.c_str(), Target(), field, std::move(items),
                                                        stroke));
     ShowItems();
 }
@@ -464,7 +464,7 @@ void PatternTablePanel::WaveChosen(int32_t index)
         const float exponent = float(wave.byDefault[0]);
         items.Add(wave.keyword, &exponent, wave.type == PovLanguage::Value::kFlag ? 0 : 1);
     }
-    Apply(std::make_unique<SetFieldEdit<PatternItems>>("Wave", texture, field, std::move(items)));
+    Apply(std::make_unique<SetFieldEdit<PatternItems>>("Wave", Target(), field, std::move(items)));
     ShowItems();
 }
 
@@ -504,11 +504,11 @@ void PatternTablePanel::MessageReceived(kit::Message *message)
             break;
         // An axis chosen stands for a gradient along any other vector.
         auto step = std::make_unique<CompoundEdit>("Direction");
-        step->Add(std::make_unique<SetFieldEdit<char>>("Direction", texture, &InPigment<&Pigment::direction>,
+        step->Add(std::make_unique<SetFieldEdit<char>>("Direction", Target(), &InPigment<&Pigment::direction>,
                                                        char(axis)));
         PatternItems items = *PigmentItems(*texture);
         items.Remove("direction");
-        step->Add(std::make_unique<SetFieldEdit<PatternItems>>("Direction", texture, &PigmentItems, std::move(items)));
+        step->Add(std::make_unique<SetFieldEdit<PatternItems>>("Direction", Target(), &PigmentItems, std::move(items)));
         Apply(std::move(step));
         break;
     }
@@ -579,7 +579,7 @@ std::unique_ptr<Edit> PatternTablePanel::DefaultsOfItems() const
     if (waveMenu_ != nullptr)
         for (const PovLanguage::Item &wave : PovLanguage::WaveForms())
             items.Remove(wave.keyword);
-    return std::make_unique<SetFieldEdit<PatternItems>>("Defaults", texture, field, std::move(items));
+    return std::make_unique<SetFieldEdit<PatternItems>>("Defaults", Target(), field, std::move(items));
 }
 
 SliderField *PatternTablePanel::Row(const std::string &label) const

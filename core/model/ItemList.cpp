@@ -11,11 +11,10 @@ namespace {
 
 using Value = PovLanguage::Value;
 
-// How many values an item of that type holds, or -1 for a type no item of a
-// list can have.
-int CountOf(Value type)
+// How many values an item holds, or -1 for an item no list can hold.
+int CountOf(const PovLanguage::Item &item)
 {
-    switch (type) {
+    switch (item.type) {
     case Value::kFlag:
         return 0;
     case Value::kFloat:
@@ -30,6 +29,11 @@ int CountOf(Value type)
         return 5;
     case Value::kReflection:
         return 10;
+    case Value::kBlock: {
+        // A block of numbers, one of each of its items.
+        const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
+        return inside.count > 0 ? int(inside.count) : -1;
+    }
     default:
         return -1;
     }
@@ -113,11 +117,11 @@ bool ItemList::Add(const std::string &keyword, const float *values, uint8_t coun
     const PovLanguage::Item *item = Describe(keyword, "");
     size_t patterns = 0;
     const PovLanguage::Pattern *all = PovLanguage::Patterns(&patterns);
-    for (size_t i = 0; (item == nullptr || CountOf(item->type) != int(count)) && part_ == Part::kPattern &&
+    for (size_t i = 0; (item == nullptr || CountOf(*item) != int(count)) && part_ == Part::kPattern &&
                        i < patterns;
          ++i)
         item = Describe(keyword, all[i].keyword);
-    if (item == nullptr || CountOf(item->type) != int(count))
+    if (item == nullptr || CountOf(*item) != int(count))
         return false;
     Item added;
     added.keyword = keyword;
@@ -130,21 +134,24 @@ bool ItemList::Add(const std::string &keyword, const float *values, uint8_t coun
 
 namespace {
 
-// Whether POV-Ray takes the values as `described` says: finite, and within
-// its range where one applies (a colour's filter and transmit, and a
-// fractal's factor, are free).
+// Whether POV-Ray takes the values as `described` says: finite, within the
+// range where one applies (a colour's filter and transmit, and a fractal's
+// factor, are free; a block's numbers each have the range of their own
+// item), and not a zero vector where that is refused.
 bool Takes(const PovLanguage::Item &described, const ItemList::Item &item)
 {
-    if (CountOf(described.type) != int(item.count))
+    if (CountOf(described) != int(item.count))
         return false;
     const uint8_t ranged = described.type == Value::kColor            ? 3
                            : described.type == Value::kTypeAndFactor ? 1
                            : described.type == Value::kReflection    ? 6
                                                                      : item.count;
+    const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
     bool zero = true;
     for (uint8_t i = 0; i < item.count; ++i) {
+        const PovLanguage::Item &range = described.type == Value::kBlock ? inside.first[i] : described;
         if (!std::isfinite(item.values[i]) ||
-            (i < ranged && (item.values[i] < described.low || item.values[i] > described.high)))
+            (i < ranged && (item.values[i] < range.low || item.values[i] > range.high)))
             return false;
         zero = zero && item.values[i] == 0.0f;
     }
@@ -173,6 +180,20 @@ std::string ValueText(const PovLanguage::Item &described, const ItemList::Item &
             const PovLanguage::Item &part = PovLanguage::ReflectionItems().first[2 + i];
             if (v[6 + i] != float(part.byDefault[0]))
                 value += std::string(" ") + part.keyword + " " + PovText::Number(v[6 + i]);
+        }
+        return value + " }";
+    }
+    case Value::kBlock: {
+        // irid { amount thickness t turbulence u }: the bare one first,
+        // the others where they are not POV-Ray's own.
+        const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
+        std::string value = " {";
+        for (uint8_t i = 0; i < item.count; ++i) {
+            const PovLanguage::Item &part = inside.first[i];
+            if (part.keyword[0] == '\0')
+                value += " " + PovText::Number(v[i]);
+            else if (v[i] != float(part.byDefault[0]))
+                value += std::string(" ") + part.keyword + " " + PovText::Number(v[i]);
         }
         return value + " }";
     }
@@ -212,7 +233,7 @@ std::string ItemList::Text(signed char indent, const std::string &pattern) const
 bool ItemList::OutOfRange(const Item &item, const std::string &pattern) const
 {
     const PovLanguage::Item *described = Describe(item.keyword, pattern);
-    return described != nullptr && CountOf(described->type) == int(item.count) && !Takes(*described, item);
+    return described != nullptr && CountOf(*described) == int(item.count) && !Takes(*described, item);
 }
 
 std::string ItemList::LeadingText(const std::string &pattern) const
@@ -250,7 +271,7 @@ std::string ItemList::LeadingText(const std::string &pattern) const
             value = *held;
         } else {
             // POV-Ray needs one: the table's start value.
-            value.count = uint8_t(std::max(0, CountOf(described.type)));
+            value.count = uint8_t(std::max(0, CountOf(described)));
             for (uint8_t i = 0; i < value.count && i < 3; ++i)
                 value.values[i] = float(described.byDefault[value.count == 1 ? 0 : i]);
         }
