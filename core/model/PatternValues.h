@@ -22,6 +22,21 @@ struct PatternField {
 
 class PatternValues {
 public:
+    // The items of the pattern `keyword` (none for null), then the
+    // element's rotate, scale, translate and ordered transformations, each
+    // after `indent` TABs: how both blocks end.
+    template <class Element>
+    static void AppendItemsAndTransforms(std::string *out, const Element &element, signed char indent,
+                                         const char *keyword)
+    {
+        if (keyword != nullptr)
+            *out += element.extras.Get().items.Text(indent, keyword);
+        *out += element.rotate.Text(indent);
+        *out += element.scale.Text(indent);
+        *out += element.translate.Text(indent);
+        *out += element.extras.Get().transforms.Text(indent);
+    }
+
     // In the order of the archive, which earlier versions wrote.
     template <class Element>
     static const std::array<PatternField<Element>, 6> &Fields()
