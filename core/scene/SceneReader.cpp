@@ -2578,6 +2578,13 @@ void SceneReader::ParseFinish(SceneFinish *finish)
             finish->Set(word, StartsFloat() ? ParseFloat() : 1.0);
         } else if (word == "reflection") {
             ParseReflection(finish);
+        } else if (word == "emission") {
+            const SceneColor color = ParseColor();
+            const std::vector<double> values(color.begin(), color.end());
+            const bool glows = color[0] != 0.0 || color[1] != 0.0 || color[2] != 0.0;
+            SetSceneItem(&finish->items, "emission", glows ? &values : nullptr);
+        } else if (word == "irid") {
+            ParseIrid(finish);
         } else if (word == "conserve_energy") {
             const bool on = !StartsSwitch() || ParseFloat() != 0.0;
             const std::vector<double> none;
@@ -2594,6 +2601,29 @@ void SceneReader::ParseFinish(SceneFinish *finish)
         }
     }
     Expect("}");
+}
+
+void SceneReader::ParseIrid(SceneFinish *finish)
+{
+    // irid { amount [thickness t] [turbulence u] }, kept as the three
+    // values in that order.
+    Expect("{");
+    std::vector<double> values = {ParseFloat(), 0.0, 0.0};
+    for (;;) {
+        const SceneToken &token = Peek();
+        if (token.kind == SceneToken::kSymbol && token.text == "}")
+            break;
+        if (token.kind == SceneToken::kWord && (token.text == "thickness" || token.text == "turbulence")) {
+            const bool thickness = token.text == "thickness";
+            Next();
+            values[thickness ? 1 : 2] = ParseFloat();
+            continue;
+        }
+        Fail(token, token.kind == SceneToken::kEnd ? "Expected '}' to close irid"
+                                                   : "Unexpected '" + token.text + "' in irid");
+    }
+    Expect("}");
+    SetSceneItem(&finish->items, "irid", values[0] != 0.0 ? &values : nullptr);
 }
 
 bool SceneReader::StartsSwitch()

@@ -98,6 +98,7 @@ private:
     // an item that stands alone for "on".
     bool StartsSwitch();
     // After "reflection": its value or block, into the finish.
+    void ParseIrid(SceneFinish *finish);
     void ParseReflection(SceneFinish *finish);
     const SceneToken &Peek();
     // Without running directives; a macro's body flows into what follows
