@@ -252,8 +252,8 @@ void ColorMapEditor::ShowSelected()
 
 void ColorMapEditor::Commit(const char *name, const ColorMap &map, uint32_t stroke)
 {
-    if (Texture *texture = Current())
-        Apply(std::make_unique<ColorMapEdit>(name, texture, map, stroke, group_));
+    if (Current() != nullptr)
+        Apply(std::make_unique<ColorMapEdit>(name, Target(), map, stroke, group_));
     ShowModel();
 }
 

@@ -85,7 +85,7 @@ void FinishEditor::CreateSliders()
 
 void FinishEditor::AttachedToWindow()
 {
-    bindings_.Connect([this] { return Current(); },
+    bindings_.Connect([this] { return Target(); },
                       [this](uint32_t, std::unique_ptr<Edit> step) { Apply(std::move(step)); });
     defaultsButton->SetTarget(this);
     SectionEditor::AttachedToWindow();
@@ -97,7 +97,7 @@ void FinishEditor::MessageReceived(kit::Message *message)
     case MSG_DEFAULTS:
         if (Current() != nullptr) {
             auto defaults = std::make_unique<CompoundEdit>("Defaults");
-            bindings_.AddDefaults(defaults.get(), Current());
+            bindings_.AddDefaults(defaults.get(), Target());
             Apply(std::move(defaults));
             UpdateFromModel();
         }
