@@ -163,13 +163,14 @@ ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
 
 const ColorMap *ColorMapEditor::Map() const
 {
-    const Texture *texture = Current();
-    return texture != nullptr ? texture->pigment->colorMap.get() : nullptr;
+    // The pigment of the part being edited: a texture's own or a map's entry.
+    const Pigment *pigment = CurrentPigment();
+    return pigment != nullptr ? pigment->colorMap.get() : nullptr;
 }
 
 void ColorMapEditor::Open()
 {
-    if (Current() == nullptr)
+    if (Map() == nullptr)
         return;
     if (IsHidden()) {
         group_ = NewStroke();
@@ -205,7 +206,7 @@ void ColorMapEditor::ShowModel()
         Hide();
         return;
     }
-    if (Texture *texture = Current())
+    if (const Texture *texture = Session()->Current())
         SetTitle((std::string("Color maps editor: ") + texture->name).c_str());
     strip->SetStops(StripStops(*map));
     const size_t count = map->cells.size();
@@ -252,7 +253,7 @@ void ColorMapEditor::ShowSelected()
 
 void ColorMapEditor::Commit(const char *name, const ColorMap &map, uint32_t stroke)
 {
-    if (Current() != nullptr)
+    if (Map() != nullptr)
         Apply(std::make_unique<ColorMapEdit>(name, Target(), map, stroke, group_));
     ShowModel();
 }

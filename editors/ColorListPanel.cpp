@@ -9,8 +9,8 @@
 namespace {
 
 // The cells' colors in the pigment, left to right.
-const FieldAt<Color> kCellColors[] = {&InPigment<&Pigment::color1>, &InPigment<&Pigment::color2>,
-                                      &InPigment<&Pigment::color3>};
+const PigmentFieldAt<Color> kCellColors[] = {&OfPigment<&Pigment::color1>, &OfPigment<&Pigment::color2>,
+                                      &OfPigment<&Pigment::color3>};
 
 }  // namespace
 
@@ -91,10 +91,10 @@ void ColorListPanel::MessageReceived(kit::Message *message)
 
 void ColorListPanel::UpdateFromModel()
 {
-    Texture *texture = Current();
-    if (texture == nullptr)
+    Pigment *pigment = CurrentPigment();
+    if (pigment == nullptr)
         return;
     for (int32_t i = 0; i < CountCells(); ++i)
-        colorCells[i]->SetPovColor(*kCellColors[i](*texture));
+        colorCells[i]->SetPovColor(*kCellColors[i](*pigment));
     colorEditor->SetPovColor(currentCell->GetPovColor());
 }

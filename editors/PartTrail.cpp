@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "model/Texture.h"
+
 PartTrail::PartTrail(kit::Rect frame, EditSession *session)
     : kit::View(frame, "part trail", kit::kFollowLeftRight | kit::kFollowTop, kit::kWillDraw), SessionClient(session)
 {
@@ -42,7 +44,8 @@ void PartTrail::SetEditorName(const std::string &name)
 void PartTrail::ShowModel()
 {
     const PartPath path = Session() != nullptr ? Session()->CurrentPath() : PartPath();
-    const std::vector<std::string> names = path.Names();
+    const Texture *texture = Session() != nullptr ? Session()->Current() : nullptr;
+    const std::vector<std::string> names = texture != nullptr ? path.Names(*texture) : std::vector<std::string>();
     // A button for the texture itself and every step; the last step is a
     // button too when an editor of it is shown (back to the layer list).
     const size_t buttons = path.empty() ? 0 : names.size() + (editorName_.empty() ? 0 : 1);

@@ -33,19 +33,6 @@ inline constexpr SliderRow kLambdaRow{"Lambda", 0, 10, 2};
 inline constexpr SliderRow kFrequencyRow{"Frequency", 0, 25, 1};
 inline constexpr SliderRow kPhaseRow{"Phase", 0, 1, 0};
 
-// Those rows bound to the warp fields of a part (`Owner`: &Texture::pigment
-// or &Texture::normal).
-template <class Part, auto Owner>
-struct WarpBindings {
-    static constexpr SliderBinding kRows[] = {
-        {kTurbulenceRow, &InPart<Owner, &Part::turbulence>},
-        {kOctavesRow, &InPart<Owner, &Part::octaves>},
-        {kOmegaRow, &InPart<Owner, &Part::omega>},
-        {kLambdaRow, &InPart<Owner, &Part::lambda>},
-        {kFrequencyRow, &InPart<Owner, &Part::frequency>},
-        {kPhaseRow, &InPart<Owner, &Part::phase>},
-    };
-};
 
 // The bar of every slider that edits no color channel.
 inline constexpr kit::RgbColor kGreyBarColor{240, 240, 240, 240};

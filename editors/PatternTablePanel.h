@@ -89,8 +89,12 @@ private:
     void FieldTyped(size_t index, kit::TextControl *field);
     void WaveChosen(int32_t index);
     void ShowItems();
-    // The step that takes out every item the panel shows (a current texture
-    // is needed).
+    // The items of the part shown, or null when there is none of the
+    // panel's kind; the field they are edited through.
+    const PatternItems *HeldItems() const;
+    Field<PatternItems> ItemsField() const;
+    // The step that takes out every item the panel shows (a part of the
+    // panel's kind is needed).
     std::unique_ptr<Edit> DefaultsOfItems() const;
 
     Part part_;

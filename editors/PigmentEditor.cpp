@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string *PigmentPattern(Texture &texture) { return &texture.pigment->extras.Edit().pattern; }
+std::string *PigmentPattern(Pigment &pigment) { return &pigment.extras.Edit().pattern; }
 
 // The kinds that read a color map: all but the plain color, the image and
 // the two patterns of a list of colors.
@@ -93,34 +93,33 @@ void PigmentEditor::AttachedToWindow()
 
 void PigmentEditor::UpdateFromModel()
 {
-    const Texture *texture = Current();
-    if (texture == nullptr)
+    const Pigment *pigment = CurrentPigment();
+    if (pigment == nullptr)
         return;
-    const int32_t code =
-        kinds_.CodeOf(texture->pigment->type, PIGMENT_TABLE_PATTERN, texture->pigment->extras.Get().pattern);
+    const int32_t code = kinds_.CodeOf(pigment->type, PIGMENT_TABLE_PATTERN, pigment->extras.Get().pattern);
     typeMenu->Menu()->MarkItemWith("type", code);
     ChangeTypeView(code);
 }
 
 void PigmentEditor::KindChosen(int32_t kind)
 {
-    if (Current() == nullptr) {
+    const Pigment *pigment = CurrentPigment();
+    if (pigment == nullptr) {
         ChangeTypeView(kind);
         return;
     }
     const char *pattern = kinds_.TableKeyword(kind);
     if ((kind < 0 || kind >= kPigmentTypeCount) && pattern == nullptr)
         return;
-    const Texture *texture = Current();
     const PartRef target = Target();
     auto step = std::make_unique<CompoundEdit>("Pigment kind");
     step->Add(std::make_unique<SetFieldEdit<PigmentType>>(
-        "Pigment kind", target, &InPigment<&Pigment::type>, pattern != nullptr ? PIGMENT_TABLE_PATTERN : PigmentType(kind)));
+        "Pigment kind", target, &OfPigment<&Pigment::type>, pattern != nullptr ? PIGMENT_TABLE_PATTERN : PigmentType(kind)));
     // The table's pattern is named; a kind of the model's own needs none,
     // and a texture without one is read by earlier versions.
     step->Add(std::make_unique<SetFieldEdit<std::string>>("Pigment kind", target, &PigmentPattern,
                                                           pattern != nullptr ? pattern : ""));
-    if (TakesColorMap(kind) && texture->pigment->colorMap->cells.empty())
+    if (TakesColorMap(kind) && pigment->colorMap->cells.empty())
         step->Add(std::make_unique<ColorMapEdit>("Pigment kind", target, StartingMap()));
     Apply(std::move(step));
     UpdateFromModel();

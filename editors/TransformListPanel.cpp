@@ -79,7 +79,7 @@ TransformListPanel::TransformListPanel(kit::Rect frame, EditSession *session)
 
 TransformListPanel::~TransformListPanel() = default;
 
-void TransformListPanel::SetLevel(FieldAt<TransformList> list, TransformList::Kind adds)
+void TransformListPanel::SetLevel(Field<TransformList> list, TransformList::Kind adds)
 {
     list_ = list;
     adds_ = adds;
@@ -105,8 +105,7 @@ void TransformListPanel::DetachedFromWindow()
 
 const TransformList *TransformListPanel::Held() const
 {
-    Texture *texture = Current();
-    return texture != nullptr && list_ != nullptr ? list_(*texture) : nullptr;
+    return list_.In(CurrentAt());
 }
 
 void TransformListPanel::ShowModel()
@@ -141,7 +140,7 @@ void TransformListPanel::ShowChosen()
 
 void TransformListPanel::Change(const char *name, TransformList list, int chosen)
 {
-    if (Current() == nullptr || list_ == nullptr)
+    if (Held() == nullptr)
         return;
     Apply(std::make_unique<SetFieldEdit<TransformList>>(name, Target(), list_, std::move(list)));
     ShowModel();

@@ -26,7 +26,7 @@ public:
 
     // The level's list and the kind that Add makes; a null list shows
     // nothing and changes nothing.
-    void SetLevel(FieldAt<TransformList> list, TransformList::Kind adds);
+    void SetLevel(Field<TransformList> list, TransformList::Kind adds);
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
@@ -51,6 +51,6 @@ private:
     void Delete();
     void ShowChosen();
 
-    FieldAt<TransformList> list_ = nullptr;
+    Field<TransformList> list_;
     TransformList::Kind adds_ = TransformList::kRotate;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // Where a part lies inside a library texture: the steps from the texture
 // down to it. Empty is the texture itself; "layer 2" is the third texture
-// stacked over it. A path ends at a texture (the texture, one of its
-// layers), and so does every step of it today; a step into a map's entry
-// ends at whatever that entry is (a texture, a pigment or a normal), so
-// what a path finds is a PartAt, which says which of the three it is.
+// stacked over it; "layer 2, pigment entry 1" the second pigment of that
+// layer's pigment map (or list). A step into an entry ends at whatever the
+// entry is (a texture, a pigment or a normal), so what a path finds is a
+// PartAt, which says which of the three it is.
 //
 // Edits keep the library texture and a path rather than a pointer to the
 // part: the library texture is what the document saves and what observers
@@ -32,8 +32,16 @@ struct PartAt {
 
 class PartPath {
 public:
+    // Each step goes from the part the steps before it found. From a
+    // texture, a pigment or normal step goes into the texture's own pigment
+    // or normal.
     enum class Kind : uint8_t {
-        kLayer,  // a texture stacked over the one before (Texture's extras' layers)
+        kLayer,          // a texture stacked over the one before (Texture's extras' layers)
+        kTextureEntry,   // an entry of a patterned texture (TextureExtras::textures)
+        kPigmentEntry,   // an entry of a pigment's map or list (PatternParts::pigments)
+        kNormalEntry,    // an entry of a normal's map or list (PatternParts::normals)
+        kPigmentSource,  // pigment_pattern's pigment of a pigment (PatternParts::source)
+        kNormalSource,   // pigment_pattern's pigment of a normal
     };
     struct Step {
         Kind kind;
@@ -44,6 +52,8 @@ public:
     PartPath() = default;
     // The path of layer `index` of the texture itself.
     static PartPath Layer(size_t index);
+    // This path and one step more.
+    PartPath Then(Kind kind, size_t index = 0) const;
 
     bool empty() const { return steps_.empty(); }
     const std::vector<Step> &Steps() const { return steps_; }
@@ -59,8 +69,9 @@ public:
     // at a pigment or a normal).
     Texture *FindTexture(Texture &texture) const { return Find(texture).texture; }
 
-    // How the breadcrumb names each step ("Layer 3": counted from 1).
-    std::vector<std::string> Names() const;
+    // How the breadcrumb names each step in `texture` ("Layer 3", "Pigment
+    // map 2", "Checker pigment 1": counted from 1).
+    std::vector<std::string> Names(const Texture &texture) const;
 
     bool operator==(const PartPath &other) const { return steps_ == other.steps_; }
     bool operator!=(const PartPath &other) const { return !(*this == other); }
