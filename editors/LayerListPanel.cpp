@@ -105,7 +105,9 @@ LayerListPanel::LayerListPanel(kit::Rect frame, EditSession *session, PartSwatch
     connect(downButton, &QPushButton::clicked, this, [this] { Move(-1); });
     connect(layers, &QListWidget::currentRowChanged, this, [this](int row) { Chosen(row); });
 
-    layout->addWidget(new QLabel(QStringLiteral("Edit the chosen one's:"), this));
+    stackOnly_ = {title, hint, layers, addButton, duplicateButton, deleteButton, upButton, downButton};
+    partsLabel_ = new QLabel(QStringLiteral("Edit the chosen one's:"), this);
+    layout->addWidget(partsLabel_);
     auto *parts = new QGridLayout();
     for (int i = 0; i < 6; ++i) {
         auto *button = new QPushButton(QString::fromUtf8(kPartLabels[i]), this);
@@ -214,6 +216,13 @@ void LayerListPanel::ShowModel()
     downButton->setEnabled(layer > 0);
     for (QPushButton *button : partButtons)
         button->setEnabled(texture != nullptr);
+    bool entry = false;
+    if (texture != nullptr)
+        for (const PartPath::Step &step : Session()->CurrentPath().Steps())
+            entry = entry || step.kind != PartPath::Kind::kLayer;
+    for (QWidget *widget : stackOnly_)
+        widget->setVisible(!entry);
+    partsLabel_->setText(entry ? QStringLiteral("Edit this texture's:") : QStringLiteral("Edit the chosen one's:"));
 }
 
 void LayerListPanel::Chosen(int row)

@@ -7,6 +7,7 @@
 #include "kit/PopUpMenu.h"
 #include "model/Normal.h"
 #include "model/Texture.h"
+#include "editors/BlendPanel.h"
 #include "editors/PatternTablePanel.h"
 #include "model/PovLanguage.h"
 #include "editors/ImageMapEditor.h"
@@ -17,10 +18,10 @@ std::string *NormalPattern(Normal &normal) { return &normal.extras.Edit().patter
 
 }  // namespace
 
-NormalEditor::NormalEditor(kit::Rect frame, EditSession *session, Settings *settings)
+NormalEditor::NormalEditor(kit::Rect frame, EditSession *session, Settings *settings, PartSwatches *swatches)
     : SectionEditor(frame, "Normal", session), kinds_(PovLanguage::kNormal, normalTypeStrings, kNormalTypeCount)
 {
-    CreateBox(settings);
+    CreateBox(settings, swatches);
 }
 
 NormalEditor::~NormalEditor() = default;
@@ -39,7 +40,7 @@ kit::PopUpMenu *NormalEditor::CreatePopup()
     return menu;
 }
 
-void NormalEditor::CreateBox(Settings *settings)
+void NormalEditor::CreateBox(Settings *settings, PartSwatches *swatches)
 {
     kit::Rect common;
     typeMenu = CreateTypeBox(CreatePopup(), &common);
@@ -49,7 +50,8 @@ void NormalEditor::CreateBox(Settings *settings)
     for (const PatternKinds::Entry &entry : kinds_.Entries())
         if (entry.code != NORMAL_BUMP_MAP)
             RegisterTypeView(entry.code,
-                             new PatternTablePanel(common, PatternTablePanel::Part::kNormal, entry.keyword, Session()));
+                             new PatternTablePanel(common, PatternTablePanel::Part::kNormal, entry.keyword, Session(),
+                                                   nullptr, swatches));
     // Shown until a texture is selected.
     ChangeTypeView(NORMAL_BUMPS);
 }
@@ -97,6 +99,10 @@ void NormalEditor::KindChosen(int32_t kind)
     if (kind != NORMAL_NONE && normal->value == 0.0f)
         step->Add(std::make_unique<SetFieldEdit<float>>("Normal kind", target, &OfNormal<&Normal::value>,
                                                         kind == NORMAL_BUMP_MAP ? 1.0f : 0.5f));
+    // A list, average or pigment_pattern starts with the parts it blends.
+    if (const char *keyword = pattern != nullptr ? pattern : kind >= 0 && kind < kNormalTypeCount ? normalTypeStrings[kind] : nullptr)
+        if (std::unique_ptr<Edit> entries = BlendPanel::StartingEntries(target, BlendPanel::Part::kNormal, keyword, "Normal kind"))
+            step->Add(std::move(entries));
     Apply(std::move(step));
     UpdateFromModel();
 }

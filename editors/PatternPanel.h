@@ -18,6 +18,7 @@
 #include "edit/CompoundEdit.h"
 #include "editors/SliderBindings.h"
 
+class BlendPanel;
 class CompoundEdit;
 class FloatSlider;
 class IntSlider;
@@ -56,6 +57,10 @@ public:
     // ends too), arrow-key step 1, the bar colour. Added and set as above.
     virtual IntSlider *CreateIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max,
                                          kit::RgbColor barColor, int32_t divider);
+
+    // What the pattern blends and its entries, in the panels of patterns
+    // that blend parts; null in the others.
+    BlendPanel *blend = nullptr;
 
 protected:
     // The pattern panels' pieces, added as children: a 3-pixel separator

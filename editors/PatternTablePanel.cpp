@@ -14,6 +14,7 @@
 
 #include "edit/CompoundEdit.h"
 #include "edit/SetFieldEdit.h"
+#include "editors/BlendPanel.h"
 #include "editors/ColorMapOpener.h"
 #include "kit/Button.h"
 #include "kit/FieldEvents.h"
@@ -111,7 +112,7 @@ std::string PatternTablePanel::LabelOf(const char *keyword)
 }
 
 PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *keyword, EditSession *session,
-                                     ColorMapOpener *colorMapEditor)
+                                     ColorMapOpener *colorMapEditor, PartSwatches *swatches)
     : PatternPanel(frame, "pattern panel", session), part_(part), keyword_(keyword),
       colorMapEditor_(colorMapEditor)
 {
@@ -119,7 +120,7 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
         keyword_, part == Part::kPigment ? PovLanguage::kPigment : PovLanguage::kNormal);
 
     // Every label of the panel, so that the rows line up.
-    std::vector<const char *> labels{"Value", "Direction", "Wave"};
+    std::vector<const char *> labels{"Value", "Direction", "Wave", "Blend"};
     for (PovLanguage::Items items : {pattern != nullptr ? pattern->items : PovLanguage::Items{},
                                      PovLanguage::PatternModifiers()})
         for (const PovLanguage::Item &item : items) {
@@ -167,6 +168,13 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
         AddItems(grid, PovLanguage::PatternModifiers(), &gridRow);
         AddWaveMenu(grid, &gridRow);
     }
+    // What the pattern blends, under its own controls.
+    blend = new BlendPanel(kit::Rect(0, 0, 200, 200), part == Part::kPigment ? BlendPanel::Part::kPigment
+                                                                            : BlendPanel::Part::kNormal,
+                           keyword, session, swatches);
+    blend->SetDivider(divider_);
+    content->AddChild(blend);
+    grid->addWidget(blend, gridRow++, 0);
     grid->setRowStretch(gridRow, 1);
 
     auto *buttons = new QHBoxLayout();
@@ -179,6 +187,9 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
     defaultsButton->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
     buttons->addWidget(defaultsButton);
     outer->addLayout(buttons);
+    // A pattern whose only controls are its entries has nothing to put back.
+    defaultsButton->setVisible(!controls_.empty() || !rows_.empty() || waveMenu_ != nullptr ||
+                               directionMenu_ != nullptr);
     content_ = content;
     area_ = area;
     PlaceRows();
@@ -547,8 +558,11 @@ void PatternTablePanel::UpdateFromModel()
     const PartAt at = CurrentAt();
     if (part_ == Part::kPigment ? at.pigment == nullptr : at.normal == nullptr)
         return;
-    if (strip != nullptr)
+    if (strip != nullptr) {
         strip->SetStops(StripStops(*at.pigment->colorMap));
+        // A pattern of pigments or textures writes no colour map.
+        strip->setVisible(blend->Blending() == BlendPanel::kColours);
+    }
     ShowItems();
     PatternPanel::UpdateFromModel();
 }

@@ -19,6 +19,7 @@
 #include "model/PovLanguage.h"
 
 class ColorMapOpener;
+class PartSwatches;
 class GradientStrip;
 class QCheckBox;
 class QGridLayout;
@@ -35,9 +36,9 @@ public:
     enum class Part : uint8_t { kPigment, kNormal };
 
     // `keyword` names the pattern in the table; `colorMapEditor` is what the
-    // strip opens (null: nothing).
+    // strip opens (null: nothing); `swatches` draws the entries' pictures.
     PatternTablePanel(kit::Rect frame, Part part, const char *keyword, EditSession *session,
-                      ColorMapOpener *colorMapEditor = nullptr);
+                      ColorMapOpener *colorMapEditor = nullptr, PartSwatches *swatches = nullptr);
     ~PatternTablePanel() override;
 
     void AttachedToWindow() override;

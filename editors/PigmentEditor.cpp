@@ -6,6 +6,7 @@
 #include "edit/ColorMapEdit.h"
 #include "edit/CompoundEdit.h"
 #include "model/Texture.h"
+#include "editors/BlendPanel.h"
 #include "editors/ColorPanel.h"
 #include "editors/ColorListPanel.h"
 #include "editors/ImageMapEditor.h"
@@ -36,10 +37,10 @@ ColorMap StartingMap()
 }  // namespace
 
 PigmentEditor::PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor,
-                             Settings *settings)
+                             Settings *settings, PartSwatches *swatches)
     : SectionEditor(frame, "Pigment", session), kinds_(PovLanguage::kPigment, pigmentTypeStrings, kPigmentTypeCount)
 {
-    CreateBox(colorMapEditor, settings);
+    CreateBox(colorMapEditor, settings, swatches);
 }
 
 PigmentEditor::~PigmentEditor() = default;
@@ -59,7 +60,7 @@ kit::PopUpMenu *PigmentEditor::CreatePopup()
     return menu;
 }
 
-void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings)
+void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings, PartSwatches *swatches)
 {
     EditSession *session = Session();
     kit::Rect frame;
@@ -72,12 +73,12 @@ void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings
     // Shown until a texture is selected.
     ChangeTypeView(PIGMENT_COLOR);
     imageMapView = add(PIGMENT_IMAGE_MAP, new ImageMapEditor(frame, false, session, settings));
-    checkerView = add(PIGMENT_CHECKER, new ColorListPanel(frame, PIGMENT_CHECKER, session));
-    hexagonView = add(PIGMENT_HEXAGON, new ColorListPanel(frame, PIGMENT_HEXAGON, session));
+    checkerView = add(PIGMENT_CHECKER, new ColorListPanel(frame, PIGMENT_CHECKER, session, swatches));
+    hexagonView = add(PIGMENT_HEXAGON, new ColorListPanel(frame, PIGMENT_HEXAGON, session, swatches));
     for (const PatternKinds::Entry &entry : kinds_.Entries())
         if (TakesColorMap(entry.code))
             RegisterTypeView(entry.code, new PatternTablePanel(frame, PatternTablePanel::Part::kPigment, entry.keyword,
-                                                               session, colorMapEditor));
+                                                               session, colorMapEditor, swatches));
 }
 
 PatternTablePanel *PigmentEditor::PatternView(int32_t code) const
@@ -121,6 +122,10 @@ void PigmentEditor::KindChosen(int32_t kind)
                                                           pattern != nullptr ? pattern : ""));
     if (TakesColorMap(kind) && pigment->colorMap->cells.empty())
         step->Add(std::make_unique<ColorMapEdit>("Pigment kind", target, StartingMap()));
+    // A list, average or pigment_pattern starts with the parts it blends.
+    if (const char *keyword = pattern != nullptr ? pattern : kind >= 0 && kind < kPigmentTypeCount ? pigmentTypeStrings[kind] : nullptr)
+        if (std::unique_ptr<Edit> entries = BlendPanel::StartingEntries(target, BlendPanel::Part::kPigment, keyword, "Pigment kind"))
+            step->Add(std::move(entries));
     Apply(std::move(step));
     UpdateFromModel();
 }

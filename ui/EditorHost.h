@@ -57,8 +57,10 @@ private:
     void Show(kit::View *editor, const std::string &name = std::string());
     // A part button of the layer list: that editor, on the chosen part.
     void OpenPart(int32_t rowKind);
-    // A step of the trail: the layer list, on that part.
-    void GoTo(const PartPath &path);
+    // A step of the trail or an entry opened: that part, in the editor the
+    // trail names ("Pigment", "Normal"), else in its own (the layer list
+    // for a texture).
+    void GoTo(const PartPath &path, const std::string &editor = std::string());
     // The trail above the editor when it is wanted, the editor below.
     void Place();
 

@@ -10,12 +10,12 @@ namespace {
 EntryList<Pigment> *PigmentEntries(Pigment &pigment) { return &pigment.extras.Edit().parts.pigments; }
 EntryList<Normal> *NormalEntries(Normal &normal) { return &normal.extras.Edit().parts.normals; }
 EntryList<Texture> *TextureEntries(Texture &texture) { return &texture.extras.Edit().textures; }
+EntryList<Pigment> *PigmentSource(Pigment &pigment) { return &pigment.extras.Edit().parts.source; }
+EntryList<Pigment> *NormalSource(Normal &normal) { return &normal.extras.Edit().parts.source; }
 
 // Where each kind of list is, and what the path's step into it is.
-template <class Part>
-struct ListOf;
-template <>
-struct ListOf<Pigment> {
+struct PigmentsOf {
+    using Part = Pigment;
     static constexpr PigmentFieldAt<EntryList<Pigment>> kField = &PigmentEntries;
     static constexpr PartPath::Kind kStep = PartPath::Kind::kPigmentEntry;
     static const EntryList<Pigment> *In(const PartAt &at)
@@ -23,8 +23,8 @@ struct ListOf<Pigment> {
         return at.pigment != nullptr ? &at.pigment->extras.Get().parts.pigments : nullptr;
     }
 };
-template <>
-struct ListOf<Normal> {
+struct NormalsOf {
+    using Part = Normal;
     static constexpr NormalFieldAt<EntryList<Normal>> kField = &NormalEntries;
     static constexpr PartPath::Kind kStep = PartPath::Kind::kNormalEntry;
     static const EntryList<Normal> *In(const PartAt &at)
@@ -32,8 +32,8 @@ struct ListOf<Normal> {
         return at.normal != nullptr ? &at.normal->extras.Get().parts.normals : nullptr;
     }
 };
-template <>
-struct ListOf<Texture> {
+struct TexturesOf {
+    using Part = Texture;
     static constexpr FieldAt<EntryList<Texture>> kField = &TextureEntries;
     static constexpr PartPath::Kind kStep = PartPath::Kind::kTextureEntry;
     static const EntryList<Texture> *In(const PartAt &at)
@@ -41,20 +41,53 @@ struct ListOf<Texture> {
         return at.texture != nullptr ? &at.texture->extras.Get().textures : nullptr;
     }
 };
+struct PigmentSourceOf {
+    using Part = Pigment;
+    static constexpr PigmentFieldAt<EntryList<Pigment>> kField = &PigmentSource;
+    static constexpr PartPath::Kind kStep = PartPath::Kind::kPigmentSource;
+    static const EntryList<Pigment> *In(const PartAt &at)
+    {
+        return at.pigment != nullptr ? &at.pigment->extras.Get().parts.source : nullptr;
+    }
+};
+struct NormalSourceOf {
+    using Part = Pigment;
+    static constexpr NormalFieldAt<EntryList<Pigment>> kField = &NormalSource;
+    static constexpr PartPath::Kind kStep = PartPath::Kind::kNormalSource;
+    static const EntryList<Pigment> *In(const PartAt &at)
+    {
+        return at.normal != nullptr ? &at.normal->extras.Get().parts.source : nullptr;
+    }
+};
 
 // A grey from black (the first of `count`) to white (the last), so the
 // entries a pattern starts with tell apart in the preview.
 float Grey(size_t index, size_t count) { return count > 1 ? float(index) / float(count - 1) : 0.0f; }
 
-// A new entry's part: the `index`th of `count`.
-std::unique_ptr<Pigment> NewPart(Pigment *, size_t index, size_t count)
+// A new entry's part: the `index`th of `count`; for pigment_pattern, a
+// pigment whose values make a pattern.
+template <class Part>
+std::unique_ptr<Part> NewPart(size_t index, size_t count, bool source);
+
+template <>
+std::unique_ptr<Pigment> NewPart(size_t index, size_t count, bool source)
 {
     auto pigment = std::make_unique<Pigment>();
+    if (source) {
+        pigment->type = PIGMENT_BOZO;
+        ColorMap map;
+        map.AddColor(Color(0, 0, 0), 0);
+        map.AddColor(Color(1, 1, 1), 1);
+        pigment->SetColorMap(&map);
+        return pigment;
+    }
     const float grey = Grey(index, count);
     pigment->color1 = Color(grey, grey, grey);
     return pigment;
 }
-std::unique_ptr<Normal> NewPart(Normal *, size_t index, size_t)
+
+template <>
+std::unique_ptr<Normal> NewPart(size_t index, size_t, bool)
 {
     // Bumps and dents by turns, at an amount that shows.
     auto normal = std::make_unique<Normal>();
@@ -62,7 +95,9 @@ std::unique_ptr<Normal> NewPart(Normal *, size_t index, size_t)
     normal->value = 0.5f;
     return normal;
 }
-std::unique_ptr<Texture> NewPart(Texture *, size_t index, size_t count)
+
+template <>
+std::unique_ptr<Texture> NewPart(size_t index, size_t count, bool)
 {
     auto texture = std::make_unique<Texture>();
     const float grey = Grey(index, count);
@@ -70,18 +105,22 @@ std::unique_ptr<Texture> NewPart(Texture *, size_t index, size_t count)
     return texture;
 }
 
-// Which Part an Of names, for a function given the list.
+// The list an Of names, for a function given its description.
 template <class Run>
 auto Dispatch(PartEntries::Of of, Run run)
 {
     switch (of) {
     case PartEntries::Of::kPigments:
-        return run(static_cast<Pigment *>(nullptr));
+        return run(PigmentsOf());
     case PartEntries::Of::kNormals:
-        return run(static_cast<Normal *>(nullptr));
+        return run(NormalsOf());
+    case PartEntries::Of::kPigmentSource:
+        return run(PigmentSourceOf());
+    case PartEntries::Of::kNormalSource:
+        return run(NormalSourceOf());
     case PartEntries::Of::kTextures:
     default:
-        return run(static_cast<Texture *>(nullptr));
+        return run(TexturesOf());
     }
 }
 
@@ -90,14 +129,14 @@ auto Dispatch(PartEntries::Of of, Run run)
 bool PartEntries::Found() const
 {
     const PartAt at = part_.Find();
-    return Dispatch(of_, [&](auto *tag) { return ListOf<std::remove_pointer_t<decltype(tag)>>::In(at) != nullptr; });
+    return Dispatch(of_, [&](auto of) { return decltype(of)::In(at) != nullptr; });
 }
 
 size_t PartEntries::Count() const
 {
     const PartAt at = part_.Find();
-    return Dispatch(of_, [&](auto *tag) -> size_t {
-        const auto *list = ListOf<std::remove_pointer_t<decltype(tag)>>::In(at);
+    return Dispatch(of_, [&](auto of) -> size_t {
+        const auto *list = decltype(of)::In(at);
         return list != nullptr ? list->size() : 0;
     });
 }
@@ -105,17 +144,15 @@ size_t PartEntries::Count() const
 float PartEntries::ValueAt(size_t index) const
 {
     const PartAt at = part_.Find();
-    return Dispatch(of_, [&](auto *tag) {
-        const auto *list = ListOf<std::remove_pointer_t<decltype(tag)>>::In(at);
+    return Dispatch(of_, [&](auto of) {
+        const auto *list = decltype(of)::In(at);
         return list != nullptr && index < list->size() ? list->entries[index].value : 0.0f;
     });
 }
 
 PartPath PartEntries::PathOf(size_t index) const
 {
-    return Dispatch(of_, [&](auto *tag) {
-        return part_.path.Then(ListOf<std::remove_pointer_t<decltype(tag)>>::kStep, index);
-    });
+    return Dispatch(of_, [&](auto of) { return part_.path.Then(decltype(of)::kStep, index); });
 }
 
 PartAt PartEntries::EntryAt(size_t index) const
@@ -123,30 +160,31 @@ PartAt PartEntries::EntryAt(size_t index) const
     return part_.texture != nullptr && index < Count() ? PathOf(index).Find(*part_.texture) : PartAt();
 }
 
-template <class Part, class Change>
+template <class Of, class Change>
 std::unique_ptr<Edit> PartEntries::Changed(const char *name, Change change, uint32_t stroke) const
 {
-    const EntryList<Part> *held = ListOf<Part>::In(part_.Find());
+    using Part = typename Of::Part;
+    const EntryList<Part> *held = Of::In(part_.Find());
     if (held == nullptr)
         return nullptr;
     EntryList<Part> list = *held;
-    if (!change(list, static_cast<Part *>(nullptr)))
+    // pigment_pattern's pigment makes a pattern of its own values.
+    const bool source = Of::kStep == PartPath::Kind::kPigmentSource || Of::kStep == PartPath::Kind::kNormalSource;
+    if (!change(list, [source](size_t index, size_t count) { return NewPart<Part>(index, count, source); }))
         return nullptr;
-    return std::make_unique<SetFieldEdit<EntryList<Part>>>(name, part_, Field<EntryList<Part>>(ListOf<Part>::kField),
+    return std::make_unique<SetFieldEdit<EntryList<Part>>>(name, part_, Field<EntryList<Part>>(Of::kField),
                                                            std::move(list), stroke);
 }
 
 template <class Change>
 std::unique_ptr<Edit> PartEntries::Changed(const char *name, Change change, uint32_t stroke) const
 {
-    return Dispatch(of_, [&](auto *tag) {
-        return Changed<std::remove_pointer_t<decltype(tag)>>(name, change, stroke);
-    });
+    return Dispatch(of_, [&](auto of) { return Changed<decltype(of)>(name, change, stroke); });
 }
 
 std::unique_ptr<Edit> PartEntries::Add(size_t after) const
 {
-    return Changed("Add entry", [after](auto &list, auto *tag) {
+    return Changed("Add entry", [after](auto &list, auto made) {
         if (list.size() >= PartNesting::kMaxEntries)
             return false;
         const size_t at = std::min(after + 1, list.size());
@@ -157,14 +195,14 @@ std::unique_ptr<Edit> PartEntries::Add(size_t after) const
                     : at > 0                   ? std::min(1.0f, before) + (1.0f - std::min(1.0f, before)) / 2
                                                : before / 2;
         }
-        list.Insert(at, value, NewPart(tag, at % 2, 2));
+        list.Insert(at, value, made(at % 2, 2));
         return true;
     });
 }
 
 std::unique_ptr<Edit> PartEntries::Duplicate(size_t index) const
 {
-    return Changed("Duplicate entry", [index](auto &list, auto *) {
+    return Changed("Duplicate entry", [index](auto &list, auto) {
         if (index >= list.size() || list.size() >= PartNesting::kMaxEntries)
             return false;
         // A copy of the list has copies of its parts.
@@ -176,7 +214,7 @@ std::unique_ptr<Edit> PartEntries::Duplicate(size_t index) const
 
 std::unique_ptr<Edit> PartEntries::Delete(size_t index) const
 {
-    return Changed("Delete entry", [index](auto &list, auto *) {
+    return Changed("Delete entry", [index](auto &list, auto) {
         if (index >= list.size())
             return false;
         list.Remove(index);
@@ -186,7 +224,7 @@ std::unique_ptr<Edit> PartEntries::Delete(size_t index) const
 
 std::unique_ptr<Edit> PartEntries::Move(size_t from, size_t to) const
 {
-    return Changed("Move entry", [from, to](auto &list, auto *) {
+    return Changed("Move entry", [from, to](auto &list, auto) {
         if (from >= list.size() || to >= list.size() || from == to)
             return false;
         list.Move(from, to);
@@ -198,7 +236,7 @@ std::unique_ptr<Edit> PartEntries::SetValue(size_t index, float value, uint32_t 
 {
     return Changed(
         "Entry value",
-        [index, value](auto &list, auto *) {
+        [index, value](auto &list, auto) {
             if (index >= list.size())
                 return false;
             list.entries[index].value = value;
@@ -209,10 +247,21 @@ std::unique_ptr<Edit> PartEntries::SetValue(size_t index, float value, uint32_t 
 
 std::unique_ptr<Edit> PartEntries::Start(const char *name, size_t count) const
 {
-    return Changed(name, [count](auto &list, auto *tag) {
+    return Changed(name, [count](auto &list, auto made) {
         list.entries.clear();
         for (size_t i = 0; i < std::min(count, PartNesting::kMaxEntries); ++i)
-            list.Add(Grey(i, count), NewPart(tag, i, count));
+            list.Add(Grey(i, count), made(i, count));
+        return true;
+    });
+}
+
+std::unique_ptr<Edit> PartEntries::AtLeast(const char *name, size_t count) const
+{
+    return Changed(name, [count](auto &list, auto made) {
+        if (list.size() >= count)
+            return false;
+        for (size_t i = list.size(); i < std::min(count, PartNesting::kMaxEntries); ++i)
+            list.Add(Grey(i, count), made(i, count));
         return true;
     });
 }

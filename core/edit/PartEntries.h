@@ -15,7 +15,8 @@
 
 class PartEntries {
 public:
-    enum class Of : uint8_t { kPigments, kNormals, kTextures };
+    // kPigmentSource, kNormalSource: pigment_pattern's one pigment.
+    enum class Of : uint8_t { kPigments, kNormals, kTextures, kPigmentSource, kNormalSource };
 
     PartEntries(PartRef part, Of of) : part_(std::move(part)), of_(of) {}
 
@@ -44,9 +45,12 @@ public:
     // entries spread over 0 to 1 (named `name`: the kind's step); every
     // entry taken out for 0.
     std::unique_ptr<Edit> Start(const char *name, size_t count) const;
+    // The entries kept and new ones added after them up to `count`, as a
+    // list of that length needs (null when it has them already).
+    std::unique_ptr<Edit> AtLeast(const char *name, size_t count) const;
 
 private:
-    template <class Part, class Change>
+    template <class List, class Change>
     std::unique_ptr<Edit> Changed(const char *name, Change change, uint32_t stroke = 0) const;
     template <class Change>
     std::unique_ptr<Edit> Changed(const char *name, Change change, uint32_t stroke = 0) const;

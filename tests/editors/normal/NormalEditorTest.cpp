@@ -66,11 +66,13 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
     const int32_t kTable = -2;
     const std::vector<std::pair<std::string, int32_t>> expected{
         {"None", 8},       {"Bump map", 1}, {"Agate", 0},      {"Angle of incidence", kTable},
-        {"Boxed", kTable}, {"Bozo", kTable}, {"Bumps", 2},     {"Cells", kTable},
-        {"Crackle", 3},    {"Cylindrical", kTable}, {"Dents", 4}, {"Granite", 5},
+        {"Average", kTable}, {"Boxed", kTable}, {"Bozo", kTable}, {"Brick", kTable}, {"Bumps", 2},
+        {"Cells", kTable}, {"Checker", kTable}, {"Crackle", 3}, {"Cubic", kTable},
+        {"Cylindrical", kTable}, {"Dents", 4}, {"Granite", 5}, {"Hexagon", kTable},
         {"Leopard", 7},    {"Marble", 6},   {"Onion", 9},      {"Pavement", kTable},
-        {"Planar", kTable}, {"Quilted", kTable}, {"Radial", kTable}, {"Ripples", 12},
-        {"Spherical", kTable}, {"Waves", 13}, {"Wood", 10},    {"Wrinkles", 11},
+        {"Pigment pattern", kTable}, {"Planar", kTable}, {"Quilted", kTable}, {"Radial", kTable},
+        {"Ripples", 12}, {"Spherical", kTable}, {"Square", kTable}, {"Triangular", kTable},
+        {"Waves", 13}, {"Wood", 10},    {"Wrinkles", 11},
     };
     kit::Menu *menu = editor.typeMenu->Menu();
     std::vector<std::pair<std::string, int32_t>> items;
