@@ -3,10 +3,11 @@
 // map (each at its value), of a list (checker's two, brick's two, ...; the
 // values unused) or of average (each at its weight). Kept in file order,
 // which is the order POV-Ray uses them in. Each entry owns its part, which
-// may hold entries of its own, down to kMaxNesting levels.
+// may hold entries of its own, down to PartNesting::kMaxNesting levels.
 //
 // Part is Pigment, Normal or Texture: it has Flatten(), Unflatten(message,
-// level), EntryBody(indent) (the lines inside its block) and kBlockKeyword.
+// level), EntryBody(indent) (the lines inside its block), Depth() and
+// kBlockKeyword.
 
 #include <algorithm>
 #include <cstdint>
@@ -21,9 +22,10 @@
 
 class PartNesting {
 public:
-    // The deepest a part may stand: a texture (level 0) holding a texture
-    // map whose entries hold pigment maps is three levels deep at their
-    // entries. An archive or a file deeper than this is refused.
+    // The deepest an entry may stand: in a texture (level 0) with a texture
+    // map whose entries' pigments have pigment maps, those maps' entries
+    // stand at level 2. An archive or a file deeper than this is refused, so
+    // whatever adds an entry keeps the texture's Depth() within it.
     static constexpr int kMaxNesting = 16;
     // POV-Ray takes at most this many entries in a map.
     static constexpr size_t kMaxEntries = 256;
@@ -128,7 +130,9 @@ public:
         const int level = PovText::Level(indent);
         const std::string prefix = PovText::Tabs(level);
         std::string text = prefix + mapKeyword + " {\n";
-        for (const Entry &entry : entries) {
+        // POV-Ray stops at a longer map.
+        for (size_t i = 0; i < entries.size() && i < PartNesting::kMaxEntries; ++i) {
+            const Entry &entry = entries[i];
             text += prefix + "\t[" + PovText::Number(entry.value) + "\n";
             text += entry.part->EntryBody(static_cast<signed char>(level + 1));
             text += prefix + "\t]\n";

@@ -68,11 +68,7 @@ std::string Normal::EntryBody(signed char indent) const
             PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
     }
-    text += extras.Get().items.Text(inner, keyword);
-    text += rotate.Text(inner);
-    text += scale.Text(inner);
-    text += translate.Text(inner);
-    text += extras.Get().transforms.Text(inner);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
 }
 
@@ -94,8 +90,13 @@ std::string Normal::PatternBody(signed char indent) const
     if (parts.normals.empty())
         text += " " + PovText::Number(value);
     text += "\n";
-    if (list)
+    if (list) {
         text += parts.normals.ListText(inner, pattern->listLength);
+        // POV-Ray crashes on a list of normals cut short: the rest are flat.
+        const std::string entryPrefix = PovText::Tabs(inner);
+        for (size_t i = parts.normals.size(); i < pattern->listLength; ++i)
+            text += entryPrefix + "normal {\n" + Normal().EntryBody(inner) + entryPrefix + "}\n";
+    }
     if (!held.items.Has("turbulence"))
         PovText::AppendTurbulence(&text, prefix, turbulence);
     if (!list && !parts.normals.empty())
@@ -103,11 +104,7 @@ std::string Normal::PatternBody(signed char indent) const
     else if (parts.normals.empty())
         text += parts.SlopeMapText(inner);
     PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
-    text += held.items.Text(inner, keyword);
-    text += rotate.Text(inner);
-    text += scale.Text(inner);
-    text += translate.Text(inner);
-    text += held.transforms.Text(inner);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
 }
 

@@ -92,12 +92,7 @@ std::string Pigment::EntryBody(signed char indent) const
         }
         break;
     }
-    if (const char *keyword = PatternKeyword(); keyword != nullptr && type != PIGMENT_COLOR)
-        text += extras.Get().items.Text(inner, keyword);
-    text += rotate.Text(inner);
-    text += scale.Text(inner);
-    text += translate.Text(inner);
-    text += extras.Get().transforms.Text(inner);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, type != PIGMENT_COLOR ? PatternKeyword() : nullptr);
     return text;
 }
 
@@ -179,11 +174,7 @@ std::string Pigment::PatternBody(signed char indent, PovLanguage::Use use, const
         AppendBlockPatternValues(&text, prefix);
     else
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
-    text += held.items.Text(inner, keyword);
-    text += rotate.Text(inner);
-    text += scale.Text(inner);
-    text += translate.Text(inner);
-    text += held.transforms.Text(inner);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
 }
 

@@ -117,6 +117,58 @@ int Texture::Depth() const
     return deepest;
 }
 
+namespace {
+
+// ForEachPart for a texture of either constness.
+template <class TextureT, class PigmentT, class NormalT>
+struct PartWalk {
+    const std::function<void(PigmentT &, const char *)> &onPigment;
+    const std::function<void(NormalT &, const char *)> &onNormal;
+
+    template <class EntriesT, class Visit>
+    static void Each(EntriesT &entries, Visit visit)
+    {
+        for (auto &entry : entries.entries)
+            visit(*entry.part);
+    }
+    void Pigment(PigmentT &pigment, const char *where) const
+    {
+        onPigment(pigment, where);
+        auto &parts = pigment.extras.Get().parts;
+        Each(parts.pigments, [&](PigmentT &inner) { Pigment(inner, "map entry's "); });
+        Each(parts.source, [&](PigmentT &inner) { Pigment(inner, "map entry's "); });
+    }
+    void Normal(NormalT &normal, const char *where) const
+    {
+        onNormal(normal, where);
+        auto &parts = normal.extras.Get().parts;
+        Each(parts.normals, [&](NormalT &inner) { Normal(inner, "map entry's "); });
+        Each(parts.source, [&](PigmentT &inner) { Pigment(inner, "map entry's "); });
+    }
+    void Texture(TextureT &texture, const char *where) const
+    {
+        Pigment(*texture.pigment, where);
+        Normal(*texture.normal, where);
+        Each(texture.extras.Get().textures, [&](TextureT &inner) { Texture(inner, "map entry's "); });
+        for (auto &layer : texture.extras.Get().layers)
+            Texture(*layer, "layer's ");
+    }
+};
+
+}  // namespace
+
+void Texture::ForEachPart(const std::function<void(Pigment &, const char *)> &pigment,
+                          const std::function<void(Normal &, const char *)> &normal)
+{
+    PartWalk<Texture, ::Pigment, ::Normal>{pigment, normal}.Texture(*this, "");
+}
+
+void Texture::ForEachPart(const std::function<void(const Pigment &, const char *)> &pigment,
+                          const std::function<void(const Normal &, const char *)> &normal) const
+{
+    PartWalk<const Texture, const ::Pigment, const ::Normal>{pigment, normal}.Texture(*this, "");
+}
+
 std::string Texture::SceneNotes() const
 {
     std::string notes;
@@ -137,16 +189,23 @@ std::string Texture::SceneNotes() const
         notes += "; the declaration below is kept for reference only: rename the file (or link it under a short "
                  "plain name), put that path in it and take away the comment marks.\n";
     };
-    // The maps of the parts the text holds: the declared part, and every layer's.
-    auto maps = [&](const Texture &texture, const std::string &whose, bool withPigment, bool withNormal) {
-        if (withPigment && texture.pigment->type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(texture.pigment->imagePath))
-            note((whose + "image map").c_str(), texture.pigment->imagePath);
-        if (withNormal && texture.normal->type == NORMAL_BUMP_MAP && !texture.normal->Text(0).empty())
-            note((whose + "bump map").c_str(), texture.normal->imagePath);
+    // The maps of the parts the text holds: the declared part's, its entries',
+    // and every layer's.
+    const std::function<void(const Pigment &, const char *)> pigmentMap = [&](const Pigment &p, const char *whose) {
+        if (p.type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(p.imagePath))
+            note((std::string(whose) + "image map").c_str(), p.imagePath);
     };
-    maps(*this, "", kind == kTexture || kind == kPigment, kind == kTexture || kind == kNormal);
-    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
-        maps(*layer, "layer's ", true, true);
+    const std::function<void(const Normal &, const char *)> bumpMap = [&](const Normal &n, const char *whose) {
+        if (n.type == NORMAL_BUMP_MAP && !n.Text(0).empty())
+            note((std::string(whose) + "bump map").c_str(), n.imagePath);
+    };
+    const PartWalk<const Texture, const Pigment, const Normal> walk{pigmentMap, bumpMap};
+    if (kind == kPigment)
+        walk.Pigment(*pigment, "");
+    else if (kind == kNormal)
+        walk.Normal(*normal, "");
+    else if (kind == kTexture)
+        walk.Texture(*this, "");
     return notes;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,16 @@ public:
     // included (0 without any). No more than PartNesting::kMaxNesting can
     // be stored or imported.
     int Depth() const;
+
+    // Calls `pigment` and `normal` for every pigment and normal the text of
+    // the texture can hold: its own (a patterned texture's pigment is its
+    // pattern), those of its entries and layers, their entries, and
+    // pigment_pattern's pigments, parents before what they hold. `where`
+    // says whose: "" for the texture's own, "layer's " or "map entry's ".
+    void ForEachPart(const std::function<void(Pigment &, const char *where)> &pigment,
+                     const std::function<void(Normal &, const char *where)> &normal);
+    void ForEachPart(const std::function<void(const Pigment &, const char *where)> &pigment,
+                     const std::function<void(const Normal &, const char *where)> &normal) const;
 
     // Comment lines for a scene that includes this texture's declaration:
     // one for each image file the text names that POV-Ray 3.7 cannot open

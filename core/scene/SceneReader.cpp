@@ -70,7 +70,9 @@ std::string Describe(const std::string &word)
 }  // namespace
 
 struct SceneReader::Value {
-    enum Kind { kFloat, kVector, kColor, kString, kColorMap, kTransform, kPigment, kNormal, kFinish, kTexture, kOther };
+    // kPartMap: a pigment, normal, texture or slope map (`text` its
+    // keyword), its entries in `texture` as a texture holds them.
+    enum Kind { kFloat, kVector, kColor, kString, kColorMap, kTransform, kPigment, kNormal, kFinish, kTexture, kPartMap, kOther };
     Kind kind = kFloat;
     int size = 1;  // components of a vector or color
     std::array<double, 5> v{};
@@ -1140,6 +1142,7 @@ void SceneReader::Record(const SceneToken &name, int depth, Value value, bool lo
     case Value::kColor: declaration.what = "a color"; break;
     case Value::kString: declaration.what = "a string"; break;
     case Value::kColorMap: declaration.what = "a color map"; break;
+    case Value::kPartMap: declaration.what = Describe(value.text); break;
     case Value::kTransform: declaration.what = "a transform"; break;
     case Value::kOther: declaration.what = value.text; break;
     }
@@ -1262,6 +1265,24 @@ SceneReader::Value SceneReader::ParseValue()
         Next();
         value.kind = Value::kColorMap;
         value.colorMap = ParseColorMap();
+        return value;
+    }
+    if (IsOneOf(word, {"pigment_map", "normal_map", "texture_map", "slope_map"})) {
+        Next();
+        auto texture = std::make_shared<SceneTexture>();
+        // Weights may be left out: the map may serve average.
+        if (word == "pigment_map")
+            ParseMapInto(word, &texture->pigment, nullptr, PovLanguage::kPigment, true);
+        else if (word == "normal_map")
+            ParseMapInto(word, &texture->normal, nullptr, PovLanguage::kNormal, true);
+        else if (word == "texture_map")
+            ParseMapInto(word, &texture->pigment, texture.get(), PovLanguage::kTexture, true);
+        else
+            ParseSlopeMap(&texture->normal);
+        value.kind = Value::kPartMap;
+        value.text = word;
+        value.unsupported = texture->Unsupported();
+        value.texture = texture;
         return value;
     }
     if (word == "transform") {
@@ -1992,7 +2013,9 @@ const SceneTexture *SceneReader::StartBody(int kind)
     const Value *value = Lookup(Peek().text);
     if (value == nullptr || value->kind != kind)
         return nullptr;
-    Next();
+    // The copy it starts from costs its parts: a map of identifiers that
+    // are maps of identifiers is bounded by the read's limits.
+    Spend(value->texture->Parts(), Next());
     return value->texture.get();
 }
 
@@ -2120,12 +2143,7 @@ void SceneReader::ParsePigmentBody(ScenePattern *pigment, const char *closer)
             }
             if (word == "pigment_map") {
                 Next();
-                const bool weights = pigment->pattern == "average";
-                ParseEntries(pigment, weights, [&](double value) {
-                    ScenePattern part;
-                    ParsePigmentBody(&part, "]");
-                    AddEntry(pigment, &pigment->entries, value, std::move(part));
-                });
+                ParseMapInto(word, pigment, nullptr, PovLanguage::kPigment, pigment->pattern == "average");
                 continue;
             }
             if (word == "image_map") {
@@ -2174,7 +2192,8 @@ bool SceneReader::ParsePatternStart(const std::string &word, ScenePattern *patte
     } else if (keyword == "spiral1" || keyword == "spiral2") {
         pattern->arms = ParseFloat();
     } else if (keyword == "pigment_pattern") {
-        ScenePattern source;
+        // Each part of a pattern starts from the defaults, as a declared one does.
+        ScenePattern source = defaults_.pigment;
         ParsePigment(&source);
         pattern->source.clear();
         AddEntry(pattern, &pattern->source, 0.0, std::move(source));
@@ -2197,11 +2216,11 @@ bool SceneReader::ParsePatternStart(const std::string &word, ScenePattern *patte
         if (PeekWord(block)) {
             Next();
             if (texture != nullptr) {
-                SceneTexture part;
+                SceneTexture part = defaults_;
                 ParseTexture(&part);
                 AddTextureEntry(texture, 0.0, std::move(part));
             } else {
-                ScenePattern part;
+                ScenePattern part = use == PovLanguage::kPigment ? defaults_.pigment : defaults_.normal;
                 if (use == PovLanguage::kPigment)
                     ParsePigment(&part);
                 else
@@ -2226,13 +2245,27 @@ bool SceneReader::ParsePatternStart(const std::string &word, ScenePattern *patte
     return true;
 }
 
-void SceneReader::ParseEntries(ScenePattern *refused, bool weights, const std::function<void(double)> &entry)
+void SceneReader::ParseMapInto(const std::string &keyword, ScenePattern *pattern, SceneTexture *texture,
+                               PovLanguage::Use use, bool weights)
 {
     Expect("{");
     if (!PeekSymbol("[")) {
-        // A map declared on its own: the reader keeps no such values.
-        if (!PeekSymbol("}")) {
-            refused->Refuse("uses " + Peek().text + ", a map declared apart");
+        // A map declared on its own, whose entries it brings.
+        const Value *declared = Peek().kind == SceneToken::kWord ? Lookup(Peek().text) : nullptr;
+        if (declared != nullptr && declared->kind == Value::kPartMap && declared->text == keyword) {
+            Next();
+            if (texture != nullptr) {
+                for (const SceneTextureEntry &entry : declared->texture->entries)
+                    AddTextureEntry(texture, entry.value, entry.part);
+                texture->Refuse(declared->unsupported);
+            } else {
+                const ScenePattern &from = use == PovLanguage::kNormal ? declared->texture->normal : declared->texture->pigment;
+                for (const SceneEntry &entry : from.entries)
+                    AddEntry(pattern, &pattern->entries, entry.value, entry.part);
+                pattern->Refuse(declared->unsupported);
+            }
+        } else if (!PeekSymbol("}")) {
+            pattern->Refuse(InPart(Peek().text, Describe(keyword).c_str()));
             SkipRestOfBlock();
         }
         Expect("}");
@@ -2244,7 +2277,18 @@ void SceneReader::ParseEntries(ScenePattern *refused, bool weights, const std::f
         const double value = !weights || StartsFloat() ? ParseFloat() : 1.0;
         if (PeekSymbol(","))
             Next();
-        entry(value);
+        if (texture != nullptr) {
+            SceneTexture part = defaults_;
+            ParseTextureBody(&part, "]");
+            AddTextureEntry(texture, value, std::move(part));
+        } else {
+            ScenePattern part = use == PovLanguage::kNormal ? defaults_.normal : defaults_.pigment;
+            if (use == PovLanguage::kNormal)
+                ParseNormalBody(&part, "]");
+            else
+                ParsePigmentBody(&part, "]");
+            AddEntry(pattern, &pattern->entries, value, std::move(part));
+        }
         Expect("]");
     }
     Expect("}");
@@ -2366,12 +2410,7 @@ void SceneReader::ParseNormalBody(ScenePattern *normal, const char *closer)
             }
             if (word == "normal_map") {
                 Next();
-                const bool weights = normal->pattern == "average";
-                ParseEntries(normal, weights, [&](double value) {
-                    ScenePattern part;
-                    ParseNormalBody(&part, "]");
-                    AddEntry(normal, &normal->entries, value, std::move(part));
-                });
+                ParseMapInto(word, normal, nullptr, PovLanguage::kNormal, normal->pattern == "average");
                 continue;
             }
             if (word == "slope_map") {
@@ -2394,8 +2433,14 @@ void SceneReader::ParseSlopeMap(ScenePattern *normal)
 {
     Expect("{");
     if (!PeekSymbol("[") && !PeekSymbol("}")) {
-        normal->Refuse("uses " + Peek().text + ", a map declared apart");
-        SkipRestOfBlock();
+        const Value *declared = Peek().kind == SceneToken::kWord ? Lookup(Peek().text) : nullptr;
+        if (declared != nullptr && declared->kind == Value::kPartMap && declared->text == "slope_map") {
+            Next();
+            normal->slopeMap = declared->texture->normal.slopeMap;
+        } else {
+            normal->Refuse(InPart(Peek().text, "a slope map"));
+            SkipRestOfBlock();
+        }
     }
     while (PeekSymbol("[")) {
         Next();
@@ -2570,11 +2615,7 @@ void SceneReader::ParseTextureBody(SceneTexture *texture, const char *closer)
                 continue;
             if (word == "texture_map") {
                 Next();
-                ParseEntries(&texture->pigment, texture->pigment.pattern == "average", [&](double value) {
-                    SceneTexture part;
-                    ParseTextureBody(&part, "]");
-                    AddTextureEntry(texture, value, std::move(part));
-                });
+                ParseMapInto(word, &texture->pigment, texture, PovLanguage::kTexture, texture->pigment.pattern == "average");
                 continue;
             }
         } else if (word == "pigment") {

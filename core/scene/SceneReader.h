@@ -36,7 +36,7 @@ public:
     static constexpr size_t kMaxTokensRead = 50000000;
     // Parts of one texture, pigment or normal, its entries' included: what
     // copies of identifiers in maps may make of a few tokens.
-    static constexpr size_t kMaxParts = 4096;
+    static constexpr size_t kMaxParts = 16384;
 
     // What a read answers to while it runs.
     struct Watch {
@@ -191,9 +191,12 @@ private:
     // go into `texture`, other parts into `pattern`'s entries.
     bool ParsePatternStart(const std::string &word, ScenePattern *pattern, PovLanguage::Use use,
                            SceneTexture *texture = nullptr);
-    // After a map's keyword: "{ [value body] ... }", each body read by
-    // `entry`; a map declared apart is a reason of `refused`.
-    void ParseEntries(ScenePattern *refused, bool weights, const std::function<void(double)> &entry);
+    // After the map keyword `keyword`: "{ [value body] ... }", or the
+    // identifier of a map of that keyword, whose entries it takes. The
+    // bodies are of that use; a texture map's go into `texture`, others into
+    // `pattern`'s entries, whose reasons take those of the map.
+    void ParseMapInto(const std::string &keyword, ScenePattern *pattern, SceneTexture *texture, PovLanguage::Use use,
+                      bool weights);
     void ParseSlopeMap(ScenePattern *normal);
     // An entry of a map or list, unless it would nest too deep, make the
     // map too long or the part too large: then a reason of `into`.

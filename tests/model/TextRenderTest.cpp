@@ -300,6 +300,22 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
          std::string("#declare KVN = texture { pigment { rgb 1 } normal { checker normal { marble normal_map { "
                      "[0.2 bumps 1 scale 0.1] [0.8 bumps 0] } } normal { boxed 2 slope_map { [0 <0, 1>] [0.5 <1, 1>] "
                      "[0.5 <1, -1>] [1 <0, -1>] } } scale 0.6 }") + kFinish + " }\n"},
+        {"a list of normals cut short, the rest flat (POV-Ray crashes on the short list)",
+         [] {
+             Texture t;
+             t.pigment->color1 = Color(1, 1, 1);
+             TablePattern(t.normal.get(), "cubic", NORMAL_TABLE_PATTERN);
+             t.normal->value = 1;
+             Normal &bumps = t.normal->extras.Edit().parts.normals.Add(0);
+             bumps.type = NORMAL_BUMPS;
+             bumps.value = 1;
+             bumps.scale = VectorXYZ(VECTOR_NORMAL_SCALE, 0.1f, 0.1f, 0.1f);
+             t.normal->scale = VectorXYZ(VECTOR_NORMAL_SCALE, 0.5f, 0.5f, 0.5f);
+             return t;
+         },
+         std::string("#declare KVN = texture { pigment { rgb 1 } normal { cubic normal { bumps 1 scale 0.1 } "
+                     "normal { bumps 0 } normal { bumps 0 } normal { bumps 0 } normal { bumps 0 } normal { bumps 0 } "
+                     "scale 0.5 }") + kFinish + " }\n"},
         {"pigment_pattern in a pigment, a normal and a texture",
          [] {
              auto source = [] {

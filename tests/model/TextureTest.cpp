@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "library/TextureLibrary.h"
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
+#include "povray/KrTexIncludeFile.h"
 #include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
 #include "ModelSamples.h"
@@ -409,8 +411,47 @@ TEST(TextureEntries, NestingIsBounded)
         } else {
             EXPECT_EQ(back.Unflatten(&read), kit::kBadValue);
             EXPECT_EQ(traces.Text(), "Entries nested deeper than 16 levels\n");
+            // A library file that deep is reported for what it is, and not loaded.
+            std::unique_ptr<Texture> decoded;
+            std::string stored;
+            EXPECT_EQ(TextureLibrary::Decode(texture->Flatten().Flatten(), &decoded, &stored),
+                      "holds parts nested deeper than 16 levels");
+            EXPECT_EQ(decoded, nullptr);
         }
     }
+}
+
+// An image POV-Ray 3.7 cannot open under its name is linked for a render
+// and noted in an export wherever it is: in a map entry, in a layer.
+TEST(TextureEntries, ImagesOfEntriesAndLayersAreLinkedAndNoted)
+{
+    const std::string accented = "/images/été.png", longPath = "/images/" + std::string(220, 'l') + ".png";
+    Texture texture("Photos");
+    texture.pigment->type = PIGMENT_BOZO;
+    texture.pigment->extras.Edit().parts.pigments.Add(0).color1 = Color(1, 0, 0);
+    Pigment &photo = texture.pigment->extras.Edit().parts.pigments.Add(1);
+    photo.type = PIGMENT_IMAGE_MAP;
+    ASSERT_TRUE(photo.SetImagePath(accented.c_str()));
+    auto layer = std::make_unique<Texture>();
+    layer->normal->type = NORMAL_BUMP_MAP;
+    layer->normal->value = 1;
+    ASSERT_TRUE(layer->normal->SetImagePath(longPath.c_str()));
+    texture.extras.Edit().layers.push_back(std::move(layer));
+    const std::string before = texture.Text(0);
+
+    std::vector<ImageLink> links;
+    const std::string include = IncludeText(KrTexSceneOptions(), &texture, &links);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0], ImageLink("image-1.png", accented));
+    EXPECT_EQ(links[1], ImageLink("image-2.png", longPath));
+    EXPECT_EQ(include.find("/images/"), std::string::npos) << include;
+    EXPECT_NE(include.find("\"image-2.png\""), std::string::npos) << include;
+    EXPECT_EQ(texture.Text(0), before);
+
+    const std::string declaration = texture.Declaration("Photos");
+    EXPECT_NE(declaration.find("// Photos: the map entry's image map file"), std::string::npos) << declaration;
+    EXPECT_NE(declaration.find("// Photos: the layer's bump map file"), std::string::npos) << declaration;
+    EXPECT_NE(declaration.find("// #declare Photos ="), std::string::npos) << declaration;
 }
 
 TEST(TextureArchive, RefusalsAndMissingParts)

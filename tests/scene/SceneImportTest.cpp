@@ -382,8 +382,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare L = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"
          "#declare T = texture { gradient x texture_map { [0 L] [1 pigment { rgb 0 }] } }",
          "a layered texture in a pattern of textures"},
-        {"#declare M = pigment_map { [0 rgb 1] [1 rgb 0] }\n#declare T = pigment { bozo pigment_map { M } }",
-         "uses M, a map declared apart"},
+        {"#declare M = normal_map { [0 bumps 1] [1 dents 1] }\n#declare T = pigment { bozo pigment_map { M } }",
+         "uses M, which is no pigment map"},
         {"#declare T = texture { checker texture { pigment { rgb 1 } } texture { pigment { rgb 0 } } finish { phong 1 } }",
          "a finish in a pattern of textures"},
         {"#declare L = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"
@@ -693,6 +693,9 @@ TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
             originals.push_back(std::move(texture));
         }
     }
+    // Every way a pattern blends parts, as the text panel reads it back.
+    for (std::unique_ptr<Texture> &texture : model_samples::PatternsOfParts())
+        originals.push_back(std::move(texture));
     std::string source;
     for (const auto &texture : originals)
         source += std::string("#declare ") + texture->name + " =\n" + texture->Text(1) + "\n";

@@ -204,6 +204,14 @@ TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
                 "[0.7 wrinkles 1 scale 0.2] } turbulence 0.4 } }\n",
         "#declare KVN = texture { pigment { rgb 1 } normal { boxed 2 slope_map { [0, <0, 1>] [0.5 <1, 0>] "
         "[1 <0, -1>] } scale 0.6 } }\n",
+        // Entries start from the defaults, as declared parts do.
+        "#default { pigment { rgb <1, 0, 0> turbulence 0.5 } finish { ambient 0.6 } }\n"
+        "#declare KVN = texture { checker texture { pigment { gradient y pigment_map { [0 bozo] [1 rgb 1] } } } "
+        "texture { pigment { brick pigment { bozo } pigment { rgb 1 } scale 0.2 } finish { phong 1 } } scale 0.5 }\n",
+        // Maps declared on their own.
+        parts + "#declare PM = pigment_map { [0 P_Cloud] [1 rgb 1] }\n#declare SM = slope_map { [0 <0, 1>] [1 <1, 0>] }\n"
+                "#declare TM = texture_map { [0.2 T_Shiny] [0.8 pigment { gradient x pigment_map { PM } } "
+                "normal { granite 1 slope_map { SM } }] }\n#declare KVN = texture { onion texture_map { TM } scale 0.5 }\n",
         parts + "#declare KVN = texture { pigment_pattern { P_Cloud } texture_map { [0 pigment { pigment_pattern { "
                 "checker rgb 0, rgb 1 scale 0.3 } pigment_map { [0 P_Cloud] [1 rgb 1] } } normal { pigment_pattern { "
                 "P_Cloud } 0.7 }] [1 T_Shiny] } }\n",
