@@ -206,8 +206,13 @@ void ColorMapEditor::ShowModel()
         Hide();
         return;
     }
-    if (const Texture *texture = Session()->Current())
-        SetTitle((std::string("Color maps editor: ") + texture->name).c_str());
+    // A layer has no name of its own: the texture's, and which layer.
+    if (const Texture *texture = Session()->Current()) {
+        std::string title = std::string("Color maps editor: ") + texture->name;
+        for (const std::string &step : Session()->CurrentPath().Names(*texture))
+            title += " \u203a " + step;
+        SetTitle(title.c_str());
+    }
     strip->SetStops(StripStops(*map));
     const size_t count = map->cells.size();
     while (cells.size() > count) {

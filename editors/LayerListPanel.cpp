@@ -1,5 +1,6 @@
 #include "editors/LayerListPanel.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "edit/LayerEdit.h"
 #include "editors/PartSwatches.h"
+#include "editors/PatternTablePanel.h"
 #include "editors/SectionEditor.h"
 #include "model/Texture.h"
 
@@ -21,6 +23,16 @@ namespace {
 constexpr int kSwatch = 32;  // the library tree's swatch size, so the cache serves both
 
 const char *const kPartLabels[] = {"Pigment", "Normal", "Finish", "Rotate", "Scale", "Translate"};
+
+// What a row says of its pigment, beside the swatch: "Layer 2: Marble".
+QString RowText(const QString &name, const Texture &shown)
+{
+    const Pigment &pigment = *shown.pigment;
+    const std::string kind = pigment.type >= 0 && pigment.type < kPigmentTypeCount
+                                 ? nicePigmentTypeStrings[pigment.type]
+                                 : PatternTablePanel::LabelOf(pigment.extras.Get().pattern.c_str());
+    return kind.empty() ? name : name + QStringLiteral(": ") + QString::fromStdString(kind);
+}
 
 // A row: the swatch of what it shows, then its name.
 class LayerRowDelegate : public QStyledItemDelegate {
@@ -111,13 +123,19 @@ LayerListPanel::LayerListPanel(kit::Rect frame, EditSession *session, PartSwatch
     auto *parts = new QGridLayout();
     for (int i = 0; i < 6; ++i) {
         auto *button = new QPushButton(QString::fromUtf8(kPartLabels[i]), this);
-        parts->addWidget(button, i / 3, i % 3);
+        // The transformations in a row of their own, under the level menu.
+        parts->addWidget(button, i < 3 ? 0 : 2, i % 3);
         connect(button, &QPushButton::clicked, this, [this, i] {
             if (open_)
-                open_(PartEditor(i));
+                open_(PartEditor(i), Level(level->currentIndex()));
         });
         partButtons.push_back(button);
     }
+    level = new QComboBox(this);
+    level->setObjectName(QStringLiteral("transformation level"));
+    level->addItems({QStringLiteral("Its own transformations"), QStringLiteral("Its pigment's"),
+                     QStringLiteral("Its normal's")});
+    parts->addWidget(level, 1, 0, 1, 3);
     layout->addLayout(parts);
 }
 
@@ -184,9 +202,11 @@ void LayerListPanel::ShowModel()
         for (const Texture *old : shown_)
             if (std::find(shown.begin(), shown.end(), old) == shown.end())
                 swatches_->Forget(old);
-        // Asked again once they settle; unchanged ones keep their key.
+        // Those shown before are asked again once they settle (unchanged
+        // ones keep their key); a new row asks when it is first drawn.
         for (Texture *part : shown)
-            swatches_->Changed(part);
+            if (std::find(shown_.begin(), shown_.end(), part) != shown_.end())
+                swatches_->Changed(part);
     }
     shown_ = std::move(shown);
     if (texture == nullptr)
@@ -199,8 +219,9 @@ void LayerListPanel::ShowModel()
     while (layers->count() < rows)
         layers->addItem(QString());
     for (int row = 0; row < rows; ++row)
-        layers->item(row)->setText(row == rows - 1 ? QStringLiteral("Base texture")
-                                                   : QStringLiteral("Layer %1").arg(rows - 1 - row));
+        layers->item(row)->setText(RowText(row == rows - 1 ? QStringLiteral("Base texture")
+                                                           : QStringLiteral("Layer %1").arg(rows - 1 - row),
+                                           *shown_[size_t(row)]));
     if (texture != nullptr)
         layers->setCurrentRow(RowOf(Session()->CurrentPath()));
     layers->viewport()->update();

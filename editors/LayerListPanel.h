@@ -17,6 +17,7 @@
 #include "kit/View.h"
 
 class PartSwatches;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -25,13 +26,16 @@ class LayerListPanel : public kit::View, public SessionClient {
 public:
     // The editors a part button opens, in the order of the buttons.
     enum class PartEditor : int32_t { kPigment, kNormal, kFinish, kRotate, kScale, kTranslate };
+    // Whose rotate, scale or translate those buttons open.
+    enum class Level : int32_t { kTexture, kPigment, kNormal };
 
     // `swatches` draws the rows' pictures (null: none).
     LayerListPanel(kit::Rect frame, EditSession *session, PartSwatches *swatches);
     ~LayerListPanel() override;
 
-    // What a part button does: the host shows that editor.
-    void SetOpener(std::function<void(PartEditor)> open) { open_ = std::move(open); }
+    // What a part button does: the host shows that editor (a transformation
+    // of the level chosen beside those buttons).
+    void SetOpener(std::function<void(PartEditor, Level)> open) { open_ = std::move(open); }
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
@@ -50,6 +54,9 @@ public:
     QPushButton *upButton = nullptr;
     QPushButton *downButton = nullptr;
     std::vector<QPushButton *> partButtons;
+    // The level of the transformation buttons: the chosen one's own, its
+    // pigment's or its normal's.
+    QComboBox *level = nullptr;
 
 private:
     void ShowModel() override;
@@ -62,7 +69,7 @@ private:
     void Chosen(int row);
 
     PartSwatches *swatches_;
-    std::function<void(PartEditor)> open_;
+    std::function<void(PartEditor, Level)> open_;
     // The texture itself alone, as its row shows it.
     std::unique_ptr<Texture> base_;
     std::vector<Texture *> shown_;  // what each row shows, top row first

@@ -74,8 +74,12 @@ void PartTrail::ShowModel()
     // A button for every step but the last, which is the part shown.
     const size_t buttons = crumbs_.empty() ? 0 : crumbs_.size() - 1;
     while (steps.size() > buttons) {
-        delete steps.back();
+        // Later: the button may be the one whose click got us here.
+        QPushButton *gone = steps.back();
         steps.pop_back();
+        row_->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
     }
     while (steps.size() < buttons) {
         auto *button = new QPushButton(this);

@@ -1,5 +1,6 @@
 #include "ui/EditorHost.h"
 
+#include <cctype>
 #include <initializer_list>
 
 #include "edit/EditSession.h"
@@ -37,7 +38,9 @@ EditorHost::EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *t
     normal_ = normal;
     pigment_ = pigment;
     layers_ = new LayerListPanel(area, session, swatches_.get());
-    layers_->SetOpener([this](LayerListPanel::PartEditor part) { OpenPart(ITEM_PIGMENT + int32_t(part)); });
+    layers_->SetOpener([this](LayerListPanel::PartEditor part, LayerListPanel::Level level) {
+        OpenPart(ITEM_PIGMENT + int32_t(part), ITEM_TEXTURE + int32_t(level));
+    });
     trail_ = new PartTrail(kit::Rect(0, 0, area.Width(), 28), session);
     trail_->SetGoer([this](const PartPath &path, const std::string &editor) { GoTo(path, editor); });
     trail_->SetShownChanged([this] { Place(); });
@@ -115,8 +118,12 @@ void EditorHost::RowSelected()
         // An unreadable file has nothing to show or edit.
         if (texture == nullptr)
             return;
-        // The tree's rows are the texture's own parts.
-        session_->SelectPart(PartPath());
+        // The tree's part rows are the texture's own parts. Its texture row
+        // shows the layer list on the part being edited: the tree selects
+        // it again when an undo makes the texture current, and the layer
+        // the step changed stays chosen.
+        if (row->kind != ITEM_TEXTURE)
+            session_->SelectPart(PartPath());
     }
     if (row->kind == ITEM_ROTATE || row->kind == ITEM_SCALE || row->kind == ITEM_TRANSLATE)
         // The row says which of the twelve vectors the editor is to edit.
@@ -135,17 +142,21 @@ void EditorHost::Show(kit::View *editor, const std::string &name)
     Place();
 }
 
-void EditorHost::OpenPart(int32_t rowKind)
+void EditorHost::OpenPart(int32_t rowKind, int32_t parentKind)
 {
     kit::View *editor = EditorFor(rowKind);
     if (editor == nullptr || session_->Current() == nullptr)
         return;
-    // A layer's transformations are its own, as a texture's.
-    if (rowKind == ITEM_ROTATE || rowKind == ITEM_SCALE || rowKind == ITEM_TRANSLATE)
-        static_cast<VectorEditor *>(editor)->vectorType = TransformVectorType(rowKind, ITEM_TEXTURE);
     static const char *const kNames[] = {"Pigment", "Normal", "Finish", "Rotate", "Scale", "Translate"};
+    std::string name = kNames[rowKind - ITEM_PIGMENT];
+    if (rowKind == ITEM_ROTATE || rowKind == ITEM_SCALE || rowKind == ITEM_TRANSLATE) {
+        static_cast<VectorEditor *>(editor)->vectorType = TransformVectorType(rowKind, parentKind);
+        if (parentKind != ITEM_TEXTURE)
+            name = std::string(parentKind == ITEM_PIGMENT ? "Pigment " : "Normal ") + char(std::tolower(name[0])) +
+                   name.substr(1);
+    }
     HideEditor();
-    Show(editor, kNames[rowKind - ITEM_PIGMENT]);
+    Show(editor, name);
 }
 
 void EditorHost::GoTo(const PartPath &path, const std::string &editor)
@@ -171,7 +182,6 @@ void EditorHost::Place()
     if (trail_->Wanted()) {
         trail_->MoveTo(0, 0);
         trail_->ResizeTo(area.Width(), 28);
-        trail_->raise();
         top = 28;
     }
     if (shown_ != nullptr) {

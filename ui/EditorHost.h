@@ -55,8 +55,10 @@ public:
 
 private:
     void Show(kit::View *editor, const std::string &name = std::string());
-    // A part button of the layer list: that editor, on the chosen part.
-    void OpenPart(int32_t rowKind);
+    // A part button of the layer list: that editor, on the chosen part; a
+    // transformation of the part of `parentKind` (ITEM_TEXTURE,
+    // ITEM_PIGMENT, ITEM_NORMAL).
+    void OpenPart(int32_t rowKind, int32_t parentKind);
     // A step of the trail or an entry opened: that part, in the editor the
     // trail names ("Pigment", "Normal"), else in its own (the layer list
     // for a texture).

@@ -55,6 +55,10 @@ public:
     virtual void Redo(EditSession &session) = 0;
     virtual void Undo(EditSession &session) = 0;
 
+    // Does the step move parts of its texture, so that a path names another
+    // part after it (a layer added, deleted or moved)?
+    virtual bool MovesParts() const { return false; }
+
     // Takes `later`, which has just been done after this one, into this step,
     // so that both are undone together; false when they stay two steps.
     virtual bool Absorb(const Edit &later)

@@ -299,6 +299,10 @@ bool EditSession::Withdraw(const std::function<bool(const Edit &)> &picked)
             taken.push_back(i);
     if (taken.empty())
         return false;
+    // Only a done one: an undone step has put the parts back.
+    for (size_t i = taken.front() + 1; i < done_; ++i)
+        if (steps_[i]->MovesParts() && std::find(taken.begin(), taken.end(), i) == taken.end())
+            return false;
     for (auto at = taken.rbegin(); at != taken.rend(); ++at) {
         if (*at >= done_)
             continue;

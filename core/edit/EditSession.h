@@ -112,7 +112,9 @@ public:
     // had never been made: the done ones are undone, newest first, and all
     // leave the history; the current texture stays. Only for steps no other
     // step builds on (a dialog's own steps on a field nothing else edits
-    // while it is open). False when none was picked.
+    // while it is open). False when none was picked, and, changing nothing,
+    // when a step done after the first picked one moves parts (MovesParts): the
+    // picked steps' paths may name other parts by then.
     bool Withdraw(const std::function<bool(const Edit &)> &picked);
     size_t RedoCount() const { return steps_.size() - done_; }
 

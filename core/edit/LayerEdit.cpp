@@ -64,12 +64,12 @@ bool LayerEdit::Where(bool undone, PartPath *path) const
         at = to_;
     const bool gone = (kind_ == kAdd && undone) || (kind_ == kDelete && !undone);
     if (gone) {
-        const size_t count = texture_->extras.Get().layers.size();
-        if (count == 0) {
+        // The one below it; the texture itself under the lowest.
+        if (at == 0) {
             *path = PartPath();
             return true;
         }
-        at = at > 0 ? at - 1 : 0;
+        --at;
     }
     *path = PartPath::Layer(at);
     return true;
@@ -88,44 +88,34 @@ void LayerEdit::Take()
     layers.erase(layers.begin() + std::ptrdiff_t(index_));
 }
 
+void LayerEdit::Shift(size_t from, size_t to)
+{
+    auto &layers = texture_->extras.Edit().layers;
+    std::unique_ptr<Texture> moved = std::move(layers[from]);
+    layers.erase(layers.begin() + std::ptrdiff_t(from));
+    layers.insert(layers.begin() + std::ptrdiff_t(to), std::move(moved));
+}
+
 void LayerEdit::Redo(EditSession &)
 {
     if (!valid_)
         return;
-    switch (kind_) {
-    case kAdd:
+    if (kind_ == kAdd)
         Insert();
-        break;
-    case kDelete:
+    else if (kind_ == kDelete)
         Take();
-        break;
-    case kMove: {
-        auto &layers = texture_->extras.Edit().layers;
-        std::unique_ptr<Texture> moved = std::move(layers[index_]);
-        layers.erase(layers.begin() + std::ptrdiff_t(index_));
-        layers.insert(layers.begin() + std::ptrdiff_t(to_), std::move(moved));
-        break;
-    }
-    }
+    else
+        Shift(index_, to_);
 }
 
 void LayerEdit::Undo(EditSession &)
 {
     if (!valid_)
         return;
-    switch (kind_) {
-    case kAdd:
+    if (kind_ == kAdd)
         Take();
-        break;
-    case kDelete:
+    else if (kind_ == kDelete)
         Insert();
-        break;
-    case kMove: {
-        auto &layers = texture_->extras.Edit().layers;
-        std::unique_ptr<Texture> moved = std::move(layers[to_]);
-        layers.erase(layers.begin() + std::ptrdiff_t(to_));
-        layers.insert(layers.begin() + std::ptrdiff_t(index_), std::move(moved));
-        break;
-    }
-    }
+    else
+        Shift(to_, index_);
 }

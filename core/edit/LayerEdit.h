@@ -33,6 +33,7 @@ public:
     // it (the texture itself when there is none); undone, the layer as it
     // was before.
     bool Where(bool undone, PartPath *path) const override;
+    bool MovesParts() const override { return true; }
     void Redo(EditSession &session) override;
     void Undo(EditSession &session) override;
     // An index outside the stack, a move to where it is, a stack already
@@ -44,6 +45,7 @@ private:
     LayerEdit(const char *name, Kind kind, Texture *texture, size_t index, size_t to);
     void Insert();
     void Take();
+    void Shift(size_t from, size_t to);
 
     Kind kind_;
     Texture *texture_;

@@ -182,6 +182,32 @@ TEST_F(PartEditTest, APartTakenAwayLeavesTheTextureItselfAndOldStepsChangeNothin
                                                                ColorMap())));
 }
 
+// A dialog's steps on a layer are taken back only while the stack is as it
+// was: once a layer moved, their paths name other layers.
+TEST_F(PartEditTest, WithdrawingStepsOnALayerIsRefusedOnceTheStackMoved)
+{
+    ColorMap map;
+    map.AddColor(Color(1, 0, 0), 0.0f);
+    const PartRef layer(stack, PartPath::Layer(1));
+    const uint32_t group = 7;
+    auto picked = [group](const Edit &edit) {
+        const auto *step = dynamic_cast<const ColorMapEdit *>(&edit);
+        return step != nullptr && step->Group() == group;
+    };
+    ASSERT_TRUE(session->Apply(std::make_unique<ColorMapEdit>("Color map", layer, map, 0, group)));
+    ASSERT_TRUE(session->Apply(LayerEdit::Move(stack, 1, 2)));
+    const std::string before = Bytes(*stack);
+    EXPECT_FALSE(session->Withdraw(picked));
+    EXPECT_EQ(Bytes(*stack), before);
+    EXPECT_EQ(session->UndoCount(), 2u);
+
+    // With the stack as it was, the step goes back from the layer it changed.
+    session->Undo();
+    EXPECT_TRUE(session->Withdraw(picked));
+    EXPECT_TRUE(Layer(1).pigment->colorMap->cells.empty());
+    EXPECT_EQ(session->UndoCount(), 0u);
+}
+
 TEST_F(PartEditTest, ACopyAsLayerHasNoNameNoLayersAndTheSameText)
 {
     auto copy = LayerEdit::CopyAsLayer(*stack);
