@@ -73,10 +73,13 @@ public:
         Texture *shown = strip_->Shown(index.row());
         if (shown == nullptr || (swatches_ != nullptr && swatches_->Draw(*painter, square, shown)))
             return;
-        const kit::RgbColor color = DisplayColor(shown->pigment->color1);
+        // Until the swatch comes: a plain colour's chip, else an outline.
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(option.palette.mid().color());
-        painter->setBrush(QColor(color.red, color.green, color.blue));
+        if (shown->pigment->type == PIGMENT_COLOR) {
+            const kit::RgbColor color = DisplayColor(shown->pigment->color1);
+            painter->setBrush(QColor(color.red, color.green, color.blue));
+        }
         painter->drawEllipse(square.adjusted(3, 3, -3, -3));
     }
 
@@ -225,14 +228,12 @@ void EntryStrip::ShowModel()
     const PartEntries held = Entries();
     const int count = int(held.Count());
     // A stand-in per entry, kept while its text is the same so its swatch
-    // keeps its key.
+    // stays; a new one asks for its swatch when it is first drawn.
     std::vector<std::unique_ptr<Texture>> shown;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<Texture> standIn = StandIn(held.EntryAt(size_t(i)));
         if (size_t(i) < shown_.size() && shown_[size_t(i)] != nullptr && shown_[size_t(i)]->Text(0) == standIn->Text(0))
             standIn = std::move(shown_[size_t(i)]);
-        else if (swatches_ != nullptr)
-            swatches_->Changed(standIn.get());
         shown.push_back(std::move(standIn));
     }
     if (swatches_ != nullptr)

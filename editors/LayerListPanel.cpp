@@ -137,6 +137,8 @@ LayerListPanel::LayerListPanel(kit::Rect frame, EditSession *session, PartSwatch
                      QStringLiteral("Its normal's")});
     parts->addWidget(level, 1, 0, 1, 3);
     layout->addLayout(parts);
+    // Takes the room of the list while the list is not there.
+    layout->addStretch(0);
 }
 
 LayerListPanel::~LayerListPanel()
@@ -243,6 +245,8 @@ void LayerListPanel::ShowModel()
             entry = entry || step.kind != PartPath::Kind::kLayer;
     for (QWidget *widget : stackOnly_)
         widget->setVisible(!entry);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->setStretch(column->count() - 1, entry ? 1 : 0);
     partsLabel_->setText(entry ? QStringLiteral("Edit this texture's:") : QStringLiteral("Edit the chosen one's:"));
 }
 

@@ -12,6 +12,9 @@ PartTrail::PartTrail(kit::Rect frame, EditSession *session)
     SetViewColor(kit::PanelBackgroundColor());
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(6, 2, 6, 2);
+    elided_ = new QLabel(QStringLiteral("\u203a \u2026"), this);
+    elided_->hide();
+    row_->addWidget(elided_);
     last_ = new QLabel(this);
     row_->addWidget(last_);
     row_->addStretch(1);
@@ -25,6 +28,38 @@ void PartTrail::AttachedToWindow()
     kit::View::AttachedToWindow();
     Watch(true);
     ShowModel();
+}
+
+void PartTrail::FrameResized(float width, float height)
+{
+    kit::View::FrameResized(width, height);
+    Fit();
+}
+
+void PartTrail::Fit()
+{
+    for (QPushButton *step : steps)
+        step->setVisible(true);
+    elided_->hide();
+    // Right after the way back to the texture.
+    row_->removeWidget(elided_);
+    row_->insertWidget(steps.empty() ? 0 : 1, elided_);
+    const QMargins margins = row_->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    auto needed = [this] {
+        int total = last_->sizeHint().width();
+        if (!elided_->isHidden())
+            total += elided_->sizeHint().width() + row_->spacing();
+        for (QPushButton *step : steps)
+            if (!step->isHidden())
+                total += step->sizeHint().width() + row_->spacing();
+        return total;
+    };
+    // The first button (the texture) stays, and the part shown.
+    for (size_t i = 1; i < steps.size() && needed() > room; ++i) {
+        steps[i]->setVisible(false);
+        elided_->show();
+    }
 }
 
 void PartTrail::DetachedFromWindow()
@@ -92,12 +127,14 @@ void PartTrail::ShowModel()
                 go_(crumb.path, crumb.editor);
             }
         });
-        row_->insertWidget(int(index), button);
+        // After the step before it; the ellipsis stands after the first.
+        row_->insertWidget(int(index == 0 ? 0 : index + 1), button);
         steps.push_back(button);
     }
     for (size_t i = 0; i < steps.size(); ++i)
         steps[i]->setText(i == 0 ? crumbs_[i].label : QStringLiteral("\u203a %1").arg(crumbs_[i].label));
     last_->setText(crumbs_.empty() ? QString() : QStringLiteral("\u203a %1").arg(crumbs_.back().label));
+    Fit();
     const bool wanted = Wanted();
     if (wanted != visible_) {
         visible_ = wanted;

@@ -34,6 +34,7 @@ public:
     bool Wanted() const;
 
     void AttachedToWindow() override;
+    void FrameResized(float width, float height) override;
     void DetachedFromWindow() override;
 
     // The buttons, the texture itself first.
@@ -49,10 +50,16 @@ private:
     };
     // Every step of the way, the last the part shown.
     std::vector<Crumb> Crumbs() const;
+    // Leaves out the steps after the first, the nearest last, until the
+    // line fits its width: the way back to the texture and the part shown
+    // stay.
+    void Fit();
 
     std::vector<Crumb> crumbs_;
     QHBoxLayout *row_ = nullptr;
     QLabel *last_ = nullptr;
+    // Stands for the steps left out where the line is too narrow for all.
+    QLabel *elided_ = nullptr;
     std::string editorName_;
     bool visible_ = false;
     std::function<void(const PartPath &, const std::string &)> go_;
