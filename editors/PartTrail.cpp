@@ -12,10 +12,10 @@ PartTrail::PartTrail(kit::Rect frame, EditSession *session)
     SetViewColor(kit::PanelBackgroundColor());
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(6, 2, 6, 2);
+    last_ = new QLabel(this);
     elided_ = new QLabel(QStringLiteral("\u203a \u2026"), this);
     elided_->hide();
     row_->addWidget(elided_);
-    last_ = new QLabel(this);
     row_->addWidget(last_);
     row_->addStretch(1);
     Hide();
