@@ -3,23 +3,19 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cfloat>
 
 #include "editors/PartSwatches.h"
 #include "editors/PatternPanel.h"
+#include "editors/SwatchRowDelegate.h"
 #include "model/PovLanguage.h"
 #include "model/Texture.h"
-#include "widgets/DisplayColor.h"
 #include "widgets/FloatSlider.h"
 
 namespace {
-
-constexpr int kSwatch = 32;  // the library tree's swatch size, so the cache serves both
 
 // The menu's name of a part's pattern ("Marble", "Color").
 template <class Part>
@@ -51,49 +47,6 @@ std::unique_ptr<Texture> StandIn(const PartAt &entry)
     return texture;
 }
 
-// A row: the swatch of the entry (its colour until the swatch comes), then
-// its text.
-class EntryRowDelegate : public QStyledItemDelegate {
-public:
-    EntryRowDelegate(QObject *parent, const EntryStrip *strip, PartSwatches *swatches)
-        : QStyledItemDelegate(parent), strip_(strip), swatches_(swatches)
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem text = option;
-        text.rect.setLeft(option.rect.left() + kSwatch + 8);
-        QStyledItemDelegate::paint(painter, text, index);
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(QRect(option.rect.left(), option.rect.top(), kSwatch + 8, option.rect.height()),
-                              option.palette.highlight());
-        const QRect square(option.rect.left() + 4, option.rect.top() + (option.rect.height() - kSwatch) / 2,
-                           kSwatch, kSwatch);
-        Texture *shown = strip_->Shown(index.row());
-        if (shown == nullptr || (swatches_ != nullptr && swatches_->Draw(*painter, square, shown)))
-            return;
-        // Until the swatch comes: a plain colour's chip, else an outline.
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(option.palette.mid().color());
-        if (shown->pigment->type == PIGMENT_COLOR) {
-            const kit::RgbColor color = DisplayColor(shown->pigment->color1);
-            painter->setBrush(QColor(color.red, color.green, color.blue));
-        }
-        painter->drawEllipse(square.adjusted(3, 3, -3, -3));
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QSize text = QStyledItemDelegate::sizeHint(option, index);
-        return QSize(text.width() + kSwatch + 8, std::max(text.height(), kSwatch + 4));
-    }
-
-private:
-    const EntryStrip *strip_;
-    PartSwatches *swatches_;
-};
-
 }  // namespace
 
 EntryStrip::EntryStrip(kit::Rect frame, EditSession *session, PartSwatches *swatches)
@@ -106,10 +59,10 @@ EntryStrip::EntryStrip(kit::Rect frame, EditSession *session, PartSwatches *swat
     layout->setSpacing(4);
     entries = new QListWidget(this);
     entries->setObjectName(QStringLiteral("entries"));
-    entries->setItemDelegate(new EntryRowDelegate(entries, this, swatches));
+    entries->setItemDelegate(new SwatchRowDelegate(entries, [this](int row) { return Shown(row); }, swatches));
     // Four rows show; a longer map scrolls.
-    entries->setMinimumHeight(3 * (kSwatch + 4));
-    entries->setMaximumHeight(4 * (kSwatch + 4) + 4);
+    entries->setMinimumHeight(3 * (SwatchRowDelegate::kSwatch + 4));
+    entries->setMaximumHeight(4 * (SwatchRowDelegate::kSwatch + 4) + 4);
     layout->addWidget(entries);
 
     auto *buttons = new QGridLayout();

@@ -5,9 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -16,11 +14,10 @@
 #include "editors/PartSwatches.h"
 #include "editors/PatternTablePanel.h"
 #include "editors/SectionEditor.h"
+#include "editors/SwatchRowDelegate.h"
 #include "model/Texture.h"
 
 namespace {
-
-constexpr int kSwatch = 32;  // the library tree's swatch size, so the cache serves both
 
 const char *const kPartLabels[] = {"Pigment", "Normal", "Finish", "Rotate", "Scale", "Translate"};
 
@@ -33,42 +30,6 @@ QString RowText(const QString &name, const Texture &shown)
                                  : PatternTablePanel::LabelOf(pigment.extras.Get().pattern.c_str());
     return kind.empty() ? name : name + QStringLiteral(": ") + QString::fromStdString(kind);
 }
-
-// A row: the swatch of what it shows, then its name.
-class LayerRowDelegate : public QStyledItemDelegate {
-public:
-    LayerRowDelegate(QObject *parent, const LayerListPanel *panel, PartSwatches *swatches)
-        : QStyledItemDelegate(parent), panel_(panel), swatches_(swatches)
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem text = option;
-        text.rect.setLeft(option.rect.left() + kSwatch + 8);
-        QStyledItemDelegate::paint(painter, text, index);
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(QRect(option.rect.left(), option.rect.top(), kSwatch + 8, option.rect.height()),
-                              option.palette.highlight());
-        const QRect square(option.rect.left() + 4, option.rect.top() + (option.rect.height() - kSwatch) / 2,
-                           kSwatch, kSwatch);
-        Texture *shown = panel_->Shown(index.row());
-        if (swatches_ == nullptr || shown == nullptr || !swatches_->Draw(*painter, square, shown)) {
-            painter->setPen(option.palette.mid().color());
-            painter->drawEllipse(square.adjusted(3, 3, -3, -3));
-        }
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QSize text = QStyledItemDelegate::sizeHint(option, index);
-        return QSize(text.width() + kSwatch + 8, std::max(text.height(), kSwatch + 4));
-    }
-
-private:
-    const LayerListPanel *panel_;
-    PartSwatches *swatches_;
-};
 
 }  // namespace
 
@@ -91,7 +52,7 @@ LayerListPanel::LayerListPanel(kit::Rect frame, EditSession *session, PartSwatch
 
     layers = new QListWidget(this);
     layers->setObjectName(QStringLiteral("layers"));
-    layers->setItemDelegate(new LayerRowDelegate(layers, this, swatches));
+    layers->setItemDelegate(new SwatchRowDelegate(layers, [this](int row) { return Shown(row); }, swatches));
     layout->addWidget(layers, 1);
 
     auto *stack = new QGridLayout();
