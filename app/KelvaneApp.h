@@ -25,8 +25,13 @@ class SaveBatch;
 class ColorMapEditor;
 class HelpPages;
 
-// A timer's save has written its files (posted by its thread).
-enum : uint32_t { MSG_LIBRARY_SAVED = 0x8012 };
+enum : uint32_t {
+    // A timer's save has written its files (posted by its thread).
+    MSG_LIBRARY_SAVED = 0x8012,
+    // The document has changes another program saved to take in (posted by
+    // its threads).
+    MSG_LIBRARY_CHANGED_OUTSIDE = 0x8029,
+};
 
 class KelvaneApp : public kit::Application {
 public:
@@ -103,6 +108,10 @@ private:
     bool FinishBackgroundSave(std::string *errorText);
     // What the last save kept of another program's saves, said to the user.
     void TellConflicts();
+    // Takes in what another program saved; what was kept of textures
+    // changed in both is said to the user.
+    void TakeOutsideChanges();
+    void TellKept(const std::vector<std::string> &kept);
     void WriteSettings();
 
     kit::SharedFiles files_;

@@ -94,7 +94,7 @@ BlendPanel::BlendPanel(kit::Rect frame, Part part, const char *keyword, EditSess
         layout->addWidget(patternPigmentButton);
         connect(patternPigmentButton, &QPushButton::clicked, this, [this] {
             const PartPath path =
-                Target().path.Then(part_ == Part::kPigment ? PartPath::Kind::kPigmentSource : PartPath::Kind::kNormalSource);
+                Target().path.Then(part_ == Part::kPigment ? PartPath::Kind::kPatternPigment : PartPath::Kind::kNormalPatternPigment);
             if (Session() != nullptr && Session()->SelectPart(path) && open_)
                 open_(path);
         });
@@ -232,7 +232,7 @@ std::unique_ptr<Edit> BlendPanel::StartingEntries(const PartRef &part, Part kind
     if (pattern == nullptr)
         return nullptr;
     if (keyword == "pigment_pattern")
-        return PartEntries(part, pigment ? PartEntries::Of::kPigmentSource : PartEntries::Of::kNormalSource)
+        return PartEntries(part, pigment ? PartEntries::Of::kPatternPigment : PartEntries::Of::kNormalPatternPigment)
             .AtLeast(name, 1);
     const bool list = pattern->entries == PovLanguage::Entries::kList;
     if (!list && pattern->entries != PovLanguage::Entries::kOwn)

@@ -92,7 +92,7 @@ std::vector<PartTrail::Crumb> PartTrail::Crumbs() const
         // A texture's entries are in its pigment's editor, its pigment's or
         // normal's in theirs.
         if (kind != Kind::kLayer && before.Find(*texture).texture != nullptr) {
-            const bool normal = kind == Kind::kNormalEntry || kind == Kind::kNormalSource;
+            const bool normal = kind == Kind::kNormalEntry || kind == Kind::kNormalPatternPigment;
             crumbs.push_back({normal ? QStringLiteral("Normal") : QStringLiteral("Pigment"), before,
                               normal ? "Normal" : "Pigment"});
         }

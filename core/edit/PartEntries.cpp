@@ -44,7 +44,7 @@ struct TexturesOf {
 struct PigmentSourceOf {
     using Part = Pigment;
     static constexpr PigmentFieldAt<EntryList<Pigment>> kField = &PigmentSource;
-    static constexpr PartPath::Kind kStep = PartPath::Kind::kPigmentSource;
+    static constexpr PartPath::Kind kStep = PartPath::Kind::kPatternPigment;
     static const EntryList<Pigment> *In(const PartAt &at)
     {
         return at.pigment != nullptr ? &at.pigment->extras.Get().parts.source : nullptr;
@@ -53,7 +53,7 @@ struct PigmentSourceOf {
 struct NormalSourceOf {
     using Part = Pigment;
     static constexpr NormalFieldAt<EntryList<Pigment>> kField = &NormalSource;
-    static constexpr PartPath::Kind kStep = PartPath::Kind::kNormalSource;
+    static constexpr PartPath::Kind kStep = PartPath::Kind::kNormalPatternPigment;
     static const EntryList<Pigment> *In(const PartAt &at)
     {
         return at.normal != nullptr ? &at.normal->extras.Get().parts.source : nullptr;
@@ -114,9 +114,9 @@ auto Dispatch(PartEntries::Of of, Run run)
         return run(PigmentsOf());
     case PartEntries::Of::kNormals:
         return run(NormalsOf());
-    case PartEntries::Of::kPigmentSource:
+    case PartEntries::Of::kPatternPigment:
         return run(PigmentSourceOf());
-    case PartEntries::Of::kNormalSource:
+    case PartEntries::Of::kNormalPatternPigment:
         return run(NormalSourceOf());
     case PartEntries::Of::kTextures:
     default:
@@ -169,7 +169,7 @@ std::unique_ptr<Edit> PartEntries::Changed(const char *name, Change change, uint
         return nullptr;
     EntryList<Part> list = *held;
     // pigment_pattern's pigment makes a pattern of its own values.
-    const bool source = Of::kStep == PartPath::Kind::kPigmentSource || Of::kStep == PartPath::Kind::kNormalSource;
+    const bool source = Of::kStep == PartPath::Kind::kPatternPigment || Of::kStep == PartPath::Kind::kNormalPatternPigment;
     if (!change(list, [source](size_t index, size_t count) { return NewPart<Part>(index, count, source); }))
         return nullptr;
     return std::make_unique<SetFieldEdit<EntryList<Part>>>(name, part_, Field<EntryList<Part>>(Of::kField),

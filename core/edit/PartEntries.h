@@ -15,8 +15,8 @@
 
 class PartEntries {
 public:
-    // kPigmentSource, kNormalSource: pigment_pattern's one pigment.
-    enum class Of : uint8_t { kPigments, kNormals, kTextures, kPigmentSource, kNormalSource };
+    // kPatternPigment, kNormalPatternPigment: pigment_pattern's one pigment.
+    enum class Of : uint8_t { kPigments, kNormals, kTextures, kPatternPigment, kNormalPatternPigment };
 
     PartEntries(PartRef part, Of of) : part_(std::move(part)), of_(of) {}
 

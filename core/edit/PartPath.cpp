@@ -12,6 +12,13 @@ PartPath PartPath::Layer(size_t index)
     return path;
 }
 
+PartPath PartPath::Then(Kind kind, size_t index) const
+{
+    PartPath path = *this;
+    path.steps_.push_back(Step{kind, uint32_t(index)});
+    return path;
+}
+
 int32_t PartPath::LayerIndex() const
 {
     for (const Step &step : steps_)
@@ -27,30 +34,59 @@ PartPath PartPath::Prefix(size_t count) const
     return prefix;
 }
 
-PartPath PartPath::Then(Kind kind, size_t index) const
+namespace {
+
+// The part of entry `index` of `entries`, or null.
+template <class Part>
+Part *EntryOf(const EntryList<Part> &entries, uint32_t index)
 {
-    PartPath path = *this;
-    path.steps_.push_back(Step{kind, uint32_t(index)});
-    return path;
+    return index < entries.size() ? entries.entries[index].part.get() : nullptr;
+}
+
+}  // namespace
+
+PartAt PartPath::Find(Texture &texture) const
+{
+    PartAt at{&texture, texture.pigment.get(), texture.normal.get()};
+    auto texturePart = [](Texture *found) {
+        return found != nullptr ? PartAt{found, found->pigment.get(), found->normal.get()} : PartAt();
+    };
+    for (const Step &step : steps_) {
+        switch (step.kind) {
+        case Kind::kLayer: {
+            Texture *layer = nullptr;
+            if (at.texture != nullptr && step.index < at.texture->extras.Get().layers.size())
+                layer = at.texture->extras.Get().layers[step.index].get();
+            at = texturePart(layer);
+            break;
+        }
+        case Kind::kTextureEntry:
+            at = texturePart(at.texture != nullptr ? EntryOf(at.texture->extras.Get().textures, step.index) : nullptr);
+            break;
+        case Kind::kPigmentEntry:
+        case Kind::kPatternPigment: {
+            const PatternParts *parts = at.pigment != nullptr ? &at.pigment->extras.Get().parts : nullptr;
+            const bool entry = step.kind == Kind::kPigmentEntry;
+            at = PartAt{nullptr,
+                        parts != nullptr ? EntryOf(entry ? parts->pigments : parts->source, entry ? step.index : 0)
+                                         : nullptr};
+            break;
+        }
+        case Kind::kNormalEntry:
+            at = PartAt{nullptr, nullptr,
+                        at.normal != nullptr ? EntryOf(at.normal->extras.Get().parts.normals, step.index) : nullptr};
+            break;
+        case Kind::kNormalPatternPigment:
+            at = PartAt{nullptr, at.normal != nullptr ? EntryOf(at.normal->extras.Get().parts.source, 0) : nullptr};
+            break;
+        }
+        if (!at.Found())
+            return PartAt();
+    }
+    return at;
 }
 
 namespace {
-
-// Entry `index` of the list that `list` finds in a part's extras, or null;
-// a part without extras is not given any.
-template <class Part, class Holder, class List>
-Part *EntryOf(Holder *holder, List list, uint32_t index)
-{
-    if (holder == nullptr || index >= list(holder->extras.Get()).size())
-        return nullptr;
-    return &list(holder->extras.Edit()).PartAt(index);
-}
-
-// The lists, of a part's extras or of its const ones.
-const auto kPigments = [](auto &extras) -> auto & { return extras.parts.pigments; };
-const auto kNormals = [](auto &extras) -> auto & { return extras.parts.normals; };
-const auto kSource = [](auto &extras) -> auto & { return extras.parts.source; };
-const auto kTextures = [](auto &extras) -> auto & { return extras.textures; };
 
 // Whether the normal's pattern takes its normals as a list.
 bool NormalTakesList(const Normal &normal)
@@ -61,53 +97,13 @@ bool NormalTakesList(const Normal &normal)
     return pattern != nullptr && pattern->entries == PovLanguage::Entries::kList;
 }
 
-PartAt OfTexture(Texture *texture)
-{
-    return texture != nullptr ? PartAt{texture, texture->pigment.get(), texture->normal.get()} : PartAt();
-}
-
 }  // namespace
-
-PartAt PartPath::Find(Texture &texture) const
-{
-    PartAt at = OfTexture(&texture);
-    for (const Step &step : steps_) {
-        // A pigment or normal step from a texture goes into its own.
-        const PartAt from = at;
-        switch (step.kind) {
-        case Kind::kLayer: {
-            at = PartAt();
-            if (from.texture != nullptr && step.index < from.texture->extras.Get().layers.size())
-                at = OfTexture(from.texture->extras.Get().layers[step.index].get());
-            break;
-        }
-        case Kind::kTextureEntry:
-            at = OfTexture(EntryOf<Texture>(from.texture, kTextures, step.index));
-            break;
-        case Kind::kPigmentEntry:
-            at = PartAt{nullptr, EntryOf<Pigment>(from.pigment, kPigments, step.index), nullptr};
-            break;
-        case Kind::kNormalEntry:
-            at = PartAt{nullptr, nullptr, EntryOf<Normal>(from.normal, kNormals, step.index)};
-            break;
-        case Kind::kPigmentSource:
-            at = PartAt{nullptr, EntryOf<Pigment>(from.pigment, kSource, 0), nullptr};
-            break;
-        case Kind::kNormalSource:
-            at = PartAt{nullptr, EntryOf<Pigment>(from.normal, kSource, 0), nullptr};
-            break;
-        }
-        if (!at.Found())
-            return PartAt();
-    }
-    return at;
-}
 
 std::vector<std::string> PartPath::Names(const Texture &texture) const
 {
     std::vector<std::string> names;
     // The parts the steps go through, found as the walk goes.
-    PartAt at = OfTexture(const_cast<Texture *>(&texture));
+    PartAt at{const_cast<Texture *>(&texture), texture.pigment.get(), texture.normal.get()};
     for (size_t i = 0; i < steps_.size(); ++i) {
         const Step &step = steps_[i];
         const std::string number = std::to_string(step.index + 1);
@@ -128,8 +124,8 @@ std::vector<std::string> PartPath::Names(const Texture &texture) const
             list = at.normal != nullptr && NormalTakesList(*at.normal);
             names.push_back((list ? "Normal " : "Normal map ") + number);
             break;
-        case Kind::kPigmentSource:
-        case Kind::kNormalSource:
+        case Kind::kPatternPigment:
+        case Kind::kNormalPatternPigment:
             names.push_back("Pattern pigment");
             break;
         }

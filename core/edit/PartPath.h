@@ -32,16 +32,15 @@ struct PartAt {
 
 class PartPath {
 public:
-    // Each step goes from the part the steps before it found. From a
-    // texture, a pigment or normal step goes into the texture's own pigment
-    // or normal.
+    // Each step goes from the part the path is at so far. A texture's own
+    // pigment and normal are where the pigment and normal steps start from.
     enum class Kind : uint8_t {
-        kLayer,          // a texture stacked over the one before (Texture's extras' layers)
-        kTextureEntry,   // an entry of a patterned texture (TextureExtras::textures)
-        kPigmentEntry,   // an entry of a pigment's map or list (PatternParts::pigments)
-        kNormalEntry,    // an entry of a normal's map or list (PatternParts::normals)
-        kPigmentSource,  // pigment_pattern's pigment of a pigment (PatternParts::source)
-        kNormalSource,   // pigment_pattern's pigment of a normal
+        kLayer,  // a texture stacked over the one before (Texture's extras' layers)
+        kTextureEntry,  // an entry of a texture's texture map or list (TextureExtras::textures)
+        kPigmentEntry,  // an entry of the pigment's map or list (PatternParts::pigments)
+        kNormalEntry,   // an entry of the normal's map or list (PatternParts::normals)
+        kPatternPigment,        // the pigment's pigment_pattern pigment (PatternParts::source)
+        kNormalPatternPigment,  // the normal's pigment_pattern pigment
     };
     struct Step {
         Kind kind;
@@ -52,7 +51,8 @@ public:
     PartPath() = default;
     // The path of layer `index` of the texture itself.
     static PartPath Layer(size_t index);
-    // This path and one step more.
+    // This path one step further: to entry `index` (a layer, an entry; the
+    // index is unused for a pattern pigment).
     PartPath Then(Kind kind, size_t index = 0) const;
 
     bool empty() const { return steps_.empty(); }

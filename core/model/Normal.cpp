@@ -112,8 +112,9 @@ const char *Normal::WrittenKeyword() const
 {
     if (const char *keyword = PatternKeyword())
         return keyword;
-    return type == NORMAL_TABLE_PATTERN ? extras.Get().PartsKeyword(PovLanguage::kNormal, !extras.Get().parts.normals.empty())
-                                        : nullptr;
+    if (type != NORMAL_TABLE_PATTERN)
+        return nullptr;
+    return extras.Get().PartsKeyword(PovLanguage::kNormal, !extras.Get().parts.normals.empty());
 }
 
 const char *Normal::PatternKeyword() const

@@ -77,9 +77,11 @@ std::string Texture::Text(signed char indent) const
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
     std::string text = prefix + "texture {\n" + EntryBody(indent) + prefix + "}\n";
+    // POV-Ray layers no patterned texture, over or under another.
     if (!IsPatterned())
         for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
-            text += layer->Text(indent);
+            if (!layer->IsPatterned())
+                text += layer->Text(indent);
     return text;
 }
 

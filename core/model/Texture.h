@@ -34,7 +34,7 @@ struct TextureExtras {
     // then describes the pattern (its kind or table pattern, values, items
     // and transformations); its colours, its normal and its finish are not
     // written. POV-Ray layers no patterned texture, so its layers are not
-    // written either; an entry holds no layers.
+    // written either, nor is a patterned layer; an entry holds no layers.
     EntryList<Texture> textures;
 
     TextureExtras();

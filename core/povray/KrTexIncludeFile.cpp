@@ -74,7 +74,8 @@ std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std:
         if (NeedsImageLink(part.imagePath))
             part.SetImagePath(Linked(part.imagePath, links).c_str());
     };
-    copy.ForEachPart(std::function<void(Pigment &, const char *)>(link), std::function<void(Normal &, const char *)>(link));
+    copy.ForEachPart(std::function<void(Pigment &, const char *)>(link),
+                     std::function<void(Normal &, const char *)>(link));
     text += copy.Text(0);
     return text;
 }

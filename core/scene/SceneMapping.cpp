@@ -188,7 +188,8 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
         pigment->extras.Edit().pattern = pattern;
     }
     if (type < 0 || type == PIGMENT_COLOR)
-        throw Refusal{"the pattern " + pattern + (PovLanguage::FindPattern(pattern, use) != nullptr ? " without its parts" : "")};
+        throw Refusal{"the pattern " + pattern +
+                      (PovLanguage::FindPattern(pattern, use) != nullptr ? " without its parts" : "")};
     pigment->type = PigmentType(type);
     SetPatternValues(scene, pigment);
     // The model writes turbulence only with a color map.

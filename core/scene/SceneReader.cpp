@@ -72,7 +72,9 @@ std::string Describe(const std::string &word)
 struct SceneReader::Value {
     // kPartMap: a pigment, normal, texture or slope map (`text` its
     // keyword), its entries in `texture` as a texture holds them.
-    enum Kind { kFloat, kVector, kColor, kString, kColorMap, kTransform, kPigment, kNormal, kFinish, kTexture, kPartMap, kOther };
+    enum Kind {
+        kFloat, kVector, kColor, kString, kColorMap, kTransform, kPigment, kNormal, kFinish, kTexture, kPartMap, kOther
+    };
     Kind kind = kFloat;
     int size = 1;  // components of a vector or color
     std::array<double, 5> v{};
@@ -2178,9 +2180,10 @@ bool SceneReader::ParsePatternStart(const std::string &word, ScenePattern *patte
     const PovLanguage::Pattern *known = PovLanguage::FindPattern(keyword, use);
     // A pigment's kinds, the table's patterns of keywords, and those of
     // parts: lists, average, pigment_pattern.
-    const bool kind = use != PovLanguage::kNormal ? IsOneOf(keyword, kPigmentPatterns) : IsOneOf(keyword, kNormalPatterns);
-    const bool ofParts = known != nullptr && (known->entries == PovLanguage::Entries::kList ||
-                                              known->entries == PovLanguage::Entries::kOwn || keyword == "pigment_pattern");
+    const bool kind = IsOneOf(keyword, use != PovLanguage::kNormal ? kPigmentPatterns : kNormalPatterns);
+    const bool ofParts = known != nullptr &&
+                         (known->entries == PovLanguage::Entries::kList ||
+                          known->entries == PovLanguage::Entries::kOwn || keyword == "pigment_pattern");
     if (!kind && !ofParts && PovLanguage::FindKeyedPattern(keyword, use) == nullptr)
         return false;
     Next();
@@ -2259,7 +2262,8 @@ void SceneReader::ParseMapInto(const std::string &keyword, ScenePattern *pattern
                     AddTextureEntry(texture, entry.value, entry.part);
                 texture->Refuse(declared->unsupported);
             } else {
-                const ScenePattern &from = use == PovLanguage::kNormal ? declared->texture->normal : declared->texture->pigment;
+                const ScenePattern &from =
+                    use == PovLanguage::kNormal ? declared->texture->normal : declared->texture->pigment;
                 for (const SceneEntry &entry : from.entries)
                     AddEntry(pattern, &pattern->entries, entry.value, entry.part);
                 pattern->Refuse(declared->unsupported);
@@ -2615,7 +2619,8 @@ void SceneReader::ParseTextureBody(SceneTexture *texture, const char *closer)
                 continue;
             if (word == "texture_map") {
                 Next();
-                ParseMapInto(word, &texture->pigment, texture, PovLanguage::kTexture, texture->pigment.pattern == "average");
+                ParseMapInto(word, &texture->pigment, texture, PovLanguage::kTexture,
+                             texture->pigment.pattern == "average");
                 continue;
             }
         } else if (word == "pigment") {

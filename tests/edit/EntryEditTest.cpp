@@ -74,7 +74,7 @@ TEST_F(EntryEditTest, APathFindsTheEntryItNamesAndNothingWhereThereIsNone)
     } cases[] = {
         {kSecond, "texture", 0.0f, {"Texture map 2"}},
         {kMiddle, "pigment", 0.2f, {"Texture map 2", "Pigment map 2"}},
-        {kSecond.Then(Kind::kPigmentEntry, 2).Then(Kind::kPigmentSource), "pigment", 0.9f,
+        {kSecond.Then(Kind::kPigmentEntry, 2).Then(Kind::kPatternPigment), "pigment", 0.9f,
          {"Texture map 2", "Pigment map 3", "Pattern pigment"}},
         {PartPath().Then(Kind::kNormalEntry, 0), "normal", 0.0f, {"Normal map 1"}},
         // An index past the list, a step the part cannot take, a layer of

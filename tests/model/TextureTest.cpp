@@ -365,6 +365,20 @@ TEST(TextureEntries, ArchiveCopyAndEquality)
     EXPECT_EQ(back.Text(0), texture.Text(0));
     EXPECT_EQ(back.extras.Get().textures.PartAt(0).normal->extras.Get().parts.slopes.size(), 2u);
 
+    // POV-Ray layers no patterned texture: layers over it, or a patterned
+    // layer, are held but not written.
+    const std::string alone = texture.Text(0);
+    texture.extras.Edit().layers.push_back(std::make_unique<Texture>());
+    EXPECT_EQ(texture.Text(0), alone);
+    Texture base;
+    base.extras.Edit().layers.push_back(std::make_unique<Texture>());
+    const kit::Message patternedArchive = texture.Flatten();
+    base.extras.Edit().layers.push_back(std::make_unique<Texture>());
+    base.extras.Get().layers.back()->Unflatten(&patternedArchive);
+    EXPECT_EQ(base.Text(0).find("checker"), std::string::npos) << base.Text(0);
+    EXPECT_EQ(base.Text(0).find("texture {", 1), base.Text(0).rfind("texture {"));
+    texture.extras.Edit().layers.clear();
+
     EntryList<Texture> copy = textures;
     EXPECT_TRUE(copy == textures);
     copy.PartAt(0).pigment->extras.Edit().parts.pigments.PartAt(1).turbulence = 0.5f;
