@@ -15,6 +15,9 @@
 #include "editors/ColorPanel.h"
 #include "editors/EntryStrip.h"
 #include "editors/LayerListPanel.h"
+#include "editors/NormalEditor.h"
+#include "editors/SlopeMapPanel.h"
+#include <QTableWidget>
 #include "editors/PartTrail.h"
 #include "editors/PatternTablePanel.h"
 #include "editors/PigmentEditor.h"
@@ -141,6 +144,43 @@ TEST_F(EntryEditingTest, AnEntryTwoLevelsDownIsEditedUndoneAndLeftByTheTrail)
     EXPECT_EQ(pigment->currentType, gradient);
     EXPECT_TRUE(app->Session()->CurrentPath().empty());
     EXPECT_FALSE(trail->isVisibleTo(window));
+}
+
+// A slope map's cell takes what POV-Ray reads as a number, each one step;
+// anything else is refused and the cell shows the value kept.
+TEST_F(EntryEditingTest, ASlopeMapCellTakesNumbersAndRefusesTheRest)
+{
+    auto *normal = dynamic_cast<NormalEditor *>(window->Editors().EditorFor(ITEM_NORMAL));
+    ASSERT_NE(normal, nullptr);
+    Click(Row("Normal", Row("Nested")));
+    Trigger(normal->typeMenu->Menu(), "Bumps");
+    BlendPanel *blend = normal->PatternView(NORMAL_BUMPS)->blend;
+    Trigger(blend->blendMenu->Menu(), "Slope map");
+    ASSERT_TRUE(blend->slopes->isVisibleTo(window));
+    EXPECT_FALSE(blend->strip->isVisibleTo(window));
+    QTableWidget *rows = blend->slopes->rows;
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_NE(texture->Text(0).find("slope_map"), std::string::npos);
+
+    auto type = [rows](int row, int column, const char *text) {
+        rows->setCurrentCell(row, column);
+        rows->editItem(rows->item(row, column));
+        auto *field = rows->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        kit::DrainMessages();
+    };
+    const size_t steps = app->Session()->UndoCount();
+    type(1, 1, "0.75");
+    EXPECT_EQ(texture->normal->extras.Get().parts.slopes[1].height, 0.75f);
+    EXPECT_EQ(app->Session()->UndoCount(), steps + 1);
+    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Slope map");
+    type(1, 2, "steep");
+    EXPECT_EQ(texture->normal->extras.Get().parts.slopes[1].slope, 0.0f);
+    EXPECT_EQ(app->Session()->UndoCount(), steps + 1) << "a refusal is no step";
+    EXPECT_EQ(rows->item(1, 2)->text().toStdString(), "0.000");
 }
 
 }  // namespace
