@@ -98,6 +98,7 @@ private:
     // an item that stands alone for "on".
     bool StartsSwitch();
     // After "reflection": its value or block, into the finish.
+    void ParseIrid(SceneFinish *finish);
     void ParseReflection(SceneFinish *finish);
     const SceneToken &Peek();
     // Without running directives; a macro's body flows into what follows
@@ -206,6 +207,8 @@ private:
     bool ParseTransform(const std::string &word, SceneTransform *transform);
     SceneTransform ParseTransformBlock();
     bool ParsePatternValue(const std::string &word, ScenePattern *pattern);
+    // The block after "warp", as the language table describes the warp.
+    void ParseWarp(ScenePattern *pattern);
 
     const Value *Lookup(const std::string &name) const;
     // An identifier or a macro of that name (#ifdef, defined()).

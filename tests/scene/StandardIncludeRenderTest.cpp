@@ -195,6 +195,8 @@ TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
                 "#declare KVN = texture { T_Map rotate 30*x }\n",
         parts + "#declare KVN = texture { checker texture { T_Shiny scale 2 } texture { hexagon texture { T_Shiny } "
                 "texture { pigment { P_Cloud } } texture { pigment { rgb 0 } } scale 0.2 } scale 0.5 }\n",
+        "#declare KVN = texture { pigment { rgb <0.2, 0.4, 0.8> } finish { emission rgb <0.3, 0.1, 0> "
+        "irid { 0.35 thickness 0.5 turbulence 0.2 } phong 0.5 } }\n",
         "#declare KVN = texture { pigment { brick color rgb 1, color rgb <0.7, 0.1, 0> brick_size <0.5, 0.2, 0.3> "
         "mortar 0.05 } }\n",
         parts + "#declare KVN = texture { pigment { square pigment { P_Cloud } pigment { rgb <1, 0, 0> }, pigment { rgb 1 } pigment { "
