@@ -96,14 +96,14 @@ BlendPanel::BlendPanel(kit::Rect frame, Part part, const char *keyword, EditSess
             const PartPath path =
                 Target().path.Then(part_ == Part::kPigment ? PartPath::Kind::kPatternPigment : PartPath::Kind::kNormalPatternPigment);
             if (Session() != nullptr && Session()->SelectPart(path) && open_)
-                open_(path);
+                open_(path, std::string());
         });
     }
 }
 
 BlendPanel::~BlendPanel() = default;
 
-void BlendPanel::SetOpener(std::function<void(const PartPath &)> open)
+void BlendPanel::SetOpener(std::function<void(const PartPath &, const std::string &)> open)
 {
     open_ = open;
     strip->SetOpener(std::move(open));

@@ -36,7 +36,7 @@ public:
 
     // What Open does once an entry (or pigment_pattern's pigment) is the
     // part edited: the host shows its editor.
-    void SetOpener(std::function<void(const PartPath &)> open);
+    void SetOpener(std::function<void(const PartPath &, const std::string &)> open);
     // The label width of the panel's rows, so they line up with the
     // pattern's.
     void SetDivider(float divider);
@@ -70,5 +70,5 @@ private:
 
     Part part_;
     std::string keyword_;
-    std::function<void(const PartPath &)> open_;
+    std::function<void(const PartPath &, const std::string &)> open_;
 };

@@ -79,6 +79,13 @@ EntryStrip::EntryStrip(kit::Rect frame, EditSession *session, PartSwatches *swat
     const QPushButton *order[] = {addButton, duplicateButton, deleteButton, upButton, downButton, openButton};
     for (int i = 0; i < 6; ++i)
         buttons->addWidget(const_cast<QPushButton *>(order[i]), i / 3, i % 3);
+    for (const char *transform : {"Rotate", "Scale", "Translate"}) {
+        auto *button = new QPushButton(QString::fromUtf8(transform), this);
+        button->setToolTip(QStringLiteral("The chosen entry's own %1").arg(QString::fromUtf8(transform).toLower()));
+        buttons->addWidget(button, 2, int(transformButtons.size()));
+        connect(button, &QPushButton::clicked, this, [this, transform] { OpenChosen(transform); });
+        transformButtons.push_back(button);
+    }
     layout->addLayout(buttons);
 
     valueRow = new FloatSlider(kit::Rect(0, 0, 200, 20), "Entry value", FittingDivider({"Entry value"}, 50));
@@ -216,6 +223,8 @@ void EntryStrip::ShowModel()
     upButton->setEnabled(chosen && row > 0);
     downButton->setEnabled(chosen && row + 1 < count);
     openButton->setEnabled(chosen);
+    for (QPushButton *button : transformButtons)
+        button->setEnabled(chosen);
     valueRow->setVisible(valued_);
     valueRow->SetEnabled(chosen);
     if (chosen)
@@ -239,12 +248,12 @@ void EntryStrip::Change(std::unique_ptr<Edit> step, int chosen)
     }
 }
 
-void EntryStrip::OpenChosen()
+void EntryStrip::OpenChosen(const std::string &editor)
 {
     const int row = entries->currentRow();
     if (row < 0 || size_t(row) >= Entries().Count() || Session() == nullptr)
         return;
     const PartPath path = Entries().PathOf(size_t(row));
     if (Session()->SelectPart(path) && open_)
-        open_(path);
+        open_(path, editor);
 }

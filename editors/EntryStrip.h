@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "edit/PartEntries.h"
@@ -30,8 +31,9 @@ public:
     // entries have none).
     void SetEntries(PartEntries::Of of, bool valued);
     // What Open does once the entry is the part edited: the host shows its
-    // editor.
-    void SetOpener(std::function<void(const PartPath &)> open) { open_ = std::move(open); }
+    // editor ("" its own; "Rotate", "Scale", "Translate" its
+    // transformation's).
+    void SetOpener(std::function<void(const PartPath &, const std::string &)> open) { open_ = std::move(open); }
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
@@ -40,8 +42,8 @@ public:
     Texture *Shown(int row) const;
     // What a row says: "0.25  Marble".
     QString RowText(int row) const;
-    // Opens the chosen entry.
-    void OpenChosen();
+    // Opens the chosen entry in that editor.
+    void OpenChosen(const std::string &editor = std::string());
 
     QListWidget *entries = nullptr;
     QPushButton *addButton = nullptr;
@@ -50,6 +52,8 @@ public:
     QPushButton *upButton = nullptr;
     QPushButton *downButton = nullptr;
     QPushButton *openButton = nullptr;
+    // The chosen entry's own rotate, scale and translate.
+    std::vector<QPushButton *> transformButtons;
     FloatSlider *valueRow = nullptr;
 
 private:
@@ -61,7 +65,7 @@ private:
     PartSwatches *swatches_;
     PartEntries::Of of_ = PartEntries::Of::kPigments;
     bool valued_ = true;
-    std::function<void(const PartPath &)> open_;
+    std::function<void(const PartPath &, const std::string &)> open_;
     // A texture showing each entry as its swatch renders it.
     std::vector<std::unique_ptr<Texture>> shown_;
     bool showing_ = false;

@@ -91,7 +91,7 @@ int32_t SectionEditor::RegisterTypeView(int32_t index, PatternPanel *view)
     return 0;
 }
 
-void SectionEditor::SetEntryOpener(const std::function<void(const PartPath &)> &open)
+void SectionEditor::SetEntryOpener(const std::function<void(const PartPath &, const std::string &)> &open)
 {
     for (PatternPanel *view : typeViews)
         if (view != nullptr && view->blend != nullptr)

@@ -55,7 +55,7 @@ public:
     int32_t RegisterTypeView(int32_t index, PatternPanel *view);
     // What every type view's entries do when one is opened: it is the part
     // edited then, and `open` shows its editor.
-    void SetEntryOpener(const std::function<void(const PartPath &)> &open);
+    void SetEntryOpener(const std::function<void(const PartPath &, const std::string &)> &open);
 
     // For the sections that switch kinds: the framed box under the title,
     // labelled by a menu field holding the kind menu `menu`, added as

@@ -18,6 +18,12 @@
 #include "ui/LibraryRow.h"
 #include "ui/LibraryTreeView.h"
 
+namespace {
+
+const char *const kTransformNames[] = {"Rotate", "Scale", "Translate"};
+
+}  // namespace
+
 EditorHost::EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *tree, ColorMapEditor *colorMapEditor,
                        Settings *settings)
     : kit::View(frame, "section back view", kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents),
@@ -33,8 +39,8 @@ EditorHost::EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *t
     swatches_ = std::make_unique<LayerSwatches>(this, settings);
     auto *normal = new NormalEditor(area, session, settings, swatches_.get());
     auto *pigment = new PigmentEditor(area, session, colorMapEditor, settings, swatches_.get());
-    normal->SetEntryOpener([this](const PartPath &path) { GoTo(path); });
-    pigment->SetEntryOpener([this](const PartPath &path) { GoTo(path); });
+    normal->SetEntryOpener([this](const PartPath &path, const std::string &editor) { GoTo(path, editor); });
+    pigment->SetEntryOpener([this](const PartPath &path, const std::string &editor) { GoTo(path, editor); });
     normal_ = normal;
     pigment_ = pigment;
     layers_ = new LayerListPanel(area, session, swatches_.get());
@@ -168,6 +174,18 @@ void EditorHost::GoTo(const PartPath &path, const std::string &editor)
     // list with its part buttons, or the pigment editor that holds its
     // pattern's entries.
     const PartAt at = path.Find(*texture);
+    // The part's own transformations: a texture's, or a pigment's or a
+    // normal's alone.
+    for (int32_t row : {ITEM_ROTATE, ITEM_SCALE, ITEM_TRANSLATE})
+        if (editor == kTransformNames[row - ITEM_ROTATE]) {
+            auto *vectors = static_cast<VectorEditor *>(EditorFor(row));
+            vectors->vectorType = TransformVectorType(row, at.texture != nullptr   ? ITEM_TEXTURE
+                                                           : at.pigment != nullptr ? ITEM_PIGMENT
+                                                                                   : ITEM_NORMAL);
+            HideEditor();
+            Show(vectors, editor);
+            return;
+        }
     kit::View *shown = editor == "Pigment" ? pigment_ : editor == "Normal" ? normal_ : nullptr;
     if (shown == nullptr)
         shown = at.texture != nullptr ? static_cast<kit::View *>(layers_) : at.pigment != nullptr ? pigment_ : normal_;

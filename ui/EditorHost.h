@@ -60,8 +60,9 @@ private:
     // ITEM_PIGMENT, ITEM_NORMAL).
     void OpenPart(int32_t rowKind, int32_t parentKind);
     // A step of the trail or an entry opened: that part, in the editor the
-    // trail names ("Pigment", "Normal"), else in its own (the layer list
-    // for a texture).
+    // trail or the strip names ("Pigment", "Normal"; "Rotate", "Scale",
+    // "Translate" of the part itself), else in its own (the layer list for
+    // a texture).
     void GoTo(const PartPath &path, const std::string &editor = std::string());
     // The trail above the editor when it is wanted, the editor below.
     void Place();

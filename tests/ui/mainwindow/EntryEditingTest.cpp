@@ -17,6 +17,8 @@
 #include "editors/LayerListPanel.h"
 #include "editors/NormalEditor.h"
 #include "editors/SlopeMapPanel.h"
+#include "editors/VectorEditor.h"
+#include "kit/TextControl.h"
 #include <QTableWidget>
 #include "editors/PartTrail.h"
 #include "editors/PatternTablePanel.h"
@@ -144,6 +146,26 @@ TEST_F(EntryEditingTest, AnEntryTwoLevelsDownIsEditedUndoneAndLeftByTheTrail)
     EXPECT_EQ(pigment->currentType, gradient);
     EXPECT_TRUE(app->Session()->CurrentPath().empty());
     EXPECT_FALSE(trail->isVisibleTo(window));
+
+    // A pigment of the map has transformations of its own.
+    textures->entries->setCurrentRow(1);
+    Press(textures->openButton);
+    Press(parts->partButtons[size_t(LayerListPanel::PartEditor::kPigment)]);
+    pigments->entries->setCurrentRow(1);
+    Press(pigments->transformButtons[0]);
+    auto *rotate = dynamic_cast<VectorEditor *>(window->Editors().Shown());
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_EQ(rotate->vectorType, VECTOR_PIGMENT_ROTATE);
+    EXPECT_EQ(Trail().back(), "\u203a Rotate");
+    QLineEdit *x = rotate->xField->LineEdit();
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, "30");
+    QTest::keyClick(x, Qt::Key_Return);
+    kit::DrainMessages();
+    EXPECT_EQ(entry.pigment->extras.Get().parts.pigments.PartAt(1).rotate.x, 30.0f);
+    EXPECT_EQ(entry.pigment->rotate.x, 0.0f);
+    EXPECT_EQ(texture->rotate.x, 0.0f);
 }
 
 // A slope map's cell takes what POV-Ray reads as a number, each one step;
