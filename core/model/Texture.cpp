@@ -308,7 +308,8 @@ kit::Message Texture::Flatten() const
 
 int32_t Texture::Unflatten(const kit::Message *message, int level)
 {
-    if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode)) {
+    if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode &&
+                               message->what != kFirstExtendedArchiveCode)) {
         KrTrace("Not a Texture");
         return -1;
     }
@@ -316,7 +317,7 @@ int32_t Texture::Unflatten(const kit::Message *message, int level)
     if (message->FindString("name", &archivedName) == kit::kOk)
         SetName(archivedName.c_str());
     int32_t archivedKind = kTexture;
-    if (message->what == kExtendedArchiveCode && message->FindInt32("kind", &archivedKind) == kit::kOk &&
+    if (message->what != kArchiveCode && message->FindInt32("kind", &archivedKind) == kit::kOk &&
         archivedKind >= kTexture && archivedKind <= kFinish)
         kind = Kind(archivedKind);
     const kit::Message *pigmentArchive = message->MessageAt("pigment");
