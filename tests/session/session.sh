@@ -408,11 +408,11 @@ shot texture-created
 log "pigment: marble"
 # The new texture's row is selected and open; the next row down is "Pigment".
 after_change "$main" "$section" "the pigment editor" tree_keys Down
-# "Marble" is the 21st item: Color, Image map, (separator), Agate, Angle of
+# "Marble" is the 23rd item: Color, Image map, (separator), Agate, Angle of
 # incidence, Average, Boxed, Bozo, Brick, Bumps, Cells, Checker, Crackle,
-# Cubic, Cylindrical, Dents, Gradient, Granite, Hexagon, Leopard, Mandel,
-# Marble.
-after_change "$main" "$section" "the marble panel" choose_from_menu "$main" "$kind_menu_x" "$kind_menu_y" 21
+# Cubic, Cylindrical, Dents, Gradient, Granite, Hexagon, Julia, Leopard,
+# Magnet, Mandel, Marble.
+after_change "$main" "$section" "the marble panel" choose_from_menu "$main" "$kind_menu_x" "$kind_menu_y" 23
 shot marble-panel
 
 log "color map: three stops"

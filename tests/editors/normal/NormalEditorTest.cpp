@@ -68,11 +68,13 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
         {"None", 8},       {"Bump map", 1}, {"Agate", 0},      {"Angle of incidence", kTable},
         {"Average", kTable}, {"Boxed", kTable}, {"Bozo", kTable}, {"Brick", kTable}, {"Bumps", 2},
         {"Cells", kTable}, {"Checker", kTable}, {"Crackle", 3}, {"Cubic", kTable},
-        {"Cylindrical", kTable}, {"Dents", 4}, {"Granite", 5}, {"Hexagon", kTable},
-        {"Leopard", 7},    {"Marble", 6},   {"Onion", 9},      {"Pavement", kTable},
-        {"Pigment pattern", kTable}, {"Planar", kTable}, {"Quilted", kTable}, {"Radial", kTable},
-        {"Ripples", 12}, {"Spherical", kTable}, {"Square", kTable}, {"Triangular", kTable},
-        {"Waves", 13}, {"Wood", 10},    {"Wrinkles", 11},
+        {"Cylindrical", kTable}, {"Dents", 4}, {"Facets", kTable}, {"Gradient", kTable},
+        {"Granite", 5}, {"Hexagon", kTable}, {"Julia", kTable}, {"Leopard", 7},
+        {"Magnet", kTable}, {"Mandel", kTable}, {"Marble", 6}, {"Onion", 9},
+        {"Pavement", kTable}, {"Pigment pattern", kTable}, {"Planar", kTable}, {"Quilted", kTable},
+        {"Radial", kTable}, {"Ripples", 12}, {"Slope", kTable}, {"Spherical", kTable},
+        {"Spiral1", kTable}, {"Spiral2", kTable}, {"Square", kTable}, {"Tiling", kTable},
+        {"Triangular", kTable}, {"Waves", 13}, {"Wood", 10}, {"Wrinkles", 11},
     };
     kit::Menu *menu = editor.typeMenu->Menu();
     std::vector<std::pair<std::string, int32_t>> items;

@@ -68,10 +68,10 @@ TEST_F(PigmentInTheProgramTest, KindMenuListsTheKindsInItsOwnOrderWithColorMarke
     EXPECT_EQ(Labels(menu),
               (std::vector<std::string>{"Color", "Image map", "", "Agate", "Angle of incidence", "Average",
                                         "Boxed", "Bozo", "Brick", "Bumps", "Cells", "Checker", "Crackle", "Cubic",
-                                        "Cylindrical", "Dents", "Gradient", "Granite", "Hexagon", "Leopard",
-                                        "Mandel", "Marble", "Onion", "Pavement", "Pigment pattern", "Planar",
-                                        "Quilted", "Radial", "Ripples", "Spherical", "Spiral1", "Spiral2", "Square",
-                                        "Triangular", "Waves", "Wood", "Wrinkles"}));
+                                        "Cylindrical", "Dents", "Gradient", "Granite", "Hexagon", "Julia", "Leopard",
+                                        "Magnet", "Mandel", "Marble", "Onion", "Pavement", "Pigment pattern",
+                                        "Planar", "Quilted", "Radial", "Ripples", "Slope", "Spherical", "Spiral1",
+                                        "Spiral2", "Square", "Tiling", "Triangular", "Waves", "Wood", "Wrinkles"}));
     ASSERT_NE(menu->FindMarked(), nullptr);
     EXPECT_STREQ(menu->FindMarked()->Label(), "Color");
     EXPECT_EQ(editor->currentType, PIGMENT_COLOR);
