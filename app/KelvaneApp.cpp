@@ -1,5 +1,7 @@
 #include "app/KelvaneApp.h"
 
+#include <QMetaObject>
+
 #include "colormap/ColorMapEditor.h"
 #include "dialogs/AboutWindow.h"
 #include "dialogs/HelpPages.h"
@@ -62,6 +64,7 @@ MainWindow::Parts KelvaneApp::WindowParts()
     parts.help = help_.get();
     parts.colorMapEditor = colorMapWindow;
     parts.saveLibrary = [this](std::string *error) { return SaveTextures(error); };
+    parts.showAbout = [this] { AboutRequested(); };
     parts.release = kRelease;
     return parts;
 }
@@ -159,11 +162,12 @@ void KelvaneApp::SaveSettledEdits()
     // journal are written off the GUI thread.
     saving_ = document_->BeginSave();
     SaveBatch *batch = saving_.get();
-    kit::Message done(MSG_LIBRARY_SAVED);
-    done.AddInt32("save", int32_t(++saveNumber_));
-    saver_ = std::thread([this, batch, done] {
+    const uint32_t number = ++saveNumber_;
+    saver_ = std::thread([this, batch, number] {
         batch->Write();
-        kit::PostMessage(this, done);
+        // Back to the GUI thread; dropped if the application is gone.
+        QMetaObject::invokeMethod(
+            Context(), [this, number] { BackgroundSaveWritten(number); }, Qt::QueuedConnection);
     });
 }
 
@@ -190,16 +194,10 @@ void KelvaneApp::TellConflicts()
     alert.Go();
 }
 
-void KelvaneApp::MessageReceived(kit::Message *message)
+void KelvaneApp::BackgroundSaveWritten(uint32_t number)
 {
-    if (message->what != MSG_LIBRARY_SAVED) {
-        kit::Application::MessageReceived(message);
-        return;
-    }
     // A save finished by SaveTextures meanwhile was taken in there.
-    int32_t number = 0;
-    message->FindInt32("save", &number);
-    if (!saver_.joinable() || uint32_t(number) != saveNumber_)
+    if (!saver_.joinable() || number != saveNumber_)
         return;
     std::string error;
     if (!FinishBackgroundSave(&error)) {

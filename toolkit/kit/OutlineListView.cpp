@@ -1,5 +1,6 @@
 #include "kit/OutlineListView.h"
 
+#include <QMetaObject>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -311,6 +312,11 @@ void OutlineListView::SetSelected(ListItem *item)
 
 status_t OutlineListView::Notify(const Message *message)
 {
+    if (rowHandler_) {
+        QMetaObject::invokeMethod(
+            this, [handler = rowHandler_, index = CurrentSelection()] { handler(index); }, Qt::QueuedConnection);
+        return kOk;
+    }
     if (message == nullptr)
         return kBadValue;
     Message copy(*message);
