@@ -1,10 +1,9 @@
 #pragma once
 // Edit > Preferences...: the library folder, the POV-Ray program and the
 // working gamma of every render. OK checks them, stores them in the settings
-// and tells the owner, which applies them; the
-// library folder is taken at the next start. The preview's scene, size,
-// quality and stage stay in the Render menu, which keeps them from one run
-// to the next.
+// and tells the owner, which applies them; the library folder is taken at
+// the next start. The preview's scene, size, quality and stage stay in the
+// Render menu, which keeps them from one run to the next.
 
 #include <cstdint>
 #include <functional>
