@@ -49,7 +49,8 @@ public:
     // File > Import...: the panel that chooses POV-Ray files.
     void ShowImportPanel();
     // POV-Ray files chosen in the panel or dropped on the window, imported
-    // as one step.
+    // as one step with a report of what became of every declaration: read
+    // off the GUI thread, then added.
     void Import(const std::vector<kit::FileRef> &files);
     // The welcome panel's POV-Ray standard textures, one group per file.
     void AddStandardTextures();
