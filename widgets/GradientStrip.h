@@ -6,13 +6,14 @@
 // whose position is not below the point, so two stops at one position make
 // a hard edge in the order they are given. It knows nothing of the model.
 //
-// A plain strip sends MSG_GRADIENT_CLICKED on a click. An editable one
-// shows a marker under each stop (the selected one filled) and tells its
-// StopHandlers what the mouse does: a press on a marker selects that stop
-// (picked), dragging it moves it (dragged, with one stroke from press to
-// release), and a press away from every marker asks for a new stop there
-// (wanted). With the keys, Left and Right pick the stop before or after the
-// selected one, Home and End the first and the last.
+// A plain strip calls its action on a click (else it sends
+// MSG_GRADIENT_CLICKED). An editable one shows a marker under each stop (the
+// selected one filled) and tells its StopHandlers what the mouse does: a
+// press on a marker selects that stop (picked), dragging it moves it
+// (dragged, with one stroke from press to release), and a press away from
+// every marker asks for a new stop there (wanted). With the keys, Left and
+// Right pick the stop before or after the selected one, Home and End the
+// first and the last.
 
 #include <cstdint>
 #include <functional>
