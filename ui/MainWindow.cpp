@@ -88,7 +88,7 @@ const MenuEntry kMenus[] = {
     {Kind::kSeparator},
     {Kind::kItem, "About...", [](MainWindow &w) { w.ShowAbout(); }},
     {Kind::kSeparator},
-    {Kind::kItem, "Quit", [](MainWindow &w) { w.PostMessage(kit::kQuitRequested); }, 'Q'},
+    {Kind::kItem, "Quit", [](MainWindow &w) { w.RequestQuit(); }, 'Q'},
     {Kind::kEnd},
     {Kind::kMenu, "Edit"},
     {Kind::kItem, "Undo", [](MainWindow &w) { w.Session().Undo(); }, 'Z', 0, 0,

@@ -305,8 +305,10 @@ void Window::closeEvent(QCloseEvent *event)
     // The window decides in QuitRequested, later, whether it really goes.
     event->ignore();
     if (!(flags_ & kNotClosable))
-        PostMessage(kQuitRequested);
+        RequestQuit();
 }
+
+void Window::RequestQuit() { PostMessage(kQuitRequested); }
 
 void Window::keyPressEvent(QKeyEvent *event)
 {

@@ -74,6 +74,9 @@ public:
     virtual bool QuitRequested();  // true
     // Hides the window and deletes it once control is back in the event loop.
     virtual void Quit();
+    // As the close box does: on the next turn of the event loop the window
+    // is asked (QuitRequested) and quits if it agrees.
+    void RequestQuit();
 
     status_t PostMessage(const Message &message, Handler *target = nullptr);  // null: this window
     status_t PostMessage(uint32_t what, Handler *target = nullptr);
