@@ -208,8 +208,13 @@ void ColorMapEditor::ShowModel()
         Hide();
         return;
     }
-    if (Texture *texture = Current())
-        SetTitle((std::string("Color maps editor: ") + texture->name).c_str());
+    // A layer has no name of its own: the texture's, and which layer.
+    if (const Texture *texture = Session()->Current()) {
+        std::string title = std::string("Color maps editor: ") + texture->name;
+        for (const std::string &step : Session()->CurrentPath().Names())
+            title += " \u203a " + step;
+        SetTitle(title.c_str());
+    }
     strip->SetStops(StripStops(*map));
     const size_t count = map->cells.size();
     while (cells.size() > count) {
@@ -255,8 +260,8 @@ void ColorMapEditor::ShowSelected()
 
 void ColorMapEditor::Commit(const char *name, const ColorMap &map, uint32_t stroke)
 {
-    if (Texture *texture = Current())
-        Apply(std::make_unique<ColorMapEdit>(name, texture, map, stroke, group_));
+    if (Current() != nullptr)
+        Apply(std::make_unique<ColorMapEdit>(name, Target(), map, stroke, group_));
     ShowModel();
 }
 

@@ -1,11 +1,14 @@
 #include "editors/FinishEditor.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "widgets/DialogMessages.h"
 #include "edit/CompoundEdit.h"
 #include "kit/Button.h"
 #include "model/Texture.h"
+#include "editors/FinishItemsPanel.h"
 #include "editors/PatternPanel.h"
 #include "widgets/FloatSlider.h"
 
@@ -27,6 +30,9 @@ const SliderBinding kRows[] = {
     {{"Crand", 0, 1, 0}, &InFinish<&Finish::crand>},
 };
 static_assert(sizeof kRows / sizeof kRows[0] == FinishEditor::kSliderCount);
+// Their keywords in the language table.
+const char *const kKeywords[] = {"ambient",   "diffuse",  "brilliance", "phong",      "phong_size",
+                                 "specular", "roughness", "metallic",   "reflection", "crand"};
 const int kBrilliance = 2;
 
 const float kDivider = 65;  // the label width the layout was drawn for
@@ -57,7 +63,16 @@ void FinishEditor::CreateSliders()
     for (int i = 0; i < kSliderCount; i++) {
         FloatSlider *slider = CreateSlider(kRows[i].label, r, kGreyBarColor);
         slider->SetRange(kRows[i].min, kRows[i].max);
-        slider->SetAcceptedRange(kRows[i].lowest, kRows[i].highest);
+        // What POV-Ray takes, from the language table, where the row does
+        // not say more.
+        float lowest = kRows[i].lowest, highest = kRows[i].highest;
+        if (const PovLanguage::Item *item = PovLanguage::FinishItems().Find(kKeywords[i])) {
+            if (lowest == -FLT_MAX)
+                lowest = float(item->low);
+            if (highest == FLT_MAX && std::isfinite(item->high))
+                highest = float(item->high);
+        }
+        slider->SetAcceptedRange(lowest, highest);
         slider->SetValue(kRows[i].initial);
         // The other rows keep the step of five positions set on 0 to 1.
         if (i == kBrilliance)
@@ -67,6 +82,16 @@ void FinishEditor::CreateSliders()
         *fields[i] = slider;
         r.top += slider->Bounds().Height() + 1;
     }
+
+    // The other items fill what is left above the button.
+    kit::Rect items = Bounds().InsetByCopy(6, 6);
+    items.top = r.top + 6;
+    items.bottom -= 31;
+    itemsPanel = new FinishItemsPanel(items, Session(), float(FittingDivider(kRows, kDivider)));
+    AddChild(itemsPanel);
+    // One label width for both, so that the rows line up.
+    for (FloatSlider **slider : fields)
+        (*slider)->SetDivider(itemsPanel->Divider());
 
     kit::Rect button = Bounds().InsetByCopy(6, 6);
     button.left = button.right - 60;
@@ -85,7 +110,7 @@ void FinishEditor::CreateSliders()
 
 void FinishEditor::AttachedToWindow()
 {
-    bindings_.Connect([this] { return Current(); },
+    bindings_.Connect([this] { return Target(); },
                       [this](uint32_t, std::unique_ptr<Edit> step) { Apply(std::move(step)); });
     defaultsButton->SetTarget(this);
     SectionEditor::AttachedToWindow();
@@ -97,7 +122,8 @@ void FinishEditor::MessageReceived(kit::Message *message)
     case MSG_DEFAULTS:
         if (Current() != nullptr) {
             auto defaults = std::make_unique<CompoundEdit>("Defaults");
-            bindings_.AddDefaults(defaults.get(), Current());
+            bindings_.AddDefaults(defaults.get(), Target());
+            defaults->Add(itemsPanel->DefaultsOfItems());
             Apply(std::move(defaults));
             UpdateFromModel();
         }
@@ -110,6 +136,10 @@ void FinishEditor::MessageReceived(kit::Message *message)
 
 void FinishEditor::UpdateFromModel()
 {
-    if (Texture *texture = Current())
+    if (Texture *texture = Current()) {
         bindings_.Show(*texture);
+        // A coloured ambient, a reflection range stand for the plain value.
+        ambientSlider->SetEnabled(!texture->finish->items.Get().Has("ambient"));
+        reflectionSlider->SetEnabled(!texture->finish->items.Get().Has("reflection"));
+    }
 }

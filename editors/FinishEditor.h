@@ -1,13 +1,15 @@
 #pragma once
 // The "Finish" section: ten sliders for the lighting values of the current
-// texture's finish and a "Defaults" button that puts them all back. Every
-// change is a step of the edit session.
+// texture's finish, under them the finish's other items (FinishItemsPanel),
+// and a "Defaults" button that puts them all back. Every change is a step
+// of the edit session.
 
 #include <cstdint>
 
 #include "editors/SectionEditor.h"
 #include "editors/SliderBindings.h"
 
+class FinishItemsPanel;
 class FloatSlider;
 namespace kit {
 class Button;
@@ -39,6 +41,7 @@ public:
     FloatSlider *reflectionSlider;
     FloatSlider *crandSlider;
     kit::Button *defaultsButton;
+    FinishItemsPanel *itemsPanel;
 
 private:
     void CreateSliders();

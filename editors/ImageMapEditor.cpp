@@ -180,7 +180,7 @@ void ImageMapEditor::PathGiven(const char *path)
 {
     if (Current() == nullptr)
         return;
-    auto edit = std::make_unique<ImagePathEdit>(Current(), bumpMap ? ImagePathEdit::kNormal : ImagePathEdit::kPigment,
+    auto edit = std::make_unique<ImagePathEdit>(Target(), bumpMap ? ImagePathEdit::kNormal : ImagePathEdit::kPigment,
                                                 path);
     // The model refuses a path it cannot hand to POV-Ray. The field goes
     // back to the file still used, so that it never shows a path as taken

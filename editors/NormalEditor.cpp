@@ -78,7 +78,8 @@ void NormalEditor::UpdateFromModel()
 
 void NormalEditor::KindChosen(int32_t kind)
 {
-    Texture *texture = Current();
+    const Texture *texture = Current();
+    const PartRef target = Target();
     if (texture == nullptr) {
         ChangeTypeView(kind);
         return;
@@ -88,14 +89,14 @@ void NormalEditor::KindChosen(int32_t kind)
         return;
     auto step = std::make_unique<CompoundEdit>("Normal kind");
     step->Add(std::make_unique<SetFieldEdit<NormalType>>(
-        "Normal kind", texture, &InNormal<&Normal::type>, pattern != nullptr ? NORMAL_TABLE_PATTERN : NormalType(kind)));
+        "Normal kind", target, &InNormal<&Normal::type>, pattern != nullptr ? NORMAL_TABLE_PATTERN : NormalType(kind)));
     // As the pigment's: the table's pattern named, none for the model's own.
-    step->Add(std::make_unique<SetFieldEdit<std::string>>("Normal kind", texture, &NormalPattern,
+    step->Add(std::make_unique<SetFieldEdit<std::string>>("Normal kind", target, &NormalPattern,
                                                           pattern != nullptr ? pattern : ""));
     // A normal of amount 0 shows nothing: a kind chosen on one starts from an
     // amount that shows (a bump map's full height, a pattern's half).
     if (kind != NORMAL_NONE && texture->normal->value == 0.0f)
-        step->Add(std::make_unique<SetFieldEdit<float>>("Normal kind", texture, &InNormal<&Normal::value>,
+        step->Add(std::make_unique<SetFieldEdit<float>>("Normal kind", target, &InNormal<&Normal::value>,
                                                         kind == NORMAL_BUMP_MAP ? 1.0f : 0.5f));
     Apply(std::move(step));
     UpdateFromModel();

@@ -22,7 +22,7 @@ PatternPanel::~PatternPanel() = default;
 void PatternPanel::AttachedToWindow()
 {
     kit::View::AttachedToWindow();
-    bindings.Connect([this] { return Current(); },
+    bindings.Connect([this] { return Target(); },
                      [this](uint32_t stroke, std::unique_ptr<Edit> step) { RowChanged(stroke, std::move(step)); });
     Watch(true);
     UpdateFromModel();
@@ -48,7 +48,7 @@ void PatternPanel::ApplyDefaults(std::unique_ptr<CompoundEdit> defaults)
         return;
     if (defaults == nullptr)
         defaults = std::make_unique<CompoundEdit>("Defaults");
-    bindings.AddDefaults(defaults.get(), Current());
+    bindings.AddDefaults(defaults.get(), Target());
     Apply(std::move(defaults));
     // The rows show the defaults even where the model held them already.
     UpdateFromModel();

@@ -422,7 +422,7 @@ void PatternTablePanel::SetItem(const ItemControl &control, const float *values,
         items.Set(control.item->keyword, values, count);
     else
         items.Remove(control.item->keyword);
-    Apply(std::make_unique<SetFieldEdit<PatternItems>>(control.label.c_str(), texture, field, std::move(items),
+    Apply(std::make_unique<SetFieldEdit<PatternItems>>(control.label.c_str(), Target(), field, std::move(items),
                                                        stroke));
     ShowItems();
 }
@@ -462,7 +462,7 @@ void PatternTablePanel::WaveChosen(int32_t index)
         const float exponent = float(wave.byDefault[0]);
         items.Add(wave.keyword, &exponent, wave.type == PovLanguage::Value::kFlag ? 0 : 1);
     }
-    Apply(std::make_unique<SetFieldEdit<PatternItems>>("Wave", texture, field, std::move(items)));
+    Apply(std::make_unique<SetFieldEdit<PatternItems>>("Wave", Target(), field, std::move(items)));
     ShowItems();
 }
 
@@ -562,7 +562,7 @@ std::unique_ptr<Edit> PatternTablePanel::DefaultsOfItems() const
     if (waveMenu_ != nullptr)
         for (const PovLanguage::Item &wave : PovLanguage::WaveForms())
             items.Remove(wave.keyword);
-    return std::make_unique<SetFieldEdit<PatternItems>>("Defaults", texture, field, std::move(items));
+    return std::make_unique<SetFieldEdit<PatternItems>>("Defaults", Target(), field, std::move(items));
 }
 
 SliderField *PatternTablePanel::Row(const std::string &label) const

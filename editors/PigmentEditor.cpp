@@ -111,16 +111,17 @@ void PigmentEditor::KindChosen(int32_t kind)
     const char *pattern = kinds_.TableKeyword(kind);
     if ((kind < 0 || kind >= kPigmentTypeCount) && pattern == nullptr)
         return;
-    Texture *texture = Current();
+    const Texture *texture = Current();
+    const PartRef target = Target();
     auto step = std::make_unique<CompoundEdit>("Pigment kind");
     step->Add(std::make_unique<SetFieldEdit<PigmentType>>(
-        "Pigment kind", texture, &InPigment<&Pigment::type>, pattern != nullptr ? PIGMENT_TABLE_PATTERN : PigmentType(kind)));
+        "Pigment kind", target, &InPigment<&Pigment::type>, pattern != nullptr ? PIGMENT_TABLE_PATTERN : PigmentType(kind)));
     // The table's pattern is named; a kind of the model's own needs none,
     // and a texture without one is read by earlier versions.
-    step->Add(std::make_unique<SetFieldEdit<std::string>>("Pigment kind", texture, &PigmentPattern,
+    step->Add(std::make_unique<SetFieldEdit<std::string>>("Pigment kind", target, &PigmentPattern,
                                                           pattern != nullptr ? pattern : ""));
     if (TakesColorMap(kind) && texture->pigment->colorMap->cells.empty())
-        step->Add(std::make_unique<ColorMapEdit>("Pigment kind", texture, StartingMap()));
+        step->Add(std::make_unique<ColorMapEdit>("Pigment kind", target, StartingMap()));
     Apply(std::move(step));
     UpdateFromModel();
 }

@@ -17,7 +17,8 @@ void SessionClient::SessionChanged(const EditChange &change)
 {
     if (applying_)
         return;
-    if ((change.what & Edit::kCurrent) || ((change.what & Edit::kContent) && change.texture == Current()))
+    if ((change.what & (Edit::kCurrent | Edit::kPart)) ||
+        ((change.what & Edit::kContent) && session_ != nullptr && change.texture == session_->Current()))
         ShowModel();
 }
 

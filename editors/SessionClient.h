@@ -20,8 +20,14 @@ public:
     SessionClient &operator=(const SessionClient &) = delete;
 
     EditSession *Session() const { return session_; }
-    // Null without a session or a current texture.
-    Texture *Current() const { return session_ != nullptr ? session_->Current() : nullptr; }
+    // The part of the current texture being edited (the texture itself, or
+    // one of its layers), which the editor shows; null without a session or
+    // a current texture.
+    Texture *Current() const { return session_ != nullptr ? session_->CurrentPart() : nullptr; }
+    // That part as steps name it: the library texture and the path to it.
+    // Every step is made on this, never on Current(), so that the document
+    // and the observers are told of the library texture.
+    PartRef Target() const { return session_ != nullptr ? session_->CurrentRef() : PartRef(); }
 
     void SessionChanged(const EditChange &change) override;
 
@@ -35,11 +41,11 @@ protected:
     // changed (or there is no current texture).
     bool Apply(std::unique_ptr<Edit> edit);
     template <class T>
-    bool Set(const char *name, FieldAt<T> field, T value, uint32_t stroke = 0)
+    bool Set(const char *name, typename FieldOf<Field<T>>::Type field, T value, uint32_t stroke = 0)
     {
         if (Current() == nullptr)
             return false;
-        return Apply(std::make_unique<SetFieldEdit<T>>(name, Current(), field, std::move(value), stroke));
+        return Apply(std::make_unique<SetFieldEdit<T>>(name, Target(), field, std::move(value), stroke));
     }
 
 private:

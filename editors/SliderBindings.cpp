@@ -21,7 +21,7 @@ void SliderBindings::Bind(IntSlider *slider, const SliderBinding &binding)
     Install(rows_.size() - 1);
 }
 
-void SliderBindings::Connect(std::function<Texture *()> current, ChangeHandler changed)
+void SliderBindings::Connect(std::function<PartRef()> current, ChangeHandler changed)
 {
     current_ = std::move(current);
     changed_ = std::move(changed);
@@ -48,9 +48,9 @@ void SliderBindings::Show(Texture &texture)
     }
 }
 
-std::unique_ptr<Edit> SliderBindings::StepOf(const Bound &bound, Texture *texture, uint32_t stroke) const
+std::unique_ptr<Edit> SliderBindings::StepOf(const Bound &bound, const PartRef &texture, uint32_t stroke) const
 {
-    if (texture == nullptr)
+    if (texture.texture == nullptr)
         return nullptr;
     const SliderBinding &binding = *bound.binding;
     if (binding.count != nullptr)
@@ -60,7 +60,7 @@ std::unique_ptr<Edit> SliderBindings::StepOf(const Bound &bound, Texture *textur
     return std::make_unique<SetFieldEdit<float>>(binding.label, texture, binding.field, value, stroke);
 }
 
-void SliderBindings::AddDefaults(CompoundEdit *defaults, Texture *texture) const
+void SliderBindings::AddDefaults(CompoundEdit *defaults, const PartRef &texture) const
 {
     for (const Bound &bound : rows_) {
         const SliderBinding &binding = *bound.binding;

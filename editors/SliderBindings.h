@@ -48,16 +48,16 @@ public:
     void Bind(FloatSlider *slider, const SliderBinding &binding);
     void Bind(IntSlider *slider, const SliderBinding &binding);
     // From now on a user change of a bound row goes straight to `changed`,
-    // with its stroke and its step: the row's field of the texture `current`
+    // with its stroke and its step: the row's field of the part `current`
     // gives set to the value the row holds (beyond its slider's ends too),
     // named by the row's label; null without a current texture.
     using ChangeHandler = std::function<void(uint32_t stroke, std::unique_ptr<Edit> step)>;
-    void Connect(std::function<Texture *()> current, ChangeHandler changed);
+    void Connect(std::function<PartRef()> current, ChangeHandler changed);
 
     // Display only: every row shows its field of `texture`.
     void Show(Texture &texture);
     // Every row's field back to its default, as parts of `defaults`.
-    void AddDefaults(CompoundEdit *defaults, Texture *texture) const;
+    void AddDefaults(CompoundEdit *defaults, const PartRef &part) const;
 
 private:
     struct Bound {
@@ -67,9 +67,9 @@ private:
 
     // Hands the row's changes to changed_, once connected.
     void Install(size_t index);
-    std::unique_ptr<Edit> StepOf(const Bound &bound, Texture *texture, uint32_t stroke) const;
+    std::unique_ptr<Edit> StepOf(const Bound &bound, const PartRef &part, uint32_t stroke) const;
 
     std::vector<Bound> rows_;
-    std::function<Texture *()> current_;
+    std::function<PartRef()> current_;
     ChangeHandler changed_;
 };

@@ -141,10 +141,9 @@ void TransformListPanel::ShowChosen()
 
 void TransformListPanel::Change(const char *name, TransformList list, int chosen)
 {
-    Texture *texture = Current();
-    if (texture == nullptr || list_ == nullptr)
+    if (Current() == nullptr || list_ == nullptr)
         return;
-    Apply(std::make_unique<SetFieldEdit<TransformList>>(name, texture, list_, std::move(list)));
+    Apply(std::make_unique<SetFieldEdit<TransformList>>(name, Target(), list_, std::move(list)));
     ShowModel();
     steps->setCurrentRow(chosen);
 }

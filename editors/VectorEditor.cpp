@@ -261,9 +261,9 @@ void VectorEditor::UpdateFromModel()
 
 void VectorEditor::UpdateModel()
 {
-    Texture *texture = Current();
+    const PartRef texture = Target();
     const Components components = ComponentsOf(vectorType);
-    if (texture == nullptr || components.x == nullptr)
+    if (Current() == nullptr || components.x == nullptr)
         return;
     const char *name = components.name;
     auto step = std::make_unique<CompoundEdit>(name);

@@ -1,8 +1,12 @@
 #include "ui/EditorHost.h"
 
+#include <cctype>
 #include <initializer_list>
 
 #include "edit/EditSession.h"
+#include "editors/LayerListPanel.h"
+#include "editors/PartTrail.h"
+#include "ui/LayerSwatches.h"
 #include "editors/FinishEditor.h"
 #include "editors/NormalEditor.h"
 #include "editors/PigmentEditor.h"
@@ -28,6 +32,15 @@ EditorHost::EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *t
     translate_ = new VectorEditor(area, "Translate", VECTOR_TEXTURE_TRANSLATE, session);
     normal_ = new NormalEditor(area, session, settings);
     pigment_ = new PigmentEditor(area, session, colorMapEditor, settings);
+    swatches_ = std::make_unique<LayerSwatches>(this, settings);
+    layers_ = new LayerListPanel(area, session, swatches_.get());
+    layers_->SetOpener([this](LayerListPanel::PartEditor part, LayerListPanel::Level level) {
+        OpenPart(ITEM_PIGMENT + int32_t(part), ITEM_TEXTURE + int32_t(level));
+    });
+    trail_ = new PartTrail(kit::Rect(0, 0, area.Width(), 28), session);
+    trail_->SetGoer([this](const PartPath &path) { GoTo(path); });
+    trail_->SetShownChanged([this] { Place(); });
+    AddChild(trail_);
 }
 
 EditorHost::~EditorHost()
@@ -35,13 +48,15 @@ EditorHost::~EditorHost()
     // The editors not in the view tree are the host's to delete.
     HideEditor();
     for (kit::View *editor : std::initializer_list<kit::View *>{pigment_, normal_, finish_, rotate_, scale_,
-                                                                translate_})
+                                                                translate_, layers_})
         delete editor;
 }
 
 kit::View *EditorHost::EditorFor(int32_t rowKind) const
 {
     switch (rowKind) {
+    case ITEM_TEXTURE:
+        return layers_;
     case ITEM_PIGMENT:
         return pigment_;
     case ITEM_NORMAL:
@@ -99,6 +114,12 @@ void EditorHost::RowSelected()
         // An unreadable file has nothing to show or edit.
         if (texture == nullptr)
             return;
+        // The tree's part rows are the texture's own parts. Its texture row
+        // shows the layer list on the part being edited: the tree selects
+        // it again when an undo makes the texture current, and the layer
+        // the step changed stays chosen.
+        if (row->kind != ITEM_TEXTURE)
+            session_->SelectPart(PartPath());
     }
     if (row->kind == ITEM_ROTATE || row->kind == ITEM_SCALE || row->kind == ITEM_TRANSLATE)
         // The row says which of the twelve vectors the editor is to edit.
@@ -107,14 +128,53 @@ void EditorHost::RowSelected()
     Show(EditorFor(row->kind));
 }
 
-void EditorHost::Show(kit::View *editor)
+void EditorHost::Show(kit::View *editor, const std::string &name)
 {
     if (editor == nullptr)
         return;
     shown_ = editor;
+    trail_->SetEditorName(name);
     AddChild(editor);
+    Place();
+}
+
+void EditorHost::OpenPart(int32_t rowKind, int32_t parentKind)
+{
+    kit::View *editor = EditorFor(rowKind);
+    if (editor == nullptr || session_->Current() == nullptr)
+        return;
+    static const char *const kNames[] = {"Pigment", "Normal", "Finish", "Rotate", "Scale", "Translate"};
+    std::string name = kNames[rowKind - ITEM_PIGMENT];
+    if (rowKind == ITEM_ROTATE || rowKind == ITEM_SCALE || rowKind == ITEM_TRANSLATE) {
+        static_cast<VectorEditor *>(editor)->vectorType = TransformVectorType(rowKind, parentKind);
+        if (parentKind != ITEM_TEXTURE)
+            name = std::string(parentKind == ITEM_PIGMENT ? "Pigment " : "Normal ") + char(std::tolower(name[0])) +
+                   name.substr(1);
+    }
+    HideEditor();
+    Show(editor, name);
+}
+
+void EditorHost::GoTo(const PartPath &path)
+{
+    session_->SelectPart(path);
+    HideEditor();
+    Show(layers_);
+}
+
+void EditorHost::Place()
+{
     const kit::Rect area = Bounds();
-    editor->ResizeTo(area.Width(), area.Height());
+    float top = 0;
+    if (trail_->Wanted()) {
+        trail_->MoveTo(0, 0);
+        trail_->ResizeTo(area.Width(), 28);
+        top = 28;
+    }
+    if (shown_ != nullptr) {
+        shown_->MoveTo(0, top);
+        shown_->ResizeTo(area.Width(), area.Height() - top);
+    }
 }
 
 void EditorHost::HideEditor()
@@ -123,11 +183,11 @@ void EditorHost::HideEditor()
         return;
     RemoveChild(shown_);
     shown_ = nullptr;
+    trail_->SetEditorName("");
 }
 
 void EditorHost::FrameResized(float width, float height)
 {
     kit::View::FrameResized(width, height);
-    if (shown_ != nullptr)
-        shown_->ResizeTo(Bounds().Width(), Bounds().Height());
+    Place();
 }

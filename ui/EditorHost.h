@@ -1,16 +1,25 @@
 #pragma once
 // The middle of the main window: the editor of the part whose tree row is
-// selected. The editors (pigment, normal, finish, and the rotate, scale and
-// translate editors of every part) are built once and shown one at a time;
-// selecting a row makes its texture current and shows the row's editor.
+// selected. The editors (the texture's layer list, pigment, normal, finish,
+// and the rotate, scale and translate editors of every part) are built once
+// and shown one at a time; selecting a row makes its texture current and
+// shows the row's editor, on the texture itself. The layer list opens the
+// same editors on a layer; while one is edited, the trail above the editor
+// leads back.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "kit/View.h"
 #include "model/VectorXYZ.h"
 
 class ColorMapEditor;
 class EditSession;
+class LayerListPanel;
+class LayerSwatches;
+class PartPath;
+class PartTrail;
 class LibraryRow;
 class LibraryTreeView;
 class Settings;
@@ -30,9 +39,12 @@ public:
     void HideEditor();
     // The editor shown; null when none is.
     kit::View *Shown() const { return shown_; }
-    // The editor of a row kind (ITEM_PIGMENT, ITEM_NORMAL, ITEM_FINISH,
-    // ITEM_ROTATE, ITEM_SCALE, ITEM_TRANSLATE); null for any other kind.
+    // The editor of a row kind (ITEM_TEXTURE: the layer list, ITEM_PIGMENT,
+    // ITEM_NORMAL, ITEM_FINISH, ITEM_ROTATE, ITEM_SCALE, ITEM_TRANSLATE);
+    // null for any other kind.
     kit::View *EditorFor(int32_t rowKind) const;
+    LayerListPanel *Layers() const { return layers_; }
+    PartTrail *Trail() const { return trail_; }
     void FrameResized(float width, float height) override;
 
     // The transform a transform row edits: `rowKind` ITEM_ROTATE, ITEM_SCALE
@@ -42,7 +54,15 @@ public:
     static VectorType TransformVectorType(int32_t rowKind, int32_t parentKind);
 
 private:
-    void Show(kit::View *editor);
+    void Show(kit::View *editor, const std::string &name = std::string());
+    // A part button of the layer list: that editor, on the chosen part; a
+    // transformation of the part of `parentKind` (ITEM_TEXTURE,
+    // ITEM_PIGMENT, ITEM_NORMAL).
+    void OpenPart(int32_t rowKind, int32_t parentKind);
+    // A step of the trail: the layer list, on that part.
+    void GoTo(const PartPath &path);
+    // The trail above the editor when it is wanted, the editor below.
+    void Place();
 
     EditSession *session_;
     LibraryTreeView *tree_;
@@ -52,5 +72,8 @@ private:
     VectorEditor *rotate_;
     VectorEditor *scale_;
     VectorEditor *translate_;
+    std::unique_ptr<LayerSwatches> swatches_;
+    LayerListPanel *layers_;
+    PartTrail *trail_;
     kit::View *shown_ = nullptr;
 };

@@ -6,11 +6,12 @@
 #include "model/ColorMap.h"
 #include "model/Texture.h"
 
-ColorMapEdit::ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint32_t stroke,
-                           uint32_t group)
-    : Edit(name), texture_(texture), before_(StopsOf(*texture->pigment->colorMap)), after_(StopsOf(map)),
-      stroke_(stroke), group_(group)
+ColorMapEdit::ColorMapEdit(const char *name, PartRef part, const ColorMap &map, uint32_t stroke, uint32_t group)
+    : Edit(name), part_(std::move(part)), after_(StopsOf(map)), stroke_(stroke), group_(group)
 {
+    const Pigment *pigment = part_.Find().pigment;
+    found_ = pigment != nullptr;
+    before_ = found_ ? StopsOf(*pigment->colorMap) : after_;
 }
 
 std::vector<ColorMapEdit::Stop> ColorMapEdit::StopsOf(const ColorMap &map)
@@ -38,7 +39,8 @@ void ColorMapEdit::Restore(const std::vector<Stop> &stops) const
     map->cells.reserve(stops.size());
     for (const Stop &s : stops)
         map->cells.emplace_back(Color(s.red, s.green, s.blue, s.filter, s.transmit), s.pos);
-    texture_->pigment->colorMap = std::move(map);
+    if (Pigment *pigment = part_.Find().pigment)
+        pigment->colorMap = std::move(map);
 }
 
 void ColorMapEdit::Redo(EditSession &) { Restore(after_); }
@@ -48,10 +50,10 @@ void ColorMapEdit::Undo(EditSession &) { Restore(before_); }
 bool ColorMapEdit::Absorb(const Edit &later)
 {
     const auto *next = dynamic_cast<const ColorMapEdit *>(&later);
-    if (next == nullptr || stroke_ == 0 || next->stroke_ != stroke_ || next->texture_ != texture_)
+    if (next == nullptr || stroke_ == 0 || next->stroke_ != stroke_ || !(next->part_ == part_))
         return false;
     after_ = next->after_;
     return true;
 }
 
-bool ColorMapEdit::IsEmpty() const { return before_ == after_; }
+bool ColorMapEdit::IsEmpty() const { return !found_ || before_ == after_; }

@@ -9,21 +9,27 @@
 #include <vector>
 
 #include "edit/Edit.h"
+#include "edit/PartPath.h"
 
 class ColorMap;
 
 class ColorMapEdit : public Edit {
 public:
-    // The map before is read from `texture` now. Steps with the same
+    // The map before is read from the part's pigment now (a part that is
+    // not there makes a step that changes nothing). Steps with the same
     // non-zero stroke are merged (a drag of a color slider in the editor).
     // `group` names the editing session the step belongs to (0: none), so
     // that a cancelled session can take back its own steps.
-    ColorMapEdit(const char *name, Texture *texture, const ColorMap &map, uint32_t stroke = 0,
-                 uint32_t group = 0);
+    ColorMapEdit(const char *name, PartRef part, const ColorMap &map, uint32_t stroke = 0, uint32_t group = 0);
 
     uint32_t Group() const { return group_; }
 
-    Texture *Target() const override { return texture_; }
+    Texture *Target() const override { return part_.texture; }
+    bool Where(bool, PartPath *path) const override
+    {
+        *path = part_.path;
+        return true;
+    }
     void Redo(EditSession &session) override;
     void Undo(EditSession &session) override;
     bool Absorb(const Edit &later) override;
@@ -37,7 +43,8 @@ private:
     static std::vector<Stop> StopsOf(const ColorMap &map);
     void Restore(const std::vector<Stop> &stops) const;
 
-    Texture *texture_;
+    PartRef part_;
+    bool found_;
     std::vector<Stop> before_;
     std::vector<Stop> after_;
     uint32_t stroke_;

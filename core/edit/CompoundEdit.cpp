@@ -22,6 +22,11 @@ void CompoundEdit::Textures(std::vector<Texture *> *textures) const
         part->Textures(textures);
 }
 
+bool CompoundEdit::Where(bool undone, PartPath *path) const
+{
+    return !parts_.empty() && parts_.front()->Where(undone, path);
+}
+
 void CompoundEdit::Redo(EditSession &session)
 {
     for (auto &part : parts_)

@@ -19,6 +19,8 @@ public:
     Texture *Target() const override;
     uint32_t Changes() const override;
     void Textures(std::vector<Texture *> *textures) const override;
+    // The first part's.
+    bool Where(bool undone, PartPath *path) const override;
     void Redo(EditSession &session) override;
     void Undo(EditSession &session) override;
     bool IsEmpty() const override;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "edit/PartPath.h"
+
 class EditSession;
 class Texture;
 
@@ -21,6 +23,7 @@ public:
         kCurrent = 1u << 4,   // another texture (or none) is current
         kHistory = 1u << 5,   // what Undo and Redo would do
         kGroups = 1u << 6,    // the library's groups, or a texture's group
+        kPart = 1u << 7,      // another part of the current texture is edited (EditSession::CurrentPath)
     };
 
     // `name` must outlive the edit: the labels of the editors' tables and
@@ -39,9 +42,22 @@ public:
     // Every texture the step changes, the target first: observers are told
     // of each.
     virtual void Textures(std::vector<Texture *> *textures) const { textures->push_back(Target()); }
+    // The part of the target the step changed, as it is once the step is
+    // done (or undone, `undone`): the session makes it the current part.
+    // False for a step that names no part.
+    virtual bool Where(bool undone, PartPath *path) const
+    {
+        (void)undone;
+        (void)path;
+        return false;
+    }
 
     virtual void Redo(EditSession &session) = 0;
     virtual void Undo(EditSession &session) = 0;
+
+    // Does the step move parts of its texture, so that a path names another
+    // part after it (a layer added, deleted or moved)?
+    virtual bool MovesParts() const { return false; }
 
     // Takes `later`, which has just been done after this one, into this step,
     // so that both are undone together; false when they stay two steps.

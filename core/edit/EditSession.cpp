@@ -22,10 +22,30 @@ void EditSession::Select(Texture *texture)
     if (texture == current_)
         return;
     current_ = texture;
+    path_ = PartPath();
     EditChange change;
     change.what = Edit::kCurrent;
     change.texture = texture;
     Notify(change);
+}
+
+Texture *EditSession::CurrentPart() const
+{
+    return current_ != nullptr ? path_.FindTexture(*current_) : nullptr;
+}
+
+bool EditSession::SelectPart(const PartPath &path)
+{
+    if (current_ == nullptr || !path.Find(*current_).Found())
+        return false;
+    if (path == path_)
+        return true;
+    path_ = path;
+    EditChange change;
+    change.what = Edit::kPart;
+    change.texture = current_;
+    Notify(change);
+    return true;
 }
 
 void EditSession::AddObserver(EditObserver *observer)
@@ -71,6 +91,7 @@ EditChange EditSession::Done(Edit *edit, bool undone)
 {
     EditChange change;
     change.what = edit->Changes() | Edit::kHistory | FollowTarget(edit);
+    change.what |= FollowPart(edit, undone);
     change.texture = edit->Target();
     change.edit = edit;
     change.undone = undone;
@@ -88,7 +109,21 @@ uint32_t EditSession::FollowTarget(Edit *edit)
     if (next == current_)
         return 0;
     current_ = next;
+    path_ = PartPath();
     return Edit::kCurrent;
+}
+
+uint32_t EditSession::FollowPart(Edit *edit, bool undone)
+{
+    const PartPath before = path_;
+    PartPath path;
+    if (current_ != nullptr && edit->Target() == current_ && edit->Where(undone, &path) &&
+        path.Find(*current_).Found())
+        path_ = path;
+    // A step may take the part away (a layer deleted, text typed with fewer).
+    if (current_ == nullptr || !path_.Find(*current_).Found())
+        path_ = PartPath();
+    return path_ != before ? uint32_t(Edit::kPart) : 0u;
 }
 
 bool EditSession::Apply(std::unique_ptr<Edit> edit)
@@ -264,6 +299,10 @@ bool EditSession::Withdraw(const std::function<bool(const Edit &)> &picked)
             taken.push_back(i);
     if (taken.empty())
         return false;
+    // Only a done one: an undone step has put the parts back.
+    for (size_t i = taken.front() + 1; i < done_; ++i)
+        if (steps_[i]->MovesParts() && std::find(taken.begin(), taken.end(), i) == taken.end())
+            return false;
     for (auto at = taken.rbegin(); at != taken.rend(); ++at) {
         if (*at >= done_)
             continue;
@@ -285,6 +324,10 @@ bool EditSession::Withdraw(const std::function<bool(const Edit &)> &picked)
     done_ -= before;
     EditChange change;
     change.what = Edit::kHistory;
+    if (current_ != nullptr && !path_.Find(*current_).Found()) {
+        path_ = PartPath();
+        change.what |= Edit::kPart;
+    }
     change.texture = current_;
     Notify(change);
     return true;

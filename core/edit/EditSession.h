@@ -36,6 +36,18 @@ public:
     // in the library selects none.
     Texture *Current() const { return current_; }
     void Select(Texture *texture);
+    // The part of the current texture being edited: the path to it (empty:
+    // the texture itself), and what it finds (null without a current
+    // texture). Selecting a part is no step either; a texture selected
+    // starts at itself. After a step the part it changed becomes current
+    // (Edit::Where); a part a step took away leaves the texture itself.
+    const PartPath &CurrentPath() const { return path_; }
+    Texture *CurrentPart() const;
+    // The current texture and the path, as edits name a part.
+    PartRef CurrentRef() const { return PartRef(current_, path_); }
+    // False (nothing changed) without a current texture or when the path
+    // finds no texture in it.
+    bool SelectPart(const PartPath &path);
 
     // Observers are not owned; they remove themselves before they go.
     void AddObserver(EditObserver *observer);
@@ -45,14 +57,14 @@ public:
     // when that absorbs it; steps that could be redone are dropped. An edit
     // that changes nothing is dropped. False when nothing changed.
     bool Apply(std::unique_ptr<Edit> edit);
-    // The usual step: one field of the current texture. False without a
+    // The usual step: one field of the current part. False without a
     // current texture or when the value is the one held.
     template <class T>
-    bool Set(const char *name, FieldAt<T> field, T value, uint32_t stroke = 0)
+    bool Set(const char *name, typename FieldOf<Field<T>>::Type field, T value, uint32_t stroke = 0)
     {
         if (current_ == nullptr)
             return false;
-        return Apply(std::make_unique<SetFieldEdit<T>>(name, current_, field, std::move(value), stroke));
+        return Apply(std::make_unique<SetFieldEdit<T>>(name, CurrentRef(), field, std::move(value), stroke));
     }
 
     // Library steps. AddNewTexture makes the new texture current; callers
@@ -100,7 +112,9 @@ public:
     // had never been made: the done ones are undone, newest first, and all
     // leave the history; the current texture stays. Only for steps no other
     // step builds on (a dialog's own steps on a field nothing else edits
-    // while it is open). False when none was picked.
+    // while it is open). False when none was picked, and, changing nothing,
+    // when a step done after the first picked one moves parts (MovesParts): the
+    // picked steps' paths may name other parts by then.
     bool Withdraw(const std::function<bool(const Edit &)> &picked);
     size_t RedoCount() const { return steps_.size() - done_; }
 
@@ -123,9 +137,12 @@ private:
     // texture following the step's target.
     EditChange Done(Edit *edit, bool undone);
     uint32_t FollowTarget(Edit *edit);
+    // The current part follows the step's part; kPart when it changed.
+    uint32_t FollowPart(Edit *edit, bool undone);
 
     TextureList *library_;
     Texture *current_ = nullptr;
+    PartPath path_;
     std::vector<EditObserver *> observers_;
     // Steps [0, done_) are done, the others undone and ready to redo.
     std::vector<std::unique_ptr<Edit>> steps_;

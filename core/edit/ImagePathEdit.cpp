@@ -2,11 +2,15 @@
 
 #include "model/Texture.h"
 
-ImagePathEdit::ImagePathEdit(Texture *texture, Part part, const char *path)
-    : Edit("Image file"), texture_(texture), part_(part),
-      before_(part == kPigment ? texture->pigment->imagePath : texture->normal->imagePath),
-      after_(path != nullptr ? path : "")
+ImagePathEdit::ImagePathEdit(PartRef texture, Part part, const char *path)
+    : Edit("Image file"), texture_(std::move(texture)), part_(part), after_(path != nullptr ? path : "")
 {
+    const PartAt at = texture_.Find();
+    if (part == kPigment ? at.pigment == nullptr : at.normal == nullptr) {
+        accepted_ = false;
+        return;
+    }
+    before_ = part == kPigment ? at.pigment->imagePath : at.normal->imagePath;
     // Asked of a copy: the texture changes only when the step is done.
     Pigment probePigment;
     Normal probeNormal;
@@ -15,10 +19,11 @@ ImagePathEdit::ImagePathEdit(Texture *texture, Part part, const char *path)
 
 void ImagePathEdit::Store(const std::string &path) const
 {
-    if (part_ == kPigment)
-        texture_->pigment->SetImagePath(path.c_str());
-    else
-        texture_->normal->SetImagePath(path.c_str());
+    const PartAt at = texture_.Find();
+    if (part_ == kPigment && at.pigment != nullptr)
+        at.pigment->SetImagePath(path.c_str());
+    else if (part_ == kNormal && at.normal != nullptr)
+        at.normal->SetImagePath(path.c_str());
 }
 
 void ImagePathEdit::Redo(EditSession &) { Store(after_); }

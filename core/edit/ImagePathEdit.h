@@ -5,17 +5,23 @@
 #include <string>
 
 #include "edit/Edit.h"
+#include "edit/PartPath.h"
 
 class ImagePathEdit : public Edit {
 public:
     enum Part { kPigment, kNormal };
 
-    ImagePathEdit(Texture *texture, Part part, const char *path);
+    ImagePathEdit(PartRef texture, Part part, const char *path);
 
     // Would the part take the path? (An edit it refuses changes nothing.)
     bool Accepted() const { return accepted_; }
 
-    Texture *Target() const override { return texture_; }
+    Texture *Target() const override { return texture_.texture; }
+    bool Where(bool, PartPath *path) const override
+    {
+        *path = texture_.path;
+        return true;
+    }
     void Redo(EditSession &session) override;
     void Undo(EditSession &session) override;
     bool IsEmpty() const override { return !accepted_ || before_ == after_; }
@@ -23,7 +29,7 @@ public:
 private:
     void Store(const std::string &path) const;
 
-    Texture *texture_;
+    PartRef texture_;
     Part part_;
     std::string before_;
     std::string after_;

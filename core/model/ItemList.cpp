@@ -11,11 +11,10 @@ namespace {
 
 using Value = PovLanguage::Value;
 
-// How many values an item of that type holds, or -1 for a type no item of a
-// list can have.
-int CountOf(Value type)
+// How many values an item holds, or -1 for an item no list can hold.
+int CountOf(const PovLanguage::Item &item)
 {
-    switch (type) {
+    switch (item.type) {
     case Value::kFlag:
         return 0;
     case Value::kFloat:
@@ -30,6 +29,11 @@ int CountOf(Value type)
         return 5;
     case Value::kReflection:
         return 10;
+    case Value::kBlock: {
+        // A block of numbers, one of each of its items.
+        const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
+        return inside.count > 0 ? int(inside.count) : -1;
+    }
     default:
         return -1;
     }
@@ -113,11 +117,11 @@ bool ItemList::Add(const std::string &keyword, const float *values, uint8_t coun
     const PovLanguage::Item *item = Describe(keyword, "");
     size_t patterns = 0;
     const PovLanguage::Pattern *all = PovLanguage::Patterns(&patterns);
-    for (size_t i = 0; (item == nullptr || CountOf(item->type) != int(count)) && part_ == Part::kPattern &&
+    for (size_t i = 0; (item == nullptr || CountOf(*item) != int(count)) && part_ == Part::kPattern &&
                        i < patterns;
          ++i)
         item = Describe(keyword, all[i].keyword);
-    if (item == nullptr || CountOf(item->type) != int(count))
+    if (item == nullptr || CountOf(*item) != int(count))
         return false;
     Item added;
     added.keyword = keyword;
@@ -134,7 +138,7 @@ std::string ItemList::Text(signed char indent, const std::string &pattern) const
     std::string text;
     for (const Item &item : items) {
         const PovLanguage::Item *described = Describe(item.keyword, pattern);
-        if (described == nullptr || CountOf(described->type) != int(item.count))
+        if (described == nullptr || CountOf(*described) != int(item.count))
             continue;
         // A value outside what POV-Ray takes would stop it or make it warn;
         // a colour's filter and transmit, and a fractal's factor, are free.
@@ -142,10 +146,14 @@ std::string ItemList::Text(signed char indent, const std::string &pattern) const
                                : described->type == Value::kTypeAndFactor ? 1
                                : described->type == Value::kReflection    ? 6
                                                                           : item.count;
+        const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
         bool takes = true;
-        for (uint8_t i = 0; i < item.count; ++i)
+        for (uint8_t i = 0; i < item.count; ++i) {
+            // A block's numbers each have the range of their own item.
+            const PovLanguage::Item &range = described->type == Value::kBlock ? inside.first[i] : *described;
             takes = takes && std::isfinite(item.values[i]) &&
-                    (i >= ranged || (item.values[i] >= described->low && item.values[i] <= described->high));
+                    (i >= ranged || (item.values[i] >= range.low && item.values[i] <= range.high));
+        }
         if (!takes)
             continue;
         const float *v = item.values.data();
@@ -175,6 +183,21 @@ std::string ItemList::Text(signed char indent, const std::string &pattern) const
             }
             value += " }";
             break;
+        case Value::kBlock: {
+            // irid { amount thickness t turbulence u }: the bare one first,
+            // the others where they are not POV-Ray's own.
+            const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
+            value = " {";
+            for (uint8_t i = 0; i < item.count; ++i) {
+                const PovLanguage::Item &part = inside.first[i];
+                if (part.keyword[0] == '\0')
+                    value += " " + PovText::Number(v[i]);
+                else if (v[i] != float(part.byDefault[0]))
+                    value += std::string(" ") + part.keyword + " " + PovText::Number(v[i]);
+            }
+            value += " }";
+            break;
+        }
         default:
             value = " " + PovText::Number(v[0]);
             break;

@@ -289,3 +289,7 @@ PovLanguage::Items PovLanguage::NormalItems() { return Of(kNormalItems); }
 PovLanguage::Items PovLanguage::ImageItems() { return Of(kImageItems); }
 PovLanguage::Items PovLanguage::ReflectionItems() { return Of(kReflection); }
 PovLanguage::Items PovLanguage::IridItems() { return Of(kIrid); }
+PovLanguage::Items PovLanguage::BlockItems(std::string_view keyword)
+{
+    return keyword == "irid" ? Of(kIrid) : Items{};
+}

@@ -104,6 +104,9 @@ public:
     static Items ImageItems();
     static Items ReflectionItems();
     static Items IridItems();
+    // The items inside a block item of a finish that the model keeps as
+    // numbers (irid: IridItems); none for any other (subsurface).
+    static Items BlockItems(std::string_view keyword);
 
     // The word POV-Ray also reads for `keyword` with the same meaning
     // ("colour" for "color"), the keyword itself when it has none.

@@ -124,6 +124,15 @@ TEST(TextRender, TheModelsTextRendersAsWrittenByHand)
          "#declare KVN = texture { pigment { marble turbulence <0.2, 0.6, 0.1> sine_wave color_map { [0 rgb <1, 0, 0>] "
          "[1 rgb <0, 0, 1>] } } finish { ambient rgb <0.3, 0.2, 0.05> reflection { 0.05, rgb <0.3, 0.2, 0.05> fresnel } "
          "conserve_energy } }\n"},
+        {"an iridescent finish",
+         [] {
+             Texture t = Gradient();
+             const float irid[3] = {0.6f, 0.3f, 0.0f};
+             t.finish->items.Edit().Add("irid", irid, 3);
+             return t;
+         },
+         std::string("#declare KVN = texture { pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } }") +
+             " finish { ambient 0.2 diffuse 0.6 roughness 0.05 irid { 0.6 thickness 0.3 } } }\n"},
         {"layers, bottom to top",
          [] {
              Texture t = Gradient();

@@ -6,7 +6,11 @@
 #include <QFontMetrics>
 
 #include "EditorsFixture.h"
+#include "editors/FinishItemsPanel.h"
 #include "kit/Button.h"
+#include "kit/TextControl.h"
+#include <QCheckBox>
+#include <QTest>
 
 using editors_support::EditorsTest;
 
@@ -200,6 +204,60 @@ TEST_F(FinishViewTest, ValuesOutsideTheRangesSurviveOtherChanges)
     EXPECT_EQ(other.finish->reflection, 0.25f);
     Click(editor->defaultsButton->PushButton());
     EXPECT_NEAR(other.finish->phongSize, 40.0f, 0.249f);
+}
+
+// The items beyond the plain values: typed colours and numbers are the
+// items, as POV-Ray reads them; a coloured ambient and a reflection range
+// stand for their plain rows, which wait meanwhile; what POV-Ray does not
+// take is refused, and numbers beyond a slider are kept and set apart.
+TEST_F(FinishViewTest, TheItemsAreWrittenAsTypedAndStandForTheirPlainValues)
+{
+    finish().ambient = 0.3f;
+    FinishEditor *editor = ShowEditor();
+    FinishItemsPanel *items = editor->itemsPanel;
+    const std::vector<kit::TextControl *> ambient = items->Fields("Ambient colour");
+    ASSERT_EQ(ambient.size(), 3u);
+    // Without the item the fields show the gray the finish renders.
+    EXPECT_EQ(Text(ambient[0]), "0.300");
+    EXPECT_FALSE(items->Box("Coloured ambient")->isChecked());
+
+    Type(ambient[0], "1.5");  // beyond 1: POV-Ray takes it
+    EXPECT_TRUE(items->Box("Coloured ambient")->isChecked());
+    EXPECT_FALSE(editor->ambientSlider->IsEnabled());
+    EXPECT_NE(finish().Text(0).find("ambient color rgb <1.500, 0.300, 0.300>"), std::string::npos) << finish().Text(0);
+    EXPECT_EQ(finish().Text(0).find("ambient 0.300"), std::string::npos) << "the item stands for the plain value";
+    Type(ambient[1], "-1");
+    EXPECT_EQ(Text(ambient[1]), "0.300") << "a negative colour is refused";
+
+    QTest::mouseClick(items->Box("Coloured ambient"), Qt::LeftButton, {}, QPoint(6, 6));
+    kit::DrainMessages();
+    EXPECT_FALSE(finish().items.Get().Has("ambient"));
+    EXPECT_TRUE(editor->ambientSlider->IsEnabled());
+
+    // A reflection range from its pieces; fresnel is on or off.
+    Type(items->Row("Reflection falloff"), "25");
+    EXPECT_TRUE(items->Row("Reflection falloff")->IsOutOfRange());
+    QTest::mouseClick(items->Box("Fresnel"), Qt::LeftButton, {}, QPoint(6, 6));
+    kit::DrainMessages();
+    Type(items->Fields("Most reflection")[2], "0.5");
+    EXPECT_NE(finish().Text(0).find("reflection { color rgb <0.000, 0.000, 0.000>, color rgb <0.000, 0.000, 0.500> "
+                                    "fresnel 1.000 falloff 25.000 }"),
+              std::string::npos)
+        << finish().Text(0);
+
+    QTest::mouseClick(items->Box("Conserve energy"), Qt::LeftButton, {}, QPoint(6, 6));
+    kit::DrainMessages();
+    Type(items->Row("Irid"), "0.4");
+    Type(items->Row("Irid thickness"), "0.2");
+    EXPECT_NE(finish().Text(0).find("conserve_energy"), std::string::npos);
+    EXPECT_NE(finish().Text(0).find("irid { 0.400 thickness 0.200 }"), std::string::npos) << finish().Text(0);
+
+    // Defaults takes every item out with the plain values, in one step.
+    const size_t steps = app->Session()->UndoCount();
+    Click(editor->defaultsButton->PushButton());
+    EXPECT_TRUE(finish().items.Get().empty());
+    EXPECT_EQ(app->Session()->UndoCount(), steps + 1);
+    EXPECT_EQ(Text(items->Row("Irid")), "0.000");
 }
 
 TEST_F(FinishViewTest, NoLabelOrNumberIsClippedAtTheSmallestArea)

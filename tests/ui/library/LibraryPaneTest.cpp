@@ -212,7 +212,8 @@ TEST_F(LibraryPaneTest, TheGridSharesTheSelectionAndFollowsTheLibrary)
     EXPECT_EQ(Cells(), (std::vector<std::string>{"P_WoodGrain1A", "P_WoodGrain1B", "Pine_Wood", "Red_Marble",
                                                  "White_Marble"}));
     EXPECT_STREQ(Pane()->Grid()->Selected()->name, "Red_Marble");
-    EXPECT_EQ(window->Editors().Shown(), nullptr);  // its texture row is selected
+    // Its texture row is selected: the texture's own editor.
+    EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_TEXTURE));
 
     // A click on a cell makes its texture current and shows its Pigment,
     // on the selected one too.

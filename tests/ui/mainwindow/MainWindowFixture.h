@@ -123,6 +123,15 @@ protected:
     }
 
     kit::OutlineListView *List() const { return window->Tree()->listView; }
+    // The views of the editor area that are not hidden (the trail back from
+    // a layer is hidden while the texture itself is edited).
+    int32_t ShownEditors() const
+    {
+        int32_t shown = 0;
+        for (int32_t i = 0; i < window->Editors().CountChildren(); ++i)
+            shown += window->Editors().ChildAt(i)->IsHidden() ? 0 : 1;
+        return shown;
+    }
 
     // The first visible row of the tree with this label from `from` on; -1
     // when none.

@@ -330,7 +330,8 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
     ClickRow(window, "Gold");
     EXPECT_EQ(app->Session()->Current(), gold);
     EXPECT_STREQ(window->Title(), "Kelvane : Gold");
-    EXPECT_EQ(window->Editors().Shown(), nullptr);
+    // A texture row shows the texture's own editor, its layers.
+    EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_TEXTURE));
 
     ClickRow(window, "Texture Library");
     EXPECT_EQ(app->Session()->Current(), gold);
@@ -380,7 +381,7 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
         ClickRow(window, c.label, c.from);
         EXPECT_EQ(window->Editors().Shown(), c.editor);
         EXPECT_EQ(c.editor->Parent(), &window->Editors());
-        EXPECT_EQ(window->Editors().CountChildren(), 1);
+        EXPECT_EQ(ShownEditors(), 1);
         EXPECT_EQ(c.editor->Frame(), window->Editors().Bounds());
         if (auto *transform = dynamic_cast<VectorEditor *>(c.editor)) {
             EXPECT_EQ(transform->vectorType, c.vector);
@@ -391,7 +392,7 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     Texture *current = app->Session()->Current();
     ClickRow(window, "Texture Library");
     EXPECT_EQ(window->Editors().Shown(), nullptr);
-    EXPECT_EQ(window->Editors().CountChildren(), 0);
+    EXPECT_EQ(ShownEditors(), 0);
     EXPECT_EQ(app->Session()->Current(), current);
 
     // The same editor for another texture's row is shown again.
@@ -400,9 +401,9 @@ TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
     ClickRow(window, "Finish", RowIndex(window, "Gold"));
     EXPECT_STREQ(app->Session()->Current()->name, "Gold");
     EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_FINISH));
-    EXPECT_EQ(window->Editors().CountChildren(), 1);
+    EXPECT_EQ(ShownEditors(), 1);
     ClickRow(window, "Gold");
-    EXPECT_EQ(window->Editors().Shown(), nullptr);
+    EXPECT_EQ(window->Editors().Shown(), window->Editors().EditorFor(ITEM_TEXTURE));
 }
 
 TEST_F(MainWindowTest, TransformRowsChooseTheVectorOfTheirParent)

@@ -32,6 +32,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include "widgets/SliderField.h"
+#include <QComboBox>
+#include "editors/LayerListPanel.h"
+#include "editors/PartTrail.h"
+#include "editors/FinishEditor.h"
 
 namespace {
 
@@ -297,6 +301,114 @@ TEST_F(UndoTableTest, EveryControlOfEveryEditorIsOneStepUndoneAndRedoneBitForBit
         for (const char *part : {"Pigment", "Normal"})
             CheckControls(ShowEditor(transform, part), std::string(part) + " " + transform, transform);
     }
+}
+
+// The layer list's buttons are each one step, the list showing the stack
+// and choosing the layer each step changed, after undo and redo too; the
+// editors the part buttons open edit the chosen layer alone, every control
+// one step, and an undo made from the texture itself goes back to the layer.
+TEST_F(UndoTableTest, EveryControlOfTheLayerListAndOfALayersEditorsIsOneStep)
+{
+    Click(Row("Table"));
+    LayerListPanel *layers = window->Editors().Layers();
+    ASSERT_EQ(window->Editors().Shown(), layers);
+    auto shown = [this, layers] {
+        std::string rows;
+        for (int i = 0; i < layers->layers->count(); ++i)
+            rows += layers->layers->item(i)->text().section(':', 0, 0).toStdString() +
+                    (i == layers->layers->currentRow() ? "*|" : "|");
+        return rows + std::to_string(Session()->CurrentPath().LayerIndex());
+    };
+    auto press = [](QPushButton *button) {
+        return [button] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            kit::DrainMessages();
+        };
+    };
+    auto choose = [layers](int row) {
+        QListWidget *list = layers->layers;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        kit::DrainMessages();
+    };
+    EXPECT_FALSE(layers->deleteButton->isEnabled()) << "the texture itself is no layer";
+    CheckStep("Add", "Add layer", press(layers->addButton), shown);
+    EXPECT_EQ(shown(), "Layer 1*|Base texture|0");
+    EXPECT_EQ(texture->extras.Get().layers[0]->pigment->color1.transmit, 0.5f) << "a new layer lets the base show";
+    // Told apart from the next new one.
+    ASSERT_TRUE(Session()->Set("Phong", &InFinish<&Finish::phong>, 0.5f));
+    choose(1);
+    EXPECT_TRUE(Session()->CurrentPath().empty());
+    CheckStep("Add over the base", "Add layer", press(layers->addButton), shown);
+    EXPECT_EQ(shown(), "Layer 2|Layer 1*|Base texture|0");
+    CheckStep("Up", "Move layer", press(layers->upButton), shown);
+    EXPECT_EQ(shown(), "Layer 2*|Layer 1|Base texture|1");
+    CheckStep("Down", "Move layer", press(layers->downButton), shown);
+    CheckStep("Duplicate", "Duplicate layer", press(layers->duplicateButton), shown);
+    EXPECT_EQ(shown(), "Layer 3|Layer 2*|Layer 1|Base texture|1");
+    CheckStep("Delete", "Delete layer", press(layers->deleteButton), shown);
+    EXPECT_EQ(shown(), "Layer 2|Layer 1*|Base texture|0");
+    ASSERT_EQ(texture->extras.Get().layers.size(), 2u);
+    EXPECT_EQ(texture->extras.Get().layers[1]->finish->phong, 0.5f);
+    EXPECT_EQ(layers->layers->item(0)->text().toStdString(), "Layer 2: Color") << "a row names its pigment";
+
+    // The part buttons open the editors on the chosen layer.
+    choose(1);
+    ASSERT_EQ(Session()->CurrentPath(), PartPath::Layer(0));
+    const std::string base = texture->pigment->Text(0) + texture->finish->Text(0) + texture->normal->Text(0);
+    const std::string other = texture->extras.Get().layers[1]->finish->Text(0);
+    auto open = [&](LayerListPanel::PartEditor part) {
+        press(layers->partButtons[size_t(part)])();
+        return window->Editors().Shown();
+    };
+    CheckControls(open(LayerListPanel::PartEditor::kFinish), "Layer 1 Finish");
+    EXPECT_TRUE(window->Editors().Trail()->isVisibleTo(window));
+    EXPECT_EQ(window->Editors().Trail()->steps[1]->text().toStdString(), "› Layer 1");
+    CheckControls(open(LayerListPanel::PartEditor::kRotate), "Layer 1 Rotate", "Rotate");
+    // Its pigment's scale, chosen beside the transformation buttons.
+    layers->level->setCurrentIndex(int(LayerListPanel::Level::kPigment));
+    CheckControls(open(LayerListPanel::PartEditor::kScale), "Layer 1 pigment Scale", "Scale");
+    EXPECT_EQ(window->Editors().Trail()->findChild<QLabel *>()->text().toStdString(), "\u203a Pigment scale");
+    EXPECT_EQ(texture->extras.Get().layers[0]->pigment->scale.x, 2.5f);
+    layers->level->setCurrentIndex(int(LayerListPanel::Level::kTexture));
+    auto *pigment = dynamic_cast<PigmentEditor *>(open(LayerListPanel::PartEditor::kPigment));
+    ASSERT_NE(pigment, nullptr);
+    kit::MenuItem *marble = pigment->typeMenu->Menu()->FindItem("Marble");
+    ASSERT_NE(marble, nullptr);
+    CheckStep("Layer 1 pigment kind", "Pigment kind",
+              [marble] {
+                  marble->Action()->trigger();
+                  kit::DrainMessages();
+              },
+              [pigment] { return std::string(pigment->typeMenu->Menu()->FindMarked()->Label()); });
+    CheckControls(window->Editors().Shown(), "Layer 1 Marble");
+    const Texture &layer = *texture->extras.Get().layers[0];
+    EXPECT_EQ(layer.pigment->colorMap->cells.size(), 2u) << "the layer's kind gave the layer a map";
+    EXPECT_EQ(texture->pigment->Text(0) + texture->finish->Text(0) + texture->normal->Text(0), base);
+    EXPECT_EQ(texture->extras.Get().layers[1]->finish->Text(0), other);
+
+    // From the texture itself (a tree row), Undo goes back to the layer.
+    ShowEditor("Finish");
+    EXPECT_TRUE(Session()->CurrentPath().empty());
+    EXPECT_FALSE(window->Editors().Trail()->isVisibleTo(window));
+    Undo();
+    EXPECT_EQ(Session()->CurrentPath(), PartPath::Layer(0));
+    EXPECT_TRUE(window->Editors().Trail()->isVisibleTo(window));
+    // The trail's first step goes back to the texture itself.
+    QTest::mouseClick(window->Editors().Trail()->steps[0], Qt::LeftButton);
+    kit::DrainMessages();
+    EXPECT_TRUE(Session()->CurrentPath().empty());
+    EXPECT_EQ(window->Editors().Shown(), layers);
+    EXPECT_EQ(layers->layers->currentRow(), 2);
+
+    // From another texture too: the tree selects this one again, and the
+    // layer list shows the layer the undone step changed.
+    ASSERT_NE(NewTexture("Other"), nullptr);
+    Click(Row("Other"));
+    Undo();  // the new texture
+    Undo();  // a step on layer 1's pigment
+    EXPECT_EQ(Session()->Current(), texture);
+    EXPECT_EQ(Session()->CurrentPath(), PartPath::Layer(0));
+    EXPECT_EQ(layers->layers->currentRow(), 1);
 }
 
 // A drag from press to release is one step however many values it passes;
