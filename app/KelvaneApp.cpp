@@ -1,7 +1,5 @@
 #include "app/KelvaneApp.h"
 
-#include <QMetaObject>
-
 #include "colormap/ColorMapEditor.h"
 #include "dialogs/AboutWindow.h"
 #include "dialogs/HelpPages.h"
@@ -26,6 +24,9 @@ KelvaneApp::KelvaneApp(const std::string &sharedDirectory, const std::string &li
     // kLongestSaveDelayMs after the first), the settings kSettingsDelayMs
     // after their last change.
     document_->SetChangeListener([this] { PlanSave(); });
+    // Another program's saves are read on the document's threads and taken
+    // in here.
+    document_->SetOutsideListener([this] { kit::PostCall(this, [this] { TakeOutsideChanges(); }); });
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
@@ -86,9 +87,12 @@ void KelvaneApp::ReadyToRun()
     OpenMainWindow();
     if (document_->OpenElsewhereAtStart())
         startNote += std::string(startNote.empty() ? "" : "\n\n") +
-                     "This texture library is open in another Kelvane too. Textures it saves from now on are "
-                     "shown here once Kelvane is started again; a texture saved by both is kept twice, and "
-                     "you are told when that happens.";
+                     (document_->WatchesFolder()
+                          ? "This texture library is open in another Kelvane too. What it saves shows here as it "
+                            "saves it; a texture changed in both is kept twice, and you are told when that happens."
+                          : "This texture library is open in another Kelvane too. Textures it saves from now on "
+                            "are shown here once Kelvane is started again; a texture saved by both is kept twice, "
+                            "and you are told when that happens.");
     if (!startNote.empty()) {
         kit::Alert alert("Texture library", startNote.c_str(), "OK");
         alert.Go();
@@ -165,9 +169,7 @@ void KelvaneApp::SaveSettledEdits()
     const uint32_t number = ++saveNumber_;
     saver_ = std::thread([this, batch, number] {
         batch->Write();
-        // Back to the GUI thread; dropped if the application is gone.
-        QMetaObject::invokeMethod(
-            Context(), [this, number] { BackgroundSaveWritten(number); }, Qt::QueuedConnection);
+        kit::PostCall(this, [this, number] { BackgroundSaveWritten(number); });
     });
 }
 
@@ -182,14 +184,20 @@ bool KelvaneApp::FinishBackgroundSave(std::string *errorText)
 void KelvaneApp::TellConflicts()
 {
     // Another window's save of the same texture is kept beside this one.
-    const std::vector<std::string> &conflicts = document_->Library().Conflicts();
-    if (conflicts.empty())
+    TellKept(document_->Library().Conflicts());
+}
+
+void KelvaneApp::TakeOutsideChanges() { TellKept(document_->TakeOutsideChanges().kept); }
+
+void KelvaneApp::TellKept(const std::vector<std::string> &kept)
+{
+    if (kept.empty())
         return;
     std::string text;
-    for (size_t i = 0; i < conflicts.size() && i < 8; ++i)
-        text += (text.empty() ? "" : "\n") + conflicts[i];
-    if (conflicts.size() > 8)
-        text += "\nand " + std::to_string(conflicts.size() - 8) + " more.";
+    for (size_t i = 0; i < kept.size() && i < 8; ++i)
+        text += (text.empty() ? "" : "\n") + kept[i];
+    if (kept.size() > 8)
+        text += "\nand " + std::to_string(kept.size() - 8) + " more.";
     kit::Alert alert("Saved by another program too", text.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);
     alert.Go();
 }

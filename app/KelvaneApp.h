@@ -90,8 +90,9 @@ private:
     // Each edit puts the save off, up to kLongestSaveDelayMs after the first.
     void PlanSave();
     // The timer's save: BeginSave here, the writing on saver_, EndSave when
-    // its thread is done (BackgroundSaveWritten). A failure is said once (until a save
-    // succeeds) and left for the next try; the save at Quit asks the user.
+    // its thread is done (BackgroundSaveWritten). A failure is said once
+    // (until a save succeeds) and left for the next try; the save at Quit
+    // asks the user.
     void SaveSettledEdits();
     // Called on the GUI thread by the thread of the timer's save `number`.
     void BackgroundSaveWritten(uint32_t number);
@@ -100,6 +101,10 @@ private:
     bool FinishBackgroundSave(std::string *errorText);
     // What the last save kept of another program's saves, said to the user.
     void TellConflicts();
+    // Takes in what another program saved; what was kept of textures
+    // changed in both is said to the user.
+    void TakeOutsideChanges();
+    void TellKept(const std::vector<std::string> &kept);
     void WriteSettings();
 
     kit::SharedFiles files_;

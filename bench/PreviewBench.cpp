@@ -30,6 +30,7 @@
 #include "bench/VariedTextures.h"
 #include "edit/EditSession.h"
 #include "edit/TextureField.h"
+#include "render/RenderedImage.h"
 #include "render/WorkFolder.h"
 
 namespace {
@@ -59,7 +60,7 @@ BareRun MeasureBareRun(const std::string &directory, long width = 96, long heigh
         double complete = -1;
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (complete < 0 && RenderJob::IsCompletePng(image))
+            if (complete < 0 && RenderedImage::IsCompletePng(image))
                 complete = bench::Seconds(start);
             usleep(2000);
         }

@@ -4,7 +4,6 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHelpEvent>
-#include <QMetaObject>
 #include <QMimeData>
 #include <QToolTip>
 #include <unistd.h>
@@ -33,7 +32,7 @@ LibraryList::~LibraryList() = default;
 void LibraryList::Later(std::function<void()> command)
 {
     if (command)
-        QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
+        kit::PostCall(this, std::move(command));
 }
 
 void LibraryList::MouseDown(kit::Point where)

@@ -155,6 +155,8 @@ void LibraryPane::SessionChanged(const EditChange &change)
             std::vector<Texture *> textures;
             change.edit->Textures(&textures);
             tree_->ShowGroupsOf(textures);
+        } else if (change.outside && change.texture != nullptr) {
+            tree_->ShowGroupsOf({change.texture});  // moved by another program
         }
     }
     if (change.what & Edit::kName) {

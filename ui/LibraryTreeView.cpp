@@ -1,6 +1,5 @@
 #include "ui/LibraryTreeView.h"
 
-#include <QMetaObject>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -121,7 +120,7 @@ void LibraryTreeView::ShowLibrary()
     SortTextures();
     // Said once the window is up, over the empty tree it explains.
     if (!document_->Library().ListingError().empty() && unreadable)
-        QMetaObject::invokeMethod(this, unreadable, Qt::QueuedConnection);
+        kit::PostCall(this, unreadable);
     const std::vector<LibraryRow *> rows = rowOfFile_;
     // A small library is read whole now.
     if (!document_->ReadsInBackground())

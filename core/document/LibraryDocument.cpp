@@ -1,12 +1,15 @@
 #include "document/LibraryDocument.h"
 
+#include <thread>
+
 #include "library/LibraryReader.h"
 #include "library/SaveBatch.h"
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
 
 LibraryDocument::LibraryDocument(const std::string &directory, const std::string &includeRelease)
-    : library_(directory), presence_(directory), session_(&textures_)
+    : library_(directory), presence_(directory), refresh_(library_, textures_, session_, changed_),
+      session_(&textures_)
 {
     if (!includeRelease.empty())
         library_.KeepInclude(includeRelease);
@@ -18,6 +21,9 @@ LibraryDocument::LibraryDocument(const std::string &directory, const std::string
             entriesListed_ = entries;
             listingProgress_.notify_all();
         });
+        // At once, so that little of what others save after the listing
+        // goes unseen.
+        refresh_.Watch().WatchGroups(library_.GroupsOnDisk());
         std::lock_guard<std::mutex> lock(listingMutex_);
         listed_ = true;
         listingProgress_.notify_all();
@@ -32,6 +38,13 @@ LibraryDocument::~LibraryDocument()
     if (listing_.joinable())
         listing_.join();
     session_.RemoveObserver(this);
+    // At 100,000 textures, freeing the textures (made on the reading
+    // threads) and the library's indexes of their files (made here) one
+    // after the other took a tenth of a second; their heaps are apart, so
+    // they go side by side.
+    std::thread textures([this] { textures_.DeleteAll(); });
+    library_.Close();
+    textures.join();
 }
 
 TextureLibrary &LibraryDocument::Library()
@@ -107,6 +120,9 @@ void LibraryDocument::StartReading()
     std::vector<TextureLibrary::ReadResult> results = library_.ReadAll(names);
     for (size_t i = 0; i < unread.size(); ++i)
         Adopt(unread[i], std::move(results[i]));
+    // What other programs saved meanwhile is taken in once all is read.
+    if (library_.ListingError().empty())
+        refresh_.Start();
 }
 
 void LibraryDocument::TakeRead(bool wait)
@@ -119,8 +135,11 @@ void LibraryDocument::TakeRead(bool wait)
         // A file read on demand meanwhile keeps the texture it gave.
         if (library_.IsUnread(files[result.index]))
             Adopt(result.index, std::move(result.read));
-    if (reader_->Done())
+    if (reader_->Done()) {
         reader_.reset();
+        if (library_.ListingError().empty())
+            refresh_.Start();
+    }
 }
 
 void LibraryDocument::ReadAll() { TakeRead(true); }
@@ -143,6 +162,9 @@ Texture *LibraryDocument::AddTexture(const char *name)
 
 void LibraryDocument::SessionChanged(const EditChange &change)
 {
+    // Saved by another program already.
+    if (change.outside)
+        return;
     if (change.what & Edit::kGroups) {
         Library().SetGroups({textures_.Groups().begin(), textures_.Groups().end()});
         // A group made or taken away alone is a folder for the next save.
@@ -164,14 +186,27 @@ void LibraryDocument::SessionChanged(const EditChange &change)
 
 bool LibraryDocument::Save(std::string *errorText)
 {
-    return Library().Save(textures_.Textures(), &changed_, errorText);
+    const bool saved = Library().Save(textures_.Textures(), &changed_, errorText);
+    Saved();
+    return saved;
 }
 
 std::unique_ptr<SaveBatch> LibraryDocument::BeginSave() { return Library().BeginSave(textures_.Textures(), &changed_); }
 
 bool LibraryDocument::EndSave(std::unique_ptr<SaveBatch> batch, std::string *errorText)
 {
-    return Library().EndSave(std::move(batch), &changed_, errorText);
+    const bool saved = Library().EndSave(std::move(batch), &changed_, errorText);
+    Saved();
+    return saved;
+}
+
+void LibraryDocument::Saved()
+{
+    if (!refresh_.Watching()) {
+        refresh_.Watch().WatchFolder();
+        refresh_.Watch().WatchGroups(library_.GroupsOnDisk());
+    }
+    refresh_.Poke();
 }
 
 bool LibraryDocument::ExportInclude(const char *path, const char *release)

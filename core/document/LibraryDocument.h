@@ -12,6 +12,10 @@
 // its load listener; steps of the session keep places, not indexes, so
 // what they took out goes back where it was, whatever was read meanwhile.
 //
+// While it is open, what other programs save into the folder is taken in
+// too (LibraryRefresh): new textures, textures saved again, textures
+// removed, as changes that are no steps.
+//
 // Plain C++: every call but the listing's runs on the thread that edits.
 
 #include <condition_variable>
@@ -24,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/LibraryRefresh.h"
 #include "edit/EditObserver.h"
 #include "edit/EditSession.h"
 #include "edit/TextureList.h"
@@ -95,6 +100,15 @@ public:
     // opened it (LibraryPresence).
     bool OpenElsewhereAtStart() const { return presence_.SharedAtStart(); }
 
+    // Told on any thread when TakeOutsideChanges() has something to do:
+    // the owner has the thread that edits call it.
+    void SetOutsideListener(std::function<void()> listener) { refresh_.SetListener(std::move(listener)); }
+    // Takes in what other programs saved into the library folder, once the
+    // library is read whole and while no save is out (LibraryRefresh).
+    LibraryRefresh::Report TakeOutsideChanges() { return refresh_.Take(); }
+    // Whether what other programs save is seen while the library is open.
+    bool WatchesFolder() const { return refresh_.Watching(); }
+
     // Textures changed since they were last read or saved.
     bool IsChanged(const Texture *texture) const { return changed_.count(texture) != 0; }
     // Told after every step that changed a texture or the library, so that
@@ -118,11 +132,15 @@ private:
     // Puts a texture read from listed file `index` into the library and
     // tells the listener.
     Texture *Adopt(size_t index, TextureLibrary::ReadResult result);
+    // After a save: the folder it may have made is watched, and changes
+    // that waited for its end are taken.
+    void Saved();
 
     TextureList textures_;
     TextureLibrary::ChangedTextures changed_;
     TextureLibrary library_;
     LibraryPresence presence_;
+    LibraryRefresh refresh_;
     std::thread listing_;
     std::mutex listingMutex_;
     std::condition_variable listingProgress_;

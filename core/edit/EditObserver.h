@@ -14,6 +14,9 @@ struct EditChange {
     Texture *texture = nullptr;   // the texture concerned; null for none
     const Edit *edit = nullptr;   // the step done, undone or redone; null otherwise
     bool undone = false;          // the step was undone
+    // Another program saved it into the library folder: no step, and
+    // nothing to save.
+    bool outside = false;
 };
 
 class EditObserver {

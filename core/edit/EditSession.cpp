@@ -333,6 +333,73 @@ bool EditSession::Withdraw(const std::function<bool(const Edit &)> &picked)
     return true;
 }
 
+void EditSession::AddFromOutside(Texture *texture)
+{
+    library_->Insert(texture, library_->NewPlace());
+    EditChange change;
+    change.what = Edit::kAdded;
+    change.texture = texture;
+    change.outside = true;
+    Notify(change);
+}
+
+void EditSession::TakeFromOutside(Texture *texture)
+{
+    EditChange change;
+    change.what = Edit::kRemoved;
+    change.texture = texture;
+    change.outside = true;
+    TakeTexture(texture);
+    if (current_ == texture) {
+        current_ = nullptr;
+        change.what |= Edit::kCurrent;
+    }
+    Notify(change);
+}
+
+void EditSession::ChangedFromOutside(Texture *texture, uint32_t what)
+{
+    EditChange change;
+    change.what = what;
+    change.texture = texture;
+    change.outside = true;
+    Notify(change);
+}
+
+bool EditSession::ForgetStepsAbout(const std::unordered_set<const Texture *> &textures)
+{
+    std::vector<char> forgotten(steps_.size(), 0);
+    bool any = false;
+    std::vector<Texture *> about;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        about.clear();
+        steps_[i]->Textures(&about);
+        forgotten[i] = std::any_of(about.begin(), about.end(), [&](const Texture *t) { return textures.count(t); });
+        any = any || forgotten[i];
+    }
+    if (!any)
+        return false;
+    // Dropped once observers are told: they may still look at the steps.
+    std::vector<std::unique_ptr<Edit>> kept, dropped;
+    size_t done = 0;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        if (forgotten[i]) {
+            dropped.push_back(std::move(steps_[i]));
+            continue;
+        }
+        done += i < done_ ? 1 : 0;
+        kept.push_back(std::move(steps_[i]));
+    }
+    steps_.swap(kept);
+    done_ = done;
+    EditChange change;
+    change.what = Edit::kHistory;
+    change.texture = current_;
+    change.outside = true;
+    Notify(change);
+    return true;
+}
+
 TextureList::Place EditSession::TakeTexture(Texture *texture)
 {
     TextureList::Place place = 0;

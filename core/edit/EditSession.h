@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "edit/Edit.h"
@@ -118,6 +119,21 @@ public:
     bool Withdraw(const std::function<bool(const Edit &)> &picked);
     size_t RedoCount() const { return steps_.size() - done_; }
 
+
+    // Changes another program saved into the library folder, taken in by
+    // the document: no steps. Observers are told with `outside` set.
+    // A texture read from the folder comes in after every other.
+    void AddFromOutside(Texture *texture);
+    // Takes it out of the library; the caller owns it. None is current
+    // then, if it was.
+    void TakeFromOutside(Texture *texture);
+    // `what` (Edit::Change bits) of `texture` changed; null with kGroups
+    // for the library's groups.
+    void ChangedFromOutside(Texture *texture, uint32_t what);
+    // The steps about these textures leave the history, done or undone:
+    // another program changed or removed them, so undoing or redoing such
+    // a step would no longer do what it says. False when none did.
+    bool ForgetStepsAbout(const std::unordered_set<const Texture *> &textures);
 
     // For LibraryEdit: a place after every other, puts a texture into the
     // library at its place, and takes one out, returning its place.

@@ -4,10 +4,15 @@
 
 #include "model/Texture.h"
 
-TextureList::~TextureList()
+TextureList::~TextureList() { DeleteAll(); }
+
+void TextureList::DeleteAll()
 {
     for (Texture *texture : textures_)
         delete texture;
+    textures_ = {};
+    places_ = {};
+    placeOf_ = {};
 }
 
 void TextureList::Insert(Texture *texture, Place place)

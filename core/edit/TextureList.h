@@ -24,6 +24,9 @@ public:
 
     TextureList() = default;
     ~TextureList();
+    // Deletes every texture and empties the list, as its end does: the
+    // document does it on a thread beside freeing its other parts.
+    void DeleteAll();
     TextureList(const TextureList &) = delete;
     TextureList &operator=(const TextureList &) = delete;
 

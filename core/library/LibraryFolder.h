@@ -103,10 +103,14 @@ public:
                 work(i, size_t(0));
             return;
         }
+        // Handed out a few at a time: one at a time, the threads queue up
+        // on the counter when the work is a single system call.
+        const size_t chunk = std::max<size_t>(1, count / (threads * 64));
         std::atomic<size_t> next{0};
         auto run = [&](size_t worker) {
-            for (size_t i = next++; i < count; i = next++)
-                work(i, worker);
+            for (size_t from = next.fetch_add(chunk); from < count; from = next.fetch_add(chunk))
+                for (size_t i = from; i < count && i < from + chunk; ++i)
+                    work(i, worker);
         };
         std::vector<std::thread> pool;
         for (size_t t = 1; t < threads; ++t)

@@ -83,19 +83,20 @@ void SaveBatch::Write()
 
 void SaveBatch::UpdateInclude()
 {
-    std::vector<std::string> files = otherFiles_;
-    files.insert(files.end(), keptRemovals_.begin(), keptRemovals_.end());
+    std::vector<const std::string *> files = std::move(otherFiles_);
+    for (const std::string &file : keptRemovals_)
+        files.push_back(&file);
     std::unordered_map<std::string, const Texture *> written;
     bool changed = !removals_.empty();
     for (const Entry &entry : entries_) {
         if (entry.failed) {
             if (!entry.previous.empty())
-                files.push_back(entry.previous);
+                files.push_back(&entry.previous);
             continue;
         }
-        files.push_back(entry.finalName);
+        files.push_back(&entry.finalName);
         if (!entry.theirs.empty() && entry.theirs != entry.finalName)
-            files.push_back(entry.theirs);
+            files.push_back(&entry.theirs);
         if (!entry.unchanged) {
             written[entry.finalName] = entry.check.get();
             changed = true;

@@ -82,9 +82,12 @@ private:
     std::vector<std::string> staging_;
     std::vector<int> stagingFd_;
     // With the include file: the mirror (the library's, for the time of the
-    // save) and the library files no entry is about.
+    // save) and the library files no entry is about. Those names are the
+    // library's own: it takes no file out of its list while a batch is out
+    // (and a batch is ended before its library), and 100,000 copies would
+    // cost more than the rest of a small save.
     std::unique_ptr<IncludeMirror> include_;
-    std::vector<std::string> otherFiles_;
+    std::vector<const std::string *> otherFiles_;
     // Group folders to make before the files go into them, and to remove
     // once empty.
     std::vector<std::string> makeGroups_;

@@ -66,6 +66,17 @@ TextureLibrary::TextureLibrary(const std::string &directory) : directory_(direct
 
 TextureLibrary::~TextureLibrary() = default;
 
+void TextureLibrary::Close()
+{
+    std::thread listing([this] {
+        files_ = {};
+        listed_ = {};
+    });
+    fileOf_ = {};
+    include_.reset();
+    listing.join();
+}
+
 void TextureLibrary::KeepInclude(const std::string &release) { include_ = std::make_unique<IncludeMirror>(release); }
 
 std::string TextureLibrary::NameOfFile(const std::string &file)
@@ -166,7 +177,7 @@ void TextureLibrary::Open(const std::function<void(size_t entries)> &progress)
     }
 }
 
-TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file) const
+TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file, const uint64_t *known) const
 {
     ReadResult result;
     std::string bytes;
@@ -183,8 +194,15 @@ TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file) const
                          "\" is larger than the 16 MiB a library file may hold; it is left as it is.";
         return result;
     case LibraryFolder::Read::kFailed:
+        result.missing = error == ENOENT || error == ENOTDIR;
         result.warning = "Could not read the library file \"" + shown + "\" (" + strerror(error) +
                          "); it is left as it is.";
+        return result;
+    }
+    const uint64_t hash = LibraryFolder::ContentHash(bytes);
+    if (known != nullptr && *known == hash) {
+        result.contentHash = hash;
+        result.unchanged = true;
         return result;
     }
     const std::string wrong = Decode(bytes, &result.texture, &result.storedName);
@@ -192,7 +210,7 @@ TextureLibrary::ReadResult TextureLibrary::Read(const std::string &file) const
         result.warning = "The library file \"" + shown + "\" " + wrong + "; it is left as it is.";
         return result;
     }
-    result.contentHash = LibraryFolder::ContentHash(bytes);
+    result.contentHash = hash;
     return result;
 }
 
@@ -205,14 +223,20 @@ std::vector<TextureLibrary::ReadResult> TextureLibrary::ReadAll(const std::vecto
 
 Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result, ChangedTextures *changed)
 {
-    KnownFile &known = files_[file];
     if (!result.texture) {
         KrWarning("%s", result.warning.c_str());
-        known.state = KnownFile::kUnreadable;
+        files_[file].state = KnownFile::kUnreadable;
         return nullptr;
     }
     KrTrace("TextureLibrary::Adopt() : %s unflattened", file.c_str());
     Texture *texture = result.texture.release();
+    TakeIn(file, texture, result, changed);
+    return texture;
+}
+
+void TextureLibrary::TakeIn(const std::string &file, Texture *texture, const ReadResult &result,
+                            ChangedTextures *changed)
+{
     const std::string valid = Texture::ValidName(result.storedName);
     if (valid != result.storedName) {
         KrWarning("The texture name \"%s\" in \"%s\" is not a valid name; it is now \"%s\".",
@@ -224,11 +248,62 @@ Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result, Chang
     if (valid != texture->name)
         texture->SetName(valid.c_str());
     texture->group = LibraryFolder::GroupOfFile(file);
+    KnownFile &known = files_[file];
     known.state = KnownFile::kRead;
     known.owner = texture;
     known.contentHash = result.contentHash;
     fileOf_[texture] = file;
-    return texture;
+}
+
+void TextureLibrary::Reload(Texture *texture, const std::string &file, ReadResult *result)
+{
+    auto previous = fileOf_.find(texture);
+    if (previous != fileOf_.end() && previous->second != file)
+        files_.erase(previous->second);
+    // The very object stays, so that whatever shows it (the current
+    // texture, its row) keeps its place.
+    std::swap(*texture, *result->texture);
+    TakeIn(file, texture, *result, nullptr);
+}
+
+void TextureLibrary::Disown(const std::string &file)
+{
+    auto found = files_.find(file);
+    if (found == files_.end())
+        return;
+    if (found->second.owner != nullptr)
+        fileOf_.erase(found->second.owner);
+    found->second = KnownFile();
+    removed_.erase(std::remove(removed_.begin(), removed_.end(), file), removed_.end());
+}
+
+void TextureLibrary::Gone(const std::string &file)
+{
+    Disown(file);
+    files_.erase(file);
+}
+
+void TextureLibrary::GroupOnDisk(const std::string &group, bool there)
+{
+    if (there)
+        groupsOnDisk_.insert(group);
+    else
+        groupsOnDisk_.erase(group);
+}
+
+const TextureLibrary::KnownFile *TextureLibrary::Known(const std::string &file) const
+{
+    auto found = files_.find(file);
+    return found == files_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> TextureLibrary::KnownFiles() const
+{
+    std::vector<std::string> files;
+    files.reserve(files_.size());
+    for (const auto &entry : files_)
+        files.push_back(entry.first);
+    return files;
 }
 
 bool TextureLibrary::IsUnread(const std::string &file) const
@@ -393,15 +468,19 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
             batch->removals_.push_back({file, files_[file].contentHash});
     removed_.clear();
     PlanGroupFolders(batch.get());
-    if (include_) {
+    // A save that writes and removes nothing leaves the include as it is
+    // (Quit's, most often), so it is not handed the list of every file.
+    if (include_ && (!entries.empty() || !batch->removals_.empty() ||
+                     !LibraryFolder::Exists(directory_ + "/" + IncludeMirror::kFileName))) {
         std::unordered_set<std::string> mine;
         for (const SaveBatch::Entry &entry : entries) {
             mine.insert(entry.previous);
             mine.insert(entry.finalName);
         }
+        batch->otherFiles_.reserve(files_.size());
         for (const auto &[file, known] : files_)
             if ((known.state == KnownFile::kListed || known.state == KnownFile::kRead) && !mine.count(file))
-                batch->otherFiles_.push_back(file);
+                batch->otherFiles_.push_back(&file);
         batch->include_ = std::move(include_);
     }
     return batch;

@@ -37,6 +37,9 @@ class TextureLibrary {
 public:
     explicit TextureLibrary(const std::string &directory);
     ~TextureLibrary();
+    // Forgets every file and texture it knows of, as its end does (the
+    // document frees it beside the textures). No batch may be out.
+    void Close();
 
     const std::string &Directory() const { return directory_; }
 
@@ -71,8 +74,12 @@ public:
         std::string warning;               // why not, for the diagnostics
         std::string storedName;            // the name in the file, before it is made valid
         uint64_t contentHash = 0;
+        bool missing = false;              // nothing has that name (any more)
+        bool unchanged = false;            // it holds what `known` said: not decoded
     };
-    ReadResult Read(const std::string &file) const;
+    // With `known`, a file whose bytes still have that content hash is not
+    // decoded (unchanged).
+    ReadResult Read(const std::string &file, const uint64_t *known = nullptr) const;
     // Read() of each of `files`, on several threads, in their order.
     std::vector<ReadResult> ReadAll(const std::vector<std::string> &files) const;
     // Takes a result of Read() into the library, on the thread that saves:
@@ -84,6 +91,39 @@ public:
     Texture *Adopt(const std::string &file, ReadResult result, ChangedTextures *changed = nullptr);
     // True for a listed file not adopted yet.
     bool IsUnread(const std::string &file) const;
+
+    // A library file in the folder that this library knows of.
+    struct KnownFile {
+        enum State { kListed, kRead, kUnreadable, kRemoved };
+        State state = kListed;
+        Texture *owner = nullptr;  // while kRead
+        uint64_t contentHash = 0;
+    };
+    // Null for a file the library does not know of.
+    const KnownFile *Known(const std::string &file) const;
+    // Every file the library knows of, in no order.
+    std::vector<std::string> KnownFiles() const;
+
+    // What another program changed in the folder, taken in by the owning
+    // thread (the document's refresh), never while a save is out:
+    // `texture`, adopted from a file before, takes the texture another
+    // program saved into `file` (that file or another: a rename or a move to
+    // another group), its name made valid and its group the file's; the
+    // object stays the same, and result->texture holds what it held.
+    void Reload(Texture *texture, const std::string &file, ReadResult *result);
+    // `file` is no texture's of this library any more, and no removal of
+    // it is planned: it is as if just listed, for Adopt().
+    void Disown(const std::string &file);
+    // `file` is gone from the folder: forgotten, and its texture (if any)
+    // keeps no file, so that a save writes it anew.
+    void Gone(const std::string &file);
+    // Whether a group's folder is in the library folder now.
+    void GroupOnDisk(const std::string &group, bool there);
+    // The folder listed, or the one the last save wrote into.
+    const LibraryFolder::Identity &Folder() const { return folder_; }
+    // Counts the saves begun: what was read of the folder before a save
+    // began is no guide to what this library knows after it.
+    uint32_t SavesBegun() const { return saveNumber_; }
     // The texture adopted from `file` (or saved to it) while it is in the
     // library; null otherwise, and for an unreadable file.
     Texture *TextureOf(const std::string &file) const;
@@ -155,14 +195,10 @@ public:
     static std::string Decode(const std::string &bytes, std::unique_ptr<Texture> *texture, std::string *storedName);
 
 private:
-    // A library file in the folder that this library knows of.
-    struct KnownFile {
-        enum State { kListed, kRead, kUnreadable, kRemoved };
-        State state = kListed;
-        Texture *owner = nullptr;  // while kRead
-        uint64_t contentHash = 0;
-    };
-
+    // Takes in what Read() found of `file`'s texture: its name made valid
+    // (with a warning, and marked in *changed when given), its group the
+    // file's; the file is then `texture`'s.
+    void TakeIn(const std::string &file, Texture *texture, const ReadResult &result, ChangedTextures *changed);
     // True when it changed the folder.
     bool CleanUpAfterOthers(const std::vector<std::string> &names);
     bool IsTaken(const std::string &file, const std::unordered_set<std::string> &claimed) const;

@@ -34,6 +34,10 @@
 // never touches a file that lies there; the job's folder is then gone by
 // the time the message is posted. Without one the image stays in the job's
 // folder until the job is destroyed.
+//
+// Its parts: what goes into the folder and comes out of it (JobFolder), the
+// run on the job's thread (PovRayRun), POV-Ray's console (RenderConsole)
+// and what the job and its thread share (JobState).
 
 #include <cstdint>
 #include <memory>
@@ -43,40 +47,13 @@
 #include <vector>
 
 #include "kit/Handler.h"
+#include "render/RenderRequest.h"
+
+class JobState;
 
 enum : uint32_t {
     MSG_RENDER_JOB_DONE = 0x1834,
     MSG_RENDER_JOB_PROGRESS = 0x1835,
-};
-
-struct RenderRequest {
-    std::string povray = "povray";  // a path with a slash, or found on PATH
-    // The scene: a file to copy (its folder becomes the library path), or
-    // the scene's text when sceneFile is "".
-    std::string sceneFile;
-    std::string sceneText;
-    // Files written into the job's folder before the run: name and content.
-    std::vector<std::pair<std::string, std::string>> inputs;
-    // Links made in the job's folder: name and the file it points to.
-    std::vector<std::pair<std::string, std::string>> links;
-    // Options besides the scene, library path and output (+W, +H, +Q, +A,
-    // +F...), as POV-Ray takes them.
-    std::vector<std::string> options;
-    // The image's extension, which POV-Ray 3.7 insists on: ".png", ".tga"
-    // or ".ppm", matching the +F option.
-    std::string imageExtension = ".png";
-    // Where the image goes after a successful run; "" keeps it in the job's
-    // folder.
-    std::string output;
-    // Ends the job as soon as POV-Ray has written the whole image (closed
-    // it, and RenderedImage finds nothing wrong with it), without waiting
-    // the few tenths of a second it takes to exit.
-    bool finishWhenImageWritten = false;
-    bool reportProgress = false;
-    // Starts POV-Ray at once but holds it at a gate (RenderGate) before it
-    // reads any input file: Open() gives the inputs and links and lets it
-    // go. What it costs to start is then paid before the job is needed.
-    bool gated = false;
 };
 
 class RenderJob {
@@ -116,18 +93,9 @@ public:
     // the program and for tests.
     static void WaitForEndedJobs();
 
-    // What a console output says went wrong: its lines from the first one
-    // that reports an error to the end, without section headers or progress
-    // lines; all of it when no line reports an error.
-    static std::string ConsoleErrorReport(const std::string &console);
-    // Whether a file holds a whole PNG image (it ends with the IEND chunk).
-    static bool IsCompletePng(const std::string &path);
-
-    struct Shared;
-
 private:
     int32_t id_;
     RenderRequest request_;
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<JobState> shared_;
     std::thread thread_;
 };

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
-#include "render/RenderJob.h"
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
 
 namespace {
 
@@ -137,10 +139,25 @@ std::string RenderedImage::Problem(const std::string &path, const std::string &e
                ", not " + std::to_string(width) + "x" + std::to_string(height);
     bool whole;
     if (png)
-        whole = RenderJob::IsCompletePng(path);
+        whole = IsCompletePng(path);
     else if (header.pixelBytes >= 0)
         whole = Remaining(file.get()) >= header.pixelBytes;
     else
         whole = PacketsComplete(file.get(), header);
     return whole ? "" : "POV-Ray's image is cut short";
+}
+
+bool RenderedImage::IsCompletePng(const std::string &path)
+{
+    static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char tail[12];
+    const off_t size = lseek(fd, 0, SEEK_END);
+    const bool whole = size >= off_t(8 + sizeof tail) && pread(fd, tail, sizeof tail, size - off_t(sizeof tail)) ==
+                                                              ssize_t(sizeof tail) &&
+                       memcmp(tail, kEnd, sizeof tail) == 0;
+    close(fd);
+    return whole;
 }

@@ -12,4 +12,6 @@ public:
     // "" when `path` holds such an image, else what is wrong with it. A
     // width or height of 0 is not checked.
     static std::string Problem(const std::string &path, const std::string &extension, long width, long height);
+    // Whether a file holds a whole PNG image (it ends with the IEND chunk).
+    static bool IsCompletePng(const std::string &path);
 };

@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "render/RenderJob.h"
+#include "render/RenderConsole.h"
 #include "render/WorkFolder.h"
 
 namespace {
@@ -82,11 +82,13 @@ SwatchRenderer::~SwatchRenderer() { EndRuns(); }
 
 void SwatchRenderer::EndRuns()
 {
+    // All are killed before any is waited for, so that they end together.
     for (auto &[id, run] : runs_) {
         run->process.disconnect();
         run->process.kill();
-        run->process.waitForFinished(2000);
     }
+    for (auto &[id, run] : runs_)
+        run->process.waitForFinished(2000);
     runs_.clear();
 }
 
@@ -293,7 +295,7 @@ void SwatchRenderer::RunEnded(uint64_t id)
             others.erase(others.begin() + culprit);
             Retry(others);
         } else if (entries.size() == 1) {
-            std::string report = RenderJob::ConsoleErrorReport(console);
+            std::string report = RenderConsole::ErrorReport(console);
             if (report.empty())
                 report = "POV-Ray could not render this texture";
             Finish(entries[0], SwatchCache::Entry{true, QImage(), report}, refused);

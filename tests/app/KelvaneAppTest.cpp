@@ -27,9 +27,12 @@
 #include "settings/Scoped.h"
 #include "render/PovInvoker.h"
 #include "render/WorkFolder.h"
+#include "support/DefaultLibrary.h"
+#include "support/OtherProgram.h"
 #include "support/TestPaths.h"
 #include "dialogs/HelpPages.h"
 #include "ui/PreviewController.h"
+#include "ui/LibraryTreeView.h"
 #include "ui/MainWindow.h"
 #include "dialogs/HelpWindow.h"
 
@@ -285,6 +288,49 @@ TEST_F(AppTest, ALibraryFolderRemovedOrReplacedWhileRunningIsSaidAndNeverWritten
                                 std::filesystem::directory_iterator()),
                   1);
     }
+}
+
+// Another program's saves show in the open window: a new texture gets its
+// row, the current texture changed there stays current and shows the other's
+// version, and a texture changed in both is kept twice, which is said.
+TEST_F(AppTest, AnotherProgramsSavesShowInTheWindow)
+{
+    using testing_support::Named;
+    const std::string directory = programs.File("Kelvane");
+    std::filesystem::create_directories(directory);
+    std::filesystem::copy(testing_support::BinaryDir() + "/preview-scenes", directory + "/preview-scenes",
+                          std::filesystem::copy_options::recursive);
+    testing_support::WriteLibrary(directory + "/textures", {"Elm", "Oak"});
+    auto application = Start(directory);
+    application->OpenMainWindow();
+    MainWindow *window = application->mainWindow;
+    LibraryDocument &document = application->Document();
+    document.ReadAll();
+    Texture *elm = Named(document, "Elm");
+    EditSession *session = application->Session();
+    session->Select(Named(document, "Oak"));
+    session->Set("Ambient", &InFinish<&Finish::ambient>, 0.5f);
+    session->Select(elm);
+
+    ASSERT_EQ(testing_support::RunOtherProgram(directory + "/textures",
+                                               [](LibraryDocument &other) {
+                                                   for (const char *name : {"Elm", "Oak"}) {
+                                                       other.Session().Select(Named(other, name));
+                                                       other.Session().Set("Ambient", &InFinish<&Finish::ambient>,
+                                                                           0.9f);
+                                                   }
+                                                   other.Session().AddNewTexture("Fresh");
+                                               }),
+              0);
+    QTRY_VERIFY_WITH_TIMEOUT(Named(document, "Fresh") != nullptr && document.Textures().size() == 4, 10000);
+    EXPECT_NE(window->Tree()->RowOf(Named(document, "Fresh")), nullptr);
+    EXPECT_EQ(session->Current(), elm);
+    EXPECT_EQ(window->CurrentTextureRow(), window->Tree()->RowOf(elm));
+    EXPECT_FLOAT_EQ(elm->finish->ambient, 0.9f);
+    // Whichever came first, the refresh or this window's save, both Oaks
+    // stay and the user hears of it.
+    QTRY_VERIFY_WITH_TIMEOUT(!alerts.empty(), 10000);
+    EXPECT_NE(alerts.back().find("Oak"), std::string::npos) << alerts.back();
 }
 
 TEST_F(AppTest, ExportsTheLibraryAsOneIncludeText)

@@ -12,25 +12,14 @@
 
 #include "edit/TextureField.h"
 #include "model/Texture.h"
+#include "support/DefaultLibrary.h"
 #include "support/TestPaths.h"
 
 using testing_support::TempDir;
 using testing_support::WriteFile;
+using testing_support::WriteLibrary;
 
 namespace {
-
-// A library folder of default textures with these names.
-void WriteLibrary(const std::string &directory, const std::vector<std::string> &names)
-{
-    std::vector<std::unique_ptr<Texture>> owned;
-    std::vector<Texture *> textures;
-    for (const std::string &name : names) {
-        owned.push_back(std::make_unique<Texture>(name.c_str()));
-        textures.push_back(owned.back().get());
-    }
-    std::string error;
-    ASSERT_TRUE(TextureLibrary(directory).Save(textures, nullptr, &error)) << error;
-}
 
 std::string Names(const std::vector<Texture *> &textures)
 {

@@ -532,50 +532,61 @@ TEST(TextureLibrary, KeepsTheWholeLibraryAsOneIncludeFile)
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Brick.kvn", "Clay.kvn", "Wood.kvn", "library.inc"}));
 }
 
-// A library large enough to be declared on several threads: the include file
-// stays the export's text when declarations are made, copied in runs from the
-// file before, or declared under a variant of a shared name, over saves that
-// change textures among the copied ones and one that makes a new twin.
+// Libraries large enough to be declared on several threads, and (5,000) to
+// be looked at beside the writing: the include file stays the export's text
+// when declarations are made, copied in runs from the file before, or
+// declared under a variant of a shared name, over saves that change textures
+// among the copied ones, one after another program rewrote a file in place
+// (the include written on the guess that no file changed is written again),
+// and one that makes a new twin.
 TEST(TextureLibrary, IncludeFileOfALargeLibraryStaysTheExportsText)
 {
-    TempDir dir;
-    const std::string include = dir.File(IncludeMirror::kFileName);
-    Library library(dir.Path());
-    library.store.KeepInclude("test");
-    for (int i = 0; i < 300; ++i) {
-        library.textures.push_back(new Texture(("T" + std::to_string(i % 250)).c_str()));
-        library.textures.back()->finish->ambient = float(i) / 300.0f;
-    }
-    ASSERT_TRUE(library.Save(nullptr));
-    const std::string first = ReadFile(include);
-    for (int step = 0; step < 3; ++step) {
-        for (int i : {7, 120, 260}) {
-            library.textures[size_t(i)]->finish->phong = 0.1f * float(step + 1);
-            library.changed.insert(library.textures[size_t(i)]);
-        }
-        if (step == 2) {
-            library.textures[40]->SetName("T41");
-            library.changed.insert(library.textures[40]);
+    for (const int count : {300, 5000}) {
+        SCOPED_TRACE(count);
+        TempDir dir;
+        const std::string include = dir.File(IncludeMirror::kFileName);
+        Library library(dir.Path());
+        library.store.KeepInclude("test");
+        for (int i = 0; i < count; ++i) {
+            library.textures.push_back(new Texture(("T" + std::to_string(i % (count - 50))).c_str()));
+            library.textures.back()->finish->ambient = float(i) / float(count);
         }
         ASSERT_TRUE(library.Save(nullptr));
-        // By name, then by file: the file names decide which twin is the variant.
-        std::vector<std::unique_ptr<Texture>> held;
-        std::vector<Texture *> expected;
-        for (const std::string &file : FilesIn(dir.Path())) {
-            std::unique_ptr<Texture> texture;
-            std::string stored;
-            if (file == IncludeMirror::kFileName)
-                continue;
-            ASSERT_EQ(TextureLibrary::Decode(ReadFile(dir.File(file)), &texture, &stored), "") << file;
-            expected.push_back(texture.get());
-            held.push_back(std::move(texture));
+        const std::string first = ReadFile(include);
+        for (int step = 0; step < 3; ++step) {
+            for (int i : {7, 120, 260}) {
+                library.textures[size_t(i)]->finish->phong = 0.1f * float(step + 1);
+                library.changed.insert(library.textures[size_t(i)]);
+            }
+            if (step == 1)
+                WriteTextureFile(dir.File("T200.kvn"), "T200", 0.9f);
+            if (step == 2) {
+                library.textures[40]->SetName("T41");
+                library.changed.insert(library.textures[40]);
+            }
+            ASSERT_TRUE(library.Save(nullptr));
+            // By name, then by file: the file names decide which twin is the variant.
+            std::vector<std::unique_ptr<Texture>> held;
+            std::vector<Texture *> expected;
+            for (const std::string &file : FilesIn(dir.Path())) {
+                std::unique_ptr<Texture> texture;
+                std::string stored;
+                if (file == IncludeMirror::kFileName)
+                    continue;
+                ASSERT_EQ(TextureLibrary::Decode(ReadFile(dir.File(file)), &texture, &stored), "") << file;
+                expected.push_back(texture.get());
+                held.push_back(std::move(texture));
+            }
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const Texture *a, const Texture *b) { return std::string(a->name) < b->name; });
+            // Compared whole, told by where they part: a diff of megabytes is no help.
+            const std::string written = ReadFile(include), text = LibraryInclude::Text(expected, "test");
+            const auto parted = std::mismatch(written.begin(), written.end(), text.begin(), text.end()).first;
+            EXPECT_TRUE(written == text) << "step " << step << ": from byte " << parted - written.begin();
         }
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const Texture *a, const Texture *b) { return std::string(a->name) < b->name; });
-        EXPECT_EQ(ReadFile(include), LibraryInclude::Text(expected, "test")) << "step " << step;
+        EXPECT_NE(ReadFile(include), first);
+        EXPECT_EQ(FilesIn(dir.Path()).size(), size_t(count) + 1) << "no scratch or staged file is left";
     }
-    EXPECT_NE(ReadFile(include), first);
-    EXPECT_EQ(FilesIn(dir.Path()).size(), 301u) << "no scratch or staged file is left";
 }
 
 // Two processes on one library, each with what it read at its start: a

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "kit/Handler.h"
+#include "render/RenderConsole.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
 #include "support/MessageRecorder.h"
@@ -230,7 +231,7 @@ TEST(PovInvokerFiles, ConsoleErrorReportIsTheConsoleFromItsFirstErrorLine)
         {"empty", "", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(RenderJob::ConsoleErrorReport(c.console), c.report) << c.name;
+        EXPECT_EQ(RenderConsole::ErrorReport(c.console), c.report) << c.name;
 }
 
 // Real runs of the invoker's requests: a copy of the shipped scenes in a

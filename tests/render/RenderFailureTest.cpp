@@ -12,7 +12,7 @@
 #include "model/Pigment.h"
 #include "model/Texture.h"
 #include "povray/KrTexIncludeFile.h"
-#include "render/RenderJob.h"
+#include "render/RenderConsole.h"
 #include "support/TestPaths.h"
 
 using testing_support::TempDir;
@@ -32,7 +32,7 @@ std::string PovRayErrors(const std::string &include)
     const std::string command =
         "cd '" + folder.Path() + "' && povray +Iscene.pov -D +W8 +H8 +O- >/dev/null 2>console.txt";
     EXPECT_NE(system(command.c_str()), 0);
-    return RenderJob::ConsoleErrorReport(testing_support::ReadFile(folder.File("console.txt")));
+    return RenderConsole::ErrorReport(testing_support::ReadFile(folder.File("console.txt")));
 }
 
 }  // namespace

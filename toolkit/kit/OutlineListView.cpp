@@ -1,6 +1,5 @@
 #include "kit/OutlineListView.h"
 
-#include <QMetaObject>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -313,8 +312,7 @@ void OutlineListView::SetSelected(ListItem *item)
 status_t OutlineListView::Notify(const Message *message)
 {
     if (rowHandler_) {
-        QMetaObject::invokeMethod(
-            this, [handler = rowHandler_, index = CurrentSelection()] { handler(index); }, Qt::QueuedConnection);
+        PostCall(this, [handler = rowHandler_, index = CurrentSelection()] { handler(index); });
         return kOk;
     }
     if (message == nullptr)

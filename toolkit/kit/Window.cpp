@@ -5,7 +5,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QMimeData>
 #include <QUrl>
 #include <QKeyEvent>
@@ -277,17 +276,14 @@ void Window::dropEvent(QDropEvent *event)
     // Handled once the drag is over: what they do may open a window.
     if (textDropped_ && HasText(event->mimeData())) {
         event->acceptProposedAction();
-        QMetaObject::invokeMethod(
-            this, [this, text = event->mimeData()->text().toStdString()] { textDropped_(text); },
-            Qt::QueuedConnection);
+        PostCall(this, [this, text = event->mimeData()->text().toStdString()] { textDropped_(text); });
         return;
     }
     const std::vector<FileRef> files = DroppedFiles(event->mimeData());
     if (!filesDropped_ || files.empty())
         return;
     event->acceptProposedAction();
-    QMetaObject::invokeMethod(
-        this, [this, files] { filesDropped_(files); }, Qt::QueuedConnection);
+    PostCall(this, [this, files] { filesDropped_(files); });
 }
 
 void Window::MessageReceived(Message *message)
