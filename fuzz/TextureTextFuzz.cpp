@@ -25,6 +25,7 @@
 #include <limits>
 #include <random>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -176,16 +177,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (texture.Unflatten(&archive) != 0)
         return 0;
     folder.Empty();
-    auto localize = [&](Texture *level) {
-        if (!level->pigment->imagePath.empty())
-            level->pigment->imagePath = LocalImage(folder, level->pigment->imagePath);
-        if (!level->normal->imagePath.empty())
-            level->normal->imagePath = LocalImage(folder, level->normal->imagePath);
+    // Every image the text can name: of the texture, its layers, its entries.
+    const auto localize = [&](auto &part, const char *) {
+        if (!part.imagePath.empty())
+            part.imagePath = LocalImage(folder, part.imagePath);
     };
-    localize(&texture);
-    if (!texture.extras.empty())
-        for (const std::unique_ptr<Texture> &layer : texture.extras.Edit().layers)
-            localize(layer.get());
+    texture.ForEachPart(std::function<void(Pigment &, const char *)>(localize),
+                        std::function<void(Normal &, const char *)>(localize));
 
     // The texture's text, and its declaration as an export makes it (the
     // part alone for a pigment, normal or finish entry), used as a scene would.

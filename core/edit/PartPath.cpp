@@ -11,6 +11,13 @@ PartPath PartPath::Layer(size_t index)
     return path;
 }
 
+PartPath PartPath::Then(Kind kind, size_t index) const
+{
+    PartPath path = *this;
+    path.steps_.push_back(Step{kind, uint32_t(index)});
+    return path;
+}
+
 int32_t PartPath::LayerIndex() const
 {
     for (const Step &step : steps_)
@@ -26,21 +33,56 @@ PartPath PartPath::Prefix(size_t count) const
     return prefix;
 }
 
+namespace {
+
+// The part of entry `index` of `entries`, or null.
+template <class Part>
+Part *EntryOf(const EntryList<Part> &entries, uint32_t index)
+{
+    return index < entries.size() ? entries.entries[index].part.get() : nullptr;
+}
+
+}  // namespace
+
 PartAt PartPath::Find(Texture &texture) const
 {
-    Texture *at = &texture;
+    PartAt at{&texture, texture.pigment.get(), texture.normal.get()};
+    auto texturePart = [](Texture *found) {
+        return found != nullptr ? PartAt{found, found->pigment.get(), found->normal.get()} : PartAt();
+    };
     for (const Step &step : steps_) {
         switch (step.kind) {
         case Kind::kLayer: {
-            const auto &layers = at->extras.Get().layers;
-            if (step.index >= layers.size())
-                return PartAt();
-            at = layers[step.index].get();
+            Texture *layer = nullptr;
+            if (at.texture != nullptr && step.index < at.texture->extras.Get().layers.size())
+                layer = at.texture->extras.Get().layers[step.index].get();
+            at = texturePart(layer);
             break;
         }
+        case Kind::kTextureEntry:
+            at = texturePart(at.texture != nullptr ? EntryOf(at.texture->extras.Get().textures, step.index) : nullptr);
+            break;
+        case Kind::kPigmentEntry:
+        case Kind::kPatternPigment: {
+            const PatternParts *parts = at.pigment != nullptr ? &at.pigment->extras.Get().parts : nullptr;
+            const bool entry = step.kind == Kind::kPigmentEntry;
+            at = PartAt{nullptr,
+                        parts != nullptr ? EntryOf(entry ? parts->pigments : parts->source, entry ? step.index : 0)
+                                         : nullptr};
+            break;
         }
+        case Kind::kNormalEntry:
+            at = PartAt{nullptr, nullptr,
+                        at.normal != nullptr ? EntryOf(at.normal->extras.Get().parts.normals, step.index) : nullptr};
+            break;
+        case Kind::kNormalPatternPigment:
+            at = PartAt{nullptr, at.normal != nullptr ? EntryOf(at.normal->extras.Get().parts.source, 0) : nullptr};
+            break;
+        }
+        if (!at.Found())
+            return PartAt();
     }
-    return PartAt{at, at->pigment.get(), at->normal.get()};
+    return at;
 }
 
 std::vector<std::string> PartPath::Names() const
@@ -50,6 +92,19 @@ std::vector<std::string> PartPath::Names() const
         switch (step.kind) {
         case Kind::kLayer:
             names.push_back("Layer " + std::to_string(step.index + 1));
+            break;
+        case Kind::kTextureEntry:
+            names.push_back("Entry " + std::to_string(step.index + 1));
+            break;
+        case Kind::kPigmentEntry:
+            names.push_back("Pigment entry " + std::to_string(step.index + 1));
+            break;
+        case Kind::kNormalEntry:
+            names.push_back("Normal entry " + std::to_string(step.index + 1));
+            break;
+        case Kind::kPatternPigment:
+        case Kind::kNormalPatternPigment:
+            names.push_back("Pattern pigment");
             break;
         }
     return names;

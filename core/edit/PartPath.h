@@ -32,8 +32,15 @@ struct PartAt {
 
 class PartPath {
 public:
+    // Each step goes from the part the path is at so far. A texture's own
+    // pigment and normal are where the pigment and normal steps start from.
     enum class Kind : uint8_t {
         kLayer,  // a texture stacked over the one before (Texture's extras' layers)
+        kTextureEntry,  // an entry of a texture's texture map or list (TextureExtras::textures)
+        kPigmentEntry,  // an entry of the pigment's map or list (PatternParts::pigments)
+        kNormalEntry,   // an entry of the normal's map or list (PatternParts::normals)
+        kPatternPigment,        // the pigment's pigment_pattern pigment (PatternParts::source)
+        kNormalPatternPigment,  // the normal's pigment_pattern pigment
     };
     struct Step {
         Kind kind;
@@ -44,6 +51,9 @@ public:
     PartPath() = default;
     // The path of layer `index` of the texture itself.
     static PartPath Layer(size_t index);
+    // This path one step further: to entry `index` (a layer, an entry; the
+    // index is unused for a pattern pigment).
+    PartPath Then(Kind kind, size_t index = 0) const;
 
     bool empty() const { return steps_.empty(); }
     const std::vector<Step> &Steps() const { return steps_; }
@@ -59,7 +69,8 @@ public:
     // at a pigment or a normal).
     Texture *FindTexture(Texture &texture) const { return Find(texture).texture; }
 
-    // How the breadcrumb names each step ("Layer 3": counted from 1).
+    // How the breadcrumb names each step ("Layer 3", "Pigment entry 2":
+    // counted from 1; "Pattern pigment").
     std::vector<std::string> Names() const;
 
     bool operator==(const PartPath &other) const { return steps_ == other.steps_; }

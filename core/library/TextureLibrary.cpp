@@ -99,8 +99,10 @@ std::string TextureLibrary::Decode(const std::string &bytes, std::unique_ptr<Tex
     if (message.Unflatten(bytes) != kit::kOk)
         return "is damaged";
     auto decoded = std::make_unique<Texture>("");
-    if (decoded->Unflatten(&message) != 0)
-        return "holds no texture";
+    if (const int32_t status = decoded->Unflatten(&message); status != 0)
+        return status == kit::kBadValue
+                   ? "holds parts nested deeper than " + std::to_string(PartNesting::kMaxNesting) + " levels"
+                   : "holds no texture";
     message.FindString("name", storedName);
     *texture = std::move(decoded);
     return std::string();

@@ -250,9 +250,23 @@ void PatternExtras::AddTo(const Lazy<PatternExtras> &extras, kit::Message *archi
         archive->AddMessage("transforms", extras.Get().transforms.Flatten());
     if (!extras.Get().items.empty())
         archive->AddMessage("items", extras.Get().items.Flatten());
+    extras.Get().parts.AddTo(archive);
 }
 
-void PatternExtras::ReadFrom(const kit::Message &archive, Lazy<PatternExtras> *extras)
+const char *PatternExtras::PartsKeyword(PovLanguage::Use use, bool hasParts) const
+{
+    if (const char *keyword = TableKeyword(use))
+        return keyword;
+    const PovLanguage::Pattern *found = PovLanguage::FindPattern(pattern, use);
+    if (found == nullptr)
+        return nullptr;
+    if (std::string_view(found->keyword) == "pigment_pattern")
+        return parts.source.empty() ? nullptr : found->keyword;
+    const bool blends = found->entries == PovLanguage::Entries::kList || found->entries == PovLanguage::Entries::kOwn;
+    return blends && hasParts ? found->keyword : nullptr;
+}
+
+int32_t PatternExtras::ReadFrom(const kit::Message &archive, Lazy<PatternExtras> *extras, int level)
 {
     if (std::string pattern; archive.FindString("pattern", &pattern) == kit::kOk)
         extras->Edit().pattern = pattern;
@@ -260,4 +274,10 @@ void PatternExtras::ReadFrom(const kit::Message &archive, Lazy<PatternExtras> *e
         extras->Edit().transforms.Unflatten(archive.MessageAt("transforms"));
     if (archive.HasField("items"))
         extras->Edit().items.Unflatten(archive.MessageAt("items"));
+    PatternParts parts;
+    if (const int32_t status = parts.ReadFrom(archive, level); status != 0)
+        return status;
+    if (!parts.empty())
+        extras->Edit().parts = std::move(parts);
+    return 0;
 }

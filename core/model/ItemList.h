@@ -13,6 +13,7 @@
 
 #include "kit/Message.h"
 #include "model/Lazy.h"
+#include "model/PatternParts.h"
 #include "model/PovLanguage.h"
 #include "model/TransformList.h"
 
@@ -94,7 +95,9 @@ struct PatternExtras {
     // The language's items (a turbulence that differs by axis, a wave
     // form, ...), written after the fields.
     PatternItems items;
-    bool empty() const { return pattern.empty() && transforms.empty() && items.empty(); }
+    // Maps and lists of parts, pigment_pattern's pigment, a slope map.
+    PatternParts parts;
+    bool empty() const { return pattern.empty() && transforms.empty() && items.empty() && parts.empty(); }
     // The table's keyword of `pattern` for a part of that use, or null when
     // the table holds no such pattern a part can hold by its keyword.
     const char *TableKeyword(PovLanguage::Use use) const
@@ -102,9 +105,16 @@ struct PatternExtras {
         const PovLanguage::Pattern *found = PovLanguage::FindKeyedPattern(pattern, use);
         return found != nullptr ? found->keyword : nullptr;
     }
+    // The table's keyword of `pattern` for a part of that use that blends
+    // parts (`hasParts`: a list, a map or average's weighted map of them):
+    // a pattern TableKeyword knows, or one that takes a list, average, or
+    // pigment_pattern when its pigment is held; null otherwise.
+    const char *PartsKeyword(PovLanguage::Use use, bool hasParts) const;
 
     // A part's archive holds its extras only where there are any: an archive
     // without them is the one earlier versions wrote and read.
     static void AddTo(const Lazy<PatternExtras> &extras, kit::Message *archive);
-    static void ReadFrom(const kit::Message &archive, Lazy<PatternExtras> *extras);
+    // For a part at `level` (0: a texture's own); kit::kBadValue when its
+    // entries are nested too deep (PartNesting), 0 otherwise.
+    static int32_t ReadFrom(const kit::Message &archive, Lazy<PatternExtras> *extras, int level);
 };

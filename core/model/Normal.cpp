@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/PatternValues.h"
+#include "model/Pigment.h"
 #include "model/PovLanguage.h"
 #include "model/PovText.h"
 
@@ -26,20 +27,36 @@ bool Normal::SetImagePath(const char *path)
     return path != nullptr && ImageFile::Store(&imagePath, path);
 }
 
-std::string Normal::Text(signed char indent) const
+bool Normal::Written() const
 {
-    std::string text;
     // A bump map without a file would be an empty "normal { }", which
     // POV-Ray refuses.
     // So would a kind POV-Ray has no word for, or an amount it cannot read.
-    const char *keyword = PatternKeyword();
-    if (type == NORMAL_NONE || keyword == nullptr || value == 0.0f || !std::isfinite(value) ||
-        (type == NORMAL_BUMP_MAP && !ImageFile::IsWritable(imagePath)))
-        return text;
+    return type != NORMAL_NONE && WrittenKeyword() != nullptr && value != 0.0f && std::isfinite(value) &&
+           (type != NORMAL_BUMP_MAP || ImageFile::IsWritable(imagePath));
+}
+
+std::string Normal::Text(signed char indent) const
+{
+    if (!Written())
+        return "";
+    const int level = PovText::Level(indent);
+    const std::string prefix = PovText::Tabs(level);
+    return prefix + "normal {\n" + EntryBody(indent) + prefix + "}\n";
+}
+
+std::string Normal::EntryBody(signed char indent) const
+{
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
     const auto inner = static_cast<signed char>(level + 1);
-    text = prefix + "normal {\n";
+    if (!Written())
+        return prefix + "\tbumps 0.000\n";
+    const PatternParts &parts = extras.Get().parts;
+    if (type != NORMAL_BUMP_MAP && (!parts.normals.empty() || !parts.slopes.empty() || !parts.source.empty()))
+        return PatternBody(indent);
+    const char *keyword = PatternKeyword();
+    std::string text;
     if (type == NORMAL_BUMP_MAP) {
         ImageFile::AppendMapStart(&text, prefix, "bump_map", imagePath.c_str(), mode, mapType, interpolate);
         if (bumpSize != kPovBumpSize && std::isfinite(bumpSize))
@@ -51,13 +68,53 @@ std::string Normal::Text(signed char indent) const
             PovText::AppendTurbulence(&text, prefix, turbulence);
         PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
     }
-    text += extras.Get().items.Text(inner, keyword);
-    text += rotate.Text(inner);
-    text += scale.Text(inner);
-    text += translate.Text(inner);
-    text += extras.Get().transforms.Text(inner);
-    text += prefix + "}\n";
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
+}
+
+std::string Normal::PatternBody(signed char indent) const
+{
+    const int level = PovText::Level(indent);
+    const std::string prefix = PovText::Tabs(level);
+    const auto inner = static_cast<signed char>(level + 1);
+    const PatternExtras &held = extras.Get();
+    const PatternParts &parts = held.parts;
+    const char *keyword = WrittenKeyword();  // not null: the block is written
+    const PovLanguage::Pattern *pattern = PovLanguage::FindPattern(keyword, PovLanguage::kNormal);
+    const bool list = pattern != nullptr && pattern->entries == PovLanguage::Entries::kList;
+    std::string text = prefix + "\t" + keyword;
+    if (std::string_view(keyword) == "pigment_pattern")
+        text += " {\n" + parts.source.PartAt(0).EntryBody(inner) + prefix + "\t}";
+    // The amount of a pattern of normals is theirs; POV-Ray takes none
+    // after a list's keyword.
+    if (parts.normals.empty())
+        text += " " + PovText::Number(value);
+    text += "\n";
+    if (list) {
+        text += parts.normals.ListText(inner, pattern->listLength);
+        // POV-Ray crashes on a list of normals cut short: the rest are flat.
+        const std::string entryPrefix = PovText::Tabs(inner);
+        for (size_t i = parts.normals.size(); i < pattern->listLength; ++i)
+            text += entryPrefix + "normal {\n" + Normal().EntryBody(inner) + entryPrefix + "}\n";
+    }
+    if (!held.items.Has("turbulence"))
+        PovText::AppendTurbulence(&text, prefix, turbulence);
+    if (!list && !parts.normals.empty())
+        text += parts.normals.MapText(inner, "normal_map");
+    else if (parts.normals.empty())
+        text += parts.SlopeMapText(inner);
+    PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
+    return text;
+}
+
+const char *Normal::WrittenKeyword() const
+{
+    if (const char *keyword = PatternKeyword())
+        return keyword;
+    if (type != NORMAL_TABLE_PATTERN)
+        return nullptr;
+    return extras.Get().PartsKeyword(PovLanguage::kNormal, !extras.Get().parts.normals.empty());
 }
 
 const char *Normal::PatternKeyword() const
@@ -83,7 +140,7 @@ kit::Message Normal::Flatten() const
     return message;
 }
 
-int32_t Normal::Unflatten(const kit::Message *message)
+int32_t Normal::Unflatten(const kit::Message *message, int level)
 {
     if (message == nullptr || message->what != kArchiveCode)
         return -1;
@@ -100,6 +157,5 @@ int32_t Normal::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
-    PatternExtras::ReadFrom(*message, &extras);
-    return 0;
+    return PatternExtras::ReadFrom(*message, &extras, level);
 }

@@ -42,6 +42,8 @@ extern const char *const niceNormalTypeStrings[kNormalTypeCount];
 class Normal {
 public:
     static constexpr uint32_t kArchiveCode = 4;
+    // Of a block in a list of entries (EntryList).
+    static constexpr const char *kBlockKeyword = "normal";
 
     VectorXYZ rotate{VECTOR_TEXTURE_ROTATE, 0.0f, 0.0f, 0.0f};
     VectorXYZ scale{VECTOR_TEXTURE_SCALE, 1.0f, 1.0f, 1.0f};
@@ -71,6 +73,11 @@ public:
     // NORMAL_NONE or no kind at all, the value is 0.0 or no finite number, or
     // a bump map has no file.
     std::string Text(signed char indent) const;
+    // What that block holds, one TAB further in: the body of a map entry.
+    // A normal that writes no block is flat there: bumps of 0.
+    std::string EntryBody(signed char indent) const;
+    // Levels of entries below this normal (0 without any).
+    int Depth() const { return extras.Get().parts.Depth(); }
 
     // The POV-Ray keyword of the pattern, as Pigment::PatternKeyword (null
     // for none too).
@@ -79,6 +86,18 @@ public:
     kit::Message Flatten() const;
     // As Finish::Unflatten: an older archive's bump size 1.0 rendered as
     // POV-Ray's 0.5 and reads as 0.5.
-    int32_t Unflatten(const kit::Message *message);
+    // kit::kBadValue when its entries are nested too deep for a normal at
+    // `level` (PartNesting).
+    int32_t Unflatten(const kit::Message *message, int level = 0);
+
+private:
+    // Whether Text writes a block.
+    bool Written() const;
+    // PatternKeyword, or the table's keyword of a pattern of parts
+    // (PatternExtras::PartsKeyword).
+    const char *WrittenKeyword() const;
+    // The lines of a pattern of normals, of pigment_pattern or with a
+    // slope map, as Pigment::PatternBody.
+    std::string PatternBody(signed char indent) const;
 
 };

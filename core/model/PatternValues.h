@@ -3,10 +3,27 @@
 // names: turbulence, octaves, omega, lambda, frequency and phase. Archived
 // and read back here for both, so the two archives cannot drift apart.
 
+#include <string>
+
 #include "kit/Message.h"
 
 class PatternValues {
 public:
+    // The items of the pattern `keyword` (none for null), then the
+    // element's rotate, scale, translate and ordered transformations, each
+    // after `indent` TABs: how both blocks end.
+    template <class Element>
+    static void AppendItemsAndTransforms(std::string *out, const Element &element, signed char indent,
+                                         const char *keyword)
+    {
+        if (keyword != nullptr)
+            *out += element.extras.Get().items.Text(indent, keyword);
+        *out += element.rotate.Text(indent);
+        *out += element.scale.Text(indent);
+        *out += element.translate.Text(indent);
+        *out += element.extras.Get().transforms.Text(indent);
+    }
+
     template <class Element>
     static void Flatten(const Element &element, kit::Message *message)
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "kit/KrDebug.h"
 #include "model/PatternValues.h"
@@ -37,8 +38,22 @@ std::string Pigment::Text(signed char indent) const
 {
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
+    return prefix + "pigment {\n" + EntryBody(indent) + prefix + "}\n";
+}
+
+std::string Pigment::EntryBody(signed char indent) const
+{
+    const int level = PovText::Level(indent);
+    const std::string prefix = PovText::Tabs(level);
     const auto inner = static_cast<signed char>(level + 1);
-    std::string text = prefix + "pigment {\n";
+    const PatternParts &parts = extras.Get().parts;
+    // A pattern of pigments, or pigment_pattern (whose pigment is held even
+    // when it blends colours).
+    const char *partsKeyword = PartsKeyword(PovLanguage::kPigment);
+    if (partsKeyword != nullptr && (!parts.pigments.empty() || std::string_view(partsKeyword) == "pigment_pattern"))
+        return PatternBody(indent, PovLanguage::kPigment,
+                           parts.pigments.empty() ? colorMap->Text(inner) : PartsText(inner));
+    std::string text;
     switch (type) {
     case PIGMENT_COLOR:
         text += color1.Text(inner);
@@ -65,32 +80,9 @@ std::string Pigment::Text(signed char indent) const
         text += "\n";
         AppendBlockPatternValues(&text, prefix);
         break;
-    case PIGMENT_GRADIENT:
-        PovText::Append(&text, "%s\t%s %c\n", prefix.c_str(), pigmentTypeStrings[type], direction);
-        AppendColorMapBlock(&text, prefix, level);
-        break;
-    case PIGMENT_MANDEL:
-        PovText::Append(&text, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type],
-                        std::min(mandelIterations, kMaxWrittenMandelIterations));
-        AppendColorMapBlock(&text, prefix, level);
-        break;
-    case PIGMENT_QUILTED:
-        PovText::Append(&text, "%s\t%s ", prefix.c_str(), pigmentTypeStrings[type]);
-        if (control0 != 1.0f && std::isfinite(control0))
-            text += "control0 " + PovText::Number(control0) + " ";
-        if (control1 != 1.0f && std::isfinite(control1))
-            text += "control1 " + PovText::Number(control1) + " ";
-        text += "\n";
-        AppendColorMapBlock(&text, prefix, level);
-        break;
-    case PIGMENT_SPIRAL1:
-    case PIGMENT_SPIRAL2:
-        PovText::Append(&text, "%s\t%s %d\n", prefix.c_str(), pigmentTypeStrings[type], numberOfArms);
-        AppendColorMapBlock(&text, prefix, level);
-        break;
     default:
         if (const char *keyword = PatternKeyword()) {
-            PovText::Append(&text, "%s\t%s\n", prefix.c_str(), keyword);
+            text += prefix + "\t" + keyword + PatternLineValues() + "\n";
             AppendColorMapBlock(&text, prefix, level);
         } else {
             // A kind POV-Ray has no word for: the plain color, since an
@@ -100,13 +92,89 @@ std::string Pigment::Text(signed char indent) const
         }
         break;
     }
-    if (const char *keyword = PatternKeyword(); keyword != nullptr && type != PIGMENT_COLOR)
-        text += extras.Get().items.Text(inner, keyword);
-    text += rotate.Text(inner);
-    text += scale.Text(inner);
-    text += translate.Text(inner);
-    text += extras.Get().transforms.Text(inner);
-    text += prefix + "}\n";
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, type != PIGMENT_COLOR ? PatternKeyword() : nullptr);
+    return text;
+}
+
+std::string Pigment::PatternLineValues() const
+{
+    std::string values;
+    switch (type) {
+    case PIGMENT_GRADIENT:
+        values = std::string(" ") + direction;
+        break;
+    case PIGMENT_MANDEL:
+        values = " " + std::to_string(std::min(mandelIterations, kMaxWrittenMandelIterations));
+        break;
+    case PIGMENT_QUILTED:
+        values = " ";
+        if (control0 != 1.0f && std::isfinite(control0))
+            values += "control0 " + PovText::Number(control0) + " ";
+        if (control1 != 1.0f && std::isfinite(control1))
+            values += "control1 " + PovText::Number(control1) + " ";
+        break;
+    case PIGMENT_SPIRAL1:
+    case PIGMENT_SPIRAL2:
+        values = " " + std::to_string(numberOfArms);
+        break;
+    default:
+        break;
+    }
+    return values;
+}
+
+const char *Pigment::PartsKeyword(PovLanguage::Use use) const
+{
+    if (type == PIGMENT_COLOR || type == PIGMENT_IMAGE_MAP)
+        return nullptr;
+    if (type >= 0 && type < kPigmentTypeCount)
+        return pigmentTypeStrings[type];
+    return type == PIGMENT_TABLE_PATTERN ? extras.Get().PartsKeyword(use, true) : nullptr;
+}
+
+bool Pigment::TakesList(PovLanguage::Use use) const { return ListLength(use) > 0; }
+
+size_t Pigment::ListLength(PovLanguage::Use use) const
+{
+    const char *keyword = PartsKeyword(use);
+    const PovLanguage::Pattern *pattern = keyword != nullptr ? PovLanguage::FindPattern(keyword, use) : nullptr;
+    return pattern != nullptr && pattern->entries == PovLanguage::Entries::kList ? pattern->listLength : 0;
+}
+
+std::string Pigment::PartsText(signed char indent) const
+{
+    const EntryList<Pigment> &pigments = extras.Get().parts.pigments;
+    const size_t listLength = ListLength(PovLanguage::kPigment);
+    return listLength > 0 ? pigments.ListText(indent, listLength) : pigments.MapText(indent, "pigment_map");
+}
+
+std::string Pigment::PatternBody(signed char indent, PovLanguage::Use use, const std::string &parts) const
+{
+    const char *keyword = PartsKeyword(use);
+    if (keyword == nullptr)
+        return "";
+    const int level = PovText::Level(indent);
+    const std::string prefix = PovText::Tabs(level);
+    const auto inner = static_cast<signed char>(level + 1);
+    const PatternExtras &held = extras.Get();
+    std::string text = prefix + "\t" + keyword + PatternLineValues();
+    if (std::string_view(keyword) == "pigment_pattern")
+        text += " {\n" + held.parts.source.PartAt(0).EntryBody(inner) + prefix + "\t}";
+    text += "\n";
+    // Checker and hexagon keep the values they write with their colours.
+    const bool block = type == PIGMENT_CHECKER || type == PIGMENT_HEXAGON;
+    const bool list = TakesList(use);
+    if (list)
+        text += parts;
+    if (!block && !held.items.Has("turbulence"))
+        PovText::AppendTurbulence(&text, prefix, turbulence);
+    if (!list)
+        text += parts;
+    if (block)
+        AppendBlockPatternValues(&text, prefix);
+    else
+        PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
 }
 
@@ -176,7 +244,7 @@ kit::Message Pigment::Flatten() const
     return message;
 }
 
-int32_t Pigment::Unflatten(const kit::Message *message)
+int32_t Pigment::Unflatten(const kit::Message *message, int level)
 {
     if (message == nullptr || message->what != kArchiveCode)
         return -1;
@@ -215,6 +283,5 @@ int32_t Pigment::Unflatten(const kit::Message *message)
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
     translate.Unflatten(message->MessageAt("translate"));
-    PatternExtras::ReadFrom(*message, &extras);
-    return 0;
+    return PatternExtras::ReadFrom(*message, &extras, level);
 }

@@ -53,6 +53,8 @@ extern const char *const nicePigmentTypeStrings[kPigmentTypeCount];
 class Pigment {
 public:
     static constexpr uint32_t kArchiveCode = 3;
+    // Of a block in a list of entries (EntryList).
+    static constexpr const char *kBlockKeyword = "pigment";
 
     PigmentType type = PIGMENT_COLOR;
     Color color1;  // plain color; first color of checker and hexagon
@@ -108,13 +110,40 @@ public:
 
     // The "pigment { ... }" block after `indent` TABs.
     std::string Text(signed char indent) const;
+    // What that block holds, its lines one TAB further in: the body of a
+    // map entry.
+    std::string EntryBody(signed char indent) const;
+
+    // The keyword of the pattern when it blends parts (pigments here, the
+    // textures of a texture whose pattern this pigment describes): a kind
+    // with a pattern, or a table pattern that PatternExtras::PartsKeyword
+    // knows; null otherwise.
+    const char *PartsKeyword(PovLanguage::Use use) const;
+    // Whether that pattern takes its parts as a list after its keyword
+    // (checker, brick, ...) rather than a map.
+    bool TakesList(PovLanguage::Use use) const;
+    // How many parts a list of that pattern takes (0 for a map).
+    size_t ListLength(PovLanguage::Use use) const;
+    // The lines of the pattern blending `parts` (a map block or a list, at
+    // indent + 1), with its modifiers, items and transformations, one TAB
+    // further in than `indent`; "" when PartsKeyword(use) is null.
+    std::string PatternBody(signed char indent, PovLanguage::Use use, const std::string &parts) const;
+    // Levels of entries below this pigment (0 without any).
+    int Depth() const { return extras.Get().parts.Depth(); }
 
     kit::Message Flatten() const;
     // 0; -1 when the message is not a pigment; the lookup status when
-    // "color1" cannot be read (then only `type` has been read).
-    int32_t Unflatten(const kit::Message *message);
+    // "color1" cannot be read (then only `type` has been read);
+    // kit::kBadValue when its entries are nested too deep for a pigment at
+    // `level` (PartNesting).
+    int32_t Unflatten(const kit::Message *message, int level = 0);
 
 private:
+    // What follows the keyword on its line: a gradient's axis, the
+    // iterations of mandel, quilted's controls, the arms of a spiral.
+    std::string PatternLineValues() const;
+    // The pigment's own entries as its pattern takes them.
+    std::string PartsText(signed char indent) const;
     void AppendColorMapBlock(std::string *out, const std::string &prefix, int level) const;
     void AppendImageMap(std::string *out, const std::string &prefix) const;
     // Frequency and phase, without the turbulence values that go with a

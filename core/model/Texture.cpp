@@ -1,5 +1,6 @@
 #include "model/Texture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -75,19 +76,99 @@ std::string Texture::Text(signed char indent) const
 {
     const int level = PovText::Level(indent);
     const std::string prefix = PovText::Tabs(level);
+    std::string text = prefix + "texture {\n" + EntryBody(indent) + prefix + "}\n";
+    // POV-Ray layers no patterned texture, over or under another.
+    if (!IsPatterned())
+        for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
+            if (!layer->IsPatterned())
+                text += layer->Text(indent);
+    return text;
+}
+
+bool Texture::IsPatterned() const
+{
+    return !extras.Get().textures.empty() && pigment->PartsKeyword(PovLanguage::kTexture) != nullptr;
+}
+
+std::string Texture::EntryBody(signed char indent) const
+{
+    const int level = PovText::Level(indent);
     const auto inner = static_cast<signed char>(level + 1);
-    std::string text = prefix + "texture {\n";
-    text += pigment->Text(inner);
-    text += normal->Text(inner);
-    text += finish->Text(inner);
+    std::string text;
+    if (IsPatterned()) {
+        const EntryList<Texture> &textures = extras.Get().textures;
+        const size_t listLength = pigment->ListLength(PovLanguage::kTexture);
+        text = pigment->PatternBody(indent, PovLanguage::kTexture,
+                                    listLength > 0 ? textures.ListText(inner, listLength)
+                                                   : textures.MapText(inner, "texture_map"));
+    } else {
+        text = pigment->Text(inner) + normal->Text(inner) + finish->Text(inner);
+    }
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
     text += extras.Get().transforms.Text(inner);
-    text += prefix + "}\n";
-    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
-        text += layer->Text(indent);
     return text;
+}
+
+int Texture::Depth() const
+{
+    int deepest = std::max({extras.Get().textures.Depth(), pigment->Depth(), normal->Depth()});
+    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
+        deepest = std::max(deepest, layer->Depth());
+    return deepest;
+}
+
+namespace {
+
+// ForEachPart for a texture of either constness.
+template <class TextureT, class PigmentT, class NormalT>
+struct PartWalk {
+    const std::function<void(PigmentT &, const char *)> &onPigment;
+    const std::function<void(NormalT &, const char *)> &onNormal;
+
+    template <class EntriesT, class Visit>
+    static void Each(EntriesT &entries, Visit visit)
+    {
+        for (auto &entry : entries.entries)
+            visit(*entry.part);
+    }
+    void Pigment(PigmentT &pigment, const char *where) const
+    {
+        onPigment(pigment, where);
+        auto &parts = pigment.extras.Get().parts;
+        Each(parts.pigments, [&](PigmentT &inner) { Pigment(inner, "map entry's "); });
+        Each(parts.source, [&](PigmentT &inner) { Pigment(inner, "map entry's "); });
+    }
+    void Normal(NormalT &normal, const char *where) const
+    {
+        onNormal(normal, where);
+        auto &parts = normal.extras.Get().parts;
+        Each(parts.normals, [&](NormalT &inner) { Normal(inner, "map entry's "); });
+        Each(parts.source, [&](PigmentT &inner) { Pigment(inner, "map entry's "); });
+    }
+    void Texture(TextureT &texture, const char *where) const
+    {
+        Pigment(*texture.pigment, where);
+        Normal(*texture.normal, where);
+        Each(texture.extras.Get().textures, [&](TextureT &inner) { Texture(inner, "map entry's "); });
+        for (auto &layer : texture.extras.Get().layers)
+            Texture(*layer, "layer's ");
+    }
+};
+
+}  // namespace
+
+void Texture::ForEachPart(const std::function<void(Pigment &, const char *)> &pigment,
+                          const std::function<void(Normal &, const char *)> &normal)
+{
+    PartWalk<Texture, ::Pigment, ::Normal>{pigment, normal}.Texture(*this, "");
+}
+
+void Texture::ForEachPart(const std::function<void(const Pigment &, const char *)> &pigment,
+                          const std::function<void(const Normal &, const char *)> &normal) const
+{
+    PartWalk<const Texture, const ::Pigment, const ::Normal>{pigment, normal}.Texture(*this, "");
 }
 
 std::string Texture::SceneNotes() const
@@ -110,16 +191,23 @@ std::string Texture::SceneNotes() const
         notes += "; the declaration below is kept for reference only: rename the file (or link it under a short "
                  "plain name), put that path in it and take away the comment marks.\n";
     };
-    // The maps of the parts the text holds: the declared part, and every layer's.
-    auto maps = [&](const Texture &texture, const std::string &whose, bool withPigment, bool withNormal) {
-        if (withPigment && texture.pigment->type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(texture.pigment->imagePath))
-            note((whose + "image map").c_str(), texture.pigment->imagePath);
-        if (withNormal && texture.normal->type == NORMAL_BUMP_MAP && !texture.normal->Text(0).empty())
-            note((whose + "bump map").c_str(), texture.normal->imagePath);
+    // The maps of the parts the text holds: the declared part's, its entries',
+    // and every layer's.
+    const std::function<void(const Pigment &, const char *)> pigmentMap = [&](const Pigment &p, const char *whose) {
+        if (p.type == PIGMENT_IMAGE_MAP && ImageFile::IsWritable(p.imagePath))
+            note((std::string(whose) + "image map").c_str(), p.imagePath);
     };
-    maps(*this, "", kind == kTexture || kind == kPigment, kind == kTexture || kind == kNormal);
-    for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
-        maps(*layer, "layer's ", true, true);
+    const std::function<void(const Normal &, const char *)> bumpMap = [&](const Normal &n, const char *whose) {
+        if (n.type == NORMAL_BUMP_MAP && !n.Text(0).empty())
+            note((std::string(whose) + "bump map").c_str(), n.imagePath);
+    };
+    const PartWalk<const Texture, const Pigment, const Normal> walk{pigmentMap, bumpMap};
+    if (kind == kPigment)
+        walk.Pigment(*pigment, "");
+    else if (kind == kNormal)
+        walk.Normal(*normal, "");
+    else if (kind == kTexture)
+        walk.Texture(*this, "");
     return notes;
 }
 
@@ -211,10 +299,11 @@ kit::Message Texture::Flatten() const
         message.AddMessage("transforms", extras.Get().transforms.Flatten());
     for (const std::unique_ptr<Texture> &layer : extras.Get().layers)
         message.AddMessage("layer", layer->Flatten());
+    extras.Get().textures.AddTo(&message, "entry");
     return message;
 }
 
-int32_t Texture::Unflatten(const kit::Message *message)
+int32_t Texture::Unflatten(const kit::Message *message, int level)
 {
     if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode)) {
         KrTrace("Not a Texture");
@@ -233,8 +322,11 @@ int32_t Texture::Unflatten(const kit::Message *message)
         kit::Message unused;  // only asked for the reason
         return message->FindMessage("pigment", &unused);
     }
-    pigment->Unflatten(pigmentArchive);
-    normal->Unflatten(message->MessageAt("normal"));
+    // Only entries nested too deep refuse the texture; any other fault of a
+    // part leaves what could be read, as it always has.
+    if (pigment->Unflatten(pigmentArchive, level) == kit::kBadValue ||
+        normal->Unflatten(message->MessageAt("normal"), level) == kit::kBadValue)
+        return kit::kBadValue;
     finish->Unflatten(message->MessageAt("finish"));
     rotate.Unflatten(message->MessageAt("rotate"));
     scale.Unflatten(message->MessageAt("scale"));
@@ -248,13 +340,28 @@ int32_t Texture::Unflatten(const kit::Message *message)
         if (archived == nullptr)
             break;
         auto layer = std::make_unique<Texture>();
-        if (layer->Unflatten(archived) != 0)
+        if (const int32_t status = layer->Unflatten(archived, level); status != 0) {
+            if (status == kit::kBadValue)
+                return status;
             continue;
+        }
         layer->name[0] = '\0';
         layer->kind = kTexture;
         if (!layer->extras.Get().layers.empty())
             layer->extras.Edit().layers.clear();
         extras.Edit().layers.push_back(std::move(layer));
     }
+    EntryList<Texture> textures;
+    if (const int32_t status = textures.ReadFrom(*message, "entry", level + 1); status != 0)
+        return status;
+    // An entry is written as a body: it has no name, no kind and no layers.
+    for (auto &entry : textures.entries) {
+        entry.part->name[0] = '\0';
+        entry.part->kind = kTexture;
+        if (!entry.part->extras.Get().layers.empty())
+            entry.part->extras.Edit().layers.clear();
+    }
+    if (!textures.empty())
+        extras.Edit().textures = std::move(textures);
     return 0;
 }

@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/Message.h"
+#include "model/EntryList.h"
 #include "model/Finish.h"
 #include "model/Normal.h"
 #include "model/Lazy.h"
@@ -27,10 +29,17 @@ struct TextureExtras {
     // The textures over this one, bottom to top, as POV-Ray stacks them:
     // whole textures without names, none with layers of its own.
     std::vector<std::unique_ptr<Texture>> layers;
+    // The textures a patterned texture blends: a texture map (or average's
+    // weighted one) or a list (checker, brick, ...). The texture's pigment
+    // then describes the pattern (its kind or table pattern, values, items
+    // and transformations); its colours, its normal and its finish are not
+    // written. POV-Ray layers no patterned texture, so its layers are not
+    // written either, nor is a patterned layer; an entry holds no layers.
+    EntryList<Texture> textures;
 
     TextureExtras();
     ~TextureExtras();
-    bool empty() const { return transforms.empty() && layers.empty(); }
+    bool empty() const { return transforms.empty() && layers.empty() && textures.empty(); }
 };
 
 class Texture {
@@ -45,6 +54,8 @@ public:
     // Longest name kept, in bytes; longer names are cut there, at a UTF-8
     // character boundary.
     static constexpr size_t kMaxNameLength = 127;
+    // Of a block in a list of entries (EntryList).
+    static constexpr const char *kBlockKeyword = "texture";
 
     // Never null between construction and destruction.
     std::unique_ptr<Pigment> pigment;
@@ -92,6 +103,26 @@ public:
 
     // The "texture { ... }" block after `indent` TABs, then one for each layer.
     std::string Text(signed char indent) const;
+    // What that block holds, one TAB further in: the body of a map entry.
+    std::string EntryBody(signed char indent) const;
+    // Whether the texture is written as a pattern of the textures it holds
+    // (TextureExtras::textures) rather than of a pigment, a normal and a
+    // finish.
+    bool IsPatterned() const;
+    // Levels of entries below this texture, its parts' and layers'
+    // included (0 without any). No more than PartNesting::kMaxNesting can
+    // be stored or imported.
+    int Depth() const;
+
+    // Calls `pigment` and `normal` for every pigment and normal the text of
+    // the texture can hold: its own (a patterned texture's pigment is its
+    // pattern), those of its entries and layers, their entries, and
+    // pigment_pattern's pigments, parents before what they hold. `where`
+    // says whose: "" for the texture's own, "layer's " or "map entry's ".
+    void ForEachPart(const std::function<void(Pigment &, const char *where)> &pigment,
+                     const std::function<void(Normal &, const char *where)> &normal);
+    void ForEachPart(const std::function<void(const Pigment &, const char *where)> &pigment,
+                     const std::function<void(const Normal &, const char *where)> &normal) const;
 
     // Comment lines for a scene that includes this texture's declaration:
     // one for each image file the text names that POV-Ray 3.7 cannot open
@@ -119,8 +150,10 @@ public:
     kit::Message Flatten() const;
     // Either archive. 0; -1 ("Not a Texture") when the message is not a texture; the lookup
     // status ("Could not find message 'pigment'") when it holds no pigment,
-    // with only the name read.
-    int32_t Unflatten(const kit::Message *message);
+    // with only the name read; kit::kBadValue when entries are nested
+    // deeper than PartNesting::kMaxNesting for a texture at `level` (the
+    // texture is then not to be used).
+    int32_t Unflatten(const kit::Message *message, int level = 0);
 
     // The most layers read from an archive; more are left out.
     static constexpr size_t kMaxLayers = 64;

@@ -57,20 +57,25 @@ std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std:
     std::string text = options.gamma.GlobalSettings() + header;
     text += "#declare KVN_TEXTURE = \n";
 
-    const std::string pigmentImage = texture->pigment->imagePath;
-    const std::string normalImage = texture->normal->imagePath;
-    if (!NeedsImageLink(pigmentImage) && !NeedsImageLink(normalImage)) {
+    bool linked = false;
+    const auto check = [&](const auto &part, const char *) { linked = linked || NeedsImageLink(part.imagePath); };
+    static_cast<const Texture *>(texture)->ForEachPart(std::function<void(const Pigment &, const char *)>(check),
+                                                       std::function<void(const Normal &, const char *)>(check));
+    if (!linked) {
         text += texture->Text(0);
         return text;
     }
-    // A copy names the links; a snapshot goes into a fresh texture.
+    // A copy names the links; a snapshot goes into a fresh texture. Every
+    // image of its text gets one: of a layer or a map entry too.
     Texture copy;
     const kit::Message archive = texture->Flatten();
     copy.Unflatten(&archive);
-    if (NeedsImageLink(pigmentImage))
-        copy.pigment->SetImagePath(Linked(pigmentImage, links).c_str());
-    if (NeedsImageLink(normalImage))
-        copy.normal->SetImagePath(Linked(normalImage, links).c_str());
+    const auto link = [&](auto &part, const char *) {
+        if (NeedsImageLink(part.imagePath))
+            part.SetImagePath(Linked(part.imagePath, links).c_str());
+    };
+    copy.ForEachPart(std::function<void(Pigment &, const char *)>(link),
+                     std::function<void(Normal &, const char *)>(link));
     text += copy.Text(0);
     return text;
 }

@@ -16,6 +16,10 @@ std::string BlockName(const std::string &word)
         return "image map";
     if (word == "bump_map")
         return "bump map";
+    // The maps of parts and pigment_pattern: "pigment map", ...
+    if (word == "pigment_map" || word == "normal_map" || word == "texture_map" || word == "slope_map" ||
+        word == "pigment_pattern")
+        return word.substr(0, word.find('_')) + " " + word.substr(word.find('_') + 1);
     return word;
 }
 

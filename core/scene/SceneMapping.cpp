@@ -121,7 +121,48 @@ void SetPatternValues(const ScenePattern &scene, Part *into)
         SetItems(scene.items, &into->extras.Edit().items);
 }
 
-void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment)
+void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment,
+                PovLanguage::Use use = PovLanguage::kPigment, bool partsElsewhere = false);
+void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, Normal *normal);
+
+// Whether `pattern` is one the model holds only with parts (a list,
+// average, pigment_pattern), and has them.
+bool OfParts(const ScenePattern &scene, PovLanguage::Use use, bool partsElsewhere)
+{
+    const PovLanguage::Pattern *found = PovLanguage::FindPattern(scene.pattern, use);
+    if (found == nullptr)
+        return false;
+    if (std::string_view(found->keyword) == "pigment_pattern")
+        return !scene.source.empty();
+    return (found->entries == PovLanguage::Entries::kList || found->entries == PovLanguage::Entries::kOwn) &&
+           (partsElsewhere || !scene.entries.empty());
+}
+
+// The entries of a map or list, each part with its own transformation
+// (the part's applies to them as written after them).
+template <class Part, class Map>
+void MapEntries(const std::vector<SceneEntry> &scene, EntryList<Part> *into, Map map)
+{
+    for (const SceneEntry &entry : scene)
+        map(entry.part, &into->Add(Single(entry.value, "map entry's value")));
+}
+
+// The parts a pigment's or a normal's pattern blends.
+void MapParts(const ScenePattern &scene, PatternParts *parts, bool normal)
+{
+    const SceneTransform own;
+    if (!scene.source.empty())
+        MapPigment(scene.source.front().part, own, &parts->source.Add(0));
+    if (normal)
+        MapEntries(scene.entries, &parts->normals, [&](const ScenePattern &s, Normal *n) { MapNormal(s, own, n); });
+    else
+        MapEntries(scene.entries, &parts->pigments, [&](const ScenePattern &s, Pigment *p) { MapPigment(s, own, p); });
+    for (const auto &[value, height, slope] : scene.slopeMap)
+        parts->slopes.push_back({Single(value, "slope map's value"), Single(height, "height"), Single(slope, "slope")});
+}
+
+void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment,
+                PovLanguage::Use use, bool partsElsewhere)
 {
     const std::string &pattern = scene.pattern;
     if (pattern.empty()) {
@@ -142,12 +183,13 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
     for (int i = 0; i < kPigmentTypeCount; ++i)
         if (pattern == pigmentTypeStrings[i])
             type = i;
-    if (type < 0 && PovLanguage::FindKeyedPattern(pattern, PovLanguage::kPigment) != nullptr) {
+    if (type < 0 && (PovLanguage::FindKeyedPattern(pattern, use) != nullptr || OfParts(scene, use, partsElsewhere))) {
         type = PIGMENT_TABLE_PATTERN;
         pigment->extras.Edit().pattern = pattern;
     }
     if (type < 0 || type == PIGMENT_COLOR)
-        throw Refusal{"the pattern " + pattern};
+        throw Refusal{"the pattern " + pattern +
+                      (PovLanguage::FindPattern(pattern, use) != nullptr ? " without its parts" : "")};
     pigment->type = PigmentType(type);
     SetPatternValues(scene, pigment);
     // The model writes turbulence only with a color map.
@@ -157,7 +199,7 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
         SetImage(scene, &pigment->imagePath, &pigment->mode, &pigment->mapType, &pigment->interpolate);
         pigment->mapFilter = Single(scene.filterAll, "filter");
         pigment->mapTransmit = Single(scene.transmitAll, "transmit");
-    } else if (type == PIGMENT_CHECKER || type == PIGMENT_HEXAGON) {
+    } else if ((type == PIGMENT_CHECKER || type == PIGMENT_HEXAGON) && scene.list.size() >= 2) {
         pigment->color1 = ToColor(scene.list.at(0));
         pigment->color2 = ToColor(scene.list.at(1));
         if (type == PIGMENT_HEXAGON)
@@ -185,6 +227,8 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
     pigment->numberOfArms = Whole(scene.arms, "number of arms");
     pigment->control0 = Single(scene.control0, "control0");
     pigment->control1 = Single(scene.control1, "control1");
+    if (!scene.entries.empty() || !scene.source.empty())
+        MapParts(scene, &pigment->extras.Edit().parts, false);
     SetTransform(scene.transform, textureInverse, pigment);
 }
 
@@ -200,7 +244,8 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
     for (int i = 0; i < kNormalTypeCount; ++i)
         if (pattern == normalTypeStrings[i] && i != NORMAL_NONE)
             type = i;
-    if (type < 0 && PovLanguage::FindKeyedPattern(pattern, PovLanguage::kNormal) != nullptr) {
+    if (type < 0 && (PovLanguage::FindKeyedPattern(pattern, PovLanguage::kNormal) != nullptr ||
+                     OfParts(scene, PovLanguage::kNormal, false))) {
         type = NORMAL_TABLE_PATTERN;
         normal->extras.Edit().pattern = pattern;
     }
@@ -222,6 +267,13 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
         normal->value = 1.0f;  // the model writes no normal at 0
     } else {
         normal->value = Single(scene.amount, "bump amount");
+        if (!scene.entries.empty() || !scene.source.empty() || !scene.slopeMap.empty()) {
+            MapParts(scene, &normal->extras.Edit().parts, true);
+            // The amount of a pattern of normals is theirs; the model writes
+            // no normal at 0.
+            if (!scene.entries.empty())
+                normal->value = 1.0f;
+        }
     }
     SetTransform(scene.transform, textureInverse, normal);
 }
@@ -265,11 +317,27 @@ bool SceneMapping::ToTexture(const SceneTexture &scene, Texture *texture, std::s
         SetVector(&texture->scale, scale);
         SetVector(&texture->translate, translate);
         // Each part tells what it cannot hold, so that all of it is said.
-        const std::function<void()> parts[] = {
-            [&] { MapPigment(scene.pigment, inverse, texture->pigment.get()); },
-            [&] { MapNormal(scene.normal, inverse, texture->normal.get()); },
-            [&] { MapFinish(scene.finish, texture->finish.get()); },
+        std::vector<std::function<void()>> parts = {
+            [&] {
+                MapPigment(scene.pigment, inverse, texture->pigment.get(),
+                           scene.patterned ? PovLanguage::kTexture : PovLanguage::kPigment, !scene.entries.empty());
+            },
         };
+        if (scene.patterned) {
+            parts.emplace_back([&] {
+                for (const SceneTextureEntry &entry : scene.entries) {
+                    std::string entryReason;
+                    Texture &part = texture->extras.Edit().textures.Add(Single(entry.value, "map entry's value"));
+                    if (!ToTexture(entry.part, &part, &entryReason))
+                        throw Refusal{entryReason};
+                }
+                if (!texture->IsPatterned())
+                    throw Refusal{"a pattern of textures without its textures"};
+            });
+        } else {
+            parts.emplace_back([&] { MapNormal(scene.normal, inverse, texture->normal.get()); });
+            parts.emplace_back([&] { MapFinish(scene.finish, texture->finish.get()); });
+        }
         for (const auto &part : parts) {
             try {
                 part();
@@ -280,6 +348,8 @@ bool SceneMapping::ToTexture(const SceneTexture &scene, Texture *texture, std::s
     } catch (const Refusal &refusal) {
         AddReason(reason, refusal.reason);
     }
+    if (texture->Depth() > PartNesting::kMaxNesting)
+        AddReason(reason, "parts nested deeper than " + std::to_string(PartNesting::kMaxNesting) + " levels");
     for (const SceneTexture &layer : scene.layers) {
         auto over = std::make_unique<Texture>();
         std::string layerReason;

@@ -3,6 +3,7 @@
 // the model: every value POV-Ray would use, so that what the model cannot
 // hold can be told instead of approximated.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -30,6 +31,8 @@ inline void SetSceneItem(std::vector<SceneItem> *items, const std::string &keywo
         items->push_back({keyword, *values});
 }
 
+struct SceneEntry;
+
 struct ScenePattern {
     // POV-Ray's keyword: "" is a plain color (pigment) or no normal;
     // "image_map" and "bump_map" the two image maps.
@@ -46,8 +49,30 @@ struct ScenePattern {
     bool once = false;
     double mapType = 0.0, interpolate = 0.0, filterAll = 0.0, transmitAll = 0.0;
     std::vector<SceneItem> items;
+    // A pigment map or list of pigments, a normal map or list of normals, in
+    // file order; the transforms of each are its own (the part's apply to
+    // them too, wherever they are written).
+    std::vector<SceneEntry> entries;
+    std::vector<SceneEntry> source;  // pigment_pattern's pigment, when it is one (its value unused)
+    std::vector<std::array<double, 3>> slopeMap;  // [value, <height, slope>]
+    // Levels of entries below it, and the parts it is made of, itself
+    // included: what bounds nesting, and copies of identifiers.
+    int depth = 0;
+    size_t parts = 1;
     SceneTransform transform;  // everything applied to it, texture level included
     std::string unsupported;   // what the model cannot hold (SceneReasons), or ""
 
     void Refuse(const std::string &reason) { AddReason(&unsupported, reason); }
+    // Counts `part`, an entry or pigment_pattern's pigment, and its reasons.
+    void Took(const ScenePattern &part)
+    {
+        depth = std::max(depth, part.depth + 1);
+        parts += part.parts;
+        Refuse(part.unsupported);
+    }
+};
+
+struct SceneEntry {
+    double value = 0.0;  // in a map; average's weight; unused in a list
+    ScenePattern part;
 };

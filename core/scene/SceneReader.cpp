@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "kit/FileIO.h"
+#include "model/EntryList.h"
 #include "model/PovLanguage.h"
 #include "scene/SceneLexer.h"
 
@@ -69,7 +70,11 @@ std::string Describe(const std::string &word)
 }  // namespace
 
 struct SceneReader::Value {
-    enum Kind { kFloat, kVector, kColor, kString, kColorMap, kTransform, kPigment, kNormal, kFinish, kTexture, kOther };
+    // kPartMap: a pigment, normal, texture or slope map (`text` its
+    // keyword), its entries in `texture` as a texture holds them.
+    enum Kind {
+        kFloat, kVector, kColor, kString, kColorMap, kTransform, kPigment, kNormal, kFinish, kTexture, kPartMap, kOther
+    };
     Kind kind = kFloat;
     int size = 1;  // components of a vector or color
     std::array<double, 5> v{};
@@ -94,7 +99,9 @@ struct SceneReader::Value {
     {
         size_t bytes = sizeof(Value) + text.size() + unsupported.size() + colorMap.size() * sizeof(colorMap[0]);
         if (texture) {
-            bytes += sizeof(SceneTexture) + texture->unsupported.size() + texture->finish.unsupported.size();
+            // Entries, each about a part's size.
+            bytes += sizeof(SceneTexture) * texture->Parts() + texture->unsupported.size() +
+                     texture->finish.unsupported.size();
             for (const ScenePattern *part : {&texture->pigment, &texture->normal})
                 bytes += part->list.size() * sizeof(part->list[0]) + part->colorMap.size() * sizeof(part->colorMap[0]) +
                          part->imagePath.size() + part->unsupported.size();
@@ -1137,6 +1144,7 @@ void SceneReader::Record(const SceneToken &name, int depth, Value value, bool lo
     case Value::kColor: declaration.what = "a color"; break;
     case Value::kString: declaration.what = "a string"; break;
     case Value::kColorMap: declaration.what = "a color map"; break;
+    case Value::kPartMap: declaration.what = Describe(value.text); break;
     case Value::kTransform: declaration.what = "a transform"; break;
     case Value::kOther: declaration.what = value.text; break;
     }
@@ -1228,9 +1236,12 @@ SceneReader::Value SceneReader::ParseValue()
         if (kind == Value::kTexture) {
             ParseTexture(texture.get());
             while (RawPeek().kind == SceneToken::kWord && RawPeek().text == "texture") {
-                Next();
+                const SceneToken &at = Next();
                 SceneTexture layer;
                 ParseTexture(&layer);
+                if (texture->patterned || layer.patterned)
+                    Fail(at, texture->patterned ? "Cannot layer over a patterned texture"
+                                                : "Cannot layer a patterned texture over another");
                 texture->AddLayer(std::move(layer));
             }
         } else if (kind == Value::kPigment) {
@@ -1256,6 +1267,24 @@ SceneReader::Value SceneReader::ParseValue()
         Next();
         value.kind = Value::kColorMap;
         value.colorMap = ParseColorMap();
+        return value;
+    }
+    if (IsOneOf(word, {"pigment_map", "normal_map", "texture_map", "slope_map"})) {
+        Next();
+        auto texture = std::make_shared<SceneTexture>();
+        // Weights may be left out: the map may serve average.
+        if (word == "pigment_map")
+            ParseMapInto(word, &texture->pigment, nullptr, PovLanguage::kPigment, true);
+        else if (word == "normal_map")
+            ParseMapInto(word, &texture->normal, nullptr, PovLanguage::kNormal, true);
+        else if (word == "texture_map")
+            ParseMapInto(word, &texture->pigment, texture.get(), PovLanguage::kTexture, true);
+        else
+            ParseSlopeMap(&texture->normal);
+        value.kind = Value::kPartMap;
+        value.text = word;
+        value.unsupported = texture->Unsupported();
+        value.texture = texture;
         return value;
     }
     if (word == "transform") {
@@ -1976,12 +2005,19 @@ SceneTransform SceneReader::ParseTransformBlock()
 const SceneTexture *SceneReader::OpenBlock(int kind)
 {
     Expect("{");
+    return StartBody(kind);
+}
+
+const SceneTexture *SceneReader::StartBody(int kind)
+{
     if (Peek().kind != SceneToken::kWord)
         return nullptr;
     const Value *value = Lookup(Peek().text);
     if (value == nullptr || value->kind != kind)
         return nullptr;
-    Next();
+    // The copy it starts from costs its parts: a map of identifiers that
+    // are maps of identifiers is bounded by the read's limits.
+    Spend(value->texture->Parts(), Next());
     return value->texture.get();
 }
 
@@ -2077,58 +2113,39 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
 
 void SceneReader::ParsePigment(ScenePattern *pigment)
 {
+    Expect("{");
+    ParsePigmentBody(pigment, "}");
+    Expect("}");
+}
+
+void SceneReader::ParsePigmentBody(ScenePattern *pigment, const char *closer)
+{
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    if (const SceneTexture *start = OpenBlock(Value::kPigment))
+    if (const SceneTexture *start = StartBody(Value::kPigment))
         *pigment = start->pigment;
     for (;;) {
         const SceneToken &token = Peek();
-        if (token.kind == SceneToken::kSymbol && token.text == "}")
+        if (token.kind == SceneToken::kSymbol && token.text == closer)
             break;
         if (token.kind == SceneToken::kEnd)
-            Fail(token, "Expected '}' to close the pigment");
+            Fail(token, std::string("Expected '") + closer + "' to close the pigment");
         const std::string &word = token.text;
         if (token.kind == SceneToken::kWord) {
             if (ParseTransform(word, &pigment->transform) || ParsePatternValue(word, pigment))
                 continue;
             // spotted renders as bozo: one pattern of the language.
-            if (const std::string pattern(PovLanguage::Canonical(word)); IsOneOf(pattern, kPigmentPatterns)) {
-                Next();
-                pigment->pattern = pattern;
-                if (word == "gradient") {
-                    pigment->gradient = ParseVector3();
-                } else if (word == "mandel") {
-                    pigment->iterations = ParseFloat();
-                } else if (word == "spiral1" || word == "spiral2") {
-                    pigment->arms = ParseFloat();
-                } else if (word == "checker" || word == "hexagon") {
-                    // POV-Ray's own colors when none are given.
-                    pigment->list = {{0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}};
-                    if (word == "hexagon")
-                        pigment->list.push_back({1, 0, 0, 0, 0});
-                    if (PeekWord("pigment")) {
-                        pigment->Refuse(word + " of pigments");
-                        SkipRestOfBlock();
-                        continue;
-                    }
-                    for (size_t i = 0; i < pigment->list.size() && StartsColor(); ++i) {
-                        pigment->list[i] = ParseColor();
-                        if (PeekSymbol(","))
-                            Next();
-                    }
-                }
+            if (ParsePatternStart(word, pigment, PovLanguage::kPigment))
                 continue;
-            }
-            // A map pattern of the table that the model holds by its keyword.
-            if (PovLanguage::FindKeyedPattern(word, PovLanguage::kPigment) != nullptr) {
-                Next();
-                pigment->pattern = std::string(PovLanguage::Canonical(word));
-                continue;
-            }
             if (word == "color_map" || word == "colour_map") {
                 Next();
                 pigment->colorMap = ParseColorMap();
+                continue;
+            }
+            if (word == "pigment_map") {
+                Next();
+                ParseMapInto(word, pigment, nullptr, PovLanguage::kPigment, pigment->pattern == "average");
                 continue;
             }
             if (word == "image_map") {
@@ -2151,12 +2168,165 @@ void SceneReader::ParsePigment(ScenePattern *pigment)
         Next();
         if (token.kind != SceneToken::kWord)
             Fail(token, "Unexpected '" + token.text + "' in a pigment");
-        pigment->Refuse(IsOneOf(word, kOtherPatterns) ? "the pattern " + word
-                        : word == "pigment_map"      ? "a pigment map"
-                                                     : InPart(word, "a pigment"));
+        pigment->Refuse(IsOneOf(word, kOtherPatterns) ? "the pattern " + word : InPart(word, "a pigment"));
         SkipRestOfBlock();
     }
+}
+
+bool SceneReader::ParsePatternStart(const std::string &word, ScenePattern *pattern, PovLanguage::Use use,
+                                    SceneTexture *texture)
+{
+    const std::string keyword(PovLanguage::Canonical(word));
+    const PovLanguage::Pattern *known = PovLanguage::FindPattern(keyword, use);
+    // A pigment's kinds, the table's patterns of keywords, and those of
+    // parts: lists, average, pigment_pattern.
+    const bool kind = IsOneOf(keyword, use != PovLanguage::kNormal ? kPigmentPatterns : kNormalPatterns);
+    const bool ofParts = known != nullptr &&
+                         (known->entries == PovLanguage::Entries::kList ||
+                          known->entries == PovLanguage::Entries::kOwn || keyword == "pigment_pattern");
+    if (!kind && !ofParts && PovLanguage::FindKeyedPattern(keyword, use) == nullptr)
+        return false;
+    Next();
+    pattern->pattern = keyword;
+    if (keyword == "gradient") {
+        pattern->gradient = ParseVector3();
+    } else if (keyword == "mandel") {
+        pattern->iterations = ParseFloat();
+    } else if (keyword == "spiral1" || keyword == "spiral2") {
+        pattern->arms = ParseFloat();
+    } else if (keyword == "pigment_pattern") {
+        // Each part of a pattern starts from the defaults, as a declared one does.
+        ScenePattern source = defaults_.pigment;
+        ParsePigment(&source);
+        pattern->source.clear();
+        AddEntry(pattern, &pattern->source, 0.0, std::move(source));
+    }
+    if (use == PovLanguage::kNormal && StartsFloat())
+        pattern->amount = ParseFloat();
+    if (known == nullptr || known->entries != PovLanguage::Entries::kList)
+        return true;
+    // A list: of parts in their blocks, or a pigment's colours.
+    const char *block = use == PovLanguage::kPigment ? "pigment" : use == PovLanguage::kNormal ? "normal" : "texture";
+    const bool checkerOrHexagon = keyword == "checker" || keyword == "hexagon";
+    if (use == PovLanguage::kPigment && checkerOrHexagon) {
+        // POV-Ray's own colors when none are given.
+        pattern->list = {{0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}};
+        if (keyword == "hexagon")
+            pattern->list.push_back({1, 0, 0, 0, 0});
+    }
+    pattern->entries.clear();
+    for (size_t i = 0; i < known->listLength; ++i) {
+        if (PeekWord(block)) {
+            Next();
+            if (texture != nullptr) {
+                SceneTexture part = defaults_;
+                ParseTexture(&part);
+                AddTextureEntry(texture, 0.0, std::move(part));
+            } else {
+                ScenePattern part = use == PovLanguage::kPigment ? defaults_.pigment : defaults_.normal;
+                if (use == PovLanguage::kPigment)
+                    ParsePigment(&part);
+                else
+                    ParseNormal(&part);
+                AddEntry(pattern, &pattern->entries, 0.0, std::move(part));
+            }
+        } else if (use == PovLanguage::kPigment && StartsColor()) {
+            const SceneColor color = ParseColor();
+            if (checkerOrHexagon) {
+                pattern->list[i] = color;
+            } else {
+                ScenePattern part;
+                part.color = color;
+                AddEntry(pattern, &pattern->entries, 0.0, std::move(part));
+            }
+        } else {
+            break;
+        }
+        if (PeekSymbol(","))
+            Next();
+    }
+    return true;
+}
+
+void SceneReader::ParseMapInto(const std::string &keyword, ScenePattern *pattern, SceneTexture *texture,
+                               PovLanguage::Use use, bool weights)
+{
+    Expect("{");
+    if (!PeekSymbol("[")) {
+        // A map declared on its own, whose entries it brings.
+        const Value *declared = Peek().kind == SceneToken::kWord ? Lookup(Peek().text) : nullptr;
+        if (declared != nullptr && declared->kind == Value::kPartMap && declared->text == keyword) {
+            Next();
+            if (texture != nullptr) {
+                for (const SceneTextureEntry &entry : declared->texture->entries)
+                    AddTextureEntry(texture, entry.value, entry.part);
+                texture->Refuse(declared->unsupported);
+            } else {
+                const ScenePattern &from =
+                    use == PovLanguage::kNormal ? declared->texture->normal : declared->texture->pigment;
+                for (const SceneEntry &entry : from.entries)
+                    AddEntry(pattern, &pattern->entries, entry.value, entry.part);
+                pattern->Refuse(declared->unsupported);
+            }
+        } else if (!PeekSymbol("}")) {
+            pattern->Refuse(InPart(Peek().text, Describe(keyword).c_str()));
+            SkipRestOfBlock();
+        }
+        Expect("}");
+        return;
+    }
+    while (!PeekSymbol("}")) {
+        Expect("[");
+        // average's weights may be left out: 1 then.
+        const double value = !weights || StartsFloat() ? ParseFloat() : 1.0;
+        if (PeekSymbol(","))
+            Next();
+        if (texture != nullptr) {
+            SceneTexture part = defaults_;
+            ParseTextureBody(&part, "]");
+            AddTextureEntry(texture, value, std::move(part));
+        } else {
+            ScenePattern part = use == PovLanguage::kNormal ? defaults_.normal : defaults_.pigment;
+            if (use == PovLanguage::kNormal)
+                ParseNormalBody(&part, "]");
+            else
+                ParsePigmentBody(&part, "]");
+            AddEntry(pattern, &pattern->entries, value, std::move(part));
+        }
+        Expect("]");
+    }
     Expect("}");
+}
+
+void SceneReader::AddEntry(ScenePattern *into, std::vector<SceneEntry> *entries, double value, ScenePattern part)
+{
+    if (part.depth >= PartNesting::kMaxNesting) {
+        into->Refuse("parts nested deeper than " + std::to_string(PartNesting::kMaxNesting) + " levels");
+    } else if (entries->size() >= PartNesting::kMaxEntries) {
+        into->Refuse("more than " + std::to_string(PartNesting::kMaxEntries) + " entries in a map");
+    } else if (into->parts + part.parts > kMaxParts) {
+        into->Refuse("more than " + std::to_string(kMaxParts) + " parts");
+    } else {
+        into->Took(part);
+        entries->push_back({value, std::move(part)});
+    }
+}
+
+void SceneReader::AddTextureEntry(SceneTexture *into, double value, SceneTexture part)
+{
+    if (part.Depth() >= PartNesting::kMaxNesting) {
+        into->Refuse("parts nested deeper than " + std::to_string(PartNesting::kMaxNesting) + " levels");
+    } else if (into->entries.size() >= PartNesting::kMaxEntries) {
+        into->Refuse("more than " + std::to_string(PartNesting::kMaxEntries) + " entries in a map");
+    } else if (into->Parts() + part.Parts() > kMaxParts) {
+        into->Refuse("more than " + std::to_string(kMaxParts) + " parts");
+    } else if (!part.layers.empty()) {
+        // An entry is written as a body, which holds one texture.
+        into->Refuse("a layered texture in a pattern of textures");
+    } else {
+        into->Took(part);
+        into->entries.push_back({value, std::move(part)});
+    }
 }
 
 void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
@@ -2207,28 +2377,30 @@ void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
 
 void SceneReader::ParseNormal(ScenePattern *normal)
 {
+    Expect("{");
+    ParseNormalBody(normal, "}");
+    Expect("}");
+}
+
+void SceneReader::ParseNormalBody(ScenePattern *normal, const char *closer)
+{
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    if (const SceneTexture *start = OpenBlock(Value::kNormal))
+    if (const SceneTexture *start = StartBody(Value::kNormal))
         *normal = start->normal;
     for (;;) {
         const SceneToken &token = Peek();
-        if (token.kind == SceneToken::kSymbol && token.text == "}")
+        if (token.kind == SceneToken::kSymbol && token.text == closer)
             break;
         if (token.kind == SceneToken::kEnd)
-            Fail(token, "Expected '}' to close the normal");
+            Fail(token, std::string("Expected '") + closer + "' to close the normal");
         const std::string &word = token.text;
         if (token.kind == SceneToken::kWord) {
             if (ParseTransform(word, &normal->transform) || ParsePatternValue(word, normal))
                 continue;
-            if (IsOneOf(word, kNormalPatterns) || PovLanguage::FindKeyedPattern(word, PovLanguage::kNormal) != nullptr) {
-                Next();
-                normal->pattern = std::string(PovLanguage::Canonical(word));
-                if (StartsFloat())
-                    normal->amount = ParseFloat();
+            if (ParsePatternStart(word, normal, PovLanguage::kNormal))
                 continue;
-            }
             if (word == "bump_size") {
                 Next();
                 normal->amount = ParseFloat();
@@ -2240,15 +2412,59 @@ void SceneReader::ParseNormal(ScenePattern *normal)
                 ParseImageMap(normal, true);
                 continue;
             }
+            if (word == "normal_map") {
+                Next();
+                ParseMapInto(word, normal, nullptr, PovLanguage::kNormal, normal->pattern == "average");
+                continue;
+            }
+            if (word == "slope_map") {
+                Next();
+                normal->slopeMap.clear();
+                ParseSlopeMap(normal);
+                continue;
+            }
         }
         Next();
         if (token.kind != SceneToken::kWord)
             Fail(token, "Unexpected '" + token.text + "' in a normal");
         normal->Refuse(IsOneOf(word, kOtherPatterns) || IsOneOf(word, kPigmentPatterns) ? "the normal pattern " + word
-                       : word == "normal_map"                                          ? "a normal map"
-                       : word == "slope_map"                                           ? "a slope map"
                                                                                        : InPart(word, "a normal"));
         SkipRestOfBlock();
+    }
+}
+
+void SceneReader::ParseSlopeMap(ScenePattern *normal)
+{
+    Expect("{");
+    if (!PeekSymbol("[") && !PeekSymbol("}")) {
+        const Value *declared = Peek().kind == SceneToken::kWord ? Lookup(Peek().text) : nullptr;
+        if (declared != nullptr && declared->kind == Value::kPartMap && declared->text == "slope_map") {
+            Next();
+            normal->slopeMap = declared->texture->normal.slopeMap;
+        } else {
+            normal->Refuse(InPart(Peek().text, "a slope map"));
+            SkipRestOfBlock();
+        }
+    }
+    while (PeekSymbol("[")) {
+        Next();
+        // Read as a vector's component: "[0 <0, 1>]" is no comparison.
+        const SceneToken &place = Peek();
+        const Value at = ParseExpression(true);
+        if (at.kind != Value::kFloat)
+            Fail(place, "Expected the place of a slope map's entry");
+        const double value = at.v[0];
+        if (PeekSymbol(","))
+            Next();
+        const SceneToken &pairAt = Peek();
+        const Value pair = ParseExpression(false);
+        if (pair.kind != Value::kVector || pair.size < 2)
+            Fail(pairAt, "Expected a height and a slope");
+        Expect("]");
+        if (normal->slopeMap.size() >= PartNesting::kMaxEntries)
+            normal->Refuse("more than " + std::to_string(PartNesting::kMaxEntries) + " entries in a map");
+        else
+            normal->slopeMap.push_back({value, pair.v[0], pair.v[1]});
     }
     Expect("}");
 }
@@ -2309,6 +2525,13 @@ void SceneReader::ParseFinish(SceneFinish *finish)
             finish->metallic = StartsFloat() ? ParseFloat() : 1.0;
         } else if (word == "reflection") {
             ParseReflection(finish);
+        } else if (word == "emission") {
+            const SceneColor color = ParseColor();
+            const std::vector<double> values(color.begin(), color.end());
+            const bool glows = color[0] != 0.0 || color[1] != 0.0 || color[2] != 0.0;
+            SetSceneItem(&finish->items, "emission", glows ? &values : nullptr);
+        } else if (word == "irid") {
+            ParseIrid(finish);
         } else if (word == "conserve_energy") {
             const bool on = !StartsSwitch() || ParseFloat() != 0.0;
             const std::vector<double> none;
@@ -2321,6 +2544,29 @@ void SceneReader::ParseFinish(SceneFinish *finish)
         }
     }
     Expect("}");
+}
+
+void SceneReader::ParseIrid(SceneFinish *finish)
+{
+    // irid { amount [thickness t] [turbulence u] }, kept as the three
+    // values in that order.
+    Expect("{");
+    std::vector<double> values = {ParseFloat(), 0.0, 0.0};
+    for (;;) {
+        const SceneToken &token = Peek();
+        if (token.kind == SceneToken::kSymbol && token.text == "}")
+            break;
+        if (token.kind == SceneToken::kWord && (token.text == "thickness" || token.text == "turbulence")) {
+            const bool thickness = token.text == "thickness";
+            Next();
+            values[thickness ? 1 : 2] = ParseFloat();
+            continue;
+        }
+        Fail(token, token.kind == SceneToken::kEnd ? "Expected '}' to close irid"
+                                                   : "Unexpected '" + token.text + "' in irid");
+    }
+    Expect("}");
+    SetSceneItem(&finish->items, "irid", values[0] != 0.0 ? &values : nullptr);
 }
 
 bool SceneReader::StartsSwitch()
@@ -2371,15 +2617,22 @@ void SceneReader::ParseReflection(SceneFinish *finish)
 
 void SceneReader::ParseTexture(SceneTexture *texture)
 {
+    Expect("{");
+    ParseTextureBody(texture, "}");
+    Expect("}");
+}
+
+void SceneReader::ParseTextureBody(SceneTexture *texture, const char *closer)
+{
     NestingGuard guard(&nesting_, kMaxNesting);
     if (guard.TooDeep())
         Fail(Peek(), "Nested too deeply");
-    const SceneTexture *start = OpenBlock(Value::kTexture);
+    const SceneTexture *start = StartBody(Value::kTexture);
     if (start != nullptr)
         *texture = *start;
     for (;;) {
         const SceneToken &token = Peek();
-        if (token.kind == SceneToken::kSymbol && token.text == "}")
+        if (token.kind == SceneToken::kSymbol && token.text == closer)
             break;
         // Which layers POV-Ray would change is not the model's to guess.
         if (start != nullptr && !start->layers.empty()) {
@@ -2388,26 +2641,44 @@ void SceneReader::ParseTexture(SceneTexture *texture)
             continue;
         }
         if (token.kind != SceneToken::kWord)
-            Fail(token, token.kind == SceneToken::kEnd ? "Expected '}' to close the texture"
+            Fail(token, token.kind == SceneToken::kEnd ? std::string("Expected '") + closer + "' to close the texture"
                                                        : "Unexpected '" + token.text + "' in a texture");
         const std::string &word = token.text;
-        if (word == "pigment") {
+        if (texture->patterned) {
+            if (ParsePatternValue(word, &texture->pigment))
+                continue;
+            if (word == "texture_map") {
+                Next();
+                ParseMapInto(word, &texture->pigment, texture, PovLanguage::kTexture,
+                             texture->pigment.pattern == "average");
+                continue;
+            }
+        } else if (word == "pigment") {
             Next();
             ParsePigment(&texture->pigment);
             continue;
-        }
-        if (word == "normal") {
+        } else if (word == "normal") {
             Next();
             ParseNormal(&texture->normal);
             continue;
-        }
-        if (word == "finish") {
+        } else if (word == "finish") {
             Next();
             ParseFinish(&texture->finish);
             continue;
         }
+        // A pattern of textures: its pattern is held as a pigment's, which
+        // starts anew, moved as the texture is.
+        if (!texture->patterned && texture->entries.empty()) {
+            ScenePattern pattern;
+            pattern.transform = texture->transform;
+            if (ParsePatternStart(word, &pattern, PovLanguage::kTexture, texture)) {
+                texture->patterned = true;
+                texture->pigment = std::move(pattern);
+                continue;
+            }
+        }
         // POV-Ray also takes a part's identifier alone: texture { Jade }.
-        if (const Value *part = Lookup(word)) {
+        if (const Value *part = Lookup(word); part != nullptr && !texture->patterned) {
             if (part->kind == Value::kPigment || part->kind == Value::kNormal || part->kind == Value::kFinish) {
                 Next();
                 if (part->kind == Value::kPigment)
@@ -2431,7 +2702,9 @@ void SceneReader::ParseTexture(SceneTexture *texture)
             continue;
         }
         Next();
-        texture->Refuse(word == "texture_map"    ? "a texture map"
+        texture->Refuse(texture->patterned && IsOneOf(word, {"pigment", "normal", "finish"})
+                            ? "a " + word + " in a pattern of textures"
+                        : word == "texture_map"  ? "a texture map without a pattern"
                         : word == "material_map" ? "a material map"
                         : word == "tiles"        ? "tiles"
                         : IsOneOf(word, kOtherPatterns) || IsOneOf(word, kPigmentPatterns)
@@ -2439,5 +2712,4 @@ void SceneReader::ParseTexture(SceneTexture *texture)
                             : InPart(word, "a texture"));
         SkipRestOfBlock();
     }
-    Expect("}");
 }

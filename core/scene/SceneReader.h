@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "model/PovLanguage.h"
 #include "povray/WorkingGamma.h"
 #include "scene/SceneTexture.h"
 #include "scene/SceneToken.h"
@@ -33,6 +34,9 @@ public:
     static constexpr size_t kMaxHeldBytes = 256u << 20;  // what one file's declarations hold
     // Tokens taken or stepped over in one read, loops and macros included.
     static constexpr size_t kMaxTokensRead = 50000000;
+    // Parts of one texture, pigment or normal, its entries' included: what
+    // copies of identifiers in maps may make of a few tokens.
+    static constexpr size_t kMaxParts = 16384;
 
     // What a read answers to while it runs.
     struct Watch {
@@ -94,6 +98,7 @@ private:
     // an item that stands alone for "on".
     bool StartsSwitch();
     // After "reflection": its value or block, into the finish.
+    void ParseIrid(SceneFinish *finish);
     void ParseReflection(SceneFinish *finish);
     const SceneToken &Peek();
     // Without running directives; a macro's body flows into what follows
@@ -171,10 +176,33 @@ private:
     // Takes the "{" of a block and the identifier of a Value::Kind `kind`
     // that may start it; the texture that identifier holds, or null.
     const SceneTexture *OpenBlock(int kind);
+    // The identifier that may start a body (OpenBlock without the "{").
+    const SceneTexture *StartBody(int kind);
+    // "{ body }" of each; a body alone is a map entry's, up to "]".
     void ParsePigment(ScenePattern *pigment);
+    void ParsePigmentBody(ScenePattern *pigment, const char *closer);
     void ParseNormal(ScenePattern *normal);
+    void ParseNormalBody(ScenePattern *normal, const char *closer);
     void ParseFinish(SceneFinish *finish);
     void ParseTexture(SceneTexture *texture);
+    void ParseTextureBody(SceneTexture *texture, const char *closer);
+    // A pattern's keyword `word` in a part of that use (not taken when it is
+    // none), what follows it on its line (a gradient's axis, an amount,
+    // pigment_pattern's pigment) and a list of parts: the textures of a list
+    // go into `texture`, other parts into `pattern`'s entries.
+    bool ParsePatternStart(const std::string &word, ScenePattern *pattern, PovLanguage::Use use,
+                           SceneTexture *texture = nullptr);
+    // After the map keyword `keyword`: "{ [value body] ... }", or the
+    // identifier of a map of that keyword, whose entries it takes. The
+    // bodies are of that use; a texture map's go into `texture`, others into
+    // `pattern`'s entries, whose reasons take those of the map.
+    void ParseMapInto(const std::string &keyword, ScenePattern *pattern, SceneTexture *texture, PovLanguage::Use use,
+                      bool weights);
+    void ParseSlopeMap(ScenePattern *normal);
+    // An entry of a map or list, unless it would nest too deep, make the
+    // map too long or the part too large: then a reason of `into`.
+    void AddEntry(ScenePattern *into, std::vector<SceneEntry> *entries, double value, ScenePattern part);
+    void AddTextureEntry(SceneTexture *into, double value, SceneTexture part);
     void ParseImageMap(ScenePattern *pattern, bool bumpMap);
     bool ParseTransform(const std::string &word, SceneTransform *transform);
     SceneTransform ParseTransformBlock();

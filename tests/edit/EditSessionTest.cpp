@@ -104,6 +104,34 @@ TEST_F(EditSessionTest, ADragIsOneStepAndADragBackToTheStartIsNone)
     EXPECT_FALSE(session->CanRedo()) << "the drag dropped the steps that could be redone";
 }
 
+EntryList<Pigment> *PigmentEntries(Texture &texture) { return &texture.pigment->extras.Edit().parts.pigments; }
+
+// A map of parts is one field: a drag of an entry's value is one step, and
+// undo brings back the map and its parts bit for bit.
+TEST_F(EditSessionTest, AMapOfPartsIsOneFieldUndoneWhole)
+{
+    Texture *alpha = library[0];
+    const std::string before = Bytes(*alpha);
+    EntryList<Pigment> map;
+    map.Add(0.2f).type = PIGMENT_MARBLE;
+    map.Add(0.8f).color1 = Color(0, 1, 0);
+    ASSERT_TRUE(session->Set("Add entry", &PigmentEntries, map));
+    const std::string added = Bytes(*alpha);
+    EXPECT_FALSE(session->Set("Add entry", &PigmentEntries, map)) << "the same map is no step";
+
+    const uint32_t drag = NewStroke();
+    for (float value : {0.3f, 0.4f, 0.5f}) {
+        map.entries[0].value = value;
+        session->Set("Entry value", &PigmentEntries, map, drag);
+    }
+    EXPECT_EQ(session->UndoCount(), 2u);
+    EXPECT_FLOAT_EQ(alpha->pigment->extras.Get().parts.pigments.entries[0].value, 0.5f);
+    ASSERT_TRUE(session->Undo());
+    EXPECT_EQ(Bytes(*alpha), added);
+    ASSERT_TRUE(session->Undo());
+    EXPECT_EQ(Bytes(*alpha), before);
+}
+
 TEST_F(EditSessionTest, ANewEditClearsRedo)
 {
     session->Set("Turbulence", kTurbulence, 0.1f);

@@ -104,6 +104,44 @@ TEST_F(PartEditTest, ADragMergesOnItsOwnPartOnly)
     EXPECT_EQ(stack->pigment->turbulence, 0.8f);
 }
 
+// A path goes into the entries of maps too: a texture map's entry, its
+// pigment's pigment map entry, a normal's entry, pigment_pattern's pigment.
+// Steps there change that part alone; a path past an entry finds nothing.
+TEST_F(PartEditTest, APathReachesEntriesOfMapsAndTheirParts)
+{
+    Texture &mapped = Layer(1);
+    mapped.pigment->type = PIGMENT_CHECKER;
+    mapped.extras.Edit().textures.Add(0);
+    Texture &entry = mapped.extras.Edit().textures.Add(0);
+    Pigment &inner = entry.pigment->extras.Edit().parts.pigments.Add(0.5f);
+    Pigment &source = inner.extras.Edit().parts.source.Add(0);
+    Normal &bumps = entry.normal->extras.Edit().parts.normals.Add(0.3f);
+    using Kind = PartPath::Kind;
+    const PartPath toEntry = PartPath::Layer(1).Then(Kind::kTextureEntry, 1);
+    const PartPath toInner = toEntry.Then(Kind::kPigmentEntry, 0);
+    EXPECT_EQ(toEntry.FindTexture(*stack), &entry);
+    EXPECT_EQ(toEntry.Find(*stack).pigment, entry.pigment.get());
+    EXPECT_EQ(toInner.Find(*stack).pigment, &inner);
+    EXPECT_EQ(toInner.Find(*stack).texture, nullptr);
+    EXPECT_EQ(toInner.Then(Kind::kPatternPigment).Find(*stack).pigment, &source);
+    EXPECT_EQ(toEntry.Then(Kind::kNormalEntry, 0).Find(*stack).normal, &bumps);
+    EXPECT_EQ(toInner.Names(), (std::vector<std::string>{"Layer 2", "Entry 2", "Pigment entry 1"}));
+    for (const PartPath &nowhere : {toEntry.Then(Kind::kPigmentEntry, 1), toInner.Then(Kind::kNormalEntry, 0),
+                                    PartPath::Layer(1).Then(Kind::kTextureEntry, 2), toInner.Then(Kind::kLayer, 0)})
+        EXPECT_FALSE(nowhere.Find(*stack).Found());
+
+    const std::string before = Bytes(*stack);
+    ASSERT_TRUE(session->SelectPart(toInner));
+    EXPECT_FALSE(session->SelectPart(toInner.Then(Kind::kPigmentEntry, 0)));
+    ASSERT_TRUE(session->Set("Omega", Field<float>(&OfPigment<&Pigment::omega>), 0.25f));
+    EXPECT_EQ(inner.omega, 0.25f);
+    EXPECT_EQ(entry.pigment->omega, 0.5f);
+    session->SelectPart(PartPath());
+    session->Undo();
+    EXPECT_EQ(Bytes(*stack), before);
+    EXPECT_EQ(session->CurrentPath(), toInner);
+}
+
 TEST_F(PartEditTest, UndoAndRedoMakeThePartTheyChangeCurrent)
 {
     session->SelectPart(PartPath::Layer(2));

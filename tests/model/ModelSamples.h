@@ -2,6 +2,7 @@
 // Model objects shared by the model tests.
 
 #include <memory>
+#include <vector>
 
 #include "model/Texture.h"
 
@@ -101,6 +102,118 @@ inline std::unique_ptr<Texture> RichTexture()
     t->scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 2.0f, 2.0f, 2.0f);
     t->translate = VectorXYZ(VECTOR_TEXTURE_TRANSLATE, 0.25f, -1.0f, 0.75f);
     return t;
+}
+
+// One texture for each way a pattern blends parts: a pigment map nested in
+// another, a checker of textures holding a hexagon of textures, a texture
+// map, normal maps, lists and a slope map, pigment_pattern in all three
+// parts, average of all three, and brick's colours with its items.
+inline std::vector<std::unique_ptr<Texture>> PatternsOfParts()
+{
+    std::vector<std::unique_ptr<Texture>> all;
+    auto add = [&](const char *name) -> Texture & {
+        all.push_back(std::make_unique<Texture>(name));
+        return *all.back();
+    };
+    auto plain = [](float r, float g, float b) {
+        auto p = std::make_unique<Pigment>();
+        p->color1 = Color(r, g, b);
+        return p;
+    };
+    {
+        Pigment &outer = *add("Pigment_Map").pigment;
+        outer = Patterned(PIGMENT_GRADIENT);
+        outer.extras.Edit().parts.pigments.Add(0.7f, plain(0, 0, 1));
+        Pigment &inner = outer.extras.Edit().parts.pigments.Add(0.2f);
+        inner.type = PIGMENT_SPIRAL1;
+        inner.extras.Edit().parts.pigments.Add(0, plain(1, 1, 0));
+        inner.extras.Edit().parts.pigments.Add(1, plain(0, 1, 0));
+        inner.scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 0.4f, 0.4f, 0.4f);
+    }
+    {
+        Texture &t = add("Texture_List");
+        t.pigment->type = PIGMENT_CHECKER;
+        Texture &hexagon = t.extras.Edit().textures.Add(0);
+        hexagon.pigment->type = PIGMENT_HEXAGON;
+        for (int i = 0; i < 3; ++i)
+            hexagon.extras.Edit().textures.Add(0).pigment->color1 = Color(i == 0, i == 1, i == 2);
+        hexagon.scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 0.1f, 0.1f, 0.1f);
+        t.extras.Edit().textures.Add(0).finish->phong = 0.5f;
+    }
+    {
+        Texture &t = add("Texture_Map");
+        t.pigment->type = PIGMENT_WOOD;
+        t.pigment->turbulence = 0.3f;
+        t.extras.Edit().textures.Add(0.3f).finish->phong = 1;
+        Texture &bumpy = t.extras.Edit().textures.Add(0.9f);
+        bumpy.normal->type = NORMAL_BUMPS;
+        bumpy.normal->value = 0.6f;
+        t.rotate = VectorXYZ(VECTOR_TEXTURE_ROTATE, 0, 30, 0);
+    }
+    {
+        Normal &n = *add("Normal_Parts").normal;
+        n.type = NORMAL_TABLE_PATTERN;
+        n.extras.Edit().pattern = "checker";
+        n.value = 1;
+        Normal &mapped = n.extras.Edit().parts.normals.Add(0);
+        mapped.type = NORMAL_MARBLE;
+        mapped.value = 1;
+        Normal &bumps = mapped.extras.Edit().parts.normals.Add(0.2f);
+        bumps.type = NORMAL_BUMPS;
+        bumps.value = 0.5f;
+        Normal &dents = mapped.extras.Edit().parts.normals.Add(0.8f);
+        dents.type = NORMAL_DENTS;
+        dents.value = 0.3f;
+        Normal &sloped = n.extras.Edit().parts.normals.Add(0);
+        sloped.type = NORMAL_TABLE_PATTERN;
+        sloped.extras.Edit().pattern = "boxed";
+        sloped.value = 2;
+        sloped.extras.Edit().parts.slopes = {{0, 0, 1}, {0.5f, 1, 0}, {1, 0, -1}};
+    }
+    {
+        Texture &t = add("Pigment_Patterns");
+        Texture &first = t.extras.Edit().textures.Add(0);
+        for (Pigment *p : {t.pigment.get(), first.pigment.get()}) {
+            p->type = PIGMENT_TABLE_PATTERN;
+            p->extras.Edit().pattern = "pigment_pattern";
+            p->extras.Edit().parts.source.Add(0).type = PIGMENT_BOZO;
+        }
+        first.pigment->colorMap->AddColor(Color(1, 0, 0), 0);
+        first.pigment->colorMap->AddColor(Color(0, 0, 1), 1);
+        first.normal->type = NORMAL_TABLE_PATTERN;
+        first.normal->extras.Edit().pattern = "pigment_pattern";
+        first.normal->extras.Edit().parts.source.Add(0, plain(0.5f, 0.5f, 0.5f));
+        first.normal->value = 0.7f;
+        t.extras.Edit().textures.Add(1).finish->phong = 0.8f;
+    }
+    {
+        Texture &t = add("Averages");
+        t.pigment->type = PIGMENT_TABLE_PATTERN;
+        t.pigment->extras.Edit().pattern = "average";
+        Texture &first = t.extras.Edit().textures.Add(1);
+        first.pigment->type = PIGMENT_TABLE_PATTERN;
+        first.pigment->extras.Edit().pattern = "average";
+        first.pigment->extras.Edit().parts.pigments.Add(1, plain(1, 0, 0));
+        first.pigment->extras.Edit().parts.pigments.Add(3, plain(0, 0, 1));
+        first.normal->type = NORMAL_TABLE_PATTERN;
+        first.normal->extras.Edit().pattern = "average";
+        first.normal->value = 1;
+        Normal &bumps = first.normal->extras.Edit().parts.normals.Add(2);
+        bumps.type = NORMAL_BUMPS;
+        bumps.value = 0.8f;
+        t.extras.Edit().textures.Add(0.5f).finish->phong = 1;
+    }
+    {
+        Pigment &brick = *add("Brick_Colours").pigment;
+        brick.type = PIGMENT_TABLE_PATTERN;
+        brick.extras.Edit().pattern = "brick";
+        brick.extras.Edit().parts.pigments.Add(0, plain(1, 1, 1));
+        brick.extras.Edit().parts.pigments.Add(0, plain(0.7f, 0.1f, 0));
+        const float size[3] = {0.5f, 0.2f, 0.3f}, mortar = 0.05f;
+        brick.extras.Edit().items.Add("brick_size", size, 3);
+        brick.extras.Edit().items.Add("mortar", &mortar, 1);
+    }
+    return all;
 }
 
 }  // namespace model_samples

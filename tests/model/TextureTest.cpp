@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "library/TextureLibrary.h"
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
+#include "povray/KrTexIncludeFile.h"
 #include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
 #include "ModelSamples.h"
@@ -330,6 +332,140 @@ TEST(TextureLayers, TextAndArchive)
     EXPECT_STREQ(back.extras.Get().layers[1]->name, "");
     EXPECT_EQ(back.Flatten(), archive);
     EXPECT_EQ(back.Text(0), texture.Text(0));
+}
+
+// A texture map whose entries hold pigment maps, normal lists, slope maps
+// and pigment_pattern: the extended archive holds all of it and reads back
+// bit for bit; a copy of the entries is equal and owns its own parts.
+TEST(TextureEntries, ArchiveCopyAndEquality)
+{
+    Texture texture("Mapped");
+    texture.pigment->type = PIGMENT_CHECKER;
+    EntryList<Texture> &textures = texture.extras.Edit().textures;
+    Texture &first = textures.Add(0);
+    first.pigment->type = PIGMENT_MARBLE;
+    first.pigment->extras.Edit().parts.pigments.Add(0.25f).color1 = Color(1, 0, 0);
+    first.pigment->extras.Edit().parts.pigments.Add(0.75f).type = PIGMENT_WOOD;
+    first.normal->type = NORMAL_TABLE_PATTERN;
+    first.normal->extras.Edit().pattern = "pigment_pattern";
+    first.normal->extras.Edit().parts.source.Add(0).type = PIGMENT_BOZO;
+    first.normal->extras.Edit().parts.slopes = {{0, 0, 1}, {1, 1, -1}};
+    first.normal->value = 0.4f;
+    textures.Add(0).finish->phong = 1;
+    EXPECT_TRUE(texture.IsPatterned());
+    EXPECT_EQ(texture.Depth(), 2);
+
+    const kit::Message archive = texture.Flatten();
+    EXPECT_EQ(archive.what, Texture::kExtendedArchiveCode);
+    kit::Message read;
+    ASSERT_EQ(read.Unflatten(archive.Flatten()), kit::kOk);
+    Texture back;
+    ASSERT_EQ(back.Unflatten(&read), 0);
+    EXPECT_EQ(back.Flatten(), archive);
+    EXPECT_EQ(back.Text(0), texture.Text(0));
+    EXPECT_EQ(back.extras.Get().textures.PartAt(0).normal->extras.Get().parts.slopes.size(), 2u);
+
+    // POV-Ray layers no patterned texture: layers over it, or a patterned
+    // layer, are held but not written.
+    const std::string alone = texture.Text(0);
+    texture.extras.Edit().layers.push_back(std::make_unique<Texture>());
+    EXPECT_EQ(texture.Text(0), alone);
+    Texture base;
+    base.extras.Edit().layers.push_back(std::make_unique<Texture>());
+    const kit::Message patternedArchive = texture.Flatten();
+    base.extras.Edit().layers.push_back(std::make_unique<Texture>());
+    base.extras.Get().layers.back()->Unflatten(&patternedArchive);
+    EXPECT_EQ(base.Text(0).find("checker"), std::string::npos) << base.Text(0);
+    EXPECT_EQ(base.Text(0).find("texture {", 1), base.Text(0).rfind("texture {"));
+    texture.extras.Edit().layers.clear();
+
+    EntryList<Texture> copy = textures;
+    EXPECT_TRUE(copy == textures);
+    copy.PartAt(0).pigment->extras.Edit().parts.pigments.PartAt(1).turbulence = 0.5f;
+    EXPECT_FALSE(copy == textures);
+    EXPECT_EQ(textures.PartAt(0).pigment->extras.Get().parts.pigments.PartAt(1).turbulence, 0.0f);
+    copy = textures;
+    copy.Move(1, 0);
+    EXPECT_FALSE(copy == textures);
+    EXPECT_EQ(copy.PartAt(1).Flatten(), textures.PartAt(0).Flatten());
+    copy.Remove(0);
+    EXPECT_EQ(copy.size(), 1u);
+    // The values count bit for bit, as undo needs.
+    copy = textures;
+    copy.entries[0].value = -0.0f;
+    EXPECT_FALSE(copy == textures);
+}
+
+// Entries nest down to PartNesting::kMaxNesting levels, through the bytes of
+// a library file; an archive one level deeper is refused whole.
+TEST(TextureEntries, NestingIsBounded)
+{
+    auto nested = [](int levels) {
+        auto texture = std::make_unique<Texture>("Deep");
+        texture->pigment->type = PIGMENT_GRADIENT;
+        Pigment *at = texture->pigment.get();
+        for (int i = 0; i < levels; ++i) {
+            at->extras.Edit().parts.pigments.Add(1).color1 = Color(1, 1, 1);
+            at = &at->extras.Edit().parts.pigments.Add(0);
+            at->type = PIGMENT_BOZO;
+        }
+        return texture;
+    };
+    for (int levels : {PartNesting::kMaxNesting, PartNesting::kMaxNesting + 1}) {
+        SCOPED_TRACE(levels);
+        const std::unique_ptr<Texture> texture = nested(levels);
+        EXPECT_EQ(texture->Depth(), levels);
+        kit::Message read;
+        ASSERT_EQ(read.Unflatten(texture->Flatten().Flatten()), kit::kOk);
+        Texture back("Before");
+        CapturedTraces traces;
+        if (levels <= PartNesting::kMaxNesting) {
+            ASSERT_EQ(back.Unflatten(&read), 0);
+            EXPECT_EQ(back.Text(0), texture->Text(0));
+        } else {
+            EXPECT_EQ(back.Unflatten(&read), kit::kBadValue);
+            EXPECT_EQ(traces.Text(), "Entries nested deeper than 16 levels\n");
+            // A library file that deep is reported for what it is, and not loaded.
+            std::unique_ptr<Texture> decoded;
+            std::string stored;
+            EXPECT_EQ(TextureLibrary::Decode(texture->Flatten().Flatten(), &decoded, &stored),
+                      "holds parts nested deeper than 16 levels");
+            EXPECT_EQ(decoded, nullptr);
+        }
+    }
+}
+
+// An image POV-Ray 3.7 cannot open under its name is linked for a render
+// and noted in an export wherever it is: in a map entry, in a layer.
+TEST(TextureEntries, ImagesOfEntriesAndLayersAreLinkedAndNoted)
+{
+    const std::string accented = "/images/été.png", longPath = "/images/" + std::string(220, 'l') + ".png";
+    Texture texture("Photos");
+    texture.pigment->type = PIGMENT_BOZO;
+    texture.pigment->extras.Edit().parts.pigments.Add(0).color1 = Color(1, 0, 0);
+    Pigment &photo = texture.pigment->extras.Edit().parts.pigments.Add(1);
+    photo.type = PIGMENT_IMAGE_MAP;
+    ASSERT_TRUE(photo.SetImagePath(accented.c_str()));
+    auto layer = std::make_unique<Texture>();
+    layer->normal->type = NORMAL_BUMP_MAP;
+    layer->normal->value = 1;
+    ASSERT_TRUE(layer->normal->SetImagePath(longPath.c_str()));
+    texture.extras.Edit().layers.push_back(std::move(layer));
+    const std::string before = texture.Text(0);
+
+    std::vector<ImageLink> links;
+    const std::string include = IncludeText(KrTexSceneOptions(), &texture, &links);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0], ImageLink("image-1.png", accented));
+    EXPECT_EQ(links[1], ImageLink("image-2.png", longPath));
+    EXPECT_EQ(include.find("/images/"), std::string::npos) << include;
+    EXPECT_NE(include.find("\"image-2.png\""), std::string::npos) << include;
+    EXPECT_EQ(texture.Text(0), before);
+
+    const std::string declaration = texture.Declaration("Photos");
+    EXPECT_NE(declaration.find("// Photos: the map entry's image map file"), std::string::npos) << declaration;
+    EXPECT_NE(declaration.find("// Photos: the layer's bump map file"), std::string::npos) << declaration;
+    EXPECT_NE(declaration.find("// #declare Photos ="), std::string::npos) << declaration;
 }
 
 TEST(TextureArchive, RefusalsAndMissingParts)

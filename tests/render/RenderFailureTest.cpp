@@ -42,6 +42,16 @@ TEST(RenderFailure, PovRaysPlaceInTheIncludeBecomesThePartOfTheTexture)
     Texture lostMap("Lost_Map");
     lostMap.pigment->type = PIGMENT_IMAGE_MAP;
     ASSERT_TRUE(lostMap.pigment->SetImagePath("/no/such/wall.png"));
+    // The same image in a pigment map, in a texture map.
+    Texture lostEntry("Lost_Entry");
+    lostEntry.pigment->type = PIGMENT_BOZO;
+    Pigment &inner = *lostEntry.extras.Edit().textures.Add(0).pigment;
+    inner.type = PIGMENT_BOZO;
+    inner.extras.Edit().parts.pigments.Add(0);
+    Pigment &photo = inner.extras.Edit().parts.pigments.Add(1);
+    photo.type = PIGMENT_IMAGE_MAP;
+    ASSERT_TRUE(photo.SetImagePath("/no/such/wall.png"));
+    lostEntry.extras.Edit().textures.Add(1);
     Texture shiny("Shiny");
     shiny.finish->phong = 0.5f;
     std::vector<ImageLink> links;
@@ -56,6 +66,8 @@ TEST(RenderFailure, PovRaysPlaceInTheIncludeBecomesThePartOfTheTexture)
         {IncludeText(KrTexSceneOptions(), &lostMap, &links),
          "In the pigment's image map: Cannot find file '/no/such/wall.png'"},
         {mistyped, "In the finish: "},
+        {IncludeText(KrTexSceneOptions(), &lostEntry, &links),
+         "In the texture map's pigment: Cannot find file '/no/such/wall.png'"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);

@@ -371,27 +371,36 @@ TEST(SceneImport, SnippetsGiveTheirValues)
 
 TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
 {
+    // Each level of maps one identifier deeper: T is one level too deep.
+    std::string deep = "#declare P0 = pigment { rgb 1 }\n";
+    for (int i = 1; i <= PartNesting::kMaxNesting; ++i)
+        deep += "#declare P" + std::to_string(i) + " = pigment { bozo pigment_map { [0 P" + std::to_string(i - 1) +
+                "] [1 rgb 0] } }\n";
+    deep += "#declare T = pigment { bozo pigment_map { [0 P16] [1 rgb 0] } }";
     const std::pair<const char *, const char *> cases[] = {
+        {deep.c_str(), "parts nested deeper than 16 levels"},
+        {"#declare L = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"
+         "#declare T = texture { gradient x texture_map { [0 L] [1 pigment { rgb 0 }] } }",
+         "a layered texture in a pattern of textures"},
+        {"#declare M = normal_map { [0 bumps 1] [1 dents 1] }\n#declare T = pigment { bozo pigment_map { M } }",
+         "uses M, which is no pigment map"},
+        {"#declare T = texture { checker texture { pigment { rgb 1 } } texture { pigment { rgb 0 } } finish { phong 1 } }",
+         "a finish in a pattern of textures"},
         {"#declare L = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"
          "#declare T = texture { L finish { phong 1 } }",
          "changes to a layered texture"},
         {"#declare T = texture { pigment { rgb 1 } } texture { pigment { bozo warp { turbulence 0.5 } } }", "a warp"},
-        {"#declare T = texture { checker texture { pigment { rgb 1 } } texture { pigment { rgb 0 } } }",
-         "a pattern of textures"},
         {"#declare T = texture { pigment { rgb 1 } texture_map { [0 pigment { rgb 0 }] } }", "a texture map"},
         {"#declare T = texture { material_map { png \"m.png\" texture { pigment { rgb 1 } } } }", "a material map"},
         {"#declare T = pigment { bozo warp { turbulence 0.5 } }", "a warp"},
-        {"#declare T = pigment { average pigment_map { [1 rgb 1] } }", "the pattern average"},
         {"#declare T = pigment { brick }", "the pattern brick"},
-        {"#declare T = pigment { bozo pigment_map { [0 rgb 1] } }", "a pigment map"},
         {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
         {"#declare T = normal { gradient x }", "the normal pattern gradient"},
-        {"#declare T = normal { bumps 0.5 slope_map { [0 <0, 1>] } }", "a slope map"},
         {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
-        {"#declare T = finish { irid { 0.3 } }", "irid in a finish"},
+        {"#declare T = finish { subsurface { translucency 0.3 } }", "subsurface in a finish"},
         {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
         {"#declare T = pigment { rgb rand(seed(1)) }", "random numbers"},
         {"#declare T = pigment { bozo color_map { Undeclared_Map } }", "uses Undeclared_Map, which is not declared"},
@@ -402,11 +411,11 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { rgb 1 # }", "a lone #"},
         {"#include concat(\"a\", str(rand(seed(1)), 0, 0), \".inc\")\n#declare T = pigment { Sand }",
          "uses Sand, which is not declared"},
-        {"#default { finish { irid { 0.3 } } }\n#declare T = texture { pigment { rgb 1 } }", "irid in a finish"},
+        {"#default { finish { subsurface { translucency 0.3 } } }\n#declare T = texture { pigment { rgb 1 } }", "subsurface in a finish"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
         // Every reason, not only the first.
-        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { irid { 0.3 } } }",
-         "a warp; irid in a finish"},
+        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { subsurface { translucency 0.3 } } }",
+         "a warp; subsurface in a finish"},
         {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
          "a gradient along another direction than x, y or z; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
@@ -684,6 +693,9 @@ TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
             originals.push_back(std::move(texture));
         }
     }
+    // Every way a pattern blends parts, as the text panel reads it back.
+    for (std::unique_ptr<Texture> &texture : model_samples::PatternsOfParts())
+        originals.push_back(std::move(texture));
     std::string source;
     for (const auto &texture : originals)
         source += std::string("#declare ") + texture->name + " =\n" + texture->Text(1) + "\n";

@@ -170,10 +170,15 @@ TEST(StandardIncludeRender, ImportedColoursLookAsInTheirFilesScene)
 
 // What the reader works out beyond the texture's own text -- defaults,
 // macros, a normal after a transform of the texture, bump_size after its
-// map, an image beside the file -- renders as POV-Ray renders the file.
+// map, an image beside the file, maps and lists of parts made of
+// identifiers and of blocks -- renders as POV-Ray renders the file.
 TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
 {
-    const char *const sources[] = {
+    const std::string parts =
+        "#declare P_Cloud = pigment { bozo color_map { [0 rgb <1, 0.5, 0>] [1 rgb <0, 0, 1>] } scale 0.3 }\n"
+        "#declare T_Shiny = texture { pigment { rgb <0.9, 0.8, 0.1> } finish { phong 1 } }\n"
+        "#declare N_Bumps = normal { bumps 0.8 scale 0.1 }\n";
+    const std::string sources[] = {
         "#declare B = texture { pigment { bozo color_map { [0 rgb 0] [1 rgb 1] } } scale 0.3 }\n"
         "#declare KVN = texture { B normal { bumps 1 scale 0.2 } }\n",
         "#default { finish { ambient 0.4 diffuse 0.3 } }\n#declare KVN = texture { pigment { rgb <1, 0.5, 0> } }\n",
@@ -182,25 +187,72 @@ TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
         "#declare KVN = texture { P(<1, 0, 0>) }\n",
         "#declare KVN = texture { pigment { image_map { bmp \"tiny.bmp\" } } normal { bump_map { bmp \"tiny.bmp\" } "
         "bump_size 3 } }\n",
+        // A transform before the map moves its entries too.
+        parts + "#declare KVN = texture { scale 0.8 pigment { gradient x scale 0.6 pigment_map { [0 P_Cloud] "
+                "[0.5 P_Cloud rotate 40*z] [1 checker rgb 1, rgb 0 scale 0.2] } } }\n",
+        parts + "#declare T_Map = texture { wood turbulence 0.2 texture_map { [0.3 T_Shiny] [0.6 pigment { P_Cloud } "
+                "normal { N_Bumps }] [0.9 T_Shiny finish { phong 0 }] } scale 0.4 }\n"
+                "#declare KVN = texture { T_Map rotate 30*x }\n",
+        parts + "#declare KVN = texture { checker texture { T_Shiny scale 2 } texture { hexagon texture { T_Shiny } "
+                "texture { pigment { P_Cloud } } texture { pigment { rgb 0 } } scale 0.2 } scale 0.5 }\n",
+        "#declare KVN = texture { pigment { rgb <0.2, 0.4, 0.8> } finish { emission rgb <0.3, 0.1, 0> "
+        "irid { 0.35 thickness 0.5 turbulence 0.2 } phong 0.5 } }\n",
+        "#declare KVN = texture { pigment { brick color rgb 1, color rgb <0.7, 0.1, 0> brick_size <0.5, 0.2, 0.3> "
+        "mortar 0.05 } }\n",
+        parts + "#declare KVN = texture { pigment { square pigment { P_Cloud } pigment { rgb <1, 0, 0> }, pigment { rgb 1 } pigment { "
+                "triangular rgb 0, rgb 1, rgb <0, 1, 0>, rgb <1, 0, 1>, rgb 0.5, rgb <0, 0, 1> } scale 0.25 } "
+                "normal { checker normal { N_Bumps } normal { dents 0.8 } scale 0.5 } }\n",
+        parts + "#declare KVN = texture { pigment { rgb 1 } normal { marble normal_map { [0.3 N_Bumps] "
+                "[0.7 wrinkles 1 scale 0.2] } turbulence 0.4 } }\n",
+        "#declare KVN = texture { pigment { rgb 1 } normal { boxed 2 slope_map { [0, <0, 1>] [0.5 <1, 0>] "
+        "[1 <0, -1>] } scale 0.6 } }\n",
+        // Entries start from the defaults, as declared parts do.
+        "#default { pigment { rgb <1, 0, 0> turbulence 0.5 } finish { ambient 0.6 } }\n"
+        "#declare KVN = texture { checker texture { pigment { gradient y pigment_map { [0 bozo] [1 rgb 1] } } } "
+        "texture { pigment { brick pigment { bozo } pigment { rgb 1 } scale 0.2 } finish { phong 1 } } scale 0.5 }\n",
+        // Maps declared on their own.
+        parts + "#declare PM = pigment_map { [0 P_Cloud] [1 rgb 1] }\n#declare SM = slope_map { [0 <0, 1>] [1 <1, 0>] }\n"
+                "#declare TM = texture_map { [0.2 T_Shiny] [0.8 pigment { gradient x pigment_map { PM } } "
+                "normal { granite 1 slope_map { SM } }] }\n#declare KVN = texture { onion texture_map { TM } scale 0.5 }\n",
+        parts + "#declare KVN = texture { pigment_pattern { P_Cloud } texture_map { [0 pigment { pigment_pattern { "
+                "checker rgb 0, rgb 1 scale 0.3 } pigment_map { [0 P_Cloud] [1 rgb 1] } } normal { pigment_pattern { "
+                "P_Cloud } 0.7 }] [1 T_Shiny] } }\n",
+        parts + "#declare KVN = texture { average texture_map { [1 pigment { average pigment_map { [P_Cloud] "
+                "[3 rgb <1, 0, 0>] } } normal { average normal_map { [N_Bumps] [2 dents 1 scale 0.2] } }] "
+                "[0.5 T_Shiny] } }\n",
+        parts + "#declare KVN = texture { pigment { gradient y pigment_map { [0 P_Cloud] [1 rgb 1] } } } "
+                "texture { pigment { hexagon pigment { rgbt 1 } pigment { P_Cloud } pigment { rgbf <0, 0, 1, 0.5> } "
+                "scale 0.3 } finish { phong 1 } }\n",
     };
     TempDir dir;
     WriteFile(dir.File("tiny.bmp"), testing_support::TinyBmp());
-    for (size_t i = 0; i < std::size(sources); ++i) {
-        SCOPED_TRACE(sources[i]);
+    struct Result {
+        std::string error, text, original, back;
+    };
+    std::vector<Result> results(std::size(sources));
+    InParallel(results.size(), 6, [&](size_t i) {
         const std::string file = dir.File("case" + std::to_string(i) + ".inc");
         WriteFile(file, sources[i]);
         TextureImport import({}, {}, WorkingGamma());
-        ASSERT_EQ(import.ReadFiles({file}).at(0), "");
+        results[i].error = import.ReadFiles({file}).at(0);
         std::vector<std::unique_ptr<Texture>> textures = import.TakeTextures();
-        ASSERT_FALSE(textures.empty());
-        const Texture &ours = *textures.back();
-        ASSERT_STREQ(ours.name, "KVN");
+        if (textures.empty() || std::string(textures.back()->name) != "KVN") {
+            for (const TextureImport::Entry &entry : import.Entries())
+                results[i].error += entry.name + ": " + entry.reason + "\n";
+            return;
+        }
+        results[i].text = textures.back()->Text(0);
         const std::string base = dir.File("render" + std::to_string(i));
-        const std::string original = Render(sources[i], base + "a", kLinearGlobals, dir.Path());
-        const std::string back = Render(std::string("#declare KVN =\n") + ours.Text(0), base + "b");
-        ASSERT_FALSE(original.empty());
-        ASSERT_FALSE(back.empty()) << ours.Text(0);
-        EXPECT_LE(WorstChannelDifference(back, original), 1) << ours.Text(0);
+        results[i].original = Render(sources[i], base + "a", kLinearGlobals, dir.Path());
+        results[i].back = Render("#declare KVN =\n" + results[i].text, base + "b");
+    });
+    for (size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(sources[i]);
+        const Result &r = results[i];
+        ASSERT_FALSE(r.text.empty()) << r.error;
+        ASSERT_FALSE(r.original.empty());
+        ASSERT_FALSE(r.back.empty()) << r.text;
+        EXPECT_LE(WorstChannelDifference(r.back, r.original), 1) << r.text;
     }
 }
 
