@@ -4,13 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
 
 #include "edit/SetFieldEdit.h"
 #include "kit/FieldEvents.h"
+#include "editors/WarpControls.h"
 #include "kit/TextControl.h"
 #include "widgets/FloatSlider.h"
 
@@ -28,6 +31,14 @@ std::string StepText(const TransformList::Step &step)
 {
     if (step.kind == TransformList::kMatrix)
         return "matrix";
+    if (step.kind == TransformList::kWarp) {
+        // As written, or the warp and why nothing is.
+        std::string text = step.warp.Text(0);
+        if (!text.empty())
+            return text.substr(0, text.size() - 1);
+        const char *kind = step.warp.Kind() != nullptr ? step.warp.Kind()->keyword : "";
+        return std::string("warp { ") + kind + " } (not written: " + step.warp.Problem() + ")";
+    }
     return std::string(kKindWords[step.kind]) + " <" + FloatSlider::FormatValue(step.values[0]) + ", " +
            FloatSlider::FormatValue(step.values[1]) + ", " + FloatSlider::FormatValue(step.values[2]) + ">";
 }
@@ -50,7 +61,18 @@ TransformListPanel::TransformListPanel(kit::Rect frame, EditSession *session)
     upButton = new QPushButton(QStringLiteral("Up"), this);
     downButton = new QPushButton(QStringLiteral("Down"), this);
     deleteButton = new QPushButton(QStringLiteral("Delete"), this);
-    for (QPushButton *button : {addButton, upButton, downButton, deleteButton})
+    warpButton = new QPushButton(QStringLiteral("Warp"), this);
+    warpButton->setToolTip(QStringLiteral("Add warp"));
+    warpMenu = new QMenu(warpButton);
+    size_t count = 0;
+    const PovLanguage::Pattern *warps = PovLanguage::Warps(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const PovLanguage::Pattern *kind = &warps[i];
+        connect(warpMenu->addAction(QString::fromUtf8(kind->menuName)), &QAction::triggered, this,
+                [this, kind] { AddWarp(kind); });
+    }
+    warpButton->setMenu(warpMenu);
+    for (QPushButton *button : {addButton, warpButton, upButton, downButton, deleteButton})
         buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(addButton, &QPushButton::clicked, this, [this] { Add(); });
@@ -75,14 +97,23 @@ TransformListPanel::TransformListPanel(kit::Rect frame, EditSession *session)
         values->addWidget(fields[i], 1);
     }
     layout->addLayout(values);
+
+    // A warp's controls scroll where the panel is short.
+    warpArea_ = new QScrollArea(this);
+    warpArea_->setFrameShape(QFrame::NoFrame);
+    warpArea_->setWidgetResizable(true);
+    warpArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    warpArea_->setVisible(false);
+    layout->addWidget(warpArea_, 2);
 }
 
 TransformListPanel::~TransformListPanel() = default;
 
-void TransformListPanel::SetLevel(FieldAt<TransformList> list, TransformList::Kind adds)
+void TransformListPanel::SetLevel(FieldAt<TransformList> list, TransformList::Kind adds, bool takesWarps)
 {
     list_ = list;
     adds_ = adds;
+    warpButton->setVisible(takesWarps);
     // Short, so the row of buttons fits the narrowest window; the tip says what.
     addButton->setToolTip(QString::fromUtf8(kAddNames[adds]));
     ShowModel();
@@ -126,24 +157,41 @@ void TransformListPanel::ShowChosen()
 {
     const TransformList *held = Held();
     const int row = steps->currentRow();
-    const bool vector = held != nullptr && row >= 0 && size_t(row) < held->steps.size() &&
-                        held->steps[size_t(row)].kind != TransformList::kMatrix;
+    const TransformList::Step *step =
+        held != nullptr && row >= 0 && size_t(row) < held->steps.size() ? &held->steps[size_t(row)] : nullptr;
+    const bool vector = step != nullptr && step->kind != TransformList::kMatrix && step->kind != TransformList::kWarp;
+    const bool warp = step != nullptr && step->kind == TransformList::kWarp;
+    // The controls are made again only for another kind of warp, so that a
+    // drag keeps its row.
+    if (warp && (warpControls == nullptr || warpControls->Kind() != step->warp.Kind())) {
+        warpControls = new WarpControls(step->warp.Kind(), [this](const Warp &changed, const std::string &name,
+                                                                  uint32_t stroke) { WarpChanged(changed, name, stroke); });
+        delete warpArea_->takeWidget();
+        warpArea_->setWidget(warpControls);
+    } else if (!warp && warpControls != nullptr) {
+        delete warpArea_->takeWidget();
+        warpControls = nullptr;
+    }
+    if (warp)
+        warpControls->Show(step->warp);
+    warpArea_->setVisible(warp);
     for (int i = 0; i < 3; ++i) {
         fields[i]->setVisible(vector);
         if (vector)
-            fields[i]->SetText(FloatSlider::FormatValue(held->steps[size_t(row)].values[size_t(i)]).c_str());
+            fields[i]->SetText(FloatSlider::FormatValue(step->values[size_t(i)]).c_str());
     }
     upButton->setEnabled(row > 0);
     downButton->setEnabled(row >= 0 && row + 1 < steps->count());
     deleteButton->setEnabled(row >= 0);
     addButton->setEnabled(held != nullptr);
+    warpButton->setEnabled(held != nullptr);
 }
 
-void TransformListPanel::Change(const char *name, TransformList list, int chosen)
+void TransformListPanel::Change(const char *name, TransformList list, int chosen, uint32_t stroke)
 {
     if (Current() == nullptr || list_ == nullptr)
         return;
-    Apply(std::make_unique<SetFieldEdit<TransformList>>(name, Target(), list_, std::move(list)));
+    Apply(std::make_unique<SetFieldEdit<TransformList>>(name, Target(), list_, std::move(list), stroke));
     ShowModel();
     steps->setCurrentRow(chosen);
 }
@@ -159,6 +207,33 @@ void TransformListPanel::Add()
     list.AddVector(adds_, start, start, start);
     const int added = int(list.steps.size()) - 1;
     Change(kAddNames[adds_], std::move(list), added);
+}
+
+void TransformListPanel::AddWarp(const PovLanguage::Pattern *kind)
+{
+    const TransformList *held = Held();
+    if (held == nullptr || kind == nullptr)
+        return;
+    TransformList list = *held;
+    Warp warp(kind);
+    // A repeat needs an axis: x, one unit wide, to start from.
+    if (!warp.Problem().empty() && std::string(kind->keyword) == "repeat")
+        warp.values[0] = 1;
+    list.AddWarp(warp);
+    const int added = int(list.steps.size()) - 1;
+    Change("Add warp", std::move(list), added);
+}
+
+void TransformListPanel::WarpChanged(const Warp &warp, const std::string &name, uint32_t stroke)
+{
+    const TransformList *held = Held();
+    const int row = steps->currentRow();
+    if (held == nullptr || row < 0 || size_t(row) >= held->steps.size() ||
+        held->steps[size_t(row)].kind != TransformList::kWarp)
+        return;
+    TransformList list = *held;
+    list.steps[size_t(row)].warp = warp;
+    Change(names_.insert(name).first->c_str(), std::move(list), row, stroke);
 }
 
 void TransformListPanel::Move(int by)

@@ -249,8 +249,12 @@ void VectorEditor::UpdateFromModel()
     static const FieldAt<TransformList> kLevels[] = {&TextureTransforms, &PigmentTransforms, &NormalTransforms,
                                                      nullptr};
     const bool known = vectorType > VECTOR_UNDEF && vectorType <= VECTOR_FINISH_TRANSLATE;
-    orderPanel->SetLevel(known ? kLevels[(vectorType - 1) % 4] : nullptr,
-                         known ? TransformList::Kind((vectorType - 1) / 4) : TransformList::kRotate);
+    // Only the pigment and the normal take warps: POV-Ray stops at one in a
+    // plain texture.
+    const int level = known ? (vectorType - 1) % 4 : 0;
+    orderPanel->SetLevel(known ? kLevels[level] : nullptr,
+                         known ? TransformList::Kind((vectorType - 1) / 4) : TransformList::kRotate,
+                         level == 1 || level == 2);
     const VectorXYZ *vector = EditedVector();
     if (vector == nullptr)
         return;

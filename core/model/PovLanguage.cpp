@@ -142,7 +142,8 @@ const Item kTurbulenceWarp[] = {{"", Value::kVector, 0, kInf, 0, 2, {0}},
                                 {"lambda", Value::kFloat, -kInf, kInf, 0, 5, {2}}};
 const Item kRepeatWarp[] = {{"", Value::kVector, -kInf, kInf, -2, 2, {0}},
                             {"offset", Value::kVector, -kInf, kInf, -2, 2, {0}},
-                            {"flip", Value::kVector, 0, 1, 0, 1, {0}}};
+                            // any axis not 0 flips, however much
+                            {"flip", Value::kVector, -kInf, kInf, 0, 1, {0}}};
 const Item kBlackHoleWarp[] = {{"", Value::kVector, -kInf, kInf, -2, 2, {0}},  // the centre
                                {"", Value::kFloat, 0, kInf, 0, 4, {0}},        // the radius
                                {"strength", Value::kFloat, -kInf, kInf, 0, 4, {1}},

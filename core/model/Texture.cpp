@@ -107,7 +107,10 @@ std::string Texture::EntryBody(signed char indent) const
     text += rotate.Text(inner);
     text += scale.Text(inner);
     text += translate.Text(inner);
-    text += extras.Get().transforms.Text(inner);
+    // POV-Ray stops at a warp in a plain texture; a patterned one's pattern
+    // takes them.
+    text += extras.Get().transforms.Text(inner, IsPatterned() ? TransformList::Warps::kWritten
+                                                             : TransformList::Warps::kLeftOut);
     return text;
 }
 
@@ -233,7 +236,7 @@ std::string Texture::DeclaredText() const
     }
     // The texture's transformation goes inside the part's block, after the
     // part's own, where the texture would apply it.
-    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2) + extras.Get().transforms.Text(2);
+    const std::string transform = rotate.Text(2) + scale.Text(2) + translate.Text(2) + extras.Get().transforms.Text(2, TransformList::Warps::kLeftOut);
     part.insert(part.size() - 3, transform);  // before the closing "\t}\n"
     return part;
 }
@@ -305,7 +308,8 @@ kit::Message Texture::Flatten() const
 
 int32_t Texture::Unflatten(const kit::Message *message, int level)
 {
-    if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode)) {
+    if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode &&
+                               message->what != kFirstExtendedArchiveCode)) {
         KrTrace("Not a Texture");
         return -1;
     }
@@ -313,7 +317,7 @@ int32_t Texture::Unflatten(const kit::Message *message, int level)
     if (message->FindString("name", &archivedName) == kit::kOk)
         SetName(archivedName.c_str());
     int32_t archivedKind = kTexture;
-    if (message->what == kExtendedArchiveCode && message->FindInt32("kind", &archivedKind) == kit::kOk &&
+    if (message->what != kArchiveCode && message->FindInt32("kind", &archivedKind) == kit::kOk &&
         archivedKind >= kTexture && archivedKind <= kFinish)
         kind = Kind(archivedKind);
     const kit::Message *pigmentArchive = message->MessageAt("pigment");

@@ -50,7 +50,12 @@ public:
     // A texture that uses more than that archive can say. Versions before
     // it refuse it ("holds no texture") and keep its file as it is, rather
     // than read part of it and save over it.
-    static constexpr uint32_t kExtendedArchiveCode = 10;
+    static constexpr uint32_t kExtendedArchiveCode = 20;
+    // The extended archive of the version before maps, warps and patterns
+    // with bare values: still read, never written, because that version
+    // reads it and would drop what it does not know of an archive written
+    // now, then save over it.
+    static constexpr uint32_t kFirstExtendedArchiveCode = 10;
     // Longest name kept, in bytes; longer names are cut there, at a UTF-8
     // character boundary.
     static constexpr size_t kMaxNameLength = 127;

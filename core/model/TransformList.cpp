@@ -23,6 +23,22 @@ void TransformList::AddMatrix(const std::array<float, 12> &values)
     steps.push_back(step);
 }
 
+void TransformList::AddWarp(const Warp &warp)
+{
+    Step step;
+    step.kind = kWarp;
+    step.warp = warp;
+    steps.push_back(step);
+}
+
+bool TransformList::HasWarps() const
+{
+    for (const Step &step : steps)
+        if (step.kind == kWarp)
+            return true;
+    return false;
+}
+
 namespace {
 
 // Whether POV-Ray takes the matrix quietly: it stops at one that cannot be
@@ -44,12 +60,17 @@ bool Takes(const std::array<float, 12> &m)
 
 }  // namespace
 
-std::string TransformList::Text(signed char indent) const
+std::string TransformList::Text(signed char indent, Warps warps) const
 {
     static const char *const kKeywords[] = {"rotate", "scale", "translate", "matrix"};
     const std::string prefix = PovText::Tabs(indent);
     std::string text;
     for (const Step &step : steps) {
+        if (step.kind == kWarp) {
+            if (warps == Warps::kWritten)
+                text += step.warp.Text(indent);
+            continue;
+        }
         const int count = step.kind == kMatrix ? 12 : 3;
         bool finite = step.kind >= kRotate && step.kind <= kMatrix;
         for (int i = 0; i < count && finite; ++i)
@@ -72,6 +93,11 @@ kit::Message TransformList::Flatten() const
     for (const Step &step : steps) {
         kit::Message archived(kStepArchiveCode);
         archived.AddInt32("kind", step.kind);
+        if (step.kind == kWarp) {
+            step.warp.AddTo(&archived);
+            message.AddMessage("step", archived);
+            continue;
+        }
         const int count = step.kind == kMatrix ? 12 : 3;
         for (int i = 0; i < count; ++i)
             archived.AddFloat("v", step.values[size_t(i)]);
@@ -91,9 +117,14 @@ int32_t TransformList::Unflatten(const kit::Message *message)
         Step step;
         int32_t kind = -1;
         if (archived->what != kStepArchiveCode || archived->FindInt32("kind", &kind) != kit::kOk || kind < kRotate ||
-            kind > kMatrix)
+            kind > kWarp)
             continue;
         step.kind = Kind(kind);
+        if (step.kind == kWarp) {
+            if (step.warp.ReadFrom(*archived))
+                steps.push_back(step);
+            continue;
+        }
         const int count = step.kind == kMatrix ? 12 : 3;
         if (archived->CountValues("v", kit::kFloatType) != count)
             continue;
@@ -109,7 +140,7 @@ bool TransformList::operator==(const TransformList &other) const
     if (steps.size() != other.steps.size())
         return false;
     for (size_t i = 0; i < steps.size(); ++i)
-        if (steps[i].kind != other.steps[i].kind ||
+        if (steps[i].kind != other.steps[i].kind || steps[i].warp != other.steps[i].warp ||
             std::memcmp(steps[i].values.data(), other.steps[i].values.data(), sizeof steps[i].values) != 0)
             return false;
     return true;

@@ -8,6 +8,7 @@
 #include "model/ImageFile.h"
 #include "model/PovLanguage.h"
 #include "model/Texture.h"
+#include "model/Warp.h"
 
 namespace {
 
@@ -49,6 +50,15 @@ void SetVector(VectorXYZ *vector, const SceneTransform::Vector &v)
     vector->z = Component(v[2]);
 }
 
+void AddMatrix(const SceneTransform &transform, TransformList *into)
+{
+    std::array<float, 12> matrix;
+    const std::array<double, 12> values = transform.Values();
+    for (size_t i = 0; i < matrix.size(); ++i)
+        matrix[i] = Component(values[i]);
+    into->AddMatrix(matrix);
+}
+
 // The transformation of a part as the model writes it, before the
 // texture's: its own rotate, scale and translate when they make it, a
 // matrix otherwise (a scale along axes a later rotation turns).
@@ -63,11 +73,65 @@ void SetTransform(const SceneTransform &part, const SceneTransform &textureInver
         SetVector(&into->translate, translate);
         return;
     }
-    std::array<float, 12> matrix;
-    const std::array<double, 12> values = own.Values();
-    for (size_t i = 0; i < matrix.size(); ++i)
-        matrix[i] = Component(values[i]);
-    into->extras.Edit().transforms.AddMatrix(matrix);
+    AddMatrix(own, &into->extras.Edit().transforms);
+}
+
+// A transformation as steps of a level's list: a rotate, a scale and a
+// translate where they make it, each left out where it changes nothing, a
+// matrix otherwise.
+void AddSteps(const SceneTransform &transform, TransformList *into)
+{
+    SceneTransform::Vector rotate, scale, translate;
+    if (!transform.Decompose(&rotate, &scale, &translate)) {
+        AddMatrix(transform, into);
+        return;
+    }
+    const auto add = [into](TransformList::Kind kind, const SceneTransform::Vector &v, double nothing) {
+        const float x = Component(v[0]), y = Component(v[1]), z = Component(v[2]);
+        if (x != float(nothing) || y != float(nothing) || z != float(nothing))
+            into->AddVector(kind, x, y, z);
+    };
+    add(TransformList::kRotate, rotate, 0);
+    add(TransformList::kScale, scale, 1);
+    add(TransformList::kTranslate, translate, 0);
+}
+
+Warp ToWarp(const SceneWarp &scene)
+{
+    Warp warp(PovLanguage::FindWarp(scene.keyword));
+    const PovLanguage::Pattern *kind = warp.Kind();
+    if (kind == nullptr || scene.values.size() != warp.Count())
+        throw Refusal{"a warp of " + scene.keyword};
+    for (size_t i = 0; i < scene.values.size(); ++i)
+        warp.values[i] = Single(scene.values[i], (scene.keyword + " warp value").c_str());
+    if (const std::string problem = warp.Problem(); !problem.empty())
+        throw Refusal{problem};
+    return warp;
+}
+
+// The transformations and warps of a part as the model writes them, before
+// the texture's: what came before the first warp as the part's own (as
+// SetTransform), then each warp and what came after it, as steps.
+template <class Part>
+void SetTransforms(const ScenePattern &scene, const SceneTransform &textureInverse, Part *into)
+{
+    if (scene.warps.empty()) {
+        SetTransform(scene.transform, textureInverse, into);
+        return;
+    }
+    SetTransform(scene.warps.front().before, SceneTransform(), into);
+    TransformList &steps = into->extras.Edit().transforms;
+    for (size_t i = 0; i < scene.warps.size(); ++i) {
+        steps.AddWarp(ToWarp(scene.warps[i]));
+        SceneTransform undone;
+        if (!scene.warps[i].before.Inverse(&undone))
+            throw Refusal{"a transformation that cannot be undone"};
+        const SceneTransform upTo =
+            i + 1 < scene.warps.size() ? scene.warps[i + 1].before : scene.transform.Then(textureInverse);
+        const SceneTransform between = undone.Then(upTo);
+        if (!between.IsIdentity())
+            AddSteps(between, &steps);
+    }
 }
 
 // The type POV-Ray takes from the name when the model writes no keyword.
@@ -229,7 +293,7 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
     pigment->control1 = Single(scene.control1, "control1");
     if (!scene.entries.empty() || !scene.source.empty())
         MapParts(scene, &pigment->extras.Edit().parts, false);
-    SetTransform(scene.transform, textureInverse, pigment);
+    SetTransforms(scene, textureInverse, pigment);
 }
 
 void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, Normal *normal)
@@ -275,7 +339,7 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
                 normal->value = 1.0f;
         }
     }
-    SetTransform(scene.transform, textureInverse, normal);
+    SetTransforms(scene, textureInverse, normal);
 }
 
 void MapFinish(const SceneFinish &scene, Finish *finish)

@@ -33,6 +33,15 @@ inline void SetSceneItem(std::vector<SceneItem> *items, const std::string &keywo
 
 struct SceneEntry;
 
+// A warp as read: the table's keyword (PovLanguage::Warps), its values in
+// the model's places for them (Warp::Offset), and the part's transformation
+// when it came; what the part is given after it comes after the warp.
+struct SceneWarp {
+    std::string keyword;
+    std::vector<double> values;
+    SceneTransform before;
+};
+
 struct ScenePattern {
     // POV-Ray's keyword: "" is a plain color (pigment) or no normal;
     // "image_map" and "bump_map" the two image maps.
@@ -60,6 +69,7 @@ struct ScenePattern {
     int depth = 0;
     size_t parts = 1;
     SceneTransform transform;  // everything applied to it, texture level included
+    std::vector<SceneWarp> warps;  // in the order read
     std::string unsupported;   // what the model cannot hold (SceneReasons), or ""
 
     void Refuse(const std::string &reason) { AddReason(&unsupported, reason); }

@@ -14,6 +14,7 @@
 #include "kit/FileIO.h"
 #include "model/EntryList.h"
 #include "model/PovLanguage.h"
+#include "model/Warp.h"
 #include "scene/SceneLexer.h"
 
 namespace {
@@ -2000,6 +2001,76 @@ SceneTransform SceneReader::ParseTransformBlock()
     return transform;
 }
 
+void SceneReader::ParseWarp(ScenePattern *pattern)
+{
+    Expect("{");
+    const SceneToken &kind = Peek();
+    const PovLanguage::Pattern *described =
+        kind.kind == SceneToken::kWord ? PovLanguage::FindWarp(kind.text) : nullptr;
+    if (described == nullptr) {
+        pattern->Refuse(kind.kind == SceneToken::kWord ? "a warp of " + kind.text : "a warp of nothing");
+        SkipRestOfBlock();
+        Expect("}");
+        return;
+    }
+    Next();
+    const Warp defaults(described);
+    SceneWarp warp{described->keyword, std::vector<double>(defaults.values.begin(),
+                                                           defaults.values.begin() + long(defaults.Count())),
+                   pattern->transform};
+    auto read = [&](size_t index) {
+        const PovLanguage::Item &item = described->items.first[index];
+        double *into = warp.values.data() + defaults.Offset(index);
+        if (item.type == PovLanguage::Value::kVector) {
+            const std::array<double, 3> v = ParseVector3();
+            std::copy(v.begin(), v.end(), into);
+        } else if (item.type == PovLanguage::Value::kFlag) {
+            *into = 1;
+        } else {
+            *into = ParseFloat();
+        }
+    };
+    // The values written bare come first, in order, a comma between two
+    // (POV-Ray takes it left out too: planar z 0); planar may leave out both.
+    for (size_t i = 0; i < described->items.count && described->items.first[i].keyword[0] == '\0'; ++i) {
+        if (i == 0 && PeekSymbol("}"))
+            break;
+        if (i > 0 && PeekSymbol(","))
+            Next();
+        read(i);
+    }
+    while (!PeekSymbol("}")) {
+        const SceneToken &token = Peek();
+        if (token.kind == SceneToken::kEnd)
+            Fail(token, "Expected '}' to close the warp");
+        const PovLanguage::Item *item =
+            token.kind == SceneToken::kWord && !token.text.empty() ? described->items.Find(token.text) : nullptr;
+        if (item == nullptr) {
+            pattern->Refuse(token.text + " in a " + described->keyword + " warp");
+            SkipRestOfBlock();
+            break;
+        }
+        Next();
+        read(size_t(item - described->items.first));
+    }
+    Expect("}");
+    // POV-Ray counts octaves in whole numbers. What it would not take, or
+    // the table does not, is said here, with the declaration's other reasons.
+    Warp held(described);
+    for (size_t i = 0; i < described->items.count; ++i) {
+        const PovLanguage::Item &item = described->items.first[i];
+        for (size_t v = 0; v < Warp::Width(item); ++v) {
+            double &value = warp.values[held.Offset(i) + v];
+            if (item.type == PovLanguage::Value::kInteger && std::isfinite(value))
+                value = std::trunc(value);
+            held.values[held.Offset(i) + v] = float(value);
+        }
+    }
+    if (const std::string problem = held.Problem(); !problem.empty())
+        pattern->Refuse(problem);
+    pattern->warps.push_back(std::move(warp));
+}
+
 // ---- Pigments, normals, finishes, textures ----
 
 const SceneTexture *SceneReader::OpenBlock(int kind)
@@ -2102,10 +2173,7 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
     }
     if (word == "warp") {
         Next();
-        Expect("{");
-        SkipRestOfBlock();
-        Expect("}");
-        pattern->Refuse("a warp");
+        ParseWarp(pattern);
         return true;
     }
     return false;

@@ -207,6 +207,8 @@ private:
     bool ParseTransform(const std::string &word, SceneTransform *transform);
     SceneTransform ParseTransformBlock();
     bool ParsePatternValue(const std::string &word, ScenePattern *pattern);
+    // The block after "warp", as the language table describes the warp.
+    void ParseWarp(ScenePattern *pattern);
 
     const Value *Lookup(const std::string &name) const;
     // An identifier or a macro of that name (#ifdef, defined()).

@@ -21,13 +21,7 @@ using testing_support::RenderPovray;
 using testing_support::TempDir;
 using testing_support::WorstChannelDifference;
 
-std::string Scene(const std::string &declaration)
-{
-    return "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + declaration +
-           "camera { location <0, 0, -3> look_at <0, 0, 0> }\n"
-           "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
-           "sphere { <0, 0, 0>, 1 texture { KVN } }\n";
-}
+std::string Scene(const std::string &declaration) { return testing_support::SphereScene(declaration, "KVN"); }
 
 // The model's default finish, by hand.
 const char kFinish[] = " finish { ambient 0.2 }";

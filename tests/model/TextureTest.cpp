@@ -280,7 +280,7 @@ TEST(TextureKind, DeclarationAndArchive)
         texture.kind = c.kind;
         EXPECT_EQ(texture.Declaration("Part"), c.declaration);
         const kit::Message archive = texture.Flatten();
-        EXPECT_EQ(archive.what, c.kind == Texture::kTexture ? 2u : 10u);
+        EXPECT_EQ(archive.what, c.kind == Texture::kTexture ? Texture::kArchiveCode : Texture::kExtendedArchiveCode);
         EXPECT_EQ(archive.HasField("kind"), c.kind != Texture::kTexture);
         Texture back;
         ASSERT_EQ(back.Unflatten(&archive), 0);
@@ -332,6 +332,18 @@ TEST(TextureLayers, TextAndArchive)
     EXPECT_STREQ(back.extras.Get().layers[1]->name, "");
     EXPECT_EQ(back.Flatten(), archive);
     EXPECT_EQ(back.Text(0), texture.Text(0));
+
+    // The extended archive of the version before maps and warps is read as
+    // it was, and written again under this version's code, which that one
+    // refuses instead of dropping what it does not know.
+    kit::Message previous = archive;
+    previous.what = Texture::kFirstExtendedArchiveCode;
+    previous.AddInt32("kind", Texture::kPigment);
+    Texture older;
+    ASSERT_EQ(older.Unflatten(&previous), 0);
+    EXPECT_EQ(older.kind, Texture::kPigment);
+    EXPECT_EQ(older.extras.Get().layers.size(), 2u);
+    EXPECT_EQ(older.Flatten().what, Texture::kExtendedArchiveCode);
 }
 
 // A texture map whose entries hold pigment maps, normal lists, slope maps

@@ -389,10 +389,15 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare L = texture { pigment { rgb 1 } } texture { pigment { rgbt 1 } }\n"
          "#declare T = texture { L finish { phong 1 } }",
          "changes to a layered texture"},
-        {"#declare T = texture { pigment { rgb 1 } } texture { pigment { bozo warp { turbulence 0.5 } } }", "a warp"},
+        {"#declare T = texture { pigment { rgb 1 } } texture { pigment { bozo warp { turbulence 0.5 wobble 1 } } }",
+         "wobble in a turbulence warp"},
         {"#declare T = texture { pigment { rgb 1 } texture_map { [0 pigment { rgb 0 }] } }", "a texture map"},
         {"#declare T = texture { material_map { png \"m.png\" texture { pigment { rgb 1 } } } }", "a material map"},
-        {"#declare T = pigment { bozo warp { turbulence 0.5 } }", "a warp"},
+        {"#declare T = pigment { bozo warp { repeat <1, 1, 0> } }", "a repeat warp that is not along one axis"},
+        {"#declare T = pigment { bozo warp { turbulence 0.5 octaves 12 } }", "a turbulence warp's octaves out of range"},
+        {"#declare T = normal { bumps warp { spin } }", "a warp of spin"},
+        // POV-Ray stops at a warp in a plain texture.
+        {"#declare T = texture { pigment { bozo } warp { cubic } }", "warp in a texture"},
         {"#declare T = pigment { brick }", "the pattern brick"},
         {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
@@ -414,8 +419,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#default { finish { subsurface { translucency 0.3 } } }\n#declare T = texture { pigment { rgb 1 } }", "subsurface in a finish"},
         {"#declare T = sphere { 0, 1 pigment { rgb 1 } }", "an object (sphere), not a texture"},
         // Every reason, not only the first.
-        {"#declare T = texture { pigment { bozo warp { turbulence 0.5 } } finish { subsurface { translucency 0.3 } } }",
-         "a warp; subsurface in a finish"},
+        {"#declare T = texture { pigment { bozo warp { black_hole 0, -1 } } finish { subsurface { translucency 0.3 } } }",
+         "a black_hole warp's value out of range; subsurface in a finish"},
         {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
          "a gradient along another direction than x, y or z; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},

@@ -79,4 +79,12 @@ bool LogComplains(const std::string &log)
     return scene.find("Warning") != std::string::npos || scene.find("Error") != std::string::npos;
 }
 
+std::string SphereScene(const std::string &declarations, const std::string &texture)
+{
+    return "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + declarations +
+           "camera { location <0, 0, -3> look_at <0, 0, 0> }\n"
+           "light_source { <-3, 4, -5> color rgb <1, 1, 1> }\n"
+           "sphere { <0, 0, 0>, 1 texture { " + texture + " } }\n";
+}
+
 }  // namespace testing_support

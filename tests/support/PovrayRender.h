@@ -20,6 +20,10 @@ struct PovrayResult {
 PovrayResult RenderPovray(const std::string &scene, const std::string &base, int size,
                           const std::vector<std::string> &extraArgs = {});
 
+// A scene of 3.7 that shows `texture` (an identifier or a texture's items)
+// on a sphere before a camera and a light, after `declarations`.
+std::string SphereScene(const std::string &declarations, const std::string &texture);
+
 // Calls `work(i)` for every i below `count`, on `threads` threads at once.
 void InParallel(size_t count, int threads, const std::function<void(size_t)> &work);
 

@@ -29,7 +29,9 @@
 #include "editors/PigmentEditor.h"
 #include "editors/TransformListPanel.h"
 #include "editors/VectorEditor.h"
+#include "editors/WarpControls.h"
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include "widgets/SliderField.h"
 #include <QComboBox>
@@ -530,6 +532,87 @@ TEST_F(UndoTableTest, EveryControlOfTheOrderedTransformationsIsOneStep)
     EXPECT_EQ(rotate->orderPanel->addButton->toolTip(), "Add rotate");
     press(rotate->orderPanel->addButton)();
     EXPECT_EQ(texture->extras.Get().transforms.steps.size(), 1u);
+}
+
+// Every warp of the table comes from the Warp menu in one step, on the
+// pigment's and the normal's lists, and every control its items get is one
+// step undone and redone bit for bit. A plain texture's own list offers
+// none: POV-Ray stops at a warp there.
+TEST_F(UndoTableTest, EveryWarpAndEveryControlOfItsItemsIsOneStep)
+{
+    for (const char *part : {"Pigment", "Normal"}) {
+        auto *editor = dynamic_cast<VectorEditor *>(ShowEditor("Scale", part));
+        ASSERT_NE(editor, nullptr);
+        TransformListPanel *order = editor->orderPanel;
+        EXPECT_TRUE(order->warpButton->isVisibleTo(window));
+        auto shown = [order] {
+            std::string rows;
+            for (int i = 0; i < order->steps->count(); ++i)
+                rows += order->steps->item(i)->text().toStdString() + "|";
+            return rows;
+        };
+        const QList<QAction *> kinds = order->warpMenu->actions();
+        ASSERT_EQ(size_t(kinds.size()), [] {
+            size_t count = 0;
+            PovLanguage::Warps(&count);
+            return count;
+        }());
+        for (QAction *kind : kinds) {
+            const std::string label = std::string(part) + " warp " + kind->text().toStdString();
+            CheckStep(label, "Add warp",
+                      [kind] {
+                          kind->trigger();
+                          kit::DrainMessages();
+                      },
+                      shown);
+            // The user picks the new row.
+            QListWidget *rows = order->steps;
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                              rows->visualItemRect(rows->item(rows->count() - 1)).center());
+            kit::DrainMessages();
+            ASSERT_NE(order->warpControls, nullptr) << label;
+            EXPECT_EQ(order->warpControls->Kind()->menuName, kind->text().toStdString());
+            if (order->warpControls->Kind()->items.count > 0)
+                CheckControls(order->warpControls, label);
+        }
+        const TransformList &held = std::string(part) == "Pigment" ? texture->pigment->extras.Get().transforms
+                                                                   : texture->normal->extras.Get().transforms;
+        ASSERT_EQ(held.steps.size(), size_t(kinds.size()));
+        EXPECT_TRUE(held.HasWarps());
+    }
+    EXPECT_TRUE(texture->extras.Get().transforms.empty()) << "the parts', not the texture's";
+
+    // The repeat's width typed for another axis makes that its axis; a
+    // width of 0 would leave it none, which POV-Ray refuses: so is it here.
+    auto *editor = dynamic_cast<VectorEditor *>(ShowEditor("Scale", "Pigment"));
+    ASSERT_NE(editor, nullptr);
+    TransformListPanel *order = editor->orderPanel;
+    QListWidget *rows = order->steps;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
+    kit::DrainMessages();
+    ASSERT_NE(order->warpControls, nullptr);
+    ASSERT_STREQ(order->warpControls->Kind()->keyword, "repeat");
+    auto type = [order](size_t field, const char *text) {
+        kit::TextControl *direction = ControlsOf<kit::TextControl>(order->warpControls).at(field);
+        QLineEdit *line = direction->LineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        kit::DrainMessages();
+    };
+    type(1, "0.5");
+    const Warp &repeat = texture->pigment->extras.Get().transforms.steps[1].warp;
+    EXPECT_EQ(repeat.values[0], 0.0f);
+    EXPECT_EQ(repeat.values[1], 0.5f);
+    const size_t steps = Session()->UndoCount();
+    type(1, "0");
+    EXPECT_EQ(Session()->UndoCount(), steps);
+    EXPECT_EQ(texture->pigment->extras.Get().transforms.steps[1].warp.values[1], 0.5f);
+
+    auto *rotate = dynamic_cast<VectorEditor *>(ShowEditor("Rotate"));
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_FALSE(rotate->orderPanel->warpButton->isVisibleTo(window));
 }
 
 // Every control of the color map editor is one step too, on a marble whose
