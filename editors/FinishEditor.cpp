@@ -7,6 +7,7 @@
 #include "widgets/DialogMessages.h"
 #include "edit/CompoundEdit.h"
 #include "kit/Button.h"
+#include "model/PovLanguage.h"
 #include "model/Texture.h"
 #include "editors/FinishItemsPanel.h"
 #include "editors/PatternPanel.h"
@@ -14,20 +15,32 @@
 
 namespace {
 
-// Top to bottom, with the finish fields they edit; the defaults are those
-// of a new finish.
+// A row of the finish field of that keyword: its slider's range and the
+// numbers it takes are the language table's (above zero only, where POV-Ray
+// divides by it); the default is that of a new finish.
+SliderBinding Row(const char *label, const char *keyword, FieldAt<float> field, bool aboveZero = false)
+{
+    const PovLanguage::Item &item = *PovLanguage::FinishItems().Find(keyword);
+    auto bound = [](double value) { return float(std::clamp(value, double(-FLT_MAX), double(FLT_MAX))); };
+    Texture fresh;
+    SliderBinding row{{label, bound(item.sliderLow), bound(item.sliderHigh), *field(fresh),
+                       aboveZero ? SliderRow::kAbovePositive : bound(item.low), bound(item.high)}};
+    row.field = field;
+    return row;
+}
+
+// Top to bottom, with the finish fields they edit.
 const SliderBinding kRows[] = {
-    {{"Ambient", 0, 1, 0.2f}, &InFinish<&Finish::ambient>},
-    {{"Diffuse", 0, 1, 0.6f}, &InFinish<&Finish::diffuse>},
-    {{"Brilliance", 0, 10, 1.0f}, &InFinish<&Finish::brilliance>},
-    {{"Phong", 0, 1, 0}, &InFinish<&Finish::phong>},
-    {{"Phong size", 1, 250, 40, SliderRow::kAbovePositive}, &InFinish<&Finish::phongSize>},
-    {{"Specular", 0, 1, 0}, &InFinish<&Finish::specular>},
-    // POV-Ray divides by the roughness.
-    {{"Roughness", 0.001f, 1, 0.05f, SliderRow::kAbovePositive}, &InFinish<&Finish::roughness>},
-    {{"Metallic", 0, 1, 0}, &InFinish<&Finish::metallic>},
-    {{"Reflection", 0, 1, 0}, &InFinish<&Finish::reflection>},
-    {{"Crand", 0, 1, 0}, &InFinish<&Finish::crand>},
+    Row("Ambient", "ambient", &InFinish<&Finish::ambient>),
+    Row("Diffuse", "diffuse", &InFinish<&Finish::diffuse>),
+    Row("Brilliance", "brilliance", &InFinish<&Finish::brilliance>),
+    Row("Phong", "phong", &InFinish<&Finish::phong>),
+    Row("Phong size", "phong_size", &InFinish<&Finish::phongSize>, true),
+    Row("Specular", "specular", &InFinish<&Finish::specular>),
+    Row("Roughness", "roughness", &InFinish<&Finish::roughness>, true),
+    Row("Metallic", "metallic", &InFinish<&Finish::metallic>),
+    Row("Reflection", "reflection", &InFinish<&Finish::reflection>),
+    Row("Crand", "crand", &InFinish<&Finish::crand>),
 };
 static_assert(sizeof kRows / sizeof kRows[0] == FinishEditor::kSliderCount);
 // Their keywords in the language table.

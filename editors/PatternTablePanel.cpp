@@ -42,8 +42,8 @@ enum : uint32_t {
 // its item list: the modifiers, and the values some patterns write bare.
 struct FieldItem {
     const char *pattern;  // "" for every pattern
-    const char *keyword;
-    const char *label;    // null: the keyword's
+    const char *key;      // PovLanguage::Item::Key
+    const char *label;    // null: the key's
     FieldAt<float> pigment;
     FieldAt<float> normal;
     FieldAt<int32_t> pigmentCount;
@@ -58,15 +58,15 @@ const FieldItem kFieldItems[] = {
     {"", "phase", nullptr, &InPigment<&Pigment::phase>, &InNormal<&Normal::phase>, nullptr},
     {"quilted", "control0", "Control0", &InPigment<&Pigment::control0>, nullptr, nullptr},
     {"quilted", "control1", "Control1", &InPigment<&Pigment::control1>, nullptr, nullptr},
-    {"mandel", "", "Iterations", nullptr, nullptr, &InPigment<&Pigment::mandelIterations>},
-    {"spiral1", "", "# of arms", nullptr, nullptr, &InPigment<&Pigment::numberOfArms>},
-    {"spiral2", "", "# of arms", nullptr, nullptr, &InPigment<&Pigment::numberOfArms>},
+    {"mandel", "iterations", "Iterations", nullptr, nullptr, &InPigment<&Pigment::mandelIterations>},
+    {"spiral1", "arms", "# of arms", nullptr, nullptr, &InPigment<&Pigment::numberOfArms>},
+    {"spiral2", "arms", "# of arms", nullptr, nullptr, &InPigment<&Pigment::numberOfArms>},
 };
 
-const FieldItem *FieldFor(const std::string &pattern, const char *keyword, PatternTablePanel::Part part)
+const FieldItem *FieldFor(const std::string &pattern, std::string_view key, PatternTablePanel::Part part)
 {
     for (const FieldItem &field : kFieldItems) {
-        if ((field.pattern[0] != '\0' && pattern != field.pattern) || std::string(keyword) != field.keyword)
+        if ((field.pattern[0] != '\0' && pattern != field.pattern) || key != field.key)
             continue;
         const bool pigment = part == PatternTablePanel::Part::kPigment;
         if ((pigment && (field.pigment != nullptr || field.pigmentCount != nullptr)) ||
@@ -101,6 +101,11 @@ const SliderBinding kAmountRow{{"Value", 0, 1, 0}, &InNormal<&Normal::value>};
 
 }  // namespace
 
+std::string PatternTablePanel::LabelOf(const PovLanguage::Item &item)
+{
+    return LabelOf(std::string(item.Key()).c_str());
+}
+
 std::string PatternTablePanel::LabelOf(const char *keyword)
 {
     std::string label = keyword;
@@ -123,8 +128,8 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
     for (PovLanguage::Items items : {pattern != nullptr ? pattern->items : PovLanguage::Items{},
                                      PovLanguage::PatternModifiers()})
         for (const PovLanguage::Item &item : items) {
-            const FieldItem *field = FieldFor(keyword_, item.keyword, part_);
-            labels.push_back(Keep(field != nullptr && field->label != nullptr ? field->label : LabelOf(item.keyword))
+            const FieldItem *field = FieldFor(keyword_, item.Key(), part_);
+            labels.push_back(Keep(field != nullptr && field->label != nullptr ? field->label : LabelOf(item))
                                  .c_str());
         }
     divider_ = float(FittingDivider(labels, 65));
@@ -231,12 +236,13 @@ void PatternTablePanel::AddItems(QGridLayout *grid, PovLanguage::Items items, in
 void PatternTablePanel::AddItem(QGridLayout *grid, const PovLanguage::Item &item, int *gridRow)
 {
     using Value = PovLanguage::Value;
-    if (keyword_ == "gradient" && item.keyword[0] == '\0') {
+    // A pigment's gradient along an axis is its own field.
+    if (keyword_ == "gradient" && part_ == Part::kPigment && item.Leading()) {
         AddDirectionMenu(grid, gridRow);
         return;
     }
-    if (const FieldItem *field = FieldFor(keyword_, item.keyword, part_)) {
-        SliderBinding binding{{Keep(field->label != nullptr ? field->label : LabelOf(item.keyword)).c_str(),
+    if (const FieldItem *field = FieldFor(keyword_, item.Key(), part_)) {
+        SliderBinding binding{{Keep(field->label != nullptr ? field->label : LabelOf(item)).c_str(),
                                Bound(item.sliderLow), Bound(item.sliderHigh), float(item.byDefault[0]),
                                Bound(item.low), Bound(item.high)}};
         // What "Defaults" puts back is what a new texture has.
@@ -266,14 +272,9 @@ void PatternTablePanel::AddItem(QGridLayout *grid, const PovLanguage::Item &item
         }
         return;
     }
-    // A bare value that is no field of the part has no place in its item
-    // list: the model holds none yet.
-    if (item.keyword[0] == '\0')
-        return;
-
     ItemControl control;
     control.item = &item;
-    control.label = LabelOf(item.keyword);
+    control.label = LabelOf(item);
     const size_t index = controls_.size();
     switch (item.type) {
     case Value::kFloat: {
@@ -397,14 +398,15 @@ std::vector<float> PatternTablePanel::ValuesOf(const ItemControl &control) const
 {
     const PovLanguage::Item &item = *control.item;
     std::vector<float> values(Width(item.type));
-    for (size_t i = 0; i < values.size(); ++i)
+    // An item with no value of its own until it is set shows zeros.
+    for (size_t i = 0; i < values.size() && item.byDefault[0] != PovLanguage::kNoDefault; ++i)
         values[i] = float(item.byDefault[values.size() == 1 ? 0 : i]);
     const Texture *texture = Current();
     if (texture == nullptr)
         return values;
     const PatternItems &items = part_ == Part::kPigment ? texture->pigment->extras.Get().items
                                                         : texture->normal->extras.Get().items;
-    if (const ItemList::Item *held = items.Find(item.keyword))
+    if (const ItemList::Item *held = items.Find(std::string(item.Key())))
         for (size_t i = 0; i < values.size() && i < held->count; ++i)
             values[i] = held->values[i];
     return values;
@@ -419,9 +421,9 @@ void PatternTablePanel::SetItem(const ItemControl &control, const float *values,
     const FieldAt<PatternItems> field = part_ == Part::kPigment ? &PigmentItems : &NormalItems;
     PatternItems items = *field(*texture);
     if (present)
-        items.Set(control.item->keyword, values, count);
+        items.Set(std::string(control.item->Key()), values, count);
     else
-        items.Remove(control.item->keyword);
+        items.Remove(std::string(control.item->Key()));
     Apply(std::make_unique<SetFieldEdit<PatternItems>>(control.label.c_str(), Target(), field, std::move(items),
                                                        stroke));
     ShowItems();
@@ -497,8 +499,17 @@ void PatternTablePanel::MessageReceived(kit::Message *message)
     }
     case MSG_AXIS_CHOSEN: {
         int8_t axis = 0;
-        if (message->FindInt8("axis", &axis) == kit::kOk)
-            Set("Direction", &InPigment<&Pigment::direction>, char(axis));
+        Texture *texture = Current();
+        if (message->FindInt8("axis", &axis) != kit::kOk || texture == nullptr)
+            break;
+        // An axis chosen stands for a gradient along any other vector.
+        auto step = std::make_unique<CompoundEdit>("Direction");
+        step->Add(std::make_unique<SetFieldEdit<char>>("Direction", Target(), &InPigment<&Pigment::direction>,
+                                                       char(axis)));
+        PatternItems items = *PigmentItems(*texture);
+        items.Remove("direction");
+        step->Add(std::make_unique<SetFieldEdit<PatternItems>>("Direction", Target(), &PigmentItems, std::move(items)));
+        Apply(std::move(step));
         break;
     }
     default:
@@ -521,7 +532,7 @@ void PatternTablePanel::ShowItems()
         else if (auto *count = dynamic_cast<IntSlider *>(control.row))
             count->SetValue(int32_t(std::lround(values[0])));
         if (control.flag != nullptr)
-            control.flag->setChecked(items.Has(control.item->keyword));
+            control.flag->setChecked(items.Has(std::string(control.item->Key())));
         for (size_t i = 0; i < control.fields.size(); ++i)
             control.fields[i]->SetText(FloatSlider::FormatValue(values[i]).c_str());
     }
@@ -535,9 +546,15 @@ void PatternTablePanel::ShowItems()
         waveMenu_->Menu()->MarkItemWith("wave", wave);
     }
     if (directionMenu_ != nullptr) {
+        // Along another vector than an axis, no axis is marked.
         const char label[] = {char(texture->pigment->direction - 'x' + 'X'), '\0'};
-        if (kit::MenuItem *item = directionMenu_->Menu()->FindItem(label))
+        kit::MenuItem *item = directionMenu_->Menu()->FindItem(label);
+        if (items.Has("direction") || item == nullptr) {
+            if (kit::MenuItem *marked = directionMenu_->Menu()->FindMarked())
+                marked->SetMarked(false);
+        } else {
             item->SetMarked(true);
+        }
     }
 }
 
@@ -558,7 +575,7 @@ std::unique_ptr<Edit> PatternTablePanel::DefaultsOfItems() const
     const FieldAt<PatternItems> field = part_ == Part::kPigment ? &PigmentItems : &NormalItems;
     PatternItems items = *field(*texture);
     for (const ItemControl &control : controls_)
-        items.Remove(control.item->keyword);
+        items.Remove(std::string(control.item->Key()));
     if (waveMenu_ != nullptr)
         for (const PovLanguage::Item &wave : PovLanguage::WaveForms())
             items.Remove(wave.keyword);

@@ -61,6 +61,9 @@ public:
     // The label a control of an item shows: its words capitalised
     // ("agate_turb": "Agate turb").
     static std::string LabelOf(const char *keyword);
+    // An item's: its keyword's, or its name's for a leading value
+    // ("complex": "Complex").
+    static std::string LabelOf(const PovLanguage::Item &item);
 
 private:
     // A control of an item kept in the item list.

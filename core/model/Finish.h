@@ -7,11 +7,27 @@
 #include "kit/Message.h"
 #include "model/ItemList.h"
 #include "model/Lazy.h"
+#include "model/PovLanguage.h"
 #include "model/VectorXYZ.h"
 
 class Finish {
 public:
     static constexpr uint32_t kArchiveCode = 5;
+
+    // A flat field bound to its item of the language table, which gives the
+    // keyword it is written and read under, POV-Ray's value (where its line
+    // is left out) and its ranges; the archive keeps the name earlier
+    // versions wrote.
+    struct Field {
+        const char *keyword;
+        float Finish::*field;
+        const char *archiveName;
+        // Written at POV-Ray's value too: a finish always says these.
+        bool always;
+        const PovLanguage::Item &Item() const;
+    };
+    // In the order they are written and archived.
+    static const Field *Fields(size_t *count);
 
     float ambient = 0.2f;
     float diffuse = 0.6f;

@@ -97,7 +97,7 @@ bool ItemList::operator==(const ItemList &other) const
 const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const std::string &pattern) const
 {
     if (keyword.empty())
-        return nullptr;  // a value written bare belongs to its pattern
+        return nullptr;
     if (part_ == Part::kFinish)
         return PovLanguage::FinishItems().Find(keyword);
     if (const PovLanguage::Item *item = PovLanguage::PatternModifiers().Find(keyword))
@@ -106,7 +106,7 @@ const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const st
         return item;
     const PovLanguage::Pattern *own = PovLanguage::FindPattern(pattern, PovLanguage::Use(PovLanguage::kPigment |
                                                                                           PovLanguage::kNormal));
-    return own != nullptr ? own->items.Find(keyword) : nullptr;
+    return own != nullptr ? own->items.FindKey(keyword) : nullptr;
 }
 
 bool ItemList::Add(const std::string &keyword, const float *values, uint8_t count)
@@ -132,79 +132,155 @@ bool ItemList::Add(const std::string &keyword, const float *values, uint8_t coun
     return true;
 }
 
+namespace {
+
+// Whether POV-Ray takes the values as `described` says: finite, within the
+// range where one applies (a colour's filter and transmit, and a fractal's
+// factor, are free; a block's numbers each have the range of their own
+// item), and not a zero vector where that is refused.
+bool Takes(const PovLanguage::Item &described, const ItemList::Item &item)
+{
+    if (CountOf(described) != int(item.count))
+        return false;
+    const uint8_t ranged = described.type == Value::kColor            ? 3
+                           : described.type == Value::kTypeAndFactor ? 1
+                           : described.type == Value::kReflection    ? 6
+                                                                     : item.count;
+    const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
+    bool zero = true;
+    for (uint8_t i = 0; i < item.count; ++i) {
+        const PovLanguage::Item &range = described.type == Value::kBlock ? inside.first[i] : described;
+        if (!std::isfinite(item.values[i]) ||
+            (i < ranged && (item.values[i] < range.low || item.values[i] > range.high)))
+            return false;
+        zero = zero && item.values[i] == 0.0f;
+    }
+    return !(described.nonZero && zero);
+}
+
+// The value after the keyword, with the space before it ("" for a flag).
+std::string ValueText(const PovLanguage::Item &described, const ItemList::Item &item)
+{
+    const float *v = item.values.data();
+    switch (described.type) {
+    case Value::kFlag:
+        return "";
+    case Value::kInteger:
+        return " " + std::to_string(int64_t(std::round(v[0])));
+    case Value::kTypeAndFactor:
+        return " " + std::to_string(int64_t(std::round(v[0]))) + ", " + PovText::Number(v[1]);
+    case Value::kVector2:
+    case Value::kVector:
+        return " " + PovText::Vector(v, item.count);
+    case Value::kColor:
+        return " " + Color(v[0], v[1], v[2], v[3], v[4]).Text(0);
+    case Value::kReflection: {
+        std::string value = " { " + Color(v[0], v[1], v[2]).Text(0) + ", " + Color(v[3], v[4], v[5]).Text(0);
+        for (int i = 0; i < 4; ++i) {
+            const PovLanguage::Item &part = PovLanguage::ReflectionItems().first[2 + i];
+            if (v[6 + i] != float(part.byDefault[0]))
+                value += std::string(" ") + part.keyword + " " + PovText::Number(v[6 + i]);
+        }
+        return value + " }";
+    }
+    case Value::kBlock: {
+        // irid { amount thickness t turbulence u }: the bare one first,
+        // the others where they are not POV-Ray's own.
+        const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
+        std::string value = " {";
+        for (uint8_t i = 0; i < item.count; ++i) {
+            const PovLanguage::Item &part = inside.first[i];
+            if (part.keyword[0] == '\0')
+                value += " " + PovText::Number(v[i]);
+            else if (v[i] != float(part.byDefault[0]))
+                value += std::string(" ") + part.keyword + " " + PovText::Number(v[i]);
+        }
+        return value + " }";
+    }
+    default:
+        return " " + PovText::Number(v[0]);
+    }
+}
+
+// The item of `pattern` that `item` pairs with (PovLanguage::Item::unlike),
+// either way round, or null.
+const PovLanguage::Item *PairOf(const PovLanguage::Pattern &pattern, const PovLanguage::Item &item)
+{
+    if (item.unlike != nullptr)
+        return pattern.items.FindKey(item.unlike);
+    for (const PovLanguage::Item &other : pattern.items)
+        if (other.unlike != nullptr && item.Key() == other.unlike)
+            return &other;
+    return nullptr;
+}
+
+}  // namespace
+
 std::string ItemList::Text(signed char indent, const std::string &pattern) const
 {
     const std::string prefix = PovText::Tabs(indent);
     std::string text;
     for (const Item &item : items) {
         const PovLanguage::Item *described = Describe(item.keyword, pattern);
-        if (described == nullptr || CountOf(*described) != int(item.count))
+        // A leading value is the pattern's own to write (LeadingText).
+        if (described == nullptr || described->Leading() || !Takes(*described, item))
             continue;
-        // A value outside what POV-Ray takes would stop it or make it warn;
-        // a colour's filter and transmit, and a fractal's factor, are free.
-        const uint8_t ranged = described->type == Value::kColor            ? 3
-                               : described->type == Value::kTypeAndFactor ? 1
-                               : described->type == Value::kReflection    ? 6
-                                                                          : item.count;
-        const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
-        bool takes = true;
-        for (uint8_t i = 0; i < item.count; ++i) {
-            // A block's numbers each have the range of their own item.
-            const PovLanguage::Item &range = described->type == Value::kBlock ? inside.first[i] : *described;
-            takes = takes && std::isfinite(item.values[i]) &&
-                    (i >= ranged || (item.values[i] >= range.low && item.values[i] <= range.high));
-        }
-        if (!takes)
-            continue;
-        const float *v = item.values.data();
-        std::string value;
-        switch (described->type) {
-        case Value::kFlag:
-            break;
-        case Value::kInteger:
-            value = " " + std::to_string(int64_t(std::round(v[0])));
-            break;
-        case Value::kTypeAndFactor:
-            value = " " + std::to_string(int64_t(std::round(v[0]))) + ", " + PovText::Number(v[1]);
-            break;
-        case Value::kVector2:
-        case Value::kVector:
-            value = " " + PovText::Vector(v, item.count);
-            break;
-        case Value::kColor:
-            value = " " + Color(v[0], v[1], v[2], v[3], v[4]).Text(0);
-            break;
-        case Value::kReflection:
-            value = " { " + Color(v[0], v[1], v[2]).Text(0) + ", " + Color(v[3], v[4], v[5]).Text(0);
-            for (int i = 0; i < 4; ++i) {
-                const PovLanguage::Item &part = PovLanguage::ReflectionItems().first[2 + i];
-                if (v[6 + i] != float(part.byDefault[0]))
-                    value += std::string(" ") + part.keyword + " " + PovText::Number(v[6 + i]);
-            }
-            value += " }";
-            break;
-        case Value::kBlock: {
-            // irid { amount thickness t turbulence u }: the bare one first,
-            // the others where they are not POV-Ray's own.
-            const PovLanguage::Items inside = PovLanguage::BlockItems(item.keyword);
-            value = " {";
-            for (uint8_t i = 0; i < item.count; ++i) {
-                const PovLanguage::Item &part = inside.first[i];
-                if (part.keyword[0] == '\0')
-                    value += " " + PovText::Number(v[i]);
-                else if (v[i] != float(part.byDefault[0]))
-                    value += std::string(" ") + part.keyword + " " + PovText::Number(v[i]);
-            }
-            value += " }";
-            break;
-        }
-        default:
-            value = " " + PovText::Number(v[0]);
-            break;
-        }
-        text += prefix + item.keyword + value + "\n";
+        text += prefix + item.keyword + ValueText(*described, item) + "\n";
     }
     return text;
+}
+
+bool ItemList::OutOfRange(const Item &item, const std::string &pattern) const
+{
+    const PovLanguage::Item *described = Describe(item.keyword, pattern);
+    return described != nullptr && CountOf(*described) == int(item.count) && !Takes(*described, item);
+}
+
+std::string ItemList::LeadingText(const std::string &pattern) const
+{
+    const PovLanguage::Pattern *own =
+        PovLanguage::FindPattern(pattern, PovLanguage::Use(PovLanguage::kPigment | PovLanguage::kNormal));
+    if (own == nullptr || part_ != Part::kPattern)
+        return "";
+    std::string text;
+    bool leftOut = false;
+    for (const PovLanguage::Item &described : own->items) {
+        if (!described.Leading())
+            continue;
+        const bool bare = described.keyword[0] == '\0';
+        const Item *held = Find(std::string(described.Key()));
+        const bool takes = held != nullptr && Takes(described, *held);
+        // An item with no start value is written only when set, and so
+        // are the values that belong to it.
+        if (!bare)
+            leftOut = !takes && described.byDefault[0] == PovLanguage::kNoDefault;
+        if (leftOut)
+            continue;
+        // A pair POV-Ray would ignore with a warning is written as the
+        // start values, which it renders alike.
+        bool ignored = false;
+        if (const PovLanguage::Item *other = PairOf(*own, described)) {
+            const Item *otherHeld = Find(std::string(other->Key()));
+            const float mine = takes ? held->values[0] : float(described.byDefault[0]);
+            const float theirs = otherHeld != nullptr && Takes(*other, *otherHeld) ? otherHeld->values[0]
+                                                                                   : float(other->byDefault[0]);
+            ignored = mine == theirs;
+        }
+        Item value;
+        if (takes && !ignored) {
+            value = *held;
+        } else {
+            // POV-Ray needs one: the table's start value.
+            value.count = uint8_t(std::max(0, CountOf(described)));
+            for (uint8_t i = 0; i < value.count && i < 3; ++i)
+                value.values[i] = float(described.byDefault[value.count == 1 ? 0 : i]);
+        }
+        // A value written bare after another is parted from it by a comma,
+        // as POV-Ray reads them (julia <0.353, 0.288>, 30).
+        text += (bare && !text.empty() ? "," : "") + std::string(bare ? "" : " ") + described.keyword +
+                ValueText(described, value);
+    }
+    return own->braced && !text.empty() ? " {" + text + " }" : text;
 }
 
 kit::Message ItemList::Flatten() const

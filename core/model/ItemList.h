@@ -55,6 +55,10 @@ public:
     // The language's description of `keyword` in this part, for a pattern
     // of that keyword ("" for a finish), or null when it has no such item.
     const PovLanguage::Item *Describe(const std::string &keyword, const std::string &pattern) const;
+    // Whether the language describes `item` for a pattern of that keyword
+    // ("" for a finish) but POV-Ray does not take its values (outside the
+    // range, not finite): such an item is never written.
+    bool OutOfRange(const Item &item, const std::string &pattern) const;
     // Adds an item when `count` values fit the type of such an item of
     // some pattern of the part; false (nothing added) otherwise.
     bool Add(const std::string &keyword, const float *values, uint8_t count);
@@ -63,7 +67,13 @@ public:
     // ("" for a finish). An item the pattern has no such item for, or with
     // a value POV-Ray could not read (NaN, an infinity) or does not take
     // (outside the language's range for it), is left out.
+    // Values that lead (PovLanguage::Item::Leading) are not among them.
     std::string Text(signed char indent, const std::string &pattern) const;
+    // The values the pattern of that keyword writes right after its keyword,
+    // each the list's, or the table's start value where the list has none
+    // POV-Ray takes: " <1, 1, 0>", " <0.353, 0.288>, 30", " 1 mandel 30";
+    // "" for a pattern without any.
+    std::string LeadingText(const std::string &pattern) const;
 
     kit::Message Flatten() const;
     // Adds the archived items after those held; an item whose keyword is
@@ -88,7 +98,8 @@ public:
 struct PatternExtras {
     // The pattern of the language table the part is, when its kind is the
     // table's (PIGMENT_TABLE_PATTERN, NORMAL_TABLE_PATTERN): a keyword that
-    // PovLanguage::FindKeyedPattern knows, or nothing is written for it.
+    // PovLanguage::FindKeyedPattern knows, or nothing is written for it. Its
+    // leading values (julia's complex number, ...) are in `items`.
     std::string pattern;
     // Applied after rotate, scale and translate, in order.
     TransformList transforms;

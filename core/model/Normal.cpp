@@ -63,10 +63,18 @@ std::string Normal::EntryBody(signed char indent) const
             text += "bump_size " + PovText::Number(bumpSize) + " ";
         text += "}\n";
     } else {
-        PovText::AppendLine(&text, prefix, keyword, value);
+        const std::string leading = type == NORMAL_TABLE_PATTERN ? extras.Get().items.LeadingText(keyword) : "";
+        if (leading.empty()) {
+            PovText::AppendLine(&text, prefix, keyword, value);
+        } else {
+            // The amount would follow the leading values after a comma; its
+            // keyword says the same unmistakably.
+            text += prefix + "\t" + keyword + leading + "\n";
+            PovText::AppendLine(&text, prefix, "bump_size", value);
+        }
         if (!extras.Get().items.Has("turbulence"))
             PovText::AppendTurbulence(&text, prefix, turbulence);
-        PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
+        PatternValues::AppendText(*this, &text, prefix, true);
     }
     PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
@@ -82,13 +90,14 @@ std::string Normal::PatternBody(signed char indent) const
     const char *keyword = WrittenKeyword();  // not null: the block is written
     const PovLanguage::Pattern *pattern = PovLanguage::FindPattern(keyword, PovLanguage::kNormal);
     const bool list = pattern != nullptr && pattern->entries == PovLanguage::Entries::kList;
-    std::string text = prefix + "\t" + keyword;
+    const std::string leading = type == NORMAL_TABLE_PATTERN ? held.items.LeadingText(keyword) : "";
+    std::string text = prefix + "\t" + keyword + leading;
     if (std::string_view(keyword) == "pigment_pattern")
         text += " {\n" + parts.source.PartAt(0).EntryBody(inner) + prefix + "\t}";
     // The amount of a pattern of normals is theirs; POV-Ray takes none
-    // after a list's keyword.
+    // after a list's keyword. After leading values it follows a comma.
     if (parts.normals.empty())
-        text += " " + PovText::Number(value);
+        text += (leading.empty() ? " " : ", ") + PovText::Number(value);
     text += "\n";
     if (list) {
         text += parts.normals.ListText(inner, pattern->listLength);
@@ -103,7 +112,7 @@ std::string Normal::PatternBody(signed char indent) const
         text += parts.normals.MapText(inner, "normal_map");
     else if (parts.normals.empty())
         text += parts.SlopeMapText(inner);
-    PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
+    PatternValues::AppendText(*this, &text, prefix, true);
     PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
 }

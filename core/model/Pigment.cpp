@@ -101,7 +101,9 @@ std::string Pigment::PatternLineValues() const
     std::string values;
     switch (type) {
     case PIGMENT_GRADIENT:
-        values = std::string(" ") + direction;
+        // Along an axis, the field; along any other vector, the item.
+        values = extras.Get().items.Has("direction") ? extras.Get().items.LeadingText("gradient")
+                                                     : std::string(" ") + direction;
         break;
     case PIGMENT_MANDEL:
         values = " " + std::to_string(std::min(mandelIterations, kMaxWrittenMandelIterations));
@@ -116,6 +118,10 @@ std::string Pigment::PatternLineValues() const
     case PIGMENT_SPIRAL1:
     case PIGMENT_SPIRAL2:
         values = " " + std::to_string(numberOfArms);
+        break;
+    case PIGMENT_TABLE_PATTERN:
+        if (const char *keyword = PatternKeyword())
+            values = extras.Get().items.LeadingText(keyword);
         break;
     default:
         break;
@@ -173,7 +179,7 @@ std::string Pigment::PatternBody(signed char indent, PovLanguage::Use use, const
     if (block)
         AppendBlockPatternValues(&text, prefix);
     else
-        PovText::AppendPatternValues(&text, prefix, octaves, omega, lambda, frequency, phase);
+        PatternValues::AppendText(*this, &text, prefix, true);
     PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
     return text;
 }
@@ -191,13 +197,13 @@ void Pigment::AppendColorMapBlock(std::string *out, const std::string &prefix, i
         PovText::AppendTurbulence(out, prefix, turbulence);
     // Without a color_map (none is written for an empty one) POV-Ray uses its own.
     *out += colorMap->Text(static_cast<signed char>(level + 1));
-    PovText::AppendPatternValues(out, prefix, octaves, omega, lambda, frequency, phase);
+    PatternValues::AppendText(*this, out, prefix, true);
 }
 
 void Pigment::AppendBlockPatternValues(std::string *out, const std::string &prefix) const
 {
     if (blockPatternValues)
-        PovText::AppendPatternValues(out, prefix, 6.0f, 0.5f, 2.0f, frequency, phase);
+        PatternValues::AppendText(*this, out, prefix, false);
 }
 
 void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const

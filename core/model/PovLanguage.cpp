@@ -28,18 +28,19 @@ const Item kCrackle[] = {{"form", Value::kVector, -kInf, kInf, -2, 2, {-1, 1, 0}
                          {"metric", Value::kFloat, 0, kInf, 1, 4, {2}},
                          {"offset", Value::kFloat, -kInf, kInf, 0, 1, {0}},
                          {"solid", Value::kFlag, 0, 1, 0, 1, {0}}};
-const Item kGradient[] = {{"", Value::kVector, -kInf, kInf, -1, 1, {0}}};  // the direction, written bare
-const Item kFractal[] = {{"", Value::kInteger, 1, 4294967295.0, 1, 256, {0}},  // iterations, written bare
+const Item kGradient[] = {{"", Value::kVector, -kInf, kInf, -1, 1, {1, 0, 0}, "direction"}};
+const Item kFractal[] = {{"", Value::kInteger, 1, 4294967295.0, 1, 256, {25}, "iterations"},
                          {"exponent", Value::kInteger, 2, 33, 2, 33, {2}},
                          {"exterior", Value::kTypeAndFactor, 0, 8, 0, 8, {1, 1}},
                          {"interior", Value::kTypeAndFactor, 0, 6, 0, 6, {0, 1}}};
-const Item kJulia[] = {{"", Value::kVector2, -kInf, kInf, -2, 2, {0}},  // the complex number
-                       {"", Value::kInteger, 1, 4294967295.0, 1, 256, {0}},
+const Item kJulia[] = {{"", Value::kVector2, -kInf, kInf, -2, 2, {0.353, 0.288}, "complex"},
+                       {"", Value::kInteger, 1, 4294967295.0, 1, 256, {30}, "iterations"},
                        {"exponent", Value::kInteger, 2, 33, 2, 33, {2}},
                        {"exterior", Value::kTypeAndFactor, 0, 8, 0, 8, {1, 1}},
                        {"interior", Value::kTypeAndFactor, 0, 6, 0, 6, {0, 1}}};
-const Item kMagnet[] = {{"", Value::kInteger, 1, 2, 1, 2, {1}},  // magnet type, then mandel or julia
-                        {"", Value::kInteger, 1, 4294967295.0, 1, 256, {0}},
+// The Mandelbrot form; "magnet 1 julia <c>, N" is the other, not held.
+const Item kMagnet[] = {{"", Value::kInteger, 1, 2, 1, 2, {1}, "type"},
+                        {"mandel", Value::kInteger, 1, 4294967295.0, 1, 256, {30}, "iterations"},
                         {"exterior", Value::kTypeAndFactor, 0, 8, 0, 8, {1, 1}},
                         {"interior", Value::kTypeAndFactor, 0, 6, 0, 6, {0, 1}}};
 const Item kPavement[] = {{"number_of_sides", Value::kInteger, 3, 6, 3, 6, {3}},
@@ -50,12 +51,14 @@ const Item kPavement[] = {{"number_of_sides", Value::kInteger, 3, 6, 3, 6, {3}},
                           {"form", Value::kInteger, 0, 3, 0, 3, {0}}};
 const Item kQuilted[] = {{"control0", Value::kFloat, -kInf, kInf, -1, 2, {1}},
                          {"control1", Value::kFloat, -kInf, kInf, -1, 2, {1}}};
-const Item kSpiral[] = {{"", Value::kInteger, -kInf, kInf, 1, 20, {0}}};  // arms, written bare
-const Item kTiling[] = {{"", Value::kInteger, 1, 27, 1, 27, {1}}};
+const Item kSpiral[] = {{"", Value::kInteger, -kInf, kInf, 1, 20, {4}, "arms"}};
+const Item kTiling[] = {{"", Value::kInteger, 1, 27, 1, 27, {1}, "tiling"}};
 const Item kFacets[] = {{"coords", Value::kFloat, 0, kInf, 0, 2, {0}}, {"size", Value::kFloat, 0, kInf, 0, 2, {0.1}}};
-// The direction; "slope { <dir>, low, high altitude <dir>, low, high }" is
-// the long form.
-const Item kSlope[] = {{"", Value::kVector, -kInf, kInf, -1, 1, {0}}};
+// slope { <direction>, low, high }: which slopes run from 0 to 1. An
+// altitude after them POV-Ray 3.7 warns of as experimental.
+const Item kSlope[] = {{"", Value::kVector, -kInf, kInf, -1, 1, {0, 1, 0}, "direction", true},
+                       {"", Value::kFloat, -kInf, kInf, 0, 1, {0}, "low", false, "high"},
+                       {"", Value::kFloat, -kInf, kInf, 0, 1, {1}, "high"}};
 const Item kImagePattern[] = {{"use_alpha", Value::kFlag, 0, 1, 0, 1, {0}}};
 
 // Every pattern of 3.7. Block patterns take a list of `listLength`; the
@@ -94,7 +97,7 @@ const Pattern kPatterns[] = {
     {"quilted", "Quilted", kAll, Entries::kMap, 0, Of(kQuilted), false},
     {"radial", "Radial", kAll, Entries::kMap, 0, {}, false},
     {"ripples", "Ripples", kAll, Entries::kMap, 0, {}, false},
-    {"slope", "Slope", kAll, Entries::kMap, 0, Of(kSlope), false},
+    {"slope", "Slope", kAll, Entries::kMap, 0, Of(kSlope), false, true},
     {"spherical", "Spherical", kAll, Entries::kMap, 0, {}, false},
     {"spiral1", "Spiral1", kAll, Entries::kMap, 0, Of(kSpiral), true},
     {"spiral2", "Spiral2", kAll, Entries::kMap, 0, Of(kSpiral), true},
@@ -179,7 +182,7 @@ const Item kFinishItems[] = {
     {"phong", Value::kFloat, 0, kInf, 0, 1, {0}},
     {"phong_size", Value::kFloat, 0, kInf, 1, 250, {40}},
     {"specular", Value::kFloat, 0, kInf, 0, 1, {0}},
-    {"roughness", Value::kFloat, 0, 1, 0.0005, 1, {0.05}},
+    {"roughness", Value::kFloat, 0, 1, 0.001, 1, {0.05}},
     {"metallic", Value::kFloat, 0, 1, 0, 1, {0}},  // alone: 1
     {"reflection", Value::kReflection, 0, kInf, 0, 1, {0}},
     {"conserve_energy", Value::kFlag, 0, 1, 0, 1, {0}},
@@ -231,6 +234,14 @@ const PovLanguage::Item *PovLanguage::Items::Find(std::string_view keyword) cons
     return nullptr;
 }
 
+const PovLanguage::Item *PovLanguage::Items::FindKey(std::string_view key) const
+{
+    for (const Item &item : *this)
+        if (key == item.Key())
+            return &item;
+    return nullptr;
+}
+
 const PovLanguage::Pattern *PovLanguage::Patterns(size_t *count)
 {
     *count = std::size(kPatterns);
@@ -249,14 +260,12 @@ const PovLanguage::Pattern *PovLanguage::FindPattern(std::string_view keyword, U
 const PovLanguage::Pattern *PovLanguage::FindKeyedPattern(std::string_view keyword, Use use)
 {
     const Pattern *pattern = FindPattern(keyword, use);
-    if (pattern == nullptr || pattern->entries != Entries::kMap)
+    if (pattern == nullptr || (pattern->entries != Entries::kMap && (pattern->entries != Entries::kNone ||
+                                                                     use != kNormal || pattern->items.count == 0)))
         return nullptr;
     // These two take a pigment or an image inside them.
     if (std::string_view(pattern->keyword) == "pigment_pattern" || std::string_view(pattern->keyword) == "image_pattern")
         return nullptr;
-    for (const Item &item : pattern->items)
-        if (item.keyword[0] == '\0')
-            return nullptr;
     return pattern;
 }
 

@@ -38,6 +38,14 @@ public:
 
     // One item: "keyword value". A keyword of "" is a value written bare,
     // in its place (gradient's direction, mandel's iterations).
+    //
+    // A pattern's values that stand right after its keyword, in the table's
+    // order and always written (julia's complex number and iterations,
+    // magnet's "mandel N"), have a `name`: the key they are kept under in
+    // an item list and the word of their label. Their `byDefault` is what a
+    // new part starts from, since POV-Ray has none; one of a keyword and
+    // kNoDefault is left out until it is set, and so are the values written
+    // bare after it, which belong to it.
     struct Item {
         const char *keyword;
         Value type;
@@ -46,6 +54,16 @@ public:
         // POV-Ray's value when the item is left out: the first for a number,
         // a colour's gray or a flag (1: present), three for a vector.
         double byDefault[3];
+        const char *name = nullptr;
+        // A vector POV-Ray refuses at zero length (slope's direction).
+        bool nonZero = false;
+        // The key of the item this one pairs with: POV-Ray ignores the two,
+        // with a warning, when they are equal (slope's low and high).
+        const char *unlike = nullptr;
+
+        bool Leading() const { return name != nullptr; }
+        // What an item list keeps it under: its name, else its keyword.
+        std::string_view Key() const { return name != nullptr ? name : keyword; }
     };
 
     struct Items {
@@ -55,6 +73,8 @@ public:
         const Item *end() const { return first + count; }
         // The item of that keyword, or null.
         const Item *Find(std::string_view keyword) const;
+        // The item kept under that key (Item::Key), or null.
+        const Item *FindKey(std::string_view key) const;
     };
 
     // Where a pattern can stand.
@@ -77,6 +97,9 @@ public:
         uint8_t listLength;  // kList: how many entries (checker 2, hexagon 3, ...)
         Items items;         // the pattern's own items, after its list when it has one
         bool triangleWave;   // the wave form is triangle_wave, not ramp_wave, when none is given
+        // Its leading values stand in a block of their own:
+        // slope { <0, 1, 0>, 0, 0.5 }.
+        bool braced = false;
     };
 
     // Every pattern of 3.7, in menu order.
@@ -85,9 +108,9 @@ public:
     // when there is none or it cannot stand where `use` says.
     static const Pattern *FindPattern(std::string_view keyword, Use use);
     // The pattern of that keyword when a pigment or a normal (`use`) can
-    // hold it by its keyword alone: it blends a map, each of its items has a
-    // keyword of its own (none is a value written bare) and it needs no
-    // block inside it; null otherwise.
+    // hold it by its table entry alone: it blends a map (or, as a normal,
+    // nothing: facets) and needs no pigment or image inside it; null
+    // otherwise.
     static const Pattern *FindKeyedPattern(std::string_view keyword, Use use);
 
     // The modifiers every pattern takes (turbulence, octaves, omega, lambda,

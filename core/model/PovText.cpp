@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "kit/CLocaleScope.h"
-#include "model/PovLanguage.h"
 
 int PovText::Level(int indent)
 {
@@ -84,15 +83,4 @@ void PovText::AppendTurbulence(std::string *out, const std::string &prefix, floa
 {
     if (turbulence > 0.0f)
         AppendLine(out, prefix, "turbulence", turbulence);
-}
-
-void PovText::AppendPatternValues(std::string *out, const std::string &prefix, float octaves, float omega,
-                                  float lambda, float frequency, float phase)
-{
-    const PovLanguage::Items modifiers = PovLanguage::PatternModifiers();
-    const std::pair<const char *, float> values[] = {
-        {"octaves", octaves}, {"omega", omega}, {"lambda", lambda}, {"frequency", frequency}, {"phase", phase}};
-    for (const auto &[keyword, value] : values)
-        if (value != float(modifiers.Find(keyword)->byDefault[0]))
-            AppendLine(out, prefix, keyword, value);
 }

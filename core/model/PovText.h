@@ -30,11 +30,8 @@ public:
     // for a value that is no finite number, so POV-Ray takes its own.
     static void AppendLine(std::string *out, const std::string &prefix, const char *keyword, float value);
 
-    // The pattern parameters pigments and normals share, each line left out
-    // at POV-Ray's neutral value: turbulence when above 0.0, and the five
-    // values that follow it at their defaults (PovLanguage::PatternModifiers).
-    // A pigment writes its color map between the two.
+    // The turbulence pigments and normals share, left out unless above 0.0;
+    // the values that follow it are PatternValues::AppendText. A pigment
+    // writes its color map between the two.
     static void AppendTurbulence(std::string *out, const std::string &prefix, float turbulence);
-    static void AppendPatternValues(std::string *out, const std::string &prefix, float octaves, float omega,
-                                    float lambda, float frequency, float phase);
 };

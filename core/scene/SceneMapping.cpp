@@ -160,8 +160,9 @@ void SetImage(const ScenePattern &scene, std::string *path, int32_t *mode, int32
     *interpolate = Whole(scene.interpolate, "interpolation");
 }
 
-// The language's items the model keeps beside a part's fields.
-void SetItems(const std::vector<SceneItem> &scene, ItemList *into)
+// The language's items the model keeps beside a part's fields, for a
+// pattern of that keyword ("" for a finish).
+void SetItems(const std::vector<SceneItem> &scene, ItemList *into, const std::string &pattern)
 {
     for (const SceneItem &item : scene) {
         float values[10] = {};
@@ -169,6 +170,10 @@ void SetItems(const std::vector<SceneItem> &scene, ItemList *into)
             values[i] = Single(item.values[i], item.keyword.c_str());
         if (item.values.size() > 10 || !into->Add(item.keyword, values, uint8_t(item.values.size())))
             throw Refusal{item.keyword + " with " + std::to_string(item.values.size()) + " values"};
+        // Never written, it would leave the pattern to POV-Ray's own value
+        // (or the table's start value) instead.
+        if (into->OutOfRange(into->items.back(), pattern))
+            throw Refusal{"a " + item.keyword + " outside what POV-Ray takes"};
     }
 }
 
@@ -182,7 +187,7 @@ void SetPatternValues(const ScenePattern &scene, Part *into)
     into->frequency = Single(scene.frequency, "frequency");
     into->phase = Single(scene.phase, "phase");
     if (!scene.items.empty())
-        SetItems(scene.items, &into->extras.Edit().items);
+        SetItems(scene.items, &into->extras.Edit().items, scene.pattern);
 }
 
 void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse, Pigment *pigment,
@@ -282,8 +287,11 @@ void MapPigment(const ScenePattern &scene, const SceneTransform &textureInverse,
             pigment->direction = 'y';
         else if (g[0] == 0.0 && g[1] == 0.0 && g[2] == 1.0)
             pigment->direction = 'z';
-        else
-            throw Refusal{"a gradient along another direction than x, y or z"};
+        else {
+            // Along any other vector: the item, which stands for the axis.
+            const float along[3] = {Single(g[0], "gradient"), Single(g[1], "gradient"), Single(g[2], "gradient")};
+            pigment->extras.Edit().items.Set("direction", along, 3);
+        }
     }
     pigment->mandelIterations = Whole(scene.iterations, "number of iterations");
     if (pigment->mandelIterations > Pigment::kMaxWrittenMandelIterations)
@@ -344,18 +352,12 @@ void MapNormal(const ScenePattern &scene, const SceneTransform &textureInverse, 
 
 void MapFinish(const SceneFinish &scene, Finish *finish)
 {
-    finish->ambient = Single(scene.ambient, "ambient");
-    finish->diffuse = Single(scene.diffuse, "diffuse");
-    finish->brilliance = Single(scene.brilliance, "brilliance");
-    finish->phong = Single(scene.phong, "phong");
-    finish->phongSize = Single(scene.phongSize, "phong size");
-    finish->specular = Single(scene.specular, "specular");
-    finish->roughness = Single(scene.roughness, "roughness");
-    finish->metallic = Single(scene.metallic, "metallic");
-    finish->reflection = Single(scene.reflection, "reflection");
-    finish->crand = Single(scene.crand, "crand");
+    size_t count = 0;
+    const Finish::Field *fields = Finish::Fields(&count);
+    for (size_t i = 0; i < count; ++i)
+        (*finish).*fields[i].field = Single(scene.Value(fields[i].keyword), fields[i].keyword);
     if (!scene.items.empty())
-        SetItems(scene.items, &finish->items.Edit());
+        SetItems(scene.items, &finish->items.Edit(), "");
 }
 
 }  // namespace

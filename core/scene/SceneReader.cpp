@@ -2147,7 +2147,7 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
     if (const PovLanguage::Pattern *own = PovLanguage::FindPattern(
             pattern->pattern, PovLanguage::Use(PovLanguage::kPigment | PovLanguage::kNormal));
         own != nullptr && !word.empty()) {
-        if (const PovLanguage::Item *item = own->items.Find(word)) {
+        if (const PovLanguage::Item *item = own->items.Find(word); item != nullptr && !item->Leading()) {
             Next();
             std::vector<double> values;
             switch (item->type) {
@@ -2177,6 +2177,66 @@ bool SceneReader::ParsePatternValue(const std::string &word, ScenePattern *patte
         return true;
     }
     return false;
+}
+
+void SceneReader::ParseLeadingValues(ScenePattern *pattern)
+{
+    const PovLanguage::Pattern *own = PovLanguage::FindPattern(
+        pattern->pattern, PovLanguage::Use(PovLanguage::kPigment | PovLanguage::kNormal));
+    if (own == nullptr)
+        return;
+    // "slope { <0, 1, 0> }" is "slope <0, 1, 0>".
+    const bool braced = PeekSymbol("{");
+    if (braced)
+        Next();
+    bool first = true, comma = false, leftOut = false;
+    for (const PovLanguage::Item &item : own->items) {
+        if (!item.Leading())
+            continue;
+        if (item.keyword[0] != '\0') {
+            leftOut = !PeekWord(item.keyword);
+            // One that may be left out is, with the values after it.
+            if (leftOut && item.byDefault[0] == PovLanguage::kNoDefault)
+                continue;
+            if (leftOut) {
+                // magnet's other form (julia): read on as that pattern, refused.
+                pattern->Refuse("the pattern " + pattern->pattern + " " + Peek().text);
+                break;
+            }
+            Next();
+        } else if (leftOut || (!first && ((own->braced && !braced) || (!comma && !StartsFloat() && !PeekSymbol("<"))))) {
+            // A value written bare after the first comes after a comma or
+            // not at all; outside its block only the first stands (slope y).
+            continue;
+        }
+        first = false;
+        const SceneToken &at = Peek();
+        std::vector<double> values;
+        if (item.type == PovLanguage::Value::kVector || item.type == PovLanguage::Value::kVector2) {
+            const Value value = ParseExpression(false);
+            if (!value.Numeric())
+                Fail(at, "Expected a vector");
+            const size_t count = item.type == PovLanguage::Value::kVector ? 3 : 2;
+            for (size_t i = 0; i < count; ++i)
+                values.push_back(value.kind == Value::kFloat ? value.v[0] : value.v[i]);
+        } else {
+            values.push_back(ParseFloat());
+        }
+        SetSceneItem(&pattern->items, std::string(item.Key()), &values);
+        comma = PeekSymbol(",");
+        if (comma)
+            Next();
+    }
+    if (braced) {
+        if (!PeekSymbol("}")) {
+            pattern->Refuse("the pattern " + pattern->pattern + " with more in its block than the model holds");
+            SkipRestOfBlock();
+        }
+        Expect("}");
+        // As after the values themselves, a normal's amount may follow a comma.
+        if (PeekSymbol(","))
+            Next();
+    }
 }
 
 void SceneReader::ParsePigment(ScenePattern *pigment)
@@ -2256,13 +2316,18 @@ bool SceneReader::ParsePatternStart(const std::string &word, ScenePattern *patte
         return false;
     Next();
     pattern->pattern = keyword;
-    if (keyword == "gradient") {
+    // A pigment's kinds of their own keep their leading values in fields;
+    // every other pattern in its items, as the table says.
+    if (kind && keyword == "gradient") {
         pattern->gradient = ParseVector3();
-    } else if (keyword == "mandel") {
+    } else if (kind && keyword == "mandel") {
         pattern->iterations = ParseFloat();
-    } else if (keyword == "spiral1" || keyword == "spiral2") {
+    } else if (kind && (keyword == "spiral1" || keyword == "spiral2")) {
         pattern->arms = ParseFloat();
-    } else if (keyword == "pigment_pattern") {
+    } else if (keyword != "pigment_pattern") {
+        // The amount of a normal follows them (and their comma).
+        ParseLeadingValues(pattern);
+    } else {
         // Each part of a pattern starts from the defaults, as a declared one does.
         ScenePattern source = defaults_.pigment;
         ParsePigment(&source);
@@ -2551,12 +2616,12 @@ void SceneReader::ParseFinish(SceneFinish *finish)
         const std::string &word = token.text;
         Next();
         // A gray is the field's value; a color is an item of its own.
-        auto gray = [&](const char *what, double *into) {
+        auto gray = [&](const char *what) {
             const SceneColor color = ParseColor();
             const std::vector<double> values(color.begin(), color.end());
             const bool colored = color[0] != color[1] || color[0] != color[2];
             SetSceneItem(&finish->items, what, colored ? &values : nullptr);
-            *into = color[0];
+            finish->Set(what, color[0]);
         };
         auto albedo = [&]() {
             if (PeekWord("albedo")) {
@@ -2564,23 +2629,11 @@ void SceneReader::ParseFinish(SceneFinish *finish)
                 finish->Refuse(word + " albedo");
             }
         };
-        static const std::pair<const char *, double SceneFinish::*> kFloats[] = {
-            {"brilliance", &SceneFinish::brilliance}, {"phong_size", &SceneFinish::phongSize},
-            {"roughness", &SceneFinish::roughness},   {"crand", &SceneFinish::crand}};
-        bool done = false;
-        for (const auto &known : kFloats) {
-            if (word == known.first) {
-                finish->*known.second = ParseFloat();
-                done = true;
-            }
-        }
-        if (done)
-            continue;
         if (word == "ambient") {
-            gray("ambient", &finish->ambient);
+            gray("ambient");
         } else if (word == "diffuse") {
             albedo();
-            finish->diffuse = ParseFloat();
+            finish->Set(word, ParseFloat());
             if (PeekSymbol(",")) {
                 Next();
                 ParseFloat();
@@ -2588,9 +2641,9 @@ void SceneReader::ParseFinish(SceneFinish *finish)
             }
         } else if (word == "phong" || word == "specular") {
             albedo();
-            (word == "phong" ? finish->phong : finish->specular) = ParseFloat();
+            finish->Set(word, ParseFloat());
         } else if (word == "metallic") {
-            finish->metallic = StartsFloat() ? ParseFloat() : 1.0;
+            finish->Set(word, StartsFloat() ? ParseFloat() : 1.0);
         } else if (word == "reflection") {
             ParseReflection(finish);
         } else if (word == "emission") {
@@ -2606,6 +2659,10 @@ void SceneReader::ParseFinish(SceneFinish *finish)
             SetSceneItem(&finish->items, "conserve_energy", on ? &none : nullptr);
         } else if (IsOneOf(word, {"rotate", "scale", "translate", "matrix", "transform"})) {
             Fail(token, "A finish takes no " + word);
+        } else if (const PovLanguage::Item *item = PovLanguage::FinishItems().Find(word);
+                   item != nullptr && item->type == PovLanguage::Value::kFloat) {
+            // brilliance, phong_size, roughness, crand: a number, as the table says.
+            finish->Set(word, ParseFloat());
         } else {
             finish->Refuse(InPart(word, "a finish"));
             SkipRestOfBlock();
@@ -2680,7 +2737,7 @@ void SceneReader::ParseReflection(SceneFinish *finish)
     const bool plain = least[0] == least[1] && least[0] == least[2] && most == least && values[6] == 0 &&
                        values[7] == 1 && values[8] == 1 && values[9] == 0;
     SetSceneItem(&finish->items, "reflection", plain ? nullptr : &values);
-    finish->reflection = least[0];
+    finish->Set("reflection", least[0]);
 }
 
 void SceneReader::ParseTexture(SceneTexture *texture)

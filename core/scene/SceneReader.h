@@ -209,6 +209,9 @@ private:
     bool ParsePatternValue(const std::string &word, ScenePattern *pattern);
     // The block after "warp", as the language table describes the warp.
     void ParseWarp(ScenePattern *pattern);
+    // The values a pattern of the table has right after its keyword
+    // (PovLanguage::Item::Leading), into its items.
+    void ParseLeadingValues(ScenePattern *pattern);
 
     const Value *Lookup(const std::string &name) const;
     // An identifier or a macro of that name (#ifdef, defined()).

@@ -38,9 +38,9 @@ TEST(ImportCommand, ReportsEachDeclarationAndKeepsExistingNamesApart)
     const std::string lib = home.File("lib");  // made by the first import
     const std::string file = home.File("mine.inc");
     ASSERT_TRUE(WriteFile(file, "#include \"colors.inc\"\n#declare Jade = texture { pigment { Green } }\n"
-                                "#declare Glow = pigment { gradient <1, 1, 0> }\n#declare Size = 2;\n"));
+                                "#declare Glow = pigment { slope { y, 0, 0.5 altitude y } }\n#declare Size = 2;\n"));
     const std::string report = file + ":2: imported Jade\n" + file +
-                               ":3: skipped Glow: a gradient along another direction than x, y or z\n" + file +
+                               ":3: skipped Glow: the pattern slope with more in its block than the model holds\n" + file +
                                ":4: skipped Size: a float, not a texture\n";
 
     KelvaneRun run = kelvane.Run({"--library", lib, "import", file});

@@ -63,10 +63,11 @@ std::string ValueText(const PovLanguage::Item &item)
 }
 
 // An item whose default can be written out: it has a keyword, a default,
-// and a flag only when present by default.
+// and a flag only when present by default. A leading value has none: it is
+// always written.
 bool Writable(const PovLanguage::Item &item)
 {
-    if (item.keyword[0] == '\0' || item.byDefault[0] == PovLanguage::kNoDefault ||
+    if (item.Leading() || item.keyword[0] == '\0' || item.byDefault[0] == PovLanguage::kNoDefault ||
         item.type == PovLanguage::Value::kBlock)
         return false;
     return item.type != PovLanguage::Value::kFlag || item.byDefault[0] == 1.0;

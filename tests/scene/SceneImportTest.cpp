@@ -399,11 +399,14 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         // POV-Ray stops at a warp in a plain texture.
         {"#declare T = texture { pigment { bozo } warp { cubic } }", "warp in a texture"},
         {"#declare T = pigment { brick }", "the pattern brick"},
-        {"#declare T = pigment { gradient <1, 1, 0> }", "a gradient along another direction"},
+        {"#declare T = pigment { magnet 1 julia <0.3, 0.2>, 30 }", "the pattern magnet julia"},
+        {"#declare T = pigment { tiling 30 }", "a tiling outside what POV-Ray takes"},
+        {"#declare T = pigment { slope { <0, 0, 0> } }", "a direction outside what POV-Ray takes"},
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
-        {"#declare T = normal { gradient x }", "the normal pattern gradient"},
+        {"#declare T = normal { slope { y, 0, 0.5 altitude y } }",
+         "the pattern slope with more in its block than the model holds"},
         {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
         {"#declare T = finish { subsurface { translucency 0.3 } }", "subsurface in a finish"},
         {"#declare T = pigment { color Undeclared_Color }", "uses Undeclared_Color, which is not declared"},
@@ -421,8 +424,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         // Every reason, not only the first.
         {"#declare T = texture { pigment { bozo warp { black_hole 0, -1 } } finish { subsurface { translucency 0.3 } } }",
          "a black_hole warp's value out of range; subsurface in a finish"},
-        {"#declare T = texture { pigment { gradient <1, 1, 0> } finish { phong 1e300 } }",
-         "a gradient along another direction than x, y or z; a phong out of the model's range"},
+        {"#declare T = texture { pigment { mandel 1000001 } finish { phong 1e300 } }",
+         "more than 1000000 iterations; a phong out of the model's range"},
         {"#declare T = 1 + 2;", "a float, not a texture"},
         {"#macro U(M) #if (M) merge { #else union { #end sphere { 0, 1 } } #end\n#declare T = U(no)",
          "an object (union), not a texture"},
@@ -684,9 +687,11 @@ TEST(SceneImport, WhatTheModelWritesReadsBackAsTheSameText)
                 const float values[3] = {float(item.sliderHigh), float(item.sliderHigh), float(item.sliderHigh)};
                 const uint8_t width = item.type == PovLanguage::Value::kFlag     ? 0
                                       : item.type == PovLanguage::Value::kVector ? 3
-                                      : item.type == PovLanguage::Value::kTypeAndFactor ? 2
+                                      : item.type == PovLanguage::Value::kTypeAndFactor ||
+                                              item.type == PovLanguage::Value::kVector2
+                                          ? 2
                                                                                         : 1;
-                ASSERT_TRUE(extras->items.Set(item.keyword, values, width)) << item.keyword;
+                ASSERT_TRUE(extras->items.Set(std::string(item.Key()), values, width)) << item.Key();
             }
             // What the library file holds comes back as it was.
             Texture archived;

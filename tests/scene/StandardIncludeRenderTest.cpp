@@ -91,9 +91,12 @@ TEST(StandardIncludeRender, EveryImportedDeclarationRendersLikeTheOriginal)
                              use(entry.importedAs) + " }\n",
                          "", "", ""});
     }
-    // All the declarations the standard files hold that the model can (525
-    // of them); fewer means the reader or the mapping lost some.
-    EXPECT_GE(cases.size(), 525u);
+    // Every texture, pigment, normal and finish the standard files declare
+    // (527 of them) imports.
+    for (const TextureImport::Entry &entry : import.Entries())
+        EXPECT_TRUE(entry.kind == SceneReader::Declaration::kOther || !entry.importedAs.empty())
+            << entry.name << ": " << entry.reason;
+    EXPECT_GE(cases.size(), 527u);
 
     std::vector<Texture *> exported;
     for (const std::unique_ptr<Texture> &texture : textures)
@@ -187,6 +190,16 @@ TEST(StandardIncludeRender, WhatTheReaderWorksOutRendersLikeTheOriginal)
         "#declare KVN = texture { P(<1, 0, 0>) }\n",
         "#declare KVN = texture { pigment { image_map { bmp \"tiny.bmp\" } } normal { bump_map { bmp \"tiny.bmp\" } "
         "bump_size 3 } }\n",
+        // The values a pattern has right after its keyword, with and without
+        // their commas, and a normal's amount after them.
+        "#declare KVN = texture { pigment { julia <0.353, 0.288> 30 exponent 3 color_map { [0 rgb 0] [1 rgb <1, 0.5, 0>] } "
+        "scale 0.5 } normal { gradient x+y, 0.4 scale 0.2 } }\n",
+        "#declare KVN = texture { pigment { magnet 2 mandel 20 interior 1, 2 color_map { [0 rgb 0] [1 rgb 1] } } "
+        "normal { tiling 5, 0.3 scale 0.3 } }\n",
+        "#declare KVN = texture { pigment { slope { -y, 0.2, 0.7 } color_map { [0 rgb <0, 0, 1>] [1 rgb 1] } } "
+        "normal { mandel 30, 0.6 exponent 4 } }\n",
+        "#declare KVN = texture { pigment { tiling 12 color_map { [0 rgb 0] [1 rgb 1] } scale 0.3 } "
+        "normal { slope y, 0.5 } finish { phong 1 } }\n",
         // A transform before the map moves its entries too.
         parts + "#declare KVN = texture { scale 0.8 pigment { gradient x scale 0.6 pigment_map { [0 P_Cloud] "
                 "[0.5 P_Cloud rotate 40*z] [1 checker rgb 1, rgb 0 scale 0.2] } } }\n",

@@ -408,10 +408,10 @@ shot texture-created
 log "pigment: marble"
 # The new texture's row is selected and open; the next row down is "Pigment".
 after_change "$main" "$section" "the pigment editor" tree_keys Down
-# "Marble" is the 18th item: Color, Image map, (separator), Agate, Angle of
+# "Marble" is the 20th item: Color, Image map, (separator), Agate, Angle of
 # incidence, Boxed, Bozo, Bumps, Cells, Checker, Crackle, Cylindrical, Dents,
-# Gradient, Granite, Hexagon, Leopard, Mandel, Marble.
-after_change "$main" "$section" "the marble panel" choose_from_menu "$main" "$kind_menu_x" "$kind_menu_y" 18
+# Gradient, Granite, Hexagon, Julia, Leopard, Magnet, Mandel, Marble.
+after_change "$main" "$section" "the marble panel" choose_from_menu "$main" "$kind_menu_x" "$kind_menu_y" 20
 shot marble-panel
 
 log "color map: three stops"

@@ -3,8 +3,10 @@
 // list, "Defaults", and the strip that opens the color map editor.
 
 #include <QLineEdit>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include "colormap/EditorFixture.h"
@@ -274,6 +276,58 @@ TEST_F(ColorMappedViewTest, ItemsWithoutAFieldGoToThePartsItemList)
     EXPECT_TRUE(solid->isChecked());
 }
 
+// A pattern's leading values (julia's complex number and iterations) are
+// controls like its other items: shown at the table's start values, typed
+// into the item list and written right after the keyword.
+TEST_F(ColorMappedViewTest, LeadingValuesAreEditedAsItems)
+{
+    pigment()->type = PIGMENT_TABLE_PATTERN;
+    pigment()->extras.Edit().pattern = "julia";
+    PatternTablePanel *julia = Panel("julia");
+    auto items = [this] { return pigment()->extras.Get().items; };
+    std::vector<kit::TextControl *> complex = julia->Fields("Complex");
+    ASSERT_EQ(complex.size(), 2u);
+    EXPECT_STREQ(complex[0]->Text(), "0.353");
+    EXPECT_EQ(julia->Row("Iterations")->Slider()->value(), 30);
+    QLineEdit *imaginary = complex[1]->LineEdit();
+    imaginary->setFocus();
+    imaginary->selectAll();
+    QTest::keyClicks(imaginary, "0.5");
+    QTest::keyClick(imaginary, Qt::Key_Return);
+    kit::DrainMessages();
+    Type(julia->Row("Iterations"), "60");
+    EXPECT_STREQ(app->Session()->UndoName(), "Iterations");
+    EXPECT_NE(pigment()->Text(0).find("\tjulia <0.353, 0.500>, 60\n"), std::string::npos) << pigment()->Text(0);
+
+    // Defaults go back to the start values, which are still written.
+    Press(julia->defaultsButton);
+    EXPECT_TRUE(items().empty());
+    EXPECT_NE(pigment()->Text(0).find("\tjulia <0.353, 0.288>, 30\n"), std::string::npos) << pigment()->Text(0);
+}
+
+// A pigment's gradient along another vector than an axis marks no axis;
+// choosing one takes the vector away, in one step.
+TEST_F(ColorMappedViewTest, AnAxisChosenStandsForAGradientAlongAVector)
+{
+    pigment()->type = PIGMENT_GRADIENT;
+    const float along[3] = {1, 1, 0};
+    pigment()->extras.Edit().items.Set("direction", along, 3);
+    PatternTablePanel *view = Panel("gradient");
+    auto items = [this] { return pigment()->extras.Get().items; };
+    kit::Menu *menu = view->Menu("Direction")->Menu();
+    EXPECT_EQ(menu->FindMarked(), nullptr);
+    EXPECT_NE(pigment()->Text(0).find("gradient <1.000, 1.000, 0.000>"), std::string::npos);
+
+    menu->FindItem("Y")->Action()->trigger();
+    kit::DrainMessages();
+    EXPECT_EQ(pigment()->direction, 'y');
+    EXPECT_FALSE(items().Has("direction"));
+    EXPECT_STREQ(menu->FindMarked()->Label(), "Y");
+    app->Session()->Undo();
+    EXPECT_TRUE(items().Has("direction"));
+    EXPECT_EQ(pigment()->direction, 'x');
+}
+
 // A normal's panel has its amount first, and its items go to the normal.
 TEST_F(ColorMappedViewTest, ANormalsPanelEditsTheNormal)
 {
@@ -295,7 +349,8 @@ namespace {
 // The panel is made from the table alone: for every pattern the table lets a
 // pigment or a normal use, every item of a kind a control can show has its
 // control, under its label, and the map patterns get the modifiers and the
-// wave form. A pattern or an item added to the table gets its control so.
+// wave form. A pattern or an item added to the table gets its control so,
+// its leading values too (julia's complex number, a normal's gradient).
 TEST_F(ColorMappedViewTest, EveryPatternOfTheTableGetsAControlForEachOfItsItems)
 {
     using Value = PovLanguage::Value;
@@ -310,9 +365,16 @@ TEST_F(ColorMappedViewTest, EveryPatternOfTheTableGetsAControlForEachOfItsItems)
             SCOPED_TRACE(std::string(pattern.keyword) + (use == PovLanguage::kPigment ? " pigment" : " normal"));
             PatternTablePanel panel(kFrame, part, pattern.keyword, app->Session());
             for (const PovLanguage::Item &item : pattern.items) {
-                if (item.keyword[0] == '\0')
-                    continue;  // a bare value: only where the part has a field for it
-                const std::string label = PatternTablePanel::LabelOf(item.keyword);
+                // A pigment's own kinds hold their leading values in fields
+                // (gradient's axis, mandel's iterations, the spirals' arms).
+                const bool ownKind =
+                    use == PovLanguage::kPigment &&
+                    std::find_if(pigmentTypeStrings, pigmentTypeStrings + kPigmentTypeCount, [&](const char *k) {
+                        return std::string(k) == pattern.keyword;
+                    }) != pigmentTypeStrings + kPigmentTypeCount;
+                if (item.Leading() && ownKind)
+                    continue;
+                const std::string label = PatternTablePanel::LabelOf(item);
                 switch (item.type) {
                 case Value::kFloat:
                 case Value::kInteger:

@@ -63,9 +63,9 @@ TEST_F(PigmentInTheProgramTest, KindMenuListsTheKindsInItsOwnOrderWithColorMarke
     EXPECT_EQ(Labels(menu),
               (std::vector<std::string>{"Color", "Image map", "", "Agate", "Angle of incidence", "Boxed", "Bozo",
                                         "Bumps", "Cells", "Checker", "Crackle", "Cylindrical", "Dents", "Gradient",
-                                        "Granite", "Hexagon", "Leopard", "Mandel", "Marble", "Onion", "Pavement",
-                                        "Planar", "Quilted", "Radial", "Ripples", "Spherical", "Spiral1", "Spiral2",
-                                        "Waves", "Wood", "Wrinkles"}));
+                                        "Granite", "Hexagon", "Julia", "Leopard", "Magnet", "Mandel", "Marble",
+                                        "Onion", "Pavement", "Planar", "Quilted", "Radial", "Ripples", "Slope",
+                                        "Spherical", "Spiral1", "Spiral2", "Tiling", "Waves", "Wood", "Wrinkles"}));
     ASSERT_NE(menu->FindMarked(), nullptr);
     EXPECT_STREQ(menu->FindMarked()->Label(), "Color");
     EXPECT_EQ(editor->currentType, PIGMENT_COLOR);

@@ -788,7 +788,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
         many += "#declare Amber" + std::to_string(i) + " = pigment { rgb 0.5 }\n";
     ASSERT_TRUE(testing_support::WriteFile(mine, "#declare Jade = texture { pigment { rgb <0, 0.6, 0.2> } }\n"
                                 "#declare Amber = pigment { rgbf <0.8, 0, 0.1, 0.5> }\n" + many +
-                                "#declare Stripes = texture { pigment { gradient <1, 1, 0> } }\n"));
+                                "#declare Stripes = texture { pigment { slope { y, 0, 0.5 altitude y } } }\n"));
     WriteLibrary({"Gold"});
     Start();
 
@@ -816,7 +816,7 @@ TEST_F(MainWindowTest, ImportFillsTheTreeInOneStepAndReportsEveryDeclaration)
     const auto *summary = static_cast<kit::StringView *>(window->Commands().ImportReport()->FindView("summary"));
     EXPECT_STREQ(summary->Text(), "42 textures imported, 1 skipped");
     const auto *lines = static_cast<kit::TextView *>(window->Commands().ImportReport()->FindView("report"));
-    EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:43: skipped Stripes: a gradient along another direction"), std::string::npos);
+    EXPECT_NE(std::string(lines->Text()).find("\nmine.inc:43: skipped Stripes: the pattern slope with more in its block than the model holds"), std::string::npos);
     // Escape closes it, as Enter does.
     QTest::keyClick(window->Commands().ImportReport(), Qt::Key_Escape);
     kit::DrainMessages();

@@ -113,7 +113,7 @@ TEST_F(TextInOutTest, PasteAndDropImportTextAsOneStepWithTheImportsReport)
     StartOnWood();
     QGuiApplication::clipboard()->setText("#include \"colors.inc\"\n"
                                           "#declare Wood = texture { pigment { color Orange } }\n"
-                                          "#declare Stripes = texture { pigment { gradient <1, 1, 0> } }\n"
+                                          "#declare Stripes = texture { pigment { slope { y, 0, 0.5 altitude y } } }\n"
                                           "#declare Jade = pigment { rgb <0, 0.6, 0.2> }\n");
     List()->setFocus();
     QTest::keyClick(List(), Qt::Key_V, Qt::ControlModifier);
@@ -126,7 +126,7 @@ TEST_F(TextInOutTest, PasteAndDropImportTextAsOneStepWithTheImportsReport)
     EXPECT_NE(Current()->Text(0).find("rgb <1.000, 0.500, 0.000>"), std::string::npos) << Current()->Text(0);
     EXPECT_EQ(Report("summary"), "2 textures imported, 1 skipped");
     EXPECT_NE(Report("report").find("pasted text:2: imported Wood as Wood_2\n"), std::string::npos) << Report("report");
-    EXPECT_NE(Report("report").find("pasted text:3: skipped Stripes: a gradient along another direction"), std::string::npos);
+    EXPECT_NE(Report("report").find("pasted text:3: skipped Stripes: the pattern slope with more in its block than the model holds"), std::string::npos);
     EXPECT_EQ(Report("report").find("/"), std::string::npos) << "no temporary folder in the report";
     EXPECT_STREQ(app->Session()->UndoName(), "Paste");
     Choose("Undo Paste");
@@ -218,8 +218,8 @@ TEST_F(TextInOutTest, WhatCannotBeReadOrHeldIsSaidAtItsLineAndTheTypedTextStays)
     };
     const Case cases[] = {
         {"#declare Wood = texture {\n  pigment { rgb <1, 0 }\n}\n", 2, "Line 2: "},
-        {"#declare Wood = texture { pigment { rgb 1 } }\n  texture { pigment { gradient <1, 1, 0> } }\n", 1,
-         "Line 1: Wood is not applied: a gradient along another direction"},
+        {"#declare Wood = texture { pigment { rgb 1 } }\n  texture { pigment { slope { y, 0, 0.5 altitude y } } }\n", 1,
+         "Line 1: Wood is not applied: the pattern slope with more in its block than the model holds"},
         {"#declare Wood = texture { pigment { color Orange } }\n", 1, "Line 1: Wood is not applied: uses Orange"},
         {"#declare Gold = texture { pigment { rgb 1 } }\n", 1, "Gold is the name of another texture."},
         {"#declare Pi = 3.14159;\n", 0, "The text declares no texture"},
