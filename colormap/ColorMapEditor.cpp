@@ -166,13 +166,14 @@ ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
 
 const ColorMap *ColorMapEditor::Map() const
 {
-    const Texture *texture = Current();
-    return texture != nullptr ? texture->pigment->colorMap.get() : nullptr;
+    // The pigment of the part being edited: a texture's own or a map's entry.
+    const Pigment *pigment = CurrentPigment();
+    return pigment != nullptr ? pigment->colorMap.get() : nullptr;
 }
 
 void ColorMapEditor::Open()
 {
-    if (Current() == nullptr)
+    if (Map() == nullptr)
         return;
     if (IsHidden()) {
         group_ = NewStroke();
@@ -211,7 +212,7 @@ void ColorMapEditor::ShowModel()
     // A layer has no name of its own: the texture's, and which layer.
     if (const Texture *texture = Session()->Current()) {
         std::string title = std::string("Color maps editor: ") + texture->name;
-        for (const std::string &step : Session()->CurrentPath().Names())
+        for (const std::string &step : Session()->CurrentPath().Names(*texture))
             title += " \u203a " + step;
         SetTitle(title.c_str());
     }
@@ -260,7 +261,7 @@ void ColorMapEditor::ShowSelected()
 
 void ColorMapEditor::Commit(const char *name, const ColorMap &map, uint32_t stroke)
 {
-    if (Current() != nullptr)
+    if (Map() != nullptr)
         Apply(std::make_unique<ColorMapEdit>(name, Target(), map, stroke, group_));
     ShowModel();
 }

@@ -3,19 +3,23 @@
 #include "widgets/ColorCell.h"
 #include "kit/Box.h"
 #include "model/Texture.h"
+#include "editors/BlendPanel.h"
 #include "editors/ColorPanel.h"
+
+#include <QEvent>
+#include <algorithm>
 #include "widgets/FloatSlider.h"
 
 namespace {
 
 // The cells' colors in the pigment, left to right.
-const FieldAt<Color> kCellColors[] = {&InPigment<&Pigment::color1>, &InPigment<&Pigment::color2>,
-                                      &InPigment<&Pigment::color3>};
+const PigmentFieldAt<Color> kCellColors[] = {&OfPigment<&Pigment::color1>, &OfPigment<&Pigment::color2>,
+                                      &OfPigment<&Pigment::color3>};
 
 }  // namespace
 
-ColorListPanel::ColorListPanel(kit::Rect frame, PigmentType pigmentType,
-                                                     EditSession *session)
+ColorListPanel::ColorListPanel(kit::Rect frame, PigmentType pigmentType, EditSession *session,
+                               PartSwatches *swatches)
     : PatternPanel(frame, "color mapped vector", session), pigmentType(pigmentType)
 {
     kit::Rect cell(6, 6, 69, 26);
@@ -43,6 +47,29 @@ ColorListPanel::ColorListPanel(kit::Rect frame, PigmentType pigmentType,
     if (overflow > 0)
         editorBox->ResizeBy(0, overflow);
     AddChild(editorBox);
+
+    blend = new BlendPanel(kit::Rect(0, 0, 200, 200), BlendPanel::Part::kPigment,
+                           pigmentTypeStrings[pigmentType], session, swatches);
+    AddChild(blend);
+    blend->installEventFilter(this);
+    FrameResized(Bounds().Width(), Bounds().Height());
+}
+
+bool ColorListPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == blend && event->type() == QEvent::LayoutRequest)
+        FrameResized(Bounds().Width(), Bounds().Height());
+    return PatternPanel::eventFilter(watched, event);
+}
+
+void ColorListPanel::FrameResized(float width, float height)
+{
+    PatternPanel::FrameResized(width, height);
+    // Under the colours, as wide as the panel and as high as it needs; at
+    // the top while pigments or textures stand for the colours.
+    const float top = editorBox->isHidden() ? 6 : editorBox->Frame().bottom + 8;
+    blend->MoveTo(6, top);
+    blend->ResizeTo(std::max(width - 12, 160.0f), float(blend->sizeHint().height()));
 }
 
 ColorListPanel::~ColorListPanel() = default;
@@ -91,10 +118,15 @@ void ColorListPanel::MessageReceived(kit::Message *message)
 
 void ColorListPanel::UpdateFromModel()
 {
-    Texture *texture = Current();
-    if (texture == nullptr)
+    Pigment *pigment = CurrentPigment();
+    if (pigment == nullptr)
         return;
     for (int32_t i = 0; i < CountCells(); ++i)
-        colorCells[i]->SetPovColor(*kCellColors[i](*texture));
+        colorCells[i]->SetPovColor(*kCellColors[i](*pigment));
+    const bool colours = blend->Blending() == BlendPanel::kColours;
+    for (int32_t i = 0; i < CountCells(); ++i)
+        colorCells[i]->setVisible(colours);
+    editorBox->setVisible(colours);
+    FrameResized(Bounds().Width(), Bounds().Height());
     colorEditor->SetPovColor(currentCell->GetPovColor());
 }

@@ -2,7 +2,8 @@
 // The panel of the patterns that take a short list of colors instead of a
 // color map: checker (two) and hexagon (three). One cell per color in a row,
 // and below them a color editor for the cell that is on. Every change of the
-// editor is a step on that cell's color of the current pigment.
+// editor is a step on that cell's color of the current pigment. Under them,
+// what the pattern blends: its colours, or pigments or textures instead.
 
 #include <cstdint>
 
@@ -14,11 +15,18 @@ class Box;
 }
 class ColorCell;
 class ColorPanel;
+class PartSwatches;
 
 class ColorListPanel : public PatternPanel {
 public:
     // For PIGMENT_CHECKER and PIGMENT_HEXAGON only.
-    ColorListPanel(kit::Rect frame, PigmentType pigmentType, EditSession *session);
+    // `swatches` draws the pictures of the pigments or textures it may
+    // blend instead (null: none).
+    ColorListPanel(kit::Rect frame, PigmentType pigmentType, EditSession *session, PartSwatches *swatches = nullptr);
+    void FrameResized(float width, float height) override;
+    // The blend panel asked to be laid out again (its strip shown or
+    // hidden): it is placed again at the height it needs.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     ~ColorListPanel() override;
 
     void AttachedToWindow() override;

@@ -12,7 +12,7 @@ namespace {
 const float kDivider = 50;  // the label width the layout was drawn for
 
 template <auto Channel>
-constexpr FieldAt<float> kColor1 = &InPartValue<&Texture::pigment, &Pigment::color1, Channel>;
+constexpr PigmentFieldAt<float> kColor1 = &OfPigmentValue<&Pigment::color1, Channel>;
 
 // The pigment panel's rows and the channels of the plain color they edit.
 const SliderBinding kRows[] = {
@@ -98,9 +98,10 @@ void ColorPanel::ShowSwatch(bool alphaFromTransmit)
 
 void ColorPanel::UpdateFromModel()
 {
-    if (role_ != kPigmentColor || Current() == nullptr)
+    const Pigment *pigment = CurrentPigment();
+    if (role_ != kPigmentColor || pigment == nullptr)
         return;
     PatternPanel::UpdateFromModel();
-    povColor = Current()->pigment->color1;
+    povColor = pigment->color1;
     ShowSwatch(false);
 }

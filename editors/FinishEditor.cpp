@@ -150,7 +150,7 @@ void FinishEditor::MessageReceived(kit::Message *message)
 void FinishEditor::UpdateFromModel()
 {
     if (Texture *texture = Current()) {
-        bindings_.Show(*texture);
+        bindings_.Show(CurrentAt());
         // A coloured ambient, a reflection range stand for the plain value.
         ambientSlider->SetEnabled(!texture->finish->items.Get().Has("ambient"));
         reflectionSlider->SetEnabled(!texture->finish->items.Get().Has("reflection"));

@@ -47,10 +47,10 @@ kit::MenuField *NewMenuField(kit::Rect row, float divider, const char *name, con
 
 // Each form's rows and the fields they edit.
 const SliderBinding kPigmentRows[] = {
-    {{"Filter", 0, 1, 0}, &InPigment<&Pigment::mapFilter>},
-    {{"Transmit", 0, 1, 0}, &InPigment<&Pigment::mapTransmit>},
+    {{"Filter", 0, 1, 0}, &OfPigment<&Pigment::mapFilter>},
+    {{"Transmit", 0, 1, 0}, &OfPigment<&Pigment::mapTransmit>},
 };
-const SliderBinding kBumpSizeRow{{"Bump size", 0.1f, 5, 0.5f}, &InNormal<&Normal::bumpSize>};
+const SliderBinding kBumpSizeRow{{"Bump size", 0.1f, 5, 0.5f}, &OfNormal<&Normal::bumpSize>};
 
 }  // namespace
 
@@ -128,15 +128,15 @@ void ImageMapEditor::MessageReceived(kit::Message *message)
         break;
     case MSG_MAP_MODE_CHOSEN:
         if (message->FindInt32("mapmode", &value) == kit::kOk)
-            SetMapField("Mode", &InPigment<&Pigment::mode>, &InNormal<&Normal::mode>, value != 0 ? 1 : 0);
+            SetMapField("Mode", &OfPigment<&Pigment::mode>, &OfNormal<&Normal::mode>, value != 0 ? 1 : 0);
         break;
     case MSG_MAP_TYPE_CHOSEN:
         if (message->FindInt32("maptype", &value) == kit::kOk)
-            SetMapField("Map type", &InPigment<&Pigment::mapType>, &InNormal<&Normal::mapType>, value);
+            SetMapField("Map type", &OfPigment<&Pigment::mapType>, &OfNormal<&Normal::mapType>, value);
         break;
     case MSG_INTERPOLATION_CHOSEN:
         if (message->FindInt32("interpolation", &value) == kit::kOk)
-            SetMapField("Interpolate", &InPigment<&Pigment::interpolate>, &InNormal<&Normal::interpolate>, value);
+            SetMapField("Interpolate", &OfPigment<&Pigment::interpolate>, &OfNormal<&Normal::interpolate>, value);
         break;
     default:
         PatternPanel::MessageReceived(message);
@@ -144,10 +144,13 @@ void ImageMapEditor::MessageReceived(kit::Message *message)
     }
 }
 
-void ImageMapEditor::SetMapField(const char *name, FieldAt<int32_t> pigmentField, FieldAt<int32_t> normalField,
+void ImageMapEditor::SetMapField(const char *name, PigmentFieldAt<int32_t> pigmentField, NormalFieldAt<int32_t> normalField,
                                     int32_t value)
 {
-    Set(name, bumpMap ? normalField : pigmentField, value);
+    if (bumpMap)
+        Set(name, normalField, value);
+    else
+        Set(name, pigmentField, value);
 }
 
 void ImageMapEditor::ShowFilePanel()
@@ -178,7 +181,8 @@ void ImageMapEditor::FileChosen(kit::Message *message)
 
 void ImageMapEditor::PathGiven(const char *path)
 {
-    if (Current() == nullptr)
+    const PartAt at = CurrentAt();
+    if (bumpMap ? at.normal == nullptr : at.pigment == nullptr)
         return;
     auto edit = std::make_unique<ImagePathEdit>(Target(), bumpMap ? ImagePathEdit::kNormal : ImagePathEdit::kPigment,
                                                 path);
@@ -186,8 +190,7 @@ void ImageMapEditor::PathGiven(const char *path)
     // back to the file still used, so that it never shows a path as taken
     // that is not.
     if (!edit->Accepted()) {
-        const Texture *texture = Current();
-        pathField->SetText((bumpMap ? texture->normal->imagePath : texture->pigment->imagePath).c_str());
+        pathField->SetText((bumpMap ? at.normal->imagePath : at.pigment->imagePath).c_str());
         kit::ShowRefusal(pathField->LineEdit(), "POV-Ray cannot be given this path: the file it used is kept.");
         return;
     }
@@ -196,8 +199,8 @@ void ImageMapEditor::PathGiven(const char *path)
 
 void ImageMapEditor::UpdateFromModel()
 {
-    Texture *texture = Current();
-    if (texture == nullptr)
+    const PartAt at = CurrentAt();
+    if (bumpMap ? at.normal == nullptr : at.pigment == nullptr)
         return;
     auto load = [this](const auto *element) {
         pathField->SetText(element->imagePath.c_str());
@@ -206,8 +209,8 @@ void ImageMapEditor::UpdateFromModel()
         interpolateMenu->Menu()->MarkItemWith("interpolation", element->interpolate);
     };
     if (bumpMap)
-        load(texture->normal.get());
+        load(at.normal);
     else
-        load(texture->pigment.get());
+        load(at.pigment);
     PatternPanel::UpdateFromModel();
 }

@@ -62,7 +62,7 @@ private:
     // take it.
     void PathGiven(const char *path);
     // A menu's value: a step on the field of the form's part.
-    void SetMapField(const char *name, FieldAt<int32_t> pigmentField, FieldAt<int32_t> normalField,
+    void SetMapField(const char *name, PigmentFieldAt<int32_t> pigmentField, NormalFieldAt<int32_t> normalField,
                      int32_t value);
 
     Settings *settings_;

@@ -5,9 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -16,11 +14,10 @@
 #include "editors/PartSwatches.h"
 #include "editors/PatternTablePanel.h"
 #include "editors/SectionEditor.h"
+#include "editors/SwatchRowDelegate.h"
 #include "model/Texture.h"
 
 namespace {
-
-constexpr int kSwatch = 32;  // the library tree's swatch size, so the cache serves both
 
 const char *const kPartLabels[] = {"Pigment", "Normal", "Finish", "Rotate", "Scale", "Translate"};
 
@@ -33,42 +30,6 @@ QString RowText(const QString &name, const Texture &shown)
                                  : PatternTablePanel::LabelOf(pigment.extras.Get().pattern.c_str());
     return kind.empty() ? name : name + QStringLiteral(": ") + QString::fromStdString(kind);
 }
-
-// A row: the swatch of what it shows, then its name.
-class LayerRowDelegate : public QStyledItemDelegate {
-public:
-    LayerRowDelegate(QObject *parent, const LayerListPanel *panel, PartSwatches *swatches)
-        : QStyledItemDelegate(parent), panel_(panel), swatches_(swatches)
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem text = option;
-        text.rect.setLeft(option.rect.left() + kSwatch + 8);
-        QStyledItemDelegate::paint(painter, text, index);
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(QRect(option.rect.left(), option.rect.top(), kSwatch + 8, option.rect.height()),
-                              option.palette.highlight());
-        const QRect square(option.rect.left() + 4, option.rect.top() + (option.rect.height() - kSwatch) / 2,
-                           kSwatch, kSwatch);
-        Texture *shown = panel_->Shown(index.row());
-        if (swatches_ == nullptr || shown == nullptr || !swatches_->Draw(*painter, square, shown)) {
-            painter->setPen(option.palette.mid().color());
-            painter->drawEllipse(square.adjusted(3, 3, -3, -3));
-        }
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QSize text = QStyledItemDelegate::sizeHint(option, index);
-        return QSize(text.width() + kSwatch + 8, std::max(text.height(), kSwatch + 4));
-    }
-
-private:
-    const LayerListPanel *panel_;
-    PartSwatches *swatches_;
-};
 
 }  // namespace
 
@@ -91,7 +52,7 @@ LayerListPanel::LayerListPanel(kit::Rect frame, EditSession *session, PartSwatch
 
     layers = new QListWidget(this);
     layers->setObjectName(QStringLiteral("layers"));
-    layers->setItemDelegate(new LayerRowDelegate(layers, this, swatches));
+    layers->setItemDelegate(new SwatchRowDelegate(layers, [this](int row) { return Shown(row); }, swatches));
     layout->addWidget(layers, 1);
 
     auto *stack = new QGridLayout();
@@ -117,7 +78,9 @@ LayerListPanel::LayerListPanel(kit::Rect frame, EditSession *session, PartSwatch
     connect(downButton, &QPushButton::clicked, this, [this] { Move(-1); });
     connect(layers, &QListWidget::currentRowChanged, this, [this](int row) { Chosen(row); });
 
-    layout->addWidget(new QLabel(QStringLiteral("Edit the chosen one's:"), this));
+    stackOnly_ = {title, hint, layers, addButton, duplicateButton, deleteButton, upButton, downButton};
+    partsLabel_ = new QLabel(QStringLiteral("Edit the chosen one's:"), this);
+    layout->addWidget(partsLabel_);
     auto *parts = new QGridLayout();
     for (int i = 0; i < 6; ++i) {
         auto *button = new QPushButton(QString::fromUtf8(kPartLabels[i]), this);
@@ -135,6 +98,8 @@ LayerListPanel::LayerListPanel(kit::Rect frame, EditSession *session, PartSwatch
                      QStringLiteral("Its normal's")});
     parts->addWidget(level, 1, 0, 1, 3);
     layout->addLayout(parts);
+    // Takes the room of the list while the list is not there.
+    layout->addStretch(0);
 }
 
 LayerListPanel::~LayerListPanel()
@@ -235,6 +200,15 @@ void LayerListPanel::ShowModel()
     downButton->setEnabled(layer > 0);
     for (QPushButton *button : partButtons)
         button->setEnabled(texture != nullptr);
+    bool entry = false;
+    if (texture != nullptr)
+        for (const PartPath::Step &step : Session()->CurrentPath().Steps())
+            entry = entry || step.kind != PartPath::Kind::kLayer;
+    for (QWidget *widget : stackOnly_)
+        widget->setVisible(!entry);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->setStretch(column->count() - 1, entry ? 1 : 0);
+    partsLabel_->setText(entry ? QStringLiteral("Edit this texture's:") : QStringLiteral("Edit the chosen one's:"));
 }
 
 void LayerListPanel::Chosen(int row)

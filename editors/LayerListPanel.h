@@ -4,7 +4,9 @@
 // itself at the bottom. Add, Duplicate, Delete, Up and Down are each one
 // step; choosing a row makes that layer the part the editors edit (the
 // session's current part, no step), and the part buttons open its pigment,
-// normal, finish and transformation editors.
+// normal, finish and transformation editors. For a texture inside a
+// pattern (an entry of a texture map), which has no layers, it shows the
+// part buttons alone.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,7 @@
 
 class PartSwatches;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -71,4 +74,7 @@ private:
     std::unique_ptr<Texture> base_;
     std::vector<Texture *> shown_;  // what each row shows, top row first
     bool showing_ = false;
+    // What only a stack of layers shows.
+    std::vector<QWidget *> stackOnly_;
+    QLabel *partsLabel_ = nullptr;
 };

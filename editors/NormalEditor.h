@@ -13,6 +13,7 @@
 
 class ImageMapEditor;
 class PatternTablePanel;
+class PartSwatches;
 class Settings;
 namespace kit {
 class MenuField;
@@ -22,7 +23,8 @@ class PopUpMenu;
 class NormalEditor : public SectionEditor {
 public:
     // `settings` keeps the bump map panel's folder.
-    NormalEditor(kit::Rect frame, EditSession *session, Settings *settings);
+    // `swatches` draws the pictures of a pattern's entries (null: none).
+    NormalEditor(kit::Rect frame, EditSession *session, Settings *settings, PartSwatches *swatches = nullptr);
     ~NormalEditor() override;
 
     void AttachedToWindow() override;
@@ -44,5 +46,5 @@ private:
     PatternKinds kinds_;
     // No item is marked: until a texture is shown the field reads "type".
     kit::PopUpMenu *CreatePopup();
-    void CreateBox(Settings *settings);
+    void CreateBox(Settings *settings, PartSwatches *swatches);
 };

@@ -1,5 +1,26 @@
 #include "editors/PatternKinds.h"
 
+#include <string_view>
+
+namespace {
+
+// A pattern the part holds by its keyword and its entries: a list (brick,
+// cubic, ...), average, or pigment_pattern, each with items of keywords.
+bool BlendsParts(const PovLanguage::Pattern &pattern)
+{
+    const bool parts = pattern.entries == PovLanguage::Entries::kList ||
+                       pattern.entries == PovLanguage::Entries::kOwn ||
+                       std::string_view(pattern.keyword) == "pigment_pattern";
+    if (!parts)
+        return false;
+    for (const PovLanguage::Item &item : pattern.items)
+        if (item.keyword[0] == '\0')
+            return false;
+    return true;
+}
+
+}  // namespace
+
 PatternKinds::PatternKinds(PovLanguage::Use use, const char *const *keywords, int32_t kindCount)
 {
     size_t count = 0;
@@ -12,7 +33,7 @@ PatternKinds::PatternKinds(PovLanguage::Use use, const char *const *keywords, in
         for (int32_t kind = 0; kind < kindCount && code < 0; ++kind)
             if (std::string(keywords[kind]) == pattern.keyword)
                 code = kind;
-        if (code < 0 && PovLanguage::FindKeyedPattern(pattern.keyword, use) != nullptr)
+        if (code < 0 && (PovLanguage::FindKeyedPattern(pattern.keyword, use) != nullptr || BlendsParts(pattern)))
             code = kTableCode + int32_t(i);
         if (code >= 0)
             entries_.push_back({code, pattern.menuName, pattern.keyword});

@@ -2,8 +2,9 @@
 // The kind menus of the pigment and normal editors, made from the language
 // table: every pattern a part can hold, in the table's order. A pattern with
 // a kind of the model's own is listed under that kind; one the part holds by
-// its keyword (PovLanguage::FindKeyedPattern) under a code of its own, from
-// kTableCode on, which is also where its panel is registered.
+// its keyword (PovLanguage::FindKeyedPattern), or by its keyword and the
+// parts it blends (a list, average, pigment_pattern), under a code of its
+// own, from kTableCode on, which is also where its panel is registered.
 
 #include <cstdint>
 #include <string>

@@ -36,15 +36,14 @@ void PatternPanel::DetachedFromWindow()
 
 void PatternPanel::UpdateFromModel()
 {
-    if (Texture *texture = Current())
-        bindings.Show(*texture);
+    bindings.Show(CurrentAt());
 }
 
 void PatternPanel::RowChanged(uint32_t, std::unique_ptr<Edit> step) { Apply(std::move(step)); }
 
 void PatternPanel::ApplyDefaults(std::unique_ptr<CompoundEdit> defaults)
 {
-    if (Current() == nullptr)
+    if (!CurrentAt().Found())
         return;
     if (defaults == nullptr)
         defaults = std::make_unique<CompoundEdit>("Defaults");

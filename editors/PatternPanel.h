@@ -18,6 +18,7 @@
 #include "edit/CompoundEdit.h"
 #include "editors/SliderBindings.h"
 
+class BlendPanel;
 class CompoundEdit;
 class FloatSlider;
 class IntSlider;
@@ -33,19 +34,6 @@ inline constexpr SliderRow kLambdaRow{"Lambda", 0, 10, 2};
 inline constexpr SliderRow kFrequencyRow{"Frequency", 0, 25, 1};
 inline constexpr SliderRow kPhaseRow{"Phase", 0, 1, 0};
 
-// Those rows bound to the warp fields of a part (`Owner`: &Texture::pigment
-// or &Texture::normal).
-template <class Part, auto Owner>
-struct WarpBindings {
-    static constexpr SliderBinding kRows[] = {
-        {kTurbulenceRow, &InPart<Owner, &Part::turbulence>},
-        {kOctavesRow, &InPart<Owner, &Part::octaves>},
-        {kOmegaRow, &InPart<Owner, &Part::omega>},
-        {kLambdaRow, &InPart<Owner, &Part::lambda>},
-        {kFrequencyRow, &InPart<Owner, &Part::frequency>},
-        {kPhaseRow, &InPart<Owner, &Part::phase>},
-    };
-};
 
 // The bar of every slider that edits no color channel.
 inline constexpr kit::RgbColor kGreyBarColor{240, 240, 240, 240};
@@ -69,6 +57,10 @@ public:
     // ends too), arrow-key step 1, the bar colour. Added and set as above.
     virtual IntSlider *CreateIntSlider(const char *label, kit::Rect frame, int32_t min, int32_t max,
                                          kit::RgbColor barColor, int32_t divider);
+
+    // What the pattern blends and its entries, in the panels of patterns
+    // that blend parts; null in the others.
+    BlendPanel *blend = nullptr;
 
 protected:
     // The pattern panels' pieces, added as children: a 3-pixel separator

@@ -14,6 +14,7 @@
 
 #include "edit/CompoundEdit.h"
 #include "edit/SetFieldEdit.h"
+#include "editors/BlendPanel.h"
 #include "editors/ColorMapOpener.h"
 #include "kit/Button.h"
 #include "kit/FieldEvents.h"
@@ -44,23 +45,23 @@ struct FieldItem {
     const char *pattern;  // "" for every pattern
     const char *key;      // PovLanguage::Item::Key
     const char *label;    // null: the key's
-    FieldAt<float> pigment;
-    FieldAt<float> normal;
-    FieldAt<int32_t> pigmentCount;
+    PigmentFieldAt<float> pigment;
+    NormalFieldAt<float> normal;
+    PigmentFieldAt<int32_t> pigmentCount;
 };
 
 const FieldItem kFieldItems[] = {
-    {"", "turbulence", nullptr, &InPigment<&Pigment::turbulence>, &InNormal<&Normal::turbulence>, nullptr},
-    {"", "octaves", nullptr, &InPigment<&Pigment::octaves>, &InNormal<&Normal::octaves>, nullptr},
-    {"", "omega", nullptr, &InPigment<&Pigment::omega>, &InNormal<&Normal::omega>, nullptr},
-    {"", "lambda", nullptr, &InPigment<&Pigment::lambda>, &InNormal<&Normal::lambda>, nullptr},
-    {"", "frequency", nullptr, &InPigment<&Pigment::frequency>, &InNormal<&Normal::frequency>, nullptr},
-    {"", "phase", nullptr, &InPigment<&Pigment::phase>, &InNormal<&Normal::phase>, nullptr},
-    {"quilted", "control0", "Control0", &InPigment<&Pigment::control0>, nullptr, nullptr},
-    {"quilted", "control1", "Control1", &InPigment<&Pigment::control1>, nullptr, nullptr},
-    {"mandel", "iterations", "Iterations", nullptr, nullptr, &InPigment<&Pigment::mandelIterations>},
-    {"spiral1", "arms", "# of arms", nullptr, nullptr, &InPigment<&Pigment::numberOfArms>},
-    {"spiral2", "arms", "# of arms", nullptr, nullptr, &InPigment<&Pigment::numberOfArms>},
+    {"", "turbulence", nullptr, &OfPigment<&Pigment::turbulence>, &OfNormal<&Normal::turbulence>, nullptr},
+    {"", "octaves", nullptr, &OfPigment<&Pigment::octaves>, &OfNormal<&Normal::octaves>, nullptr},
+    {"", "omega", nullptr, &OfPigment<&Pigment::omega>, &OfNormal<&Normal::omega>, nullptr},
+    {"", "lambda", nullptr, &OfPigment<&Pigment::lambda>, &OfNormal<&Normal::lambda>, nullptr},
+    {"", "frequency", nullptr, &OfPigment<&Pigment::frequency>, &OfNormal<&Normal::frequency>, nullptr},
+    {"", "phase", nullptr, &OfPigment<&Pigment::phase>, &OfNormal<&Normal::phase>, nullptr},
+    {"quilted", "control0", "Control0", &OfPigment<&Pigment::control0>, nullptr, nullptr},
+    {"quilted", "control1", "Control1", &OfPigment<&Pigment::control1>, nullptr, nullptr},
+    {"mandel", "iterations", "Iterations", nullptr, nullptr, &OfPigment<&Pigment::mandelIterations>},
+    {"spiral1", "arms", "# of arms", nullptr, nullptr, &OfPigment<&Pigment::numberOfArms>},
+    {"spiral2", "arms", "# of arms", nullptr, nullptr, &OfPigment<&Pigment::numberOfArms>},
 };
 
 const FieldItem *FieldFor(const std::string &pattern, std::string_view key, PatternTablePanel::Part part)
@@ -76,8 +77,8 @@ const FieldItem *FieldFor(const std::string &pattern, std::string_view key, Patt
     return nullptr;
 }
 
-PatternItems *PigmentItems(Texture &texture) { return &texture.pigment->extras.Edit().items; }
-PatternItems *NormalItems(Texture &texture) { return &texture.normal->extras.Edit().items; }
+PatternItems *PigmentItems(Pigment &pigment) { return &pigment.extras.Edit().items; }
+PatternItems *NormalItems(Normal &normal) { return &normal.extras.Edit().items; }
 
 // A bound of the table as a float row takes it.
 float Bound(double value) { return float(std::clamp(value, double(-FLT_MAX), double(FLT_MAX))); }
@@ -97,7 +98,7 @@ uint8_t Width(PovLanguage::Value type)
     }
 }
 
-const SliderBinding kAmountRow{{"Value", 0, 1, 0}, &InNormal<&Normal::value>};
+const SliderBinding kAmountRow{{"Value", 0, 1, 0}, &OfNormal<&Normal::value>};
 
 }  // namespace
 
@@ -116,7 +117,7 @@ std::string PatternTablePanel::LabelOf(const char *keyword)
 }
 
 PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *keyword, EditSession *session,
-                                     ColorMapOpener *colorMapEditor)
+                                     ColorMapOpener *colorMapEditor, PartSwatches *swatches)
     : PatternPanel(frame, "pattern panel", session), part_(part), keyword_(keyword),
       colorMapEditor_(colorMapEditor)
 {
@@ -124,7 +125,7 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
         keyword_, part == Part::kPigment ? PovLanguage::kPigment : PovLanguage::kNormal);
 
     // Every label of the panel, so that the rows line up.
-    std::vector<const char *> labels{"Value", "Direction", "Wave"};
+    std::vector<const char *> labels{"Value", "Direction", "Wave", "Blend"};
     for (PovLanguage::Items items : {pattern != nullptr ? pattern->items : PovLanguage::Items{},
                                      PovLanguage::PatternModifiers()})
         for (const PovLanguage::Item &item : items) {
@@ -172,6 +173,13 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
         AddItems(grid, PovLanguage::PatternModifiers(), &gridRow);
         AddWaveMenu(grid, &gridRow);
     }
+    // What the pattern blends, under its own controls.
+    blend = new BlendPanel(kit::Rect(0, 0, 200, 200), part == Part::kPigment ? BlendPanel::Part::kPigment
+                                                                            : BlendPanel::Part::kNormal,
+                           keyword, session, swatches);
+    blend->SetDivider(divider_);
+    content->AddChild(blend);
+    grid->addWidget(blend, gridRow++, 0);
     grid->setRowStretch(gridRow, 1);
 
     auto *buttons = new QHBoxLayout();
@@ -184,6 +192,9 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
     defaultsButton->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
     buttons->addWidget(defaultsButton);
     outer->addLayout(buttons);
+    // A pattern whose only controls are its entries has nothing to put back.
+    defaultsButton->setVisible(!controls_.empty() || !rows_.empty() || waveMenu_ != nullptr ||
+                               directionMenu_ != nullptr);
     content_ = content;
     area_ = area;
     PlaceRows();
@@ -245,18 +256,22 @@ void PatternTablePanel::AddItem(QGridLayout *grid, const PovLanguage::Item &item
         SliderBinding binding{{Keep(field->label != nullptr ? field->label : LabelOf(item)).c_str(),
                                Bound(item.sliderLow), Bound(item.sliderHigh), float(item.byDefault[0]),
                                Bound(item.low), Bound(item.high)}};
-        // What "Defaults" puts back is what a new texture has.
-        Texture fresh;
+        // What "Defaults" puts back is what a new part has.
+        Pigment freshPigment;
+        Normal freshNormal;
         if (field->pigmentCount != nullptr) {
             binding.count = field->pigmentCount;
-            binding.initial = float(*binding.count(fresh));
+            binding.initial = float(*field->pigmentCount(freshPigment));
+        } else if (part_ == Part::kPigment) {
+            binding.field = field->pigment;
+            binding.initial = *field->pigment(freshPigment);
         } else {
-            binding.field = part_ == Part::kPigment ? field->pigment : field->normal;
-            binding.initial = *binding.field(fresh);
+            binding.field = field->normal;
+            binding.initial = *field->normal(freshNormal);
         }
         bindings_.push_back(binding);
         const SliderBinding &kept = bindings_.back();
-        if (kept.count != nullptr) {
+        if (kept.count) {
             auto *row = new IntSlider(kit::Rect(0, 0, 200, 20), kept.label, Count(item.sliderLow),
                                       Count(item.sliderHigh), int32_t(divider_));
             row->SetRange(Count(item.low), Count(item.high));
@@ -401,12 +416,10 @@ std::vector<float> PatternTablePanel::ValuesOf(const ItemControl &control) const
     // An item with no value of its own until it is set shows zeros.
     for (size_t i = 0; i < values.size() && item.byDefault[0] != PovLanguage::kNoDefault; ++i)
         values[i] = float(item.byDefault[values.size() == 1 ? 0 : i]);
-    const Texture *texture = Current();
-    if (texture == nullptr)
+    const PatternItems *items = HeldItems();
+    if (items == nullptr)
         return values;
-    const PatternItems &items = part_ == Part::kPigment ? texture->pigment->extras.Get().items
-                                                        : texture->normal->extras.Get().items;
-    if (const ItemList::Item *held = items.Find(std::string(item.Key())))
+    if (const ItemList::Item *held = items->Find(std::string(item.Key())))
         for (size_t i = 0; i < values.size() && i < held->count; ++i)
             values[i] = held->values[i];
     return values;
@@ -415,11 +428,11 @@ std::vector<float> PatternTablePanel::ValuesOf(const ItemControl &control) const
 void PatternTablePanel::SetItem(const ItemControl &control, const float *values, uint8_t count, bool present,
                                 uint32_t stroke)
 {
-    Texture *texture = Current();
-    if (texture == nullptr)
+    const PatternItems *held = HeldItems();
+    if (held == nullptr)
         return;
-    const FieldAt<PatternItems> field = part_ == Part::kPigment ? &PigmentItems : &NormalItems;
-    PatternItems items = *field(*texture);
+    const Field<PatternItems> field = ItemsField();
+    PatternItems items = *held;
     if (present)
         items.Set(std::string(control.item->Key()), values, count);
     else
@@ -451,11 +464,11 @@ void PatternTablePanel::FieldTyped(size_t index, kit::TextControl *field)
 
 void PatternTablePanel::WaveChosen(int32_t index)
 {
-    Texture *texture = Current();
-    if (texture == nullptr)
+    const PatternItems *held = HeldItems();
+    if (held == nullptr)
         return;
-    const FieldAt<PatternItems> field = part_ == Part::kPigment ? &PigmentItems : &NormalItems;
-    PatternItems items = *field(*texture);
+    const Field<PatternItems> field = ItemsField();
+    PatternItems items = *held;
     const PovLanguage::Items waves = PovLanguage::WaveForms();
     for (const PovLanguage::Item &wave : waves)
         items.Remove(wave.keyword);
@@ -472,11 +485,11 @@ void PatternTablePanel::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
     case MSG_GRADIENT_CLICKED:
-        if (colorMapEditor_ != nullptr && Current() != nullptr)
+        if (colorMapEditor_ != nullptr && CurrentPigment() != nullptr)
             colorMapEditor_->Open();
         break;
     case MSG_DEFAULTS:
-        if (Current() != nullptr) {
+        if (HeldItems() != nullptr) {
             auto defaults = std::make_unique<CompoundEdit>("Defaults");
             defaults->Add(DefaultsOfItems());
             ApplyDefaults(std::move(defaults));
@@ -499,14 +512,14 @@ void PatternTablePanel::MessageReceived(kit::Message *message)
     }
     case MSG_AXIS_CHOSEN: {
         int8_t axis = 0;
-        Texture *texture = Current();
-        if (message->FindInt8("axis", &axis) != kit::kOk || texture == nullptr)
+        const PatternItems *held = HeldItems();
+        if (message->FindInt8("axis", &axis) != kit::kOk || held == nullptr || CurrentPigment() == nullptr)
             break;
         // An axis chosen stands for a gradient along any other vector.
         auto step = std::make_unique<CompoundEdit>("Direction");
-        step->Add(std::make_unique<SetFieldEdit<char>>("Direction", Target(), &InPigment<&Pigment::direction>,
+        step->Add(std::make_unique<SetFieldEdit<char>>("Direction", Target(), &OfPigment<&Pigment::direction>,
                                                        char(axis)));
-        PatternItems items = *PigmentItems(*texture);
+        PatternItems items = *held;
         items.Remove("direction");
         step->Add(std::make_unique<SetFieldEdit<PatternItems>>("Direction", Target(), &PigmentItems, std::move(items)));
         Apply(std::move(step));
@@ -520,11 +533,10 @@ void PatternTablePanel::MessageReceived(kit::Message *message)
 
 void PatternTablePanel::ShowItems()
 {
-    const Texture *texture = Current();
-    if (texture == nullptr)
+    const PatternItems *held = HeldItems();
+    if (held == nullptr)
         return;
-    const PatternItems &items = part_ == Part::kPigment ? texture->pigment->extras.Get().items
-                                                        : texture->normal->extras.Get().items;
+    const PatternItems &items = *held;
     for (const ItemControl &control : controls_) {
         const std::vector<float> values = ValuesOf(control);
         if (auto *row = dynamic_cast<FloatSlider *>(control.row))
@@ -545,9 +557,9 @@ void PatternTablePanel::ShowItems()
         }
         waveMenu_->Menu()->MarkItemWith("wave", wave);
     }
-    if (directionMenu_ != nullptr) {
+    if (directionMenu_ != nullptr && CurrentPigment() != nullptr) {
         // Along another vector than an axis, no axis is marked.
-        const char label[] = {char(texture->pigment->direction - 'x' + 'X'), '\0'};
+        const char label[] = {char(CurrentPigment()->direction - 'x' + 'X'), '\0'};
         kit::MenuItem *item = directionMenu_->Menu()->FindItem(label);
         if (items.Has("direction") || item == nullptr) {
             if (kit::MenuItem *marked = directionMenu_->Menu()->FindMarked())
@@ -560,26 +572,41 @@ void PatternTablePanel::ShowItems()
 
 void PatternTablePanel::UpdateFromModel()
 {
-    const Texture *texture = Current();
-    if (texture == nullptr)
+    const PartAt at = CurrentAt();
+    if (part_ == Part::kPigment ? at.pigment == nullptr : at.normal == nullptr)
         return;
-    if (strip != nullptr)
-        strip->SetStops(StripStops(*texture->pigment->colorMap));
+    if (strip != nullptr) {
+        strip->SetStops(StripStops(*at.pigment->colorMap));
+        // A pattern of pigments or textures writes no colour map.
+        strip->setVisible(blend->Blending() == BlendPanel::kColours);
+    }
     ShowItems();
     PatternPanel::UpdateFromModel();
 }
 
 std::unique_ptr<Edit> PatternTablePanel::DefaultsOfItems() const
 {
-    Texture *texture = Current();
-    const FieldAt<PatternItems> field = part_ == Part::kPigment ? &PigmentItems : &NormalItems;
-    PatternItems items = *field(*texture);
+    const Field<PatternItems> field = ItemsField();
+    PatternItems items = *HeldItems();
     for (const ItemControl &control : controls_)
         items.Remove(std::string(control.item->Key()));
     if (waveMenu_ != nullptr)
         for (const PovLanguage::Item &wave : PovLanguage::WaveForms())
             items.Remove(wave.keyword);
     return std::make_unique<SetFieldEdit<PatternItems>>("Defaults", Target(), field, std::move(items));
+}
+
+const PatternItems *PatternTablePanel::HeldItems() const
+{
+    const PartAt at = CurrentAt();
+    if (part_ == Part::kPigment)
+        return at.pigment != nullptr ? &at.pigment->extras.Get().items : nullptr;
+    return at.normal != nullptr ? &at.normal->extras.Get().items : nullptr;
+}
+
+Field<PatternItems> PatternTablePanel::ItemsField() const
+{
+    return part_ == Part::kPigment ? Field<PatternItems>(&PigmentItems) : Field<PatternItems>(&NormalItems);
 }
 
 SliderField *PatternTablePanel::Row(const std::string &label) const

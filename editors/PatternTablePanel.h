@@ -19,6 +19,7 @@
 #include "model/PovLanguage.h"
 
 class ColorMapOpener;
+class PartSwatches;
 class GradientStrip;
 class QCheckBox;
 class QGridLayout;
@@ -35,9 +36,9 @@ public:
     enum class Part : uint8_t { kPigment, kNormal };
 
     // `keyword` names the pattern in the table; `colorMapEditor` is what the
-    // strip opens (null: nothing).
+    // strip opens (null: nothing); `swatches` draws the entries' pictures.
     PatternTablePanel(kit::Rect frame, Part part, const char *keyword, EditSession *session,
-                      ColorMapOpener *colorMapEditor = nullptr);
+                      ColorMapOpener *colorMapEditor = nullptr, PartSwatches *swatches = nullptr);
     ~PatternTablePanel() override;
 
     void AttachedToWindow() override;
@@ -92,8 +93,12 @@ private:
     void FieldTyped(size_t index, kit::TextControl *field);
     void WaveChosen(int32_t index);
     void ShowItems();
-    // The step that takes out every item the panel shows (a current texture
-    // is needed).
+    // The items of the part shown, or null when there is none of the
+    // panel's kind; the field they are edited through.
+    const PatternItems *HeldItems() const;
+    Field<PatternItems> ItemsField() const;
+    // The step that takes out every item the panel shows (a part of the
+    // panel's kind is needed).
     std::unique_ptr<Edit> DefaultsOfItems() const;
 
     Part part_;

@@ -6,6 +6,7 @@
 #include "edit/ColorMapEdit.h"
 #include "edit/CompoundEdit.h"
 #include "model/Texture.h"
+#include "editors/BlendPanel.h"
 #include "editors/ColorPanel.h"
 #include "editors/ColorListPanel.h"
 #include "editors/ImageMapEditor.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-std::string *PigmentPattern(Texture &texture) { return &texture.pigment->extras.Edit().pattern; }
+std::string *PigmentPattern(Pigment &pigment) { return &pigment.extras.Edit().pattern; }
 
 // The kinds that read a color map: all but the plain color, the image and
 // the two patterns of a list of colors.
@@ -36,10 +37,10 @@ ColorMap StartingMap()
 }  // namespace
 
 PigmentEditor::PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor,
-                             Settings *settings)
+                             Settings *settings, PartSwatches *swatches)
     : SectionEditor(frame, "Pigment", session), kinds_(PovLanguage::kPigment, pigmentTypeStrings, kPigmentTypeCount)
 {
-    CreateBox(colorMapEditor, settings);
+    CreateBox(colorMapEditor, settings, swatches);
 }
 
 PigmentEditor::~PigmentEditor() = default;
@@ -59,7 +60,7 @@ kit::PopUpMenu *PigmentEditor::CreatePopup()
     return menu;
 }
 
-void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings)
+void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings, PartSwatches *swatches)
 {
     EditSession *session = Session();
     kit::Rect frame;
@@ -72,12 +73,12 @@ void PigmentEditor::CreateBox(ColorMapOpener *colorMapEditor, Settings *settings
     // Shown until a texture is selected.
     ChangeTypeView(PIGMENT_COLOR);
     imageMapView = add(PIGMENT_IMAGE_MAP, new ImageMapEditor(frame, false, session, settings));
-    checkerView = add(PIGMENT_CHECKER, new ColorListPanel(frame, PIGMENT_CHECKER, session));
-    hexagonView = add(PIGMENT_HEXAGON, new ColorListPanel(frame, PIGMENT_HEXAGON, session));
+    checkerView = add(PIGMENT_CHECKER, new ColorListPanel(frame, PIGMENT_CHECKER, session, swatches));
+    hexagonView = add(PIGMENT_HEXAGON, new ColorListPanel(frame, PIGMENT_HEXAGON, session, swatches));
     for (const PatternKinds::Entry &entry : kinds_.Entries())
         if (TakesColorMap(entry.code))
             RegisterTypeView(entry.code, new PatternTablePanel(frame, PatternTablePanel::Part::kPigment, entry.keyword,
-                                                               session, colorMapEditor));
+                                                               session, colorMapEditor, swatches));
 }
 
 PatternTablePanel *PigmentEditor::PatternView(int32_t code) const
@@ -93,35 +94,38 @@ void PigmentEditor::AttachedToWindow()
 
 void PigmentEditor::UpdateFromModel()
 {
-    const Texture *texture = Current();
-    if (texture == nullptr)
+    const Pigment *pigment = CurrentPigment();
+    if (pigment == nullptr)
         return;
-    const int32_t code =
-        kinds_.CodeOf(texture->pigment->type, PIGMENT_TABLE_PATTERN, texture->pigment->extras.Get().pattern);
+    const int32_t code = kinds_.CodeOf(pigment->type, PIGMENT_TABLE_PATTERN, pigment->extras.Get().pattern);
     typeMenu->Menu()->MarkItemWith("type", code);
     ChangeTypeView(code);
 }
 
 void PigmentEditor::KindChosen(int32_t kind)
 {
-    if (Current() == nullptr) {
+    const Pigment *pigment = CurrentPigment();
+    if (pigment == nullptr) {
         ChangeTypeView(kind);
         return;
     }
     const char *pattern = kinds_.TableKeyword(kind);
     if ((kind < 0 || kind >= kPigmentTypeCount) && pattern == nullptr)
         return;
-    const Texture *texture = Current();
     const PartRef target = Target();
     auto step = std::make_unique<CompoundEdit>("Pigment kind");
     step->Add(std::make_unique<SetFieldEdit<PigmentType>>(
-        "Pigment kind", target, &InPigment<&Pigment::type>, pattern != nullptr ? PIGMENT_TABLE_PATTERN : PigmentType(kind)));
+        "Pigment kind", target, &OfPigment<&Pigment::type>, pattern != nullptr ? PIGMENT_TABLE_PATTERN : PigmentType(kind)));
     // The table's pattern is named; a kind of the model's own needs none,
     // and a texture without one is read by earlier versions.
     step->Add(std::make_unique<SetFieldEdit<std::string>>("Pigment kind", target, &PigmentPattern,
                                                           pattern != nullptr ? pattern : ""));
-    if (TakesColorMap(kind) && texture->pigment->colorMap->cells.empty())
+    if (TakesColorMap(kind) && pigment->colorMap->cells.empty())
         step->Add(std::make_unique<ColorMapEdit>("Pigment kind", target, StartingMap()));
+    // A list, average or pigment_pattern starts with the parts it blends.
+    if (const char *keyword = pattern != nullptr ? pattern : kind >= 0 && kind < kPigmentTypeCount ? pigmentTypeStrings[kind] : nullptr)
+        if (std::unique_ptr<Edit> entries = BlendPanel::StartingEntries(target, BlendPanel::Part::kPigment, keyword, "Pigment kind"))
+            step->Add(std::move(entries));
     Apply(std::move(step));
     UpdateFromModel();
 }

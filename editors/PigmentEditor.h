@@ -16,6 +16,7 @@ class MenuField;
 class PopUpMenu;
 }  // namespace kit
 class ColorMapOpener;
+class PartSwatches;
 class Settings;
 class ColorPanel;
 class ImageMapEditor;
@@ -25,7 +26,9 @@ class PatternTablePanel;
 class PigmentEditor : public SectionEditor {
 public:
     // The color-mapped panels open `colorMapEditor` (null: none).
-    PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor, Settings *settings);
+    // `swatches` draws the pictures of a pattern's entries (null: none).
+    PigmentEditor(kit::Rect frame, EditSession *session, ColorMapOpener *colorMapEditor, Settings *settings,
+                  PartSwatches *swatches = nullptr);
     ~PigmentEditor() override;
 
     void AttachedToWindow() override;
@@ -34,7 +37,7 @@ public:
 
     // The kind menu, "Color" marked.
     kit::PopUpMenu *CreatePopup();
-    void CreateBox(ColorMapOpener *colorMapEditor, Settings *settings);
+    void CreateBox(ColorMapOpener *colorMapEditor, Settings *settings, PartSwatches *swatches);
     // Shows the kind stored in the current pigment, its menu item marked
     // (none for a kind outside 0..23) and its panel; nothing without one.
     void UpdateFromModel() override;

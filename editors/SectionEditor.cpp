@@ -8,6 +8,7 @@
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
 #include "kit/StringView.h"
+#include "editors/BlendPanel.h"
 #include "editors/PatternPanel.h"
 #include "widgets/FloatSlider.h"
 
@@ -88,6 +89,13 @@ int32_t SectionEditor::RegisterTypeView(int32_t index, PatternPanel *view)
         return -1;
     typeViews[index] = view;
     return 0;
+}
+
+void SectionEditor::SetEntryOpener(const std::function<void(const PartPath &, const std::string &)> &open)
+{
+    for (PatternPanel *view : typeViews)
+        if (view != nullptr && view->blend != nullptr)
+            view->blend->SetOpener(open);
 }
 
 kit::MenuField *SectionEditor::CreateTypeBox(kit::PopUpMenu *menu, kit::Rect *panelFrame)

@@ -6,6 +6,7 @@
 // view belongs to the section; only the one shown is a child of typeBox.
 
 #include <cstdint>
+#include <functional>
 
 #include "kit/Box.h"
 #include "kit/Colors.h"
@@ -52,6 +53,9 @@ public:
 
     // 0, replacing an earlier entry; -1 outside 0..kTypeViewCount - 1.
     int32_t RegisterTypeView(int32_t index, PatternPanel *view);
+    // What every type view's entries do when one is opened: it is the part
+    // edited then, and `open` shows its editor.
+    void SetEntryOpener(const std::function<void(const PartPath &, const std::string &)> &open);
 
     // For the sections that switch kinds: the framed box under the title,
     // labelled by a menu field holding the kind menu `menu`, added as

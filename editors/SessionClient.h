@@ -23,7 +23,15 @@ public:
     // The part of the current texture being edited (the texture itself, or
     // one of its layers), which the editor shows; null without a session or
     // a current texture.
+    // Null too while the part is a pigment or a normal alone (an entry of a
+    // pigment or normal map).
     Texture *Current() const { return session_ != nullptr ? session_->CurrentPart() : nullptr; }
+    // The part as the path finds it: a texture with its pigment and normal,
+    // or a pigment or a normal alone. The pigment and normal editors edit
+    // the pigment and normal it has.
+    PartAt CurrentAt() const { return Target().Find(); }
+    Pigment *CurrentPigment() const { return CurrentAt().pigment; }
+    Normal *CurrentNormal() const { return CurrentAt().normal; }
     // That part as steps name it: the library texture and the path to it.
     // Every step is made on this, never on Current(), so that the document
     // and the observers are told of the library texture.
@@ -43,7 +51,7 @@ protected:
     template <class T>
     bool Set(const char *name, typename FieldOf<Field<T>>::Type field, T value, uint32_t stroke = 0)
     {
-        if (Current() == nullptr)
+        if (field.In(CurrentAt()) == nullptr)
             return false;
         return Apply(std::make_unique<SetFieldEdit<T>>(name, Target(), field, std::move(value), stroke));
     }

@@ -37,14 +37,16 @@ void SliderBindings::Install(size_t index)
         [this, index](uint32_t stroke) { changed_(stroke, StepOf(rows_[index], current_(), stroke)); });
 }
 
-void SliderBindings::Show(Texture &texture)
+void SliderBindings::Show(const PartAt &part)
 {
     for (Bound &bound : rows_) {
-        if (bound.binding->count != nullptr) {
-            static_cast<IntSlider *>(bound.row)->SetValue(*bound.binding->count(texture));
+        if (bound.binding->count) {
+            if (const int32_t *count = bound.binding->count.In(part))
+                static_cast<IntSlider *>(bound.row)->SetValue(*count);
             continue;
         }
-        static_cast<FloatSlider *>(bound.row)->SetValue(*bound.binding->field(texture));
+        if (const float *value = bound.binding->field.In(part))
+            static_cast<FloatSlider *>(bound.row)->SetValue(*value);
     }
 }
 
@@ -53,7 +55,7 @@ std::unique_ptr<Edit> SliderBindings::StepOf(const Bound &bound, const PartRef &
     if (texture.texture == nullptr)
         return nullptr;
     const SliderBinding &binding = *bound.binding;
-    if (binding.count != nullptr)
+    if (binding.count)
         return std::make_unique<SetFieldEdit<int32_t>>(binding.label, texture, binding.count,
                                                        static_cast<IntSlider *>(bound.row)->GetValue(), stroke);
     const float value = static_cast<FloatSlider *>(bound.row)->GetValue();
@@ -64,7 +66,7 @@ void SliderBindings::AddDefaults(CompoundEdit *defaults, const PartRef &texture)
 {
     for (const Bound &bound : rows_) {
         const SliderBinding &binding = *bound.binding;
-        if (binding.count != nullptr)
+        if (binding.count)
             defaults->Add(std::make_unique<SetFieldEdit<int32_t>>(binding.label, texture, binding.count,
                                                                   int32_t(binding.initial)));
         else

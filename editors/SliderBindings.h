@@ -35,8 +35,8 @@ struct SliderRow {
 // A row and its field: `field` for a float row, `count` for a whole-number
 // row (whose track spans min to max).
 struct SliderBinding : SliderRow {
-    FieldAt<float> field = nullptr;
-    FieldAt<int32_t> count = nullptr;
+    Field<float> field{};
+    Field<int32_t> count{};
 };
 
 class SliderBindings {
@@ -54,8 +54,9 @@ public:
     using ChangeHandler = std::function<void(uint32_t stroke, std::unique_ptr<Edit> step)>;
     void Connect(std::function<PartRef()> current, ChangeHandler changed);
 
-    // Display only: every row shows its field of `texture`.
-    void Show(Texture &texture);
+    // Display only: every row shows its field of `part` (a row whose field
+    // the part does not have is left as it is).
+    void Show(const PartAt &part);
     // Every row's field back to its default, as parts of `defaults`.
     void AddDefaults(CompoundEdit *defaults, const PartRef &part) const;
 

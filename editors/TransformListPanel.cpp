@@ -109,7 +109,7 @@ TransformListPanel::TransformListPanel(kit::Rect frame, EditSession *session)
 
 TransformListPanel::~TransformListPanel() = default;
 
-void TransformListPanel::SetLevel(FieldAt<TransformList> list, TransformList::Kind adds, bool takesWarps)
+void TransformListPanel::SetLevel(Field<TransformList> list, TransformList::Kind adds, bool takesWarps)
 {
     list_ = list;
     adds_ = adds;
@@ -136,8 +136,7 @@ void TransformListPanel::DetachedFromWindow()
 
 const TransformList *TransformListPanel::Held() const
 {
-    Texture *texture = Current();
-    return texture != nullptr && list_ != nullptr ? list_(*texture) : nullptr;
+    return list_.In(CurrentAt());
 }
 
 void TransformListPanel::ShowModel()
@@ -189,7 +188,7 @@ void TransformListPanel::ShowChosen()
 
 void TransformListPanel::Change(const char *name, TransformList list, int chosen, uint32_t stroke)
 {
-    if (Current() == nullptr || list_ == nullptr)
+    if (Held() == nullptr)
         return;
     Apply(std::make_unique<SetFieldEdit<TransformList>>(name, Target(), list_, std::move(list), stroke));
     ShowModel();

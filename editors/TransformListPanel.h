@@ -34,7 +34,7 @@ public:
     // The level's list, the kind that Add makes and whether the level takes
     // warps (a plain texture does not: POV-Ray stops at one there); a null
     // list shows nothing and changes nothing.
-    void SetLevel(FieldAt<TransformList> list, TransformList::Kind adds, bool takesWarps);
+    void SetLevel(Field<TransformList> list, TransformList::Kind adds, bool takesWarps);
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
@@ -67,7 +67,7 @@ private:
     void Delete();
     void ShowChosen();
 
-    FieldAt<TransformList> list_ = nullptr;
+    Field<TransformList> list_;
     TransformList::Kind adds_ = TransformList::kRotate;
     QScrollArea *warpArea_ = nullptr;
     // The names of the warps' steps: a step keeps its name's address, and

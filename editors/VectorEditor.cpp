@@ -199,11 +199,18 @@ VectorEditor::Components TextureVector(const char *name)
             &InTextureValue<Vector, &VectorXYZ::y>, &InTextureValue<Vector, &VectorXYZ::z>};
 }
 
-template <auto Part, auto Vector>
-VectorEditor::Components PartVector(const char *name)
+template <auto Vector>
+VectorEditor::Components PigmentVector(const char *name)
 {
-    return {name, &InPart<Part, Vector>, &InPartValue<Part, Vector, &VectorXYZ::x>,
-            &InPartValue<Part, Vector, &VectorXYZ::y>, &InPartValue<Part, Vector, &VectorXYZ::z>};
+    return {name, &OfPigment<Vector>, &OfPigmentValue<Vector, &VectorXYZ::x>,
+            &OfPigmentValue<Vector, &VectorXYZ::y>, &OfPigmentValue<Vector, &VectorXYZ::z>};
+}
+
+template <auto Vector>
+VectorEditor::Components NormalVector(const char *name)
+{
+    return {name, &OfNormal<Vector>, &OfNormalValue<Vector, &VectorXYZ::x>,
+            &OfNormalValue<Vector, &VectorXYZ::y>, &OfNormalValue<Vector, &VectorXYZ::z>};
 }
 
 }  // namespace
@@ -214,30 +221,26 @@ VectorEditor::Components VectorEditor::ComponentsOf(VectorType type)
     case VECTOR_TEXTURE_ROTATE: return TextureVector<&Texture::rotate>("Rotate");
     case VECTOR_TEXTURE_SCALE: return TextureVector<&Texture::scale>("Scale");
     case VECTOR_TEXTURE_TRANSLATE: return TextureVector<&Texture::translate>("Translate");
-    case VECTOR_PIGMENT_ROTATE: return PartVector<&Texture::pigment, &Pigment::rotate>("Rotate");
-    case VECTOR_PIGMENT_SCALE: return PartVector<&Texture::pigment, &Pigment::scale>("Scale");
-    case VECTOR_PIGMENT_TRANSLATE: return PartVector<&Texture::pigment, &Pigment::translate>("Translate");
-    case VECTOR_NORMAL_ROTATE: return PartVector<&Texture::normal, &Normal::rotate>("Rotate");
-    case VECTOR_NORMAL_SCALE: return PartVector<&Texture::normal, &Normal::scale>("Scale");
-    case VECTOR_NORMAL_TRANSLATE: return PartVector<&Texture::normal, &Normal::translate>("Translate");
-    default: return {nullptr, nullptr, nullptr, nullptr, nullptr};
+    case VECTOR_PIGMENT_ROTATE: return PigmentVector<&Pigment::rotate>("Rotate");
+    case VECTOR_PIGMENT_SCALE: return PigmentVector<&Pigment::scale>("Scale");
+    case VECTOR_PIGMENT_TRANSLATE: return PigmentVector<&Pigment::translate>("Translate");
+    case VECTOR_NORMAL_ROTATE: return NormalVector<&Normal::rotate>("Rotate");
+    case VECTOR_NORMAL_SCALE: return NormalVector<&Normal::scale>("Scale");
+    case VECTOR_NORMAL_TRANSLATE: return NormalVector<&Normal::translate>("Translate");
+    default: return {nullptr, {}, {}, {}, {}};
     }
 }
 
 VectorXYZ *VectorEditor::EditedVector() const
 {
-    Texture *texture = Current();
-    const Components components = ComponentsOf(vectorType);
-    if (texture == nullptr || components.vector == nullptr)
-        return nullptr;
-    return components.vector(*texture);
+    return ComponentsOf(vectorType).vector.In(CurrentAt());
 }
 
 namespace {
 
 TransformList *TextureTransforms(Texture &texture) { return &texture.extras.Edit().transforms; }
-TransformList *PigmentTransforms(Texture &texture) { return &texture.pigment->extras.Edit().transforms; }
-TransformList *NormalTransforms(Texture &texture) { return &texture.normal->extras.Edit().transforms; }
+TransformList *PigmentTransforms(Pigment &pigment) { return &pigment.extras.Edit().transforms; }
+TransformList *NormalTransforms(Normal &normal) { return &normal.extras.Edit().transforms; }
 
 }  // namespace
 
@@ -246,13 +249,12 @@ void VectorEditor::UpdateFromModel()
     // The level and kind the row asks for, which the host may have changed:
     // the vectors run rotate, scale, translate, each for the texture, the
     // pigment, the normal and the finish (which has none).
-    static const FieldAt<TransformList> kLevels[] = {&TextureTransforms, &PigmentTransforms, &NormalTransforms,
-                                                     nullptr};
+    static const Field<TransformList> kLevels[] = {&TextureTransforms, &PigmentTransforms, &NormalTransforms, {}};
     const bool known = vectorType > VECTOR_UNDEF && vectorType <= VECTOR_FINISH_TRANSLATE;
     // Only the pigment and the normal take warps: POV-Ray stops at one in a
     // plain texture.
     const int level = known ? (vectorType - 1) % 4 : 0;
-    orderPanel->SetLevel(known ? kLevels[level] : nullptr,
+    orderPanel->SetLevel(known ? kLevels[level] : Field<TransformList>(),
                          known ? TransformList::Kind((vectorType - 1) / 4) : TransformList::kRotate,
                          level == 1 || level == 2);
     const VectorXYZ *vector = EditedVector();
@@ -267,7 +269,7 @@ void VectorEditor::UpdateModel()
 {
     const PartRef texture = Target();
     const Components components = ComponentsOf(vectorType);
-    if (Current() == nullptr || components.x == nullptr)
+    if (components.x.In(CurrentAt()) == nullptr)
         return;
     const char *name = components.name;
     auto step = std::make_unique<CompoundEdit>(name);

@@ -43,8 +43,8 @@ public:
     // name of its steps; all null for VECTOR_UNDEF and a finish's.
     struct Components {
         const char *name;
-        FieldAt<VectorXYZ> vector;
-        FieldAt<float> x, y, z;
+        Field<VectorXYZ> vector;
+        Field<float> x, y, z;
     };
     static Components ComponentsOf(VectorType type);
     bool IsLocked() const;

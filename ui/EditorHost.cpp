@@ -18,6 +18,12 @@
 #include "ui/LibraryRow.h"
 #include "ui/LibraryTreeView.h"
 
+namespace {
+
+const char *const kTransformNames[] = {"Rotate", "Scale", "Translate"};
+
+}  // namespace
+
 EditorHost::EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *tree, ColorMapEditor *colorMapEditor,
                        Settings *settings)
     : kit::View(frame, "section back view", kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents),
@@ -30,15 +36,19 @@ EditorHost::EditorHost(kit::Rect frame, EditSession *session, LibraryTreeView *t
     rotate_ = new VectorEditor(area, "Rotate", VECTOR_TEXTURE_ROTATE, session);
     scale_ = new VectorEditor(area, "Scale", VECTOR_TEXTURE_SCALE, session);
     translate_ = new VectorEditor(area, "Translate", VECTOR_TEXTURE_TRANSLATE, session);
-    normal_ = new NormalEditor(area, session, settings);
-    pigment_ = new PigmentEditor(area, session, colorMapEditor, settings);
     swatches_ = std::make_unique<LayerSwatches>(this, settings);
+    auto *normal = new NormalEditor(area, session, settings, swatches_.get());
+    auto *pigment = new PigmentEditor(area, session, colorMapEditor, settings, swatches_.get());
+    normal->SetEntryOpener([this](const PartPath &path, const std::string &editor) { GoTo(path, editor); });
+    pigment->SetEntryOpener([this](const PartPath &path, const std::string &editor) { GoTo(path, editor); });
+    normal_ = normal;
+    pigment_ = pigment;
     layers_ = new LayerListPanel(area, session, swatches_.get());
     layers_->SetOpener([this](LayerListPanel::PartEditor part, LayerListPanel::Level level) {
         OpenPart(ITEM_PIGMENT + int32_t(part), ITEM_TEXTURE + int32_t(level));
     });
     trail_ = new PartTrail(kit::Rect(0, 0, area.Width(), 28), session);
-    trail_->SetGoer([this](const PartPath &path) { GoTo(path); });
+    trail_->SetGoer([this](const PartPath &path, const std::string &editor) { GoTo(path, editor); });
     trail_->SetShownChanged([this] { Place(); });
     AddChild(trail_);
 }
@@ -155,11 +165,32 @@ void EditorHost::OpenPart(int32_t rowKind, int32_t parentKind)
     Show(editor, name);
 }
 
-void EditorHost::GoTo(const PartPath &path)
+void EditorHost::GoTo(const PartPath &path, const std::string &editor)
 {
-    session_->SelectPart(path);
+    Texture *texture = session_->Current();
+    if (texture == nullptr || !session_->SelectPart(path))
+        return;
+    // A pigment or normal alone has its own editor; a texture, the layer
+    // list with its part buttons, or the pigment editor that holds its
+    // pattern's entries.
+    const PartAt at = path.Find(*texture);
+    // The part's own transformations: a texture's, or a pigment's or a
+    // normal's alone.
+    for (int32_t row : {ITEM_ROTATE, ITEM_SCALE, ITEM_TRANSLATE})
+        if (editor == kTransformNames[row - ITEM_ROTATE]) {
+            auto *vectors = static_cast<VectorEditor *>(EditorFor(row));
+            vectors->vectorType = TransformVectorType(row, at.texture != nullptr   ? ITEM_TEXTURE
+                                                           : at.pigment != nullptr ? ITEM_PIGMENT
+                                                                                   : ITEM_NORMAL);
+            HideEditor();
+            Show(vectors, editor);
+            return;
+        }
+    kit::View *shown = editor == "Pigment" ? pigment_ : editor == "Normal" ? normal_ : nullptr;
+    if (shown == nullptr)
+        shown = at.texture != nullptr ? static_cast<kit::View *>(layers_) : at.pigment != nullptr ? pigment_ : normal_;
     HideEditor();
-    Show(layers_);
+    Show(shown, shown == layers_ || at.texture == nullptr ? std::string() : editor);
 }
 
 void EditorHost::Place()

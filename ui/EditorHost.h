@@ -59,8 +59,11 @@ private:
     // transformation of the part of `parentKind` (ITEM_TEXTURE,
     // ITEM_PIGMENT, ITEM_NORMAL).
     void OpenPart(int32_t rowKind, int32_t parentKind);
-    // A step of the trail: the layer list, on that part.
-    void GoTo(const PartPath &path);
+    // A step of the trail or an entry opened: that part, in the editor the
+    // trail or the strip names ("Pigment", "Normal"; "Rotate", "Scale",
+    // "Translate" of the part itself), else in its own (the layer list for
+    // a texture).
+    void GoTo(const PartPath &path, const std::string &editor = std::string());
     // The trail above the editor when it is wanted, the editor below.
     void Place();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/PovLanguage.h"
 #include "model/Texture.h"
 
 PartPath PartPath::Layer(size_t index)
@@ -85,27 +86,50 @@ PartAt PartPath::Find(Texture &texture) const
     return at;
 }
 
-std::vector<std::string> PartPath::Names() const
+namespace {
+
+// Whether the normal's pattern takes its normals as a list.
+bool NormalTakesList(const Normal &normal)
+{
+    const char *keyword = normal.PatternKeyword();
+    const PovLanguage::Pattern *pattern =
+        PovLanguage::FindPattern(keyword != nullptr ? keyword : normal.extras.Get().pattern, PovLanguage::kNormal);
+    return pattern != nullptr && pattern->entries == PovLanguage::Entries::kList;
+}
+
+}  // namespace
+
+std::vector<std::string> PartPath::Names(const Texture &texture) const
 {
     std::vector<std::string> names;
-    for (const Step &step : steps_)
+    // The parts the steps go through, found as the walk goes.
+    PartAt at{const_cast<Texture *>(&texture), texture.pigment.get(), texture.normal.get()};
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const Step &step = steps_[i];
+        const std::string number = std::to_string(step.index + 1);
+        bool list = false;
         switch (step.kind) {
         case Kind::kLayer:
-            names.push_back("Layer " + std::to_string(step.index + 1));
+            names.push_back("Layer " + number);
             break;
         case Kind::kTextureEntry:
-            names.push_back("Entry " + std::to_string(step.index + 1));
+            list = at.texture != nullptr && at.texture->pigment->TakesList(PovLanguage::kTexture);
+            names.push_back((list ? "Texture " : "Texture map ") + number);
             break;
         case Kind::kPigmentEntry:
-            names.push_back("Pigment entry " + std::to_string(step.index + 1));
+            list = at.pigment != nullptr && at.pigment->TakesList(PovLanguage::kPigment);
+            names.push_back((list ? "Pigment " : "Pigment map ") + number);
             break;
         case Kind::kNormalEntry:
-            names.push_back("Normal entry " + std::to_string(step.index + 1));
+            list = at.normal != nullptr && NormalTakesList(*at.normal);
+            names.push_back((list ? "Normal " : "Normal map ") + number);
             break;
         case Kind::kPatternPigment:
         case Kind::kNormalPatternPigment:
             names.push_back("Pattern pigment");
             break;
         }
+        at = Prefix(i + 1).Find(const_cast<Texture &>(texture));
+    }
     return names;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Where a part lies inside a library texture: the steps from the texture
 // down to it. Empty is the texture itself; "layer 2" is the third texture
-// stacked over it. A path ends at a texture (the texture, one of its
-// layers), and so does every step of it today; a step into a map's entry
-// ends at whatever that entry is (a texture, a pigment or a normal), so
-// what a path finds is a PartAt, which says which of the three it is.
+// stacked over it; "layer 2, pigment entry 1" the second pigment of that
+// layer's pigment map (or list). A step into an entry ends at whatever the
+// entry is (a texture, a pigment or a normal), so what a path finds is a
+// PartAt, which says which of the three it is.
 //
 // Edits keep the library texture and a path rather than a pointer to the
 // part: the library texture is what the document saves and what observers
@@ -69,9 +69,9 @@ public:
     // at a pigment or a normal).
     Texture *FindTexture(Texture &texture) const { return Find(texture).texture; }
 
-    // How the breadcrumb names each step ("Layer 3", "Pigment entry 2":
-    // counted from 1; "Pattern pigment").
-    std::vector<std::string> Names() const;
+    // How the breadcrumb names each step in `texture` ("Layer 3", "Pigment
+    // map 2", "Checker pigment 1": counted from 1).
+    std::vector<std::string> Names(const Texture &texture) const;
 
     bool operator==(const PartPath &other) const { return steps_ == other.steps_; }
     bool operator!=(const PartPath &other) const { return !(*this == other); }

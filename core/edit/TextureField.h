@@ -32,10 +32,12 @@ struct FieldOf {
 template <class T>
 class Field {
 public:
-    Field() = default;
-    Field(FieldAt<T> in) : texture_(in) {}          // NOLINT(google-explicit-constructor)
-    Field(PigmentFieldAt<T> in) : pigment_(in) {}   // NOLINT(google-explicit-constructor)
-    Field(NormalFieldAt<T> in) : normal_(in) {}     // NOLINT(google-explicit-constructor)
+    constexpr Field() = default;
+    constexpr Field(FieldAt<T> in) : texture_(in) {}          // NOLINT(google-explicit-constructor)
+    constexpr Field(PigmentFieldAt<T> in) : pigment_(in) {}   // NOLINT(google-explicit-constructor)
+    constexpr Field(NormalFieldAt<T> in) : normal_(in) {}     // NOLINT(google-explicit-constructor)
+    // Whether it names any field.
+    constexpr explicit operator bool() const { return texture_ != nullptr || pigment_ != nullptr || normal_ != nullptr; }
 
     // The field in `part`, or null when the part is not of the field's kind
     // (a texture's field in a pigment alone) or nothing was found.
@@ -92,6 +94,19 @@ template <auto Member>
 auto *OfNormal(Normal &normal)
 {
     return &(normal.*Member);
+}
+
+// A float inside a value of a pigment or a normal alone: a colour's channel
+// (&Pigment::color1, &Color::red), a vector's component.
+template <auto Member, auto Component>
+float *OfPigmentValue(Pigment &pigment)
+{
+    return &((pigment.*Member).*Component);
+}
+template <auto Member, auto Component>
+float *OfNormalValue(Normal &normal)
+{
+    return &((normal.*Member).*Component);
 }
 
 template <auto Member>

@@ -97,6 +97,8 @@ void SaveBatch::UpdateInclude()
         files.push_back(&entry.finalName);
         if (!entry.theirs.empty() && entry.theirs != entry.finalName)
             files.push_back(&entry.theirs);
+        if (!entry.taken.empty())
+            files.push_back(&entry.taken);
         if (!entry.unchanged) {
             written[entry.finalName] = entry.check.get();
             changed = true;
@@ -213,39 +215,55 @@ bool SaveBatch::StillAsKnown(const std::string &file, uint64_t expected) const
     return !LibraryFolder::HashOfFile(directory_ + "/" + file, &now) || now == expected;
 }
 
+std::string SaveBatch::OtherName(const std::string &file, std::unordered_set<std::string> *claimed) const
+{
+    std::string base = file.substr(0, file.size() - 4);
+    const size_t tilde = base.rfind('~');
+    if (tilde != std::string::npos && base.find_first_not_of("0123456789", tilde + 1) == std::string::npos)
+        base.resize(tilde);
+    std::string candidate;
+    for (int n = 2; candidate.empty() || claimed->count(candidate) || LibraryFolder::Exists(directory_ + "/" + candidate);
+         ++n)
+        candidate = base + "~" + std::to_string(n) + ".kvn";
+    claimed->insert(candidate);
+    return candidate;
+}
+
 // Another process (a second window, an import) may have saved a file since
-// this library read it: its texture goes under a file of its own beside it,
-// and a removal leaves it, so that neither change is lost.
+// this library read it, or made one under a name this save picked for a new
+// file: its texture goes under a file of its own beside it, and a removal
+// leaves it, so that neither change is lost. Under the lock, nothing changes
+// between this look and the renames.
 void SaveBatch::KeepOtherProcessesSaves()
 {
     std::unordered_set<std::string> claimed;
     for (const Entry &entry : entries_)
         claimed.insert(entry.finalName);
-    // One read of each file the save replaces or removes, side by side.
+    // One look at each file the save replaces, removes or makes, side by side.
     std::vector<char> asKnown(entries_.size(), 1);
+    std::vector<char> nameFree(entries_.size(), 1);
     LibraryFolder::ForEachInParallel(entries_.size(), [&](size_t i, size_t) {
         const Entry &entry = entries_[i];
-        if (entry.checkExpected && !entry.failed)
+        if (entry.failed)
+            return;
+        if (entry.checkExpected)
             asKnown[i] = StillAsKnown(entry.previous, entry.expected);
+        if (!entry.unchanged && entry.finalName != entry.previous)
+            nameFree[i] = entry.replacesRemoved ? StillAsKnown(entry.finalName, entry.expectedThere)
+                                                : !LibraryFolder::Exists(directory_ + "/" + entry.finalName);
     });
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry &entry = entries_[i];
+        if (!nameFree[i]) {
+            entry.taken = entry.finalName;
+            entry.finalName = OtherName(entry.finalName, &claimed);
+        }
         if (asKnown[i])
             continue;
         entry.theirs = entry.previous;
         if (entry.unchanged || entry.finalName != entry.previous)
             continue;  // nothing is written over it, and it is not removed
-        std::string base = entry.finalName.substr(0, entry.finalName.size() - 4);
-        const size_t tilde = base.rfind('~');
-        if (tilde != std::string::npos && base.find_first_not_of("0123456789", tilde + 1) == std::string::npos)
-            base.resize(tilde);
-        std::string candidate;
-        for (int n = 2; candidate.empty() || claimed.count(candidate) ||
-                        LibraryFolder::Exists(directory_ + "/" + candidate);
-             ++n)
-            candidate = base + "~" + std::to_string(n) + ".kvn";
-        entry.finalName = candidate;
-        claimed.insert(candidate);
+        entry.finalName = OtherName(entry.finalName, &claimed);
     }
     std::vector<Removal> removals;
     for (Removal &removal : removals_) {

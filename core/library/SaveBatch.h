@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "library/IncludeMirror.h"
@@ -49,6 +50,12 @@ public:
         uint64_t expected = 0;
         bool checkExpected = false;
         std::string theirs;  // set when another process saved its file: that file, kept
+        // A name it did not have (a new or renamed texture) was free when it
+        // was picked, or the file of a removed texture holding
+        // `expectedThere`; under the lock it is looked at again.
+        bool replacesRemoved = false;
+        uint64_t expectedThere = 0;
+        std::string taken;  // set when another process made a file of that name since: that file, kept
     };
     // A file to remove, and what it held when the library last knew it.
     struct Removal {
@@ -72,6 +79,8 @@ private:
     void UpdateInclude();
     void KeepOtherProcessesSaves();
     bool StillAsKnown(const std::string &file, uint64_t expected) const;
+    // `file`'s name with "~N" (a free N) in place of any it has.
+    std::string OtherName(const std::string &file, std::unordered_set<std::string> *claimed) const;
 
     std::string directory_;
     LibraryFolder::Identity folder_;  // as listed; unknown when there was none

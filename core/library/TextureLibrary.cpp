@@ -462,6 +462,13 @@ std::unique_ptr<SaveBatch> TextureLibrary::BeginSave(const std::vector<Texture *
             entry.expected = previous->second.contentHash;
             entry.checkExpected = true;
         }
+        // A removed texture's file that a new name takes over; any other
+        // new name was free.
+        if (auto there = files_.find(entry.finalName);
+            entry.finalName != entry.previous && there != files_.end() && there->second.state == KnownFile::kRemoved) {
+            entry.replacesRemoved = true;
+            entry.expectedThere = there->second.contentHash;
+        }
         if (changed != nullptr)
             changed->erase(work[i]);
     }
@@ -553,6 +560,11 @@ bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, ChangedTextures *
             if (!gone && changed != nullptr)
                 changed->insert(entry.texture);
             continue;
+        }
+        if (!entry.taken.empty()) {
+            files_[entry.taken] = KnownFile();
+            conflicts.push_back("Another program saved a texture into \"" + Printable(entry.taken) + "\" too: it stays there, and " +
+                                Printable(entry.name) + " is in \"" + Printable(entry.finalName) + "\".");
         }
         if (!entry.theirs.empty()) {
             files_[entry.theirs] = KnownFile();

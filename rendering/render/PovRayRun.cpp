@@ -81,6 +81,7 @@ std::string WaitAtGate(JobState &shared, const std::string &folder, int console,
 {
     std::vector<std::pair<std::string, std::string>> inputs;
     std::vector<std::pair<std::string, std::string>> links;
+    auto nudge = std::chrono::steady_clock::now() + std::chrono::milliseconds(RenderGate::kNudgeMs);
     for (;;) {
         {
             std::lock_guard<std::mutex> hold(shared.lock);
@@ -90,7 +91,13 @@ std::string WaitAtGate(JobState &shared, const std::string &folder, int console,
                 break;
             }
         }
-        if (!FollowConsole(console, shared.wake, -1, output))
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nudge) {
+            RenderGate::Nudge(folder);
+            nudge = now + std::chrono::milliseconds(RenderGate::kNudgeMs);
+        }
+        const int timeout = int(std::chrono::duration_cast<std::chrono::milliseconds>(nudge - now).count()) + 1;
+        if (!FollowConsole(console, shared.wake, timeout, output))
             return "";
         uint64_t count = 0;
         if (read(shared.wake, &count, sizeof count) < 0 && errno != EAGAIN && errno != EINTR)

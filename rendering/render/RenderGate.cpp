@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char *kGateName = "gate";
+constexpr const char *kOpenMark = "gate.open";
 
 }  // namespace
 
@@ -21,7 +22,8 @@ RenderGate::~RenderGate()
 
 std::string RenderGate::SceneOpening()
 {
-    return std::string("#version 3.7;\n#fopen KelvaneGate \"") + kGateName + "\" read\n#fclose KelvaneGate\n";
+    return std::string("#version 3.7;\n#while (!file_exists(\"") + kOpenMark + "\"))\n#fopen KelvaneGate \"" +
+           kGateName + "\" read\n#fclose KelvaneGate\n#end\n";
 }
 
 std::string RenderGate::Make(const std::string &folder)
@@ -31,8 +33,21 @@ std::string RenderGate::Make(const std::string &folder)
     return "";
 }
 
+void RenderGate::Nudge(const std::string &folder)
+{
+    // The open of the reader returns once a writer has come, also one that
+    // is gone again; with no reader in its open this fails (ENXIO).
+    const int writer = open((folder + "/" + kGateName).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0)
+        close(writer);
+}
+
 bool RenderGate::Open(const std::string &folder, const std::function<bool()> &wait)
 {
+    const int mark = open((folder + "/" + kOpenMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (mark < 0)
+        return false;
+    close(mark);
     const std::string path = folder + "/" + kGateName;
     for (;;) {
         // Non-blocking: an open for writing waits for a reader otherwise,

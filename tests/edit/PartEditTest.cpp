@@ -125,7 +125,8 @@ TEST_F(PartEditTest, APathReachesEntriesOfMapsAndTheirParts)
     EXPECT_EQ(toInner.Find(*stack).texture, nullptr);
     EXPECT_EQ(toInner.Then(Kind::kPatternPigment).Find(*stack).pigment, &source);
     EXPECT_EQ(toEntry.Then(Kind::kNormalEntry, 0).Find(*stack).normal, &bumps);
-    EXPECT_EQ(toInner.Names(), (std::vector<std::string>{"Layer 2", "Entry 2", "Pigment entry 1"}));
+    // Named as the user sees them: a checker takes a list of textures.
+    EXPECT_EQ(toInner.Names(*stack), (std::vector<std::string>{"Layer 2", "Texture 2", "Pigment map 1"}));
     for (const PartPath &nowhere : {toEntry.Then(Kind::kPigmentEntry, 1), toInner.Then(Kind::kNormalEntry, 0),
                                     PartPath::Layer(1).Then(Kind::kTextureEntry, 2), toInner.Then(Kind::kLayer, 0)})
         EXPECT_FALSE(nowhere.Find(*stack).Found());

@@ -23,6 +23,7 @@
 #include "kit/Message.h"
 #include "library/IncludeMirror.h"
 #include "library/LibraryFolder.h"
+#include "library/SaveBatch.h"
 #include "library/SaveJournal.h"
 #include "library/SaveLock.h"
 #include "model/LibraryInclude.h"
@@ -69,6 +70,25 @@ struct Library {
         for (const Texture *texture : textures)
             result[texture->name] = texture->finish->ambient;
         return result;
+    }
+    // Each texture's ambient, under its name: a name may be there twice.
+    std::multimap<std::string, float> AllAmbients() const
+    {
+        std::multimap<std::string, float> result;
+        for (const Texture *texture : textures)
+            result.emplace(texture->name, texture->finish->ambient);
+        return result;
+    }
+    // The include file of these textures, the same names in the order of
+    // their ambients, highest first.
+    std::string Include() const
+    {
+        std::vector<Texture *> sorted = textures;
+        std::sort(sorted.begin(), sorted.end(), [&](const Texture *a, const Texture *b) {
+            return std::string(a->name) != b->name ? std::string(a->name) < b->name
+                                                   : a->finish->ambient > b->finish->ambient;
+        });
+        return LibraryInclude::Text(sorted, "test");
     }
     TextureLibrary store;
     std::vector<Texture *> textures;
@@ -632,18 +652,12 @@ TEST(TextureLibrary, AnotherProcessesSaveOfATextureIsNeverOverwritten)
 
     Library reloaded(dir.Path());
     reloaded.Load();
-    std::multimap<std::string, float> found;
-    for (const Texture *texture : reloaded.textures)
-        found.emplace(texture->name, texture->finish->ambient);
-    EXPECT_EQ(found, (std::multimap<std::string, float>{{"Clay", 0.9f}, {"Wood", 0.9f}, {"Wood", 0.5f}}));
+    EXPECT_EQ(reloaded.AllAmbients(),
+              (std::multimap<std::string, float>{{"Clay", 0.9f}, {"Wood", 0.9f}, {"Wood", 0.5f}}));
     EXPECT_EQ(FilesIn(dir.Path()),
               (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn", IncludeMirror::kFileName}));
     // The include file declares what the folder holds, the other's saves too.
-    std::vector<Texture *> sorted = reloaded.textures;
-    std::sort(sorted.begin(), sorted.end(), [&](const Texture *a, const Texture *b) {
-        return std::string(a->name) != b->name ? std::string(a->name) < b->name : a->finish->ambient > b->finish->ambient;
-    });
-    EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), LibraryInclude::Text(sorted, "test"));
+    EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), reloaded.Include());
 
     // What it has saved itself it goes on saving in place.
     wood->finish->ambient = 0.4f;
@@ -652,6 +666,83 @@ TEST(TextureLibrary, AnotherProcessesSaveOfATextureIsNeverOverwritten)
     EXPECT_TRUE(mine.store.Conflicts().empty());
     EXPECT_EQ(FilesIn(dir.Path()),
               (std::vector<std::string>{"Clay.kvn", "Wood.kvn", "Wood~2.kvn", IncludeMirror::kFileName}));
+}
+
+// A new file name is picked before the save takes the folder's lock: another
+// process that makes a file of that name in between (here, in the window
+// itself) keeps it, and this save's texture goes beside it. So for a new
+// texture, a renamed one, and one that takes over the file of a texture
+// deleted here, which the other process saved again.
+TEST(TextureLibrary, AFileAnotherProcessMakesUnderAPickedNameIsNeverReplaced)
+{
+    enum Case { kNew, kRenamed, kDeletedHere };
+    for (Case which : {kNew, kRenamed, kDeletedHere}) {
+        SCOPED_TRACE(which == kNew ? "new" : which == kRenamed ? "renamed" : "deleted here, made anew");
+        TempDir dir;
+        WriteTextureFile(dir.File("Wood.kvn"), "Wood");
+        if (which == kDeletedHere)
+            WriteTextureFile(dir.File("Stone.kvn"), "Stone");
+        Library mine(dir.Path());
+        mine.store.KeepInclude("test");
+        mine.Load();
+        Texture *stone = nullptr;
+        if (which == kRenamed) {
+            stone = mine.textures[0];
+            stone->SetName("Stone");
+            mine.changed.insert(stone);
+        } else {
+            if (which == kDeletedHere) {
+                Texture *old = std::string(mine.textures[0]->name) == "Stone" ? mine.textures[0] : mine.textures[1];
+                mine.store.Forget(old);
+                mine.textures.erase(std::find(mine.textures.begin(), mine.textures.end(), old));
+                delete old;
+            }
+            stone = new Texture("Stone");
+            mine.textures.push_back(stone);
+        }
+        stone->finish->ambient = 0.5f;
+        std::unique_ptr<SaveBatch> batch = mine.store.BeginSave(mine.textures, &mine.changed);
+
+        // The other process saves its own Stone meanwhile.
+        if (fork() == 0) {
+            Library other(dir.Path());
+            other.Load();
+            Texture *theirs = nullptr;
+            for (Texture *texture : other.textures)
+                if (std::string(texture->name) == "Stone")
+                    theirs = texture;
+            if (theirs == nullptr) {
+                theirs = new Texture("Stone");
+                other.textures.push_back(theirs);
+            }
+            theirs->finish->ambient = 0.9f;
+            other.changed.insert(theirs);
+            _exit(other.Save(nullptr) ? 0 : 1);
+        }
+        int status = -1;
+        wait(&status);
+        ASSERT_EQ(status, 0);
+
+        batch->Write();
+        testing::internal::CaptureStderr();
+        std::string error;
+        ASSERT_TRUE(mine.store.EndSave(std::move(batch), &mine.changed, &error)) << error;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(mine.store.Conflicts().size(), 1u);
+
+        Library reloaded(dir.Path());
+        reloaded.Load();
+        std::multimap<std::string, float> expected{{"Stone", 0.9f}, {"Stone", 0.5f}};
+        if (which != kRenamed)
+            expected.emplace("Wood", 0.2f);
+        EXPECT_EQ(reloaded.AllAmbients(), expected);
+        std::vector<std::string> files{"Stone.kvn", "Stone~2.kvn", IncludeMirror::kFileName};
+        if (which != kRenamed)
+            files.insert(files.begin() + 2, "Wood.kvn");
+        EXPECT_EQ(FilesIn(dir.Path()), files);
+        // The include file declares what the folder holds, the other's file too.
+        EXPECT_EQ(ReadFile(dir.File(IncludeMirror::kFileName)), reloaded.Include());
+    }
 }
 
 // The save writes what was marked changed and takes every other texture it

@@ -433,10 +433,13 @@ TEST(WorkFolder, StaleFoldersOfGoneProgramsAreRemoved)
 // The runs going on in the work folder (a forked child's too: it has ours).
 std::vector<pid_t> Runs() { return testing_support::ProcessesIn(WorkFolder::Path()); }
 
-TEST_F(RenderJobTest, AGatedJobRendersWhatOpenGivesItWhetherOrNotPovRayWaitsYet)
+// POV-Ray gives up on an open that takes 10 s and aborts when it returns:
+// a run kept waiting longer than that must render all the same.
+TEST_F(RenderJobTest, AGatedJobRendersWhatOpenGivesItHoweverLongPovRayWaited)
 {
-    for (bool waitsFirst : {true, false}) {
-        SCOPED_TRACE(waitsFirst ? "opened once POV-Ray waits" : "opened at once");
+    for (int waitMs : {0, 700, 12000}) {
+        SCOPED_TRACE("opened after " + std::to_string(waitMs) + " ms");
+        const bool waitsFirst = waitMs > 0;
         target.received.clear();
         RenderRequest request = Request("Cube.pov", 48, 48);
         request.inputs.clear();
@@ -446,7 +449,7 @@ TEST_F(RenderJobTest, AGatedJobRendersWhatOpenGivesItWhetherOrNotPovRayWaitsYet)
         job.Start();
         if (waitsFirst) {
             ASSERT_TRUE(WaitFor([] { return Runs().size() == 1; }, 10000));
-            QThread::msleep(700);  // well past its start-up
+            QThread::msleep(waitMs);  // past its start-up
             kit::DrainMessages();
             EXPECT_EQ(target.Count(MSG_RENDER_JOB_DONE), 0);
         }

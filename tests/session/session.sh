@@ -408,10 +408,11 @@ shot texture-created
 log "pigment: marble"
 # The new texture's row is selected and open; the next row down is "Pigment".
 after_change "$main" "$section" "the pigment editor" tree_keys Down
-# "Marble" is the 20th item: Color, Image map, (separator), Agate, Angle of
-# incidence, Boxed, Bozo, Bumps, Cells, Checker, Crackle, Cylindrical, Dents,
-# Gradient, Granite, Hexagon, Julia, Leopard, Magnet, Mandel, Marble.
-after_change "$main" "$section" "the marble panel" choose_from_menu "$main" "$kind_menu_x" "$kind_menu_y" 20
+# "Marble" is the 23rd item: Color, Image map, (separator), Agate, Angle of
+# incidence, Average, Boxed, Bozo, Brick, Bumps, Cells, Checker, Crackle,
+# Cubic, Cylindrical, Dents, Gradient, Granite, Hexagon, Julia, Leopard,
+# Magnet, Mandel, Marble.
+after_change "$main" "$section" "the marble panel" choose_from_menu "$main" "$kind_menu_x" "$kind_menu_y" 23
 shot marble-panel
 
 log "color map: three stops"
@@ -447,9 +448,9 @@ shot pigment-done
 
 log "normal: bumps"
 after_change "$main" "$section" "the normal editor" tree_keys Down
-# "Bumps" is the 7th item: None, Bump map, Agate, Angle of incidence, Boxed,
-# Bozo, Bumps.
-after_change "$main" "$section" "the bumps panel" choose_from_menu "$main" "$kind_menu_x" "$kind_menu_y" 7
+# "Bumps" is the 9th item: None, Bump map, Agate, Angle of incidence,
+# Average, Boxed, Bozo, Brick, Bumps.
+after_change "$main" "$section" "the bumps panel" choose_from_menu "$main" "$kind_menu_x" "$kind_menu_y" 9
 edit_number "$main" "$panel_field_x" "$value_y" 0.4 "$value_slider" "bumps value 0.4 to move its slider"
 shot normal-done
 

@@ -66,14 +66,15 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
     const int32_t kTable = -2;
     const std::vector<std::pair<std::string, int32_t>> expected{
         {"None", 8},       {"Bump map", 1}, {"Agate", 0},      {"Angle of incidence", kTable},
-        {"Boxed", kTable}, {"Bozo", kTable}, {"Bumps", 2},     {"Cells", kTable},
-        {"Crackle", 3},    {"Cylindrical", kTable}, {"Dents", 4}, {"Facets", kTable},
-        {"Gradient", kTable}, {"Granite", 5}, {"Julia", kTable}, {"Leopard", 7},
+        {"Average", kTable}, {"Boxed", kTable}, {"Bozo", kTable}, {"Brick", kTable}, {"Bumps", 2},
+        {"Cells", kTable}, {"Checker", kTable}, {"Crackle", 3}, {"Cubic", kTable},
+        {"Cylindrical", kTable}, {"Dents", 4}, {"Facets", kTable}, {"Gradient", kTable},
+        {"Granite", 5}, {"Hexagon", kTable}, {"Julia", kTable}, {"Leopard", 7},
         {"Magnet", kTable}, {"Mandel", kTable}, {"Marble", 6}, {"Onion", 9},
-        {"Pavement", kTable}, {"Planar", kTable}, {"Quilted", kTable}, {"Radial", kTable},
-        {"Ripples", 12},   {"Slope", kTable}, {"Spherical", kTable}, {"Spiral1", kTable},
-        {"Spiral2", kTable}, {"Tiling", kTable}, {"Waves", 13}, {"Wood", 10},
-        {"Wrinkles", 11},
+        {"Pavement", kTable}, {"Pigment pattern", kTable}, {"Planar", kTable}, {"Quilted", kTable},
+        {"Radial", kTable}, {"Ripples", 12}, {"Slope", kTable}, {"Spherical", kTable},
+        {"Spiral1", kTable}, {"Spiral2", kTable}, {"Square", kTable}, {"Tiling", kTable},
+        {"Triangular", kTable}, {"Waves", 13}, {"Wood", 10}, {"Wrinkles", 11},
     };
     kit::Menu *menu = editor.typeMenu->Menu();
     std::vector<std::pair<std::string, int32_t>> items;

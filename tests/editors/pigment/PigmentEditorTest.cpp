@@ -3,6 +3,9 @@
 // real POV-Ray after an edit made with real mouse and key events.
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@
 #include "kit/Menu.h"
 #include "kit/TextControl.h"
 #include "model/ColorMap.h"
+#include "editors/BlendPanel.h"
+#include "editors/EntryStrip.h"
 #include "editors/PatternTablePanel.h"
 #include "widgets/GradientStrip.h"
 #include "editors/ColorPanel.h"
@@ -61,11 +66,12 @@ TEST_F(PigmentInTheProgramTest, KindMenuListsTheKindsInItsOwnOrderWithColorMarke
     // Granite and Radial before Ripples, although their kinds run 9, 8 and
     // 23, 21, and the patterns the model holds by their keyword among them.
     EXPECT_EQ(Labels(menu),
-              (std::vector<std::string>{"Color", "Image map", "", "Agate", "Angle of incidence", "Boxed", "Bozo",
-                                        "Bumps", "Cells", "Checker", "Crackle", "Cylindrical", "Dents", "Gradient",
-                                        "Granite", "Hexagon", "Julia", "Leopard", "Magnet", "Mandel", "Marble",
-                                        "Onion", "Pavement", "Planar", "Quilted", "Radial", "Ripples", "Slope",
-                                        "Spherical", "Spiral1", "Spiral2", "Tiling", "Waves", "Wood", "Wrinkles"}));
+              (std::vector<std::string>{"Color", "Image map", "", "Agate", "Angle of incidence", "Average",
+                                        "Boxed", "Bozo", "Brick", "Bumps", "Cells", "Checker", "Crackle", "Cubic",
+                                        "Cylindrical", "Dents", "Gradient", "Granite", "Hexagon", "Julia", "Leopard",
+                                        "Magnet", "Mandel", "Marble", "Onion", "Pavement", "Pigment pattern",
+                                        "Planar", "Quilted", "Radial", "Ripples", "Slope", "Spherical", "Spiral1",
+                                        "Spiral2", "Square", "Tiling", "Triangular", "Waves", "Wood", "Wrinkles"}));
     ASSERT_NE(menu->FindMarked(), nullptr);
     EXPECT_STREQ(menu->FindMarked()->Label(), "Color");
     EXPECT_EQ(editor->currentType, PIGMENT_COLOR);
@@ -262,7 +268,10 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
         ChooseKind(editor, label.c_str());
         const int32_t kind = editor->currentType;
         ASSERT_EQ(pigment->type, kind < kPigmentTypeCount ? kind : PIGMENT_TABLE_PATTERN) << label;
-        ASSERT_NE(pigment->PatternKeyword(), nullptr) << label;
+        // A pattern of pigments (brick, average, ...) is written by its keyword too.
+        const char *keyword = pigment->PatternKeyword() != nullptr ? pigment->PatternKeyword()
+                                                                   : pigment->PartsKeyword(PovLanguage::kPigment);
+        ASSERT_NE(keyword, nullptr) << label;
 
         // One parameter of the kind, changed as the user would.
         if (kind == PIGMENT_COLOR) {
@@ -277,6 +286,19 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
             ClickCell(view->colorCells[last]);
             Type(view->colorEditor->redSlider->NumberField(), "1");
             EXPECT_EQ((last == 1 ? pigment->color2 : pigment->color3).red, 1.0f) << label;
+        } else if (EntryStrip *strip = editor->PatternView(kind)->blend->strip; strip->isVisibleTo(editor)) {
+            // A list or average starts with pigments: the first one is
+            // weighed otherwise, or moved after the next.
+            ASSERT_GE(strip->entries->count(), 2) << label;
+            strip->entries->setCurrentRow(0);
+            if (strip->valueRow->isVisibleTo(editor)) {
+                Type(strip->valueRow->NumberField(), "0.3");
+                EXPECT_EQ(pigment->extras.Get().parts.pigments.entries[0].value, 0.3f) << label;
+            } else {
+                const float first = pigment->extras.Get().parts.pigments.PartAt(0).color1.red;
+                QTest::mouseClick(strip->downButton, Qt::LeftButton);
+                EXPECT_EQ(pigment->extras.Get().parts.pigments.PartAt(1).color1.red, first) << label;
+            }
         } else {
             PatternTablePanel *view = editor->PatternView(kind);
             ASSERT_NE(view, nullptr) << label;
@@ -288,7 +310,7 @@ TEST_F(PigmentInTheProgramTest, EveryKindEditedInTheEditorRendersAndShows)
         Render();
         ASSERT_TRUE(alerts.empty()) << label << ": " << alerts[0].text;
         const std::string include = renderedInclude;
-        EXPECT_NE(include.find(std::string("\t") + pigment->PatternKeyword()), std::string::npos) << include;
+        EXPECT_NE(include.find(std::string("\t") + keyword), std::string::npos) << include;
         const QImage image = Preview();
         ASSERT_EQ(image.size(), previous.size()) << label;
         EXPECT_NE(image, previous) << label;

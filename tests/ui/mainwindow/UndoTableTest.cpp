@@ -24,6 +24,11 @@
 #include "kit/TextControl.h"
 #include "ui/mainwindow/MainWindowFixture.h"
 #include "editors/ColorListPanel.h"
+#include "editors/EntryStrip.h"
+#include "editors/SlopeMapPanel.h"
+#include "editors/BlendPanel.h"
+#include "editors/PatternTablePanel.h"
+#include <QTableWidget>
 #include "support/SliderDrag.h"
 #include "editors/NormalEditor.h"
 #include "editors/PigmentEditor.h"
@@ -219,6 +224,8 @@ protected:
                 [box] { return std::string(box->isChecked() ? "on" : "off"); });
         }
 
+        CheckEntries(editor, where);
+
         // Defaults last, when the rows above have moved off them.
         for (kit::Button *button : ControlsOf<kit::Button>(editor)) {
             if (!shownIn(button) || std::string(button->Name()) != "defaults")
@@ -239,6 +246,81 @@ protected:
         // Only a normal of kind None has nothing to set.
         if (where != "Normal None") {
             EXPECT_GT(checked, before) << where << ": no control found";
+        }
+    }
+
+    // The entries a pattern blends: each button of the strip, and the slope
+    // map's buttons and cells, one step each.
+    void CheckEntries(kit::View *editor, const std::string &where)
+    {
+        for (EntryStrip *strip : ControlsOf<EntryStrip>(editor)) {
+            if (!strip->isVisibleTo(window))
+                continue;
+            auto rows = [strip] {
+                std::string text;
+                for (int row = 0; row < strip->entries->count(); ++row)
+                    text += strip->RowText(row).toStdString() + "|" +
+                            (strip->Shown(row) != nullptr ? strip->Shown(row)->Text(0) : "") + "|";
+                return text;
+            };
+            const std::pair<QPushButton *, const char *> buttons[] = {
+                {strip->addButton, "Add entry"},   {strip->duplicateButton, "Duplicate entry"},
+                {strip->downButton, "Move entry"}, {strip->upButton, "Move entry"},
+                {strip->deleteButton, "Delete entry"},
+            };
+            for (auto [button, name] : buttons) {
+                // Moved, the second and third: the copy just made is the
+                // same as the first, which a move would not change.
+                strip->entries->setCurrentRow(button == strip->downButton ? 1 : button == strip->upButton ? 2 : 0);
+                CheckStep(
+                    where + " / " + button->text().toStdString(), name,
+                    [button = button] {
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        kit::DrainMessages();
+                    },
+                    rows);
+            }
+        }
+        for (SlopeMapPanel *slopes : ControlsOf<SlopeMapPanel>(editor)) {
+            if (!slopes->isVisibleTo(window))
+                continue;
+            auto rows = [slopes] {
+                std::string text;
+                for (int row = 0; row < slopes->rows->rowCount(); ++row)
+                    for (int column = 0; column < 3; ++column)
+                        text += slopes->rows->item(row, column)->text().toStdString() + "|";
+                return text;
+            };
+            slopes->rows->setCurrentCell(0, 0);
+            CheckStep(
+                where + " / slope Add", "Slope map",
+                [slopes] {
+                    QTest::mouseClick(slopes->addButton, Qt::LeftButton);
+                    kit::DrainMessages();
+                },
+                rows);
+            CheckStep(
+                where + " / slope cell", "Slope map",
+                [slopes] {
+                    // Typed as a user does: the cell's editor, then Enter.
+                    slopes->rows->setCurrentCell(1, 2);
+                    slopes->rows->editItem(slopes->rows->item(1, 2));
+                    auto *field = slopes->rows->findChild<QLineEdit *>();
+                    ASSERT_NE(field, nullptr);
+                    field->selectAll();
+                    QTest::keyClicks(field, "0.75");
+                    QTest::keyClick(field, Qt::Key_Return);
+                    kit::DrainMessages();
+                },
+                rows);
+            slopes->rows->setCurrentCell(0, 0);
+            CheckStep(
+                where + " / slope Delete", "Slope map",
+                [slopes] {
+                    QTest::mouseClick(slopes->deleteButton, Qt::LeftButton);
+                    kit::DrainMessages();
+                },
+                rows);
         }
     }
 
@@ -296,6 +378,16 @@ TEST_F(UndoTableTest, EveryControlOfEveryEditorIsOneStepUndoneAndRedoneBitForBit
     ASSERT_NE(normal, nullptr);
     CheckKinds("Pigment", pigment->typeMenu, "Pigment kind");
     CheckKinds("Normal", normal->typeMenu, "Normal kind");
+    // A slope map instead of the amount: its own controls.
+    ShowEditor("Normal");
+    for (const char *blend : {"Bumps", "Slope map"}) {
+        kit::Menu *menu = blend == std::string("Bumps") ? normal->typeMenu->Menu()
+                                                         : normal->PatternView(NORMAL_BUMPS)->blend->blendMenu->Menu();
+        menu->FindItem(blend)->Action()->trigger();
+        kit::DrainMessages();
+    }
+    ASSERT_FALSE(texture->normal->extras.Get().parts.slopes.empty());
+    CheckEntries(window->Editors().Shown(), "Normal Bumps slope map");
     CheckControls(ShowEditor("Finish"), "Finish");
     for (const char *transform : {"Rotate", "Scale", "Translate"}) {
         CheckControls(ShowEditor(transform), std::string("Texture ") + transform, transform);
