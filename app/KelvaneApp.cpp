@@ -4,7 +4,7 @@
 #include "dialogs/AboutWindow.h"
 #include "dialogs/HelpPages.h"
 #include "kit/Alert.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "library/SaveBatch.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
@@ -30,7 +30,7 @@ KelvaneApp::KelvaneApp(const std::string &sharedDirectory, const std::string &li
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
-    settings_.Change([](KrTexPrefs &value) { value.Read(); });
+    settings_.Change([](StoredSettings &value) { value.Read(); });
     settings_.SetListener([this] { settingsTimer_.start(); });
     settingsTimer_.setSingleShot(true);
     settingsTimer_.setInterval(kSettingsDelayMs);
@@ -41,7 +41,7 @@ KelvaneApp::KelvaneApp(const std::string &sharedDirectory, const std::string &li
     WorkFolder::RemoveStale();
 
     // The scene is a file of preview-scenes/, whatever the settings file says.
-    const KrTexPrefs &prefs = settings_.Get();
+    const StoredSettings &prefs = settings_.Get();
     renderSettings_.SetPovRayPath(prefs.PovRayProgram().c_str());
     renderSettings_.SetFilename(files_.ScenePath(prefs.renderScene).c_str());
     renderSettings_.SetWidth(prefs.renderWidth);
@@ -75,7 +75,7 @@ void KelvaneApp::OpenMainWindow()
     if (mainWindow != nullptr)
         return;
     // The saved frame may be of another screen layout.
-    const KrTexPrefs &prefs = settings_.Get();
+    const StoredSettings &prefs = settings_.Get();
     mainWindow = new MainWindow(prefs.frameStored ? kit::Window::OnScreen(prefs.GetFrame()) : MainWindow::FirstFrame(),
                                 WindowParts());
     QObject::connect(mainWindow, &QObject::destroyed, [this] { mainWindow = nullptr; });
@@ -120,7 +120,7 @@ KelvaneApp::~KelvaneApp()
 void KelvaneApp::WriteSettings()
 {
     settingsTimer_.stop();
-    KrTexPrefs value = settings_.Get();
+    StoredSettings value = settings_.Get();
     value.Write();
 }
 
@@ -209,7 +209,7 @@ void KelvaneApp::BackgroundSaveWritten(uint32_t number)
         return;
     std::string error;
     if (!FinishBackgroundSave(&error)) {
-        KrWarning("The library could not be saved: %s", error.c_str());
+        LogWarning("The library could not be saved: %s", error.c_str());
         if (error != saveFailure_) {
             saveFailure_ = error;
             kit::Alert alert("Save failed", error.c_str(), "OK", nullptr, nullptr, kit::kWarningAlert);

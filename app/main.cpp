@@ -7,13 +7,13 @@
 #include "app/KelvaneApp.h"
 #include "cli/CommandLine.h"
 #include "kit/Directories.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "library/LibraryLocation.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 
 int main(int argc, char **argv)
 {
-    KrDebugInit(-1, -1);
+    DiagnosticsInit(-1, -1);
 
     // A command needs no display: it runs before any window system is
     // touched.
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     if (options.exitStatus >= 0)
         return options.exitStatus;
 
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     prefs.Read();
     const std::string programDirectory = kit::ProgramDirectory();
     std::string note;

@@ -23,7 +23,7 @@
 #include "app/KelvaneApp.h"
 #include "kit/Directories.h"
 #include "kit/Handler.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
@@ -186,7 +186,7 @@ inline int RunWindowBenchmarks(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    KrDebugInit(-1, -1);
+    DiagnosticsInit(-1, -1);
     QApplication application(argc, argv);
     setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);

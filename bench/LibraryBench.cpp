@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/BenchTextures.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "kit/Message.h"
 #include "library/TextureLibrary.h"
 #include "model/ColorMapCell.h"

@@ -103,7 +103,7 @@ bool Measure(int count, Figures *figures)
     bench::UseOwnSettings(directory);
     auto application = std::make_unique<KelvaneApp>(directory);
     // The column as wide as a 1600-pixel window lets it be: six 96-pixel columns.
-    application->UserSettings().Change([](KrTexPrefs &prefs) { prefs.libraryWidth = 700; });
+    application->UserSettings().Change([](StoredSettings &prefs) { prefs.libraryWidth = 700; });
     application->OpenMainWindow();
     MainWindow *window = application->mainWindow;
     window->ResizeTo(1600, 1000);
@@ -183,7 +183,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    KrDebugInit(-1, -1);
+    DiagnosticsInit(-1, -1);
     const int largest = argc > 1 ? atoi(argv[1]) : 100000;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);

@@ -35,7 +35,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/BenchTextures.h"
 #include "kit/Handler.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "edit/EditSession.h"
 #include "edit/TextureField.h"
 #include "library/TextureLibrary.h"
@@ -223,7 +223,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    KrDebugInit(-1, -1);
+    DiagnosticsInit(-1, -1);
     if (argc == 6 && std::string(argv[1]) == "--child") {
         const Clock::time_point start{Clock::duration(strtoll(argv[4], nullptr, 10))};
         setenv("XDG_CONFIG_HOME", (std::string(argv[2]) + "/settings").c_str(), 1);

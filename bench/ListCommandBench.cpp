@@ -14,7 +14,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/BenchTextures.h"
 #include "kit/Directories.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 

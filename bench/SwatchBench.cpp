@@ -209,7 +209,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    KrDebugInit(-1, -1);
+    DiagnosticsInit(-1, -1);
     QApplication application(argc, argv);
     setlocale(LC_NUMERIC, "C");
     if (argc == 4 && strcmp(argv[1], "--write-library") == 0) {

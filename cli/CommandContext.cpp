@@ -9,7 +9,7 @@
 #include "library/LibraryFolder.h"
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 
 CommandContext::CommandContext(const QCommandLineParser &parser, QStringList arguments, std::string libraryDirectory,
                                bool defaultLibrary)
@@ -49,10 +49,10 @@ std::string CommandContext::Argument(int index) const
     return index < arguments_.size() ? arguments_[index].toStdString() : std::string();
 }
 
-const KrTexPrefs &CommandContext::Prefs()
+const StoredSettings &CommandContext::Prefs()
 {
     if (!prefs_) {
-        prefs_ = std::make_unique<KrTexPrefs>();
+        prefs_ = std::make_unique<StoredSettings>();
         prefs_->Read();
     }
     return *prefs_;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class KrTexPrefs;
+class StoredSettings;
 class Texture;
 class TextureLibrary;
 
@@ -30,7 +30,7 @@ public:
     const std::string &LibraryDirectory() const { return libraryDirectory_; }
     // The user's settings, read on the first call; a command never writes
     // them.
-    const KrTexPrefs &Prefs();
+    const StoredSettings &Prefs();
 
     // Reads every texture of the library into *textures, in the order of
     // their files' names, the files read on several threads. False, after
@@ -69,5 +69,5 @@ private:
     bool defaultLibrary_;
     bool groupChosen_ = false;
     std::string group_;
-    std::unique_ptr<KrTexPrefs> prefs_;
+    std::unique_ptr<StoredSettings> prefs_;
 };

@@ -10,10 +10,10 @@
 #include "cli/CommandContext.h"
 #include "cli/CommandTable.h"
 #include "kit/Directories.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "library/LibraryLocation.h"
 #include "render/WorkFolder.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ void PrintCommandHelp(QCommandLineParser &parser, const Command &command)
 // which.
 std::string LibraryDirectory(const QCommandLineParser &parser, bool *isDefault)
 {
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     prefs.Read();
     std::string message;
     const std::string given = parser.value(kLibraryOption).toStdString();
@@ -111,7 +111,7 @@ bool OpenDebugLog(const QCommandLineParser &parser)
     if (!parser.isSet(kDebugLogOption))
         return true;
     const QString path = parser.value(kDebugLogOption);
-    if (KrOpenTraceLog(path.toLocal8Bit().constData()))
+    if (OpenTraceLog(path.toLocal8Bit().constData()))
         return true;
     fprintf(stderr, "kelvane: cannot open the log file %s\n", path.toLocal8Bit().constData());
     return false;

@@ -12,7 +12,7 @@
 #include "model/Texture.h"
 #include "scene/IncludeFolders.h"
 #include "scene/TextureImport.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 
 int ImportCommand::Run(CommandContext &context) const
 {

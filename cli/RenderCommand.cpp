@@ -13,12 +13,12 @@
 #include "kit/Handler.h"
 #include "kit/StopSignals.h"
 #include "model/Texture.h"
-#include "povray/KrTexIncludeFile.h"
+#include "povray/RenderInclude.h"
 #include "povray/RenderFailure.h"
 #include "render/PovInvoker.h"
 #include "render/RenderJob.h"
 #include "render/WorkFolder.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void RenderCommand::AddOptions(QCommandLineParser &parser) const
 int RenderCommand::Run(CommandContext &context) const
 {
     const QCommandLineParser &parser = context.Parser();
-    const KrTexPrefs &prefs = context.Prefs();
+    const StoredSettings &prefs = context.Prefs();
     const std::string name = context.Argument(0);
     const std::string output = context.Argument(1);
 
@@ -183,7 +183,7 @@ int RenderCommand::Run(CommandContext &context) const
     // The command is done when the image is; POV-Ray takes a few tenths of
     // a second more to exit.
     request.finishWhenImageWritten = true;
-    KrTexSceneOptions options;
+    RenderSceneOptions options;
     options.width = width;
     options.height = height;
     options.gamma = gamma;

@@ -8,7 +8,7 @@
 #include "kit/StopSignals.h"
 #include "model/Texture.h"
 #include "render/SwatchFill.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 #include "render/WorkFolder.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "kit/StringView.h"
 #include "kit/TextControl.h"
 #include "dialogs/CustomSizeDialog.h"
-#include "povray/KrTexIncludeFile.h"
+#include "povray/RenderInclude.h"
 #include "dialogs/RenderErrorAlert.h"
 #include "model/Texture.h"
 #include "render/PovInvoker.h"
@@ -218,7 +218,7 @@ void ExportWindow::Export()
 
     // The scene frames the texture by the image's shape: it gets the size
     // being rendered. Walls, floor and sky belong to the preview only.
-    KrTexSceneOptions options;
+    RenderSceneOptions options;
     options.width = width;
     options.height = height;
     options.gamma = settings_->Get().gamma;
@@ -318,7 +318,7 @@ void ExportWindow::PathChosen(const kit::FileRef &entry)
     PathEdited();
     // The panel asked before it gave a file that is there.
     confirmedPath_ = path;
-    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(folder.c_str()); });
+    settings_->Change([&](StoredSettings &prefs) { prefs.SetExportDir(folder.c_str()); });
 }
 
 size_t ExportWindow::MarkedType() const

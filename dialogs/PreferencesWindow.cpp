@@ -108,7 +108,7 @@ PreferencesWindow::~PreferencesWindow() = default;
 
 void PreferencesWindow::Load()
 {
-    const KrTexPrefs &prefs = settings_->Get();
+    const StoredSettings &prefs = settings_->Get();
     libraryControl->SetText(prefs.libraryDir);
     povrayControl->SetText(prefs.povrayProgram);
     gammaField->Menu()->ItemAt(prefs.gamma.srgb ? 1 : 0)->SetMarked(true);
@@ -147,7 +147,7 @@ void PreferencesWindow::Apply()
 {
     const kit::MenuItem *marked = gammaField->Menu()->FindMarked();
     const WorkingGamma gamma = WorkingGamma::FromSetting(marked != nullptr ? marked->Label() : "1.0");
-    settings_->Change([&](KrTexPrefs &prefs) {
+    settings_->Change([&](StoredSettings &prefs) {
         prefs.SetLibraryDir(libraryControl->Text());
         prefs.SetPovRayProgram(povrayControl->Text());
         prefs.gamma = gamma;

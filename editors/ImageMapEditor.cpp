@@ -8,7 +8,7 @@
 
 #include "settings/Settings.h"
 #include "edit/ImagePathEdit.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"
 #include "kit/Directories.h"
@@ -175,7 +175,7 @@ void ImageMapEditor::FileChosen(kit::Message *message)
     free(resolved);
 
     pathField->SetText(path.c_str());
-    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetImageMapDir(kit::ParentDirectory(path).c_str()); });
+    settings_->Change([&](StoredSettings &prefs) { prefs.SetImageMapDir(kit::ParentDirectory(path).c_str()); });
     PathGiven(path.c_str());
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "FuzzFolder.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void ExpectEnded(const char (&field)[N])
         std::abort();
 }
 
-bool Same(const KrTexPrefs &a, const KrTexPrefs &b)
+bool Same(const StoredSettings &a, const StoredSettings &b)
 {
     return std::memcmp(&a.frame, &b.frame, sizeof a.frame) == 0 && std::strcmp(a.imageMapDir, b.imageMapDir) == 0 &&
            a.renderQuality == b.renderQuality &&
@@ -46,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const FuzzFolder &folder = Folder();
     folder.Empty();
-    FILE *file = std::fopen(KrTexPrefs::SettingsPath().c_str(), "wb");
+    FILE *file = std::fopen(StoredSettings::SettingsPath().c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
 
-    KrTexPrefs read;
+    StoredSettings read;
     read.Read();
     for (const auto *field : {&read.imageMapDir, &read.exportDir, &read.libraryDir, &read.povrayProgram})
         ExpectEnded(*field);
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (read.Write() != kit::kOk)
         std::abort();
-    KrTexPrefs again;
+    StoredSettings again;
     if (again.Read() != kit::kOk || !Same(read, again))
         std::abort();
     return 0;

@@ -194,7 +194,7 @@ void LibraryCommands::ExportText(ExportKind kind, const kit::FileRef &file)
         tree_->ReadAllTextures();
         written = document_->ExportInclude(path.c_str(), release_);
     }
-    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(file.directory.c_str()); });
+    settings_->Change([&](StoredSettings &prefs) { prefs.SetExportDir(file.directory.c_str()); });
 
     if (!written) {
         const std::string text = "The file " + path + " could not be written.";

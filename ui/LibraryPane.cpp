@@ -84,7 +84,7 @@ LibraryPane::LibraryPane(kit::Rect frame, LibraryDocument *document, Settings *s
     });
     AddChild(tree_);
 
-    const KrTexPrefs &prefs = settings->Get();
+    const StoredSettings &prefs = settings->Get();
     grid_ = new SwatchGrid(list, SwatchCache(), prefs.gridSwatchSize);
     grid_->SetGamma(prefs.gamma);
     grid_->SetPovRayPath(prefs.PovRayProgram());
@@ -292,7 +292,7 @@ void LibraryPane::ShowGrid(bool grid)
     Present(grid);
     if (!searching)
         FocusList();
-    settings_->Change([grid](KrTexPrefs &prefs) { prefs.libraryGrid = grid; });
+    settings_->Change([grid](StoredSettings &prefs) { prefs.libraryGrid = grid; });
 }
 
 void LibraryPane::Present(bool grid)
@@ -317,7 +317,7 @@ void LibraryPane::Present(bool grid)
 
 void LibraryPane::SwatchSettingsChanged()
 {
-    const KrTexPrefs &prefs = settings_->Get();
+    const StoredSettings &prefs = settings_->Get();
     tree_->swatches->Renderer().SetPovRayPath(prefs.PovRayProgram());
     tree_->swatches->SetGamma(prefs.gamma);
     grid_->SetPovRayPath(prefs.PovRayProgram());
@@ -342,7 +342,7 @@ void LibraryPane::SetGridSwatchSize(int32_t size)
 {
     grid_->SetSwatchSize(size);
     const int32_t shown = grid_->SwatchSize();
-    settings_->Change([shown](KrTexPrefs &prefs) { prefs.gridSwatchSize = shown; });
+    settings_->Change([shown](StoredSettings &prefs) { prefs.gridSwatchSize = shown; });
 }
 
 bool LibraryPane::eventFilter(QObject *watched, QEvent *event)

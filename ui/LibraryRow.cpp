@@ -7,7 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "kit/Colors.h"
 #include "kit/View.h"
 #include "model/Texture.h"
@@ -40,7 +40,7 @@ int32_t LibraryRow::SetName(const char *newName)
     memcpy(name, newName, length);
     name[length] = '\0';
     if (tooLong) {
-        KrWarning("%s", "LibraryRow::SetName() : name's length > max length");
+        LogWarning("%s", "LibraryRow::SetName() : name's length > max length");
         return -1;
     }
     return 0;
@@ -49,7 +49,7 @@ int32_t LibraryRow::SetName(const char *newName)
 int32_t LibraryRow::SetIcon(const QImage *newIcon)
 {
     if (newIcon == nullptr) {
-        KrWarning("%s", "LibraryRow::SetIcon() : icon NULL");
+        LogWarning("%s", "LibraryRow::SetIcon() : icon NULL");
         return -1;
     }
     icon = newIcon;
@@ -126,11 +126,11 @@ void LibraryRow::Update(kit::View *owner, const QFont &font)
 
 void LibraryRow::Dump(FILE *stream, int indent) const
 {
-    fprintf(stream, "%*sKrListItem 0x%" PRIxPTR " : name=%s - icon=0x%" PRIxPTR "\n", indent, "",
+    fprintf(stream, "%*sLibraryRow 0x%" PRIxPTR " : name=%s - icon=0x%" PRIxPTR "\n", indent, "",
             reinterpret_cast<uintptr_t>(this), name, reinterpret_cast<uintptr_t>(icon));
 }
 
-int CompareKrListItems(const kit::ListItem *a, const kit::ListItem *b)
+int CompareListRows(const kit::ListItem *a, const kit::ListItem *b)
 {
     return strcasecmp(static_cast<const LibraryRow *>(a)->name, static_cast<const LibraryRow *>(b)->name);
 }
@@ -141,5 +141,5 @@ int CompareLibraryRows(const kit::ListItem *a, const kit::ListItem *b)
     const bool bGroup = static_cast<const LibraryRow *>(b)->kind == ITEM_GROUP;
     if (aGroup != bGroup)
         return aGroup ? -1 : 1;
-    return CompareKrListItems(a, b);
+    return CompareListRows(a, b);
 }

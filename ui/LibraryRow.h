@@ -74,7 +74,7 @@ private:
 };
 
 // Case-insensitive order of two rows' labels, as strcasecmp.
-int CompareKrListItems(const kit::ListItem *a, const kit::ListItem *b);
+int CompareListRows(const kit::ListItem *a, const kit::ListItem *b);
 // The order under the library row: its groups first, then its textures,
-// each by CompareKrListItems.
+// each by CompareListRows.
 int CompareLibraryRows(const kit::ListItem *a, const kit::ListItem *b);

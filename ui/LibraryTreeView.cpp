@@ -580,7 +580,7 @@ void LibraryTreeView::SortTextures()
 
 void LibraryTreeView::SortUnder(LibraryRow *parent)
 {
-    listView->SortItemsUnder(parent, true, parent == rootItem ? CompareLibraryRows : CompareKrListItems);
+    listView->SortItemsUnder(parent, true, parent == rootItem ? CompareLibraryRows : CompareListRows);
 }
 
 void LibraryTreeView::SelectRow(LibraryRow *row) { listView->Select(listView->IndexOf(row)); }

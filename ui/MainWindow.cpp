@@ -312,7 +312,7 @@ bool MainWindow::QuitRequested()
             return false;
     }
     // Each was stored as it changed; once more, whole, as the run ends.
-    parts_.settings->Change([this](KrTexPrefs &prefs) {
+    parts_.settings->Change([this](StoredSettings &prefs) {
         prefs.SetFrame(Frame());
         preview_->Store(&prefs);
         prefs.treeState = tree_->State();
@@ -337,7 +337,7 @@ void MainWindow::ShowPreferences()
 
 void MainWindow::PreferencesChanged()
 {
-    const KrTexPrefs &prefs = parts_.settings->Get();
+    const StoredSettings &prefs = parts_.settings->Get();
     const std::string povray = prefs.PovRayProgram();
     parts_.renderSettings->SetPovRayPath(povray.c_str());
     if (ExportWindow *exporter = commands_->ImageExport())
@@ -348,7 +348,7 @@ void MainWindow::PreferencesChanged()
 
 void MainWindow::StoreFrame()
 {
-    parts_.settings->Change([this](KrTexPrefs &prefs) { prefs.SetFrame(Frame()); });
+    parts_.settings->Change([this](StoredSettings &prefs) { prefs.SetFrame(Frame()); });
 }
 
 LibraryRow *MainWindow::CurrentTextureRow() const { return tree_->RowOf(session_->Current()); }
@@ -436,7 +436,7 @@ void MainWindow::LibraryDragged(float left)
     const int32_t width = int32_t(std::lround(std::max(kMinLibraryWidth, left - 1)));
     if (width == parts_.settings->Get().libraryWidth)
         return;
-    parts_.settings->Change([width](KrTexPrefs &prefs) { prefs.libraryWidth = width; });
+    parts_.settings->Change([width](StoredSettings &prefs) { prefs.libraryWidth = width; });
     LayOutPreviewColumn();
 }
 

@@ -9,12 +9,12 @@
 #include "dialogs/CustomSizeDialog.h"
 #include "edit/EditSession.h"
 #include "kit/Directories.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "kit/Menu.h"
 #include "kit/MenuItem.h"
 #include "kit/SharedFiles.h"
 #include "kit/Window.h"
-#include "povray/KrTexIncludeFile.h"
+#include "povray/RenderInclude.h"
 #include "render/PovInvoker.h"
 #include "render/RenderJob.h"
 #include "settings/Settings.h"
@@ -61,7 +61,7 @@ CustomSizeDialog *PreviewController::SizeDialog() const { return sizeDialog_.dat
 
 kit::Menu *PreviewController::NewRenderMenu()
 {
-    const KrTexPrefs &prefs = settings_->Get();
+    const StoredSettings &prefs = settings_->Get();
     auto *render = new kit::Menu("Render");
     render->AddCommand("Render", [this] { Render(); }, 'R');
     liveItem_ = render->AddCommand("Live preview", [this] { Toggle(liveItem_); });
@@ -160,11 +160,11 @@ void PreviewController::RenderLive()
 
 void PreviewController::Changed()
 {
-    settings_->Change([this](KrTexPrefs &prefs) { Store(&prefs); });
+    settings_->Change([this](StoredSettings &prefs) { Store(&prefs); });
     RenderLive();
 }
 
-void PreviewController::Store(KrTexPrefs *prefs) const
+void PreviewController::Store(StoredSettings *prefs) const
 {
     prefs->renderQuality = int32_t(renderSettings_->Quality());
     prefs->renderAntialias = renderSettings_->AntiAlias();
@@ -228,7 +228,7 @@ void PreviewController::FitSettled()
         return;
     renderSettings_->SetWidth(width);
     renderSettings_->SetHeight(height);
-    settings_->Change([this](KrTexPrefs &prefs) { Store(&prefs); });
+    settings_->Change([this](StoredSettings &prefs) { Store(&prefs); });
     if (session_->Current() != nullptr)
         Render();
 }
@@ -252,7 +252,7 @@ void PreviewController::Request(bool onDemand)
 {
     if (session_->Current() == nullptr)
         return;
-    KrTexSceneOptions options;
+    RenderSceneOptions options;
     options.walls = wallsItem_->IsMarked();
     options.floor = floorItem_->IsMarked();
     options.sky = skyItem_->IsMarked();
@@ -293,7 +293,7 @@ void PreviewController::Ended(const Preview::Result &result)
     switch (result.status) {
     case RenderJob::kRendered:
         view_->DisplayPreviewBitmap(result.image.c_str());
-        KrTrace("preview: image shown (run %d)", int(preview_->RunsStarted()));
+        LogTrace("preview: image shown (run %d)", int(preview_->RunsStarted()));
         break;
     case RenderJob::kFailed:
         // Whatever the view showed belongs to another state of the texture;

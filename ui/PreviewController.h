@@ -23,7 +23,7 @@ class Window;
 }  // namespace kit
 class CustomSizeDialog;
 class EditSession;
-class KrTexPrefs;
+class StoredSettings;
 class LivePreview;
 class PovInvoker;
 class PreviewView;
@@ -57,7 +57,7 @@ public:
     // The window gave the preview another size.
     void ViewResized();
     // Its choices, into the settings' value.
-    void Store(KrTexPrefs *prefs) const;
+    void Store(StoredSettings *prefs) const;
 
     Preview &Renderer() { return *preview_; }
     PovInvoker &RenderSettings() { return *renderSettings_; }

@@ -8,7 +8,7 @@
 
 #include "edit/EditSession.h"
 #include "edit/TextureList.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "kit/Message.h"
 #include "library/LibraryFolder.h"
 #include "model/Texture.h"
@@ -224,7 +224,7 @@ LibraryRefresh::Report LibraryRefresh::Apply(LibraryWatch::Found found)
     if (groupsChanged)
         session_.ChangedFromOutside(nullptr, Edit::kGroups);
     if (!report.Empty())
-        KrTrace("LibraryRefresh : %zu added, %zu read again, %zu removed by another program", report.added,
+        LogTrace("LibraryRefresh : %zu added, %zu read again, %zu removed by another program", report.added,
                 report.reloaded, report.removed);
     return report;
 }

@@ -12,7 +12,7 @@
 
 #include "kit/Directories.h"
 #include "kit/FileIO.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 
 bool LibraryFolder::IsLibraryFileName(const std::string &name)
 {
@@ -74,7 +74,7 @@ void LibraryFolder::ListGroups(const std::string &directory, const std::vector<s
         std::vector<std::string> inside;
         int error = 0;
         if (!List(directory + "/" + name, &inside, &error, nullptr)) {
-            KrWarning("The library group folder \"%s\" could not be read (%s); its textures are not shown.",
+            LogWarning("The library group folder \"%s\" could not be read (%s); its textures are not shown.",
                       name.c_str(), strerror(error));
             continue;
         }

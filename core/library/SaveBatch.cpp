@@ -15,7 +15,7 @@
 #include <unordered_set>
 
 #include "kit/FileIO.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "library/SaveJournal.h"
 #include "library/SaveLock.h"
 #include "library/TextureLibrary.h"
@@ -114,7 +114,7 @@ void SaveBatch::UpdateInclude()
     const std::string scratch =
         SaveJournal::StagingName(SaveLock::OwnTag(), std::to_string(saveNumber_) + "-declarations");
     if (!include_->Update(directory_, files, written, temporary, scratch, &error))
-        KrWarning("The library is saved, but its include file is not: %s.", error.c_str());
+        LogWarning("The library is saved, but its include file is not: %s.", error.c_str());
 }
 
 bool SaveBatch::ReplaceThroughLink(Entry &entry)

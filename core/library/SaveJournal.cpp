@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "kit/FileIO.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "library/SaveLock.h"
 
 namespace {
@@ -173,12 +173,12 @@ SaveJournal::Outcome SaveJournal::Recover(const std::string &directory, const Li
         return LibraryFolder::Exists(journal) ? Outcome::kLeftAlone : Outcome::kNone;
 
     auto leaveAlone = [&](const char *why) {
-        KrWarning("The library folder holds a save journal that %s; it is left alone.", why);
+        LogWarning("The library folder holds a save journal that %s; it is left alone.", why);
         return Outcome::kLeftAlone;
     };
     auto forget = [&] {
         // Cut short while it was written, before the first rename.
-        KrWarning("The last save of the library was interrupted before it changed any file; the library is as "
+        LogWarning("The last save of the library was interrupted before it changed any file; the library is as "
                   "it was before it.");
         unlink(journal.c_str());
         LibraryFolder::Sync(directory);
@@ -236,7 +236,7 @@ SaveJournal::Outcome SaveJournal::Recover(const std::string &directory, const Li
     if (!complete)
         return forget();
     // Each step is one that may already have been done.
-    KrWarning("The last save of the library was interrupted; it is finished now.");
+    LogWarning("The last save of the library was interrupted; it is finished now.");
     for (const Step &step : steps) {
         if (step.kind == Step::kRemove) {
             unlink((directory + "/" + step.file).c_str());

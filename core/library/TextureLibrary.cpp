@@ -9,7 +9,7 @@
 #include <cstring>
 #include <functional>
 
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "kit/Message.h"
 #include "library/IncludeMirror.h"
 #include "library/SaveBatch.h"
@@ -150,7 +150,7 @@ void TextureLibrary::Open(const std::function<void(size_t entries)> &progress)
             return;
         listingError_ = "The library folder \"" + Printable(directory_) + "\" could not be read (" +
                         strerror(error) + ")";
-        KrWarning("%s; no texture is shown, and nothing is saved there until the program starts with a folder "
+        LogWarning("%s; no texture is shown, and nothing is saved there until the program starts with a folder "
                   "it can read.",
                   listingError_.c_str());
         return;
@@ -226,11 +226,11 @@ std::vector<TextureLibrary::ReadResult> TextureLibrary::ReadAll(const std::vecto
 Texture *TextureLibrary::Adopt(const std::string &file, ReadResult result, ChangedTextures *changed)
 {
     if (!result.texture) {
-        KrWarning("%s", result.warning.c_str());
+        LogWarning("%s", result.warning.c_str());
         files_[file].state = KnownFile::kUnreadable;
         return nullptr;
     }
-    KrTrace("TextureLibrary::Adopt() : %s unflattened", file.c_str());
+    LogTrace("TextureLibrary::Adopt() : %s unflattened", file.c_str());
     Texture *texture = result.texture.release();
     TakeIn(file, texture, result, changed);
     return texture;
@@ -241,7 +241,7 @@ void TextureLibrary::TakeIn(const std::string &file, Texture *texture, const Rea
 {
     const std::string valid = Texture::ValidName(result.storedName);
     if (valid != result.storedName) {
-        KrWarning("The texture name \"%s\" in \"%s\" is not a valid name; it is now \"%s\".",
+        LogWarning("The texture name \"%s\" in \"%s\" is not a valid name; it is now \"%s\".",
                   Printable(result.storedName).c_str(), Printable(file).c_str(), valid.c_str());
         // Saved under that name at the next save.
         if (changed != nullptr)
@@ -553,7 +553,7 @@ bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, ChangedTextures *
 
     std::vector<std::string> failures;
     for (SaveBatch::Entry &entry : batch->entries_) {
-        KrTrace("TextureLibrary::Save() : %s : flattened size = %ld", entry.name.c_str(), long(entry.size));
+        LogTrace("TextureLibrary::Save() : %s : flattened size = %ld", entry.name.c_str(), long(entry.size));
         const bool gone = forgotten.count(entry.texture) != 0;
         if (entry.failed) {
             failures.push_back(Printable(entry.name) + " (" + entry.error + ")");
@@ -594,7 +594,7 @@ bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, ChangedTextures *
     }
 
     for (const std::string &conflict : conflicts)
-        KrWarning("%s", conflict.c_str());
+        LogWarning("%s", conflict.c_str());
     conflicts_ = std::move(conflicts);
     if (batch->error_.empty() && failures.empty())
         return true;
@@ -605,7 +605,7 @@ bool TextureLibrary::EndSave(std::unique_ptr<SaveBatch> batch, ChangedTextures *
         std::string all;
         for (const std::string &failure : failures)
             all += "\n" + failure;
-        KrWarning("These textures could not be saved:%s", all.c_str());
+        LogWarning("These textures could not be saved:%s", all.c_str());
     }
     if (errorText) {
         *errorText = batch->error_;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "kit/Message.h"
 #include "model/PovText.h"
 
@@ -171,7 +171,7 @@ public:
     {
         for (int32_t i = 0; const kit::Message *archived = archive.MessageAt(name, i); ++i) {
             if (level > PartNesting::kMaxNesting) {
-                KrTrace("Entries nested deeper than %d levels", PartNesting::kMaxNesting);
+                LogTrace("Entries nested deeper than %d levels", PartNesting::kMaxNesting);
                 return kit::kBadValue;
             }
             if (entries.size() >= PartNesting::kMaxEntries)

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "kit/FileIO.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "model/Texture.h"
 
 std::vector<std::string> LibraryInclude::DeclaredNames(const std::vector<std::string> &names)
@@ -85,6 +85,6 @@ bool LibraryInclude::Write(const std::string &path, const std::vector<Texture *>
 void LibraryInclude::WarnRenamed(const std::vector<Renamed> &renamed)
 {
     for (const Renamed &texture : renamed)
-        KrWarning("Two textures are named %s; in the exported library the later one is %s.", texture.name.c_str(),
+        LogWarning("Two textures are named %s; in the exported library the later one is %s.", texture.name.c_str(),
                   texture.declaredAs.c_str());
 }

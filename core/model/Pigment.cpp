@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "model/PatternValues.h"
 #include "model/PovText.h"
 
@@ -263,9 +263,9 @@ int32_t Pigment::Unflatten(const kit::Message *message, int level)
         kit::Message unused;  // only asked for the reason
         const kit::status_t status = message->FindMessage("color1", &unused);
         if (status == kit::kNameNotFound)
-            KrTrace("'color1' : B_NAME_NOT_FOUND");
+            LogTrace("'color1' : B_NAME_NOT_FOUND");
         else if (status == kit::kBadType)
-            KrTrace("'color1' : B_BAD_TYPE");
+            LogTrace("'color1' : B_BAD_TYPE");
         return status;
     }
     color1.Unflatten(first);

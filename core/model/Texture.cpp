@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "kit/FileIO.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "model/PovReservedWords.h"
 #include "model/PovText.h"
-#include "povray/KrTexIncludeFile.h"
+#include "povray/RenderInclude.h"
 
 TextureExtras::TextureExtras() = default;
 TextureExtras::~TextureExtras() = default;
@@ -310,7 +310,7 @@ int32_t Texture::Unflatten(const kit::Message *message, int level)
 {
     if (message == nullptr || (message->what != kArchiveCode && message->what != kExtendedArchiveCode &&
                                message->what != kFirstExtendedArchiveCode)) {
-        KrTrace("Not a Texture");
+        LogTrace("Not a Texture");
         return -1;
     }
     std::string archivedName;
@@ -322,7 +322,7 @@ int32_t Texture::Unflatten(const kit::Message *message, int level)
         kind = Kind(archivedKind);
     const kit::Message *pigmentArchive = message->MessageAt("pigment");
     if (pigmentArchive == nullptr) {
-        KrTrace("Could not find message 'pigment'");
+        LogTrace("Could not find message 'pigment'");
         kit::Message unused;  // only asked for the reason
         return message->FindMessage("pigment", &unused);
     }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 
 class Settings {
 public:
@@ -16,9 +16,9 @@ public:
     Settings(const Settings &) = delete;
     Settings &operator=(const Settings &) = delete;
 
-    const KrTexPrefs &Get() const { return value_; }
+    const StoredSettings &Get() const { return value_; }
     // Lets `change` change the value, then tells the listener.
-    void Change(const std::function<void(KrTexPrefs &)> &change)
+    void Change(const std::function<void(StoredSettings &)> &change)
     {
         change(value_);
         if (listener_)
@@ -27,6 +27,6 @@ public:
     void SetListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
-    KrTexPrefs value_;
+    StoredSettings value_;
     std::function<void()> listener_;
 };

@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "render/ChildProcess.h"
 #include "render/JobFolder.h"
 #include "render/JobState.h"
@@ -152,8 +152,8 @@ PovRayRun::Outcome PovRayRun::Execute(JobState &shared, int32_t id, const Render
     const std::string imageName = JobFolder::kImageStem + request.imageExtension;
     std::vector<std::string> arguments = JobFolder::Arguments(request, imageName);
     for (size_t i = 0; i < arguments.size(); ++i)
-        KrTrace("argv[%ld] = \"%s\"", long(i), arguments[i].c_str());
-    KrTrace("argc = %ld", long(arguments.size()));
+        LogTrace("argv[%ld] = \"%s\"", long(i), arguments[i].c_str());
+    LogTrace("argc = %ld", long(arguments.size()));
 
     // The image is complete when POV-Ray closes it, well before it exits.
     int watch = -1;

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "kit/Directories.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "render/JobFolder.h"
 #include "render/JobState.h"
 #include "render/PovRayRun.h"
@@ -148,7 +148,7 @@ void RenderJob::Open(std::vector<std::pair<std::string, std::string>> inputs,
     shared_->links = std::move(links);
     const uint64_t one = 1;
     if (write(shared_->wake, &one, sizeof one) < 0)
-        KrTrace("render job %d: the gate's wake-up was lost (%s)", int(id_), strerror(errno));
+        LogTrace("render job %d: the gate's wake-up was lost (%s)", int(id_), strerror(errno));
 }
 
 void RenderJob::Stop()

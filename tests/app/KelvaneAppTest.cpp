@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "library/TextureLibrary.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
 #include "kit/MenuBar.h"
@@ -122,7 +122,7 @@ TEST_F(AppTest, StartRemovesWorkFoldersOfKilledRunsAndMakesItsOwnOnlyToRender)
 TEST_F(AppTest, TheMainWindowOpensOnTheScreenWhateverFrameWasSaved)
 {
     {
-        KrTexPrefs saved;
+        StoredSettings saved;
         saved.SetFrame(kit::Rect(50000, 50000, 50700, 50500));
         ASSERT_EQ(saved.Write(), kit::kOk);
     }
@@ -209,7 +209,7 @@ TEST_F(AppTest, SettingsAreWrittenShortlyAfterTheyChangeWithoutWaitingForQuit)
     ASSERT_TRUE(application->SettingsPending());
     QTRY_VERIFY_WITH_TIMEOUT(!application->SettingsPending(), 5 * KelvaneApp::kSettingsDelayMs);
 
-    KrTexPrefs stored;
+    StoredSettings stored;
     ASSERT_EQ(stored.Read(), kit::kOk);
     EXPECT_EQ(stored.renderQuality, 3);
     EXPECT_EQ(stored.frame, window->Frame());

@@ -9,7 +9,7 @@
 #include "library/TextureLibrary.h"
 #include "model/Texture.h"
 #include "settings/Scoped.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 #include "support/TestPaths.h"
 
 using testing_support::TempDir;
@@ -218,7 +218,7 @@ TEST_F(FirstStartTest, NoCopyWhenTheSettingsOrTheCommandLineNameTheLibrary)
     kelvane.SetEnv("XDG_CONFIG_HOME", home.File("config").c_str());
     {
         ScopedEnv config("XDG_CONFIG_HOME", home.File("config").c_str());
-        KrTexPrefs prefs;
+        StoredSettings prefs;
         snprintf(prefs.libraryDir, sizeof prefs.libraryDir, "%s", home.File("mine").c_str());
         ASSERT_EQ(prefs.Write(), kit::kOk);
     }

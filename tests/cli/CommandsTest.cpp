@@ -14,7 +14,7 @@
 #include "library/TextureLibrary.h"
 #include "model/Pigment.h"
 #include "model/Texture.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 #include "support/Processes.h"
 #include "support/TestPaths.h"
 
@@ -162,7 +162,7 @@ TEST_F(CommandsTest, RenderUsesTheWorkingGammaOfTheSettingsUnlessTheOptionSaysOt
     EXPECT_EQ(render({"--gamma", "srgb"}), srgb);
 
     setenv("XDG_CONFIG_HOME", (home.Path() + "/.config").c_str(), 1);
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     prefs.gamma = WorkingGamma::Srgb();
     ASSERT_EQ(prefs.Write(), kit::kOk);
     unsetenv("XDG_CONFIG_HOME");

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/KelvaneApp.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"
 #include "kit/Desktop.h"

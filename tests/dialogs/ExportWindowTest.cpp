@@ -22,7 +22,7 @@
 #include "kit/TextControl.h"
 #include "ui/mainwindow/MainWindowFixture.h"
 #include "dialogs/ExportWindow.h"
-#include "povray/KrTexIncludeFile.h"
+#include "povray/RenderInclude.h"
 #include "ui/PreviewView.h"
 #include "render/PovInvoker.h"
 #include "render/Preview.h"
@@ -249,7 +249,7 @@ TEST_F(ExportTest, ItNamesTheCurrentTextureAndAsksBeforeReplacingAFile)
 {
     WriteLibrary({"Gold", "Wood"});
     Start();
-    app->UserSettings().Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(out.Path().c_str()); });
+    app->UserSettings().Change([&](StoredSettings &prefs) { prefs.SetExportDir(out.Path().c_str()); });
     Click(Row("Gold"));
     ExportWindow *exporter = OpenExport();
     EXPECT_EQ(exporter->pathControl->Text(), out.File("Gold.png"));
@@ -431,7 +431,7 @@ TEST_F(ExportTest, SavePanelFillsThePathAndBecomesTheExportDirectory)
     Start();
     std::filesystem::create_directory(out.File("real"));
     std::filesystem::create_directory_symlink(out.File("real"), out.File("link"));
-    app->UserSettings().Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(out.File("link").c_str()); });
+    app->UserSettings().Change([&](StoredSettings &prefs) { prefs.SetExportDir(out.File("link").c_str()); });
 
     ExportWindow *exporter = OpenExport();
     QTest::mouseClick(exporter->browseButton->PushButton(), Qt::LeftButton);

@@ -86,7 +86,7 @@ TEST_F(PreferencesTest, OkStoresTheSettingsAndTheRendersTakeThem)
     EXPECT_EQ(window->Tree()->swatches->Renderer().Gamma(), WorkingGamma::Srgb());
     // Written to the settings file a moment later.
     QTRY_VERIFY_WITH_TIMEOUT(!app->SettingsPending(), 5000);
-    KrTexPrefs stored;
+    StoredSettings stored;
     ASSERT_EQ(stored.Read(), kit::kOk);
     EXPECT_EQ(stored.gamma, WorkingGamma::Srgb());
     EXPECT_STREQ(stored.povrayProgram, povray.c_str());

@@ -1,6 +1,6 @@
 #include "library/TextureLibrary.h"
 
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -908,7 +908,7 @@ TEST(TextureLibrary, TracesGoToTheLogNeverToStandardOutput)
     for (bool logged : {false, true}) {
         SCOPED_TRACE(logged ? "with a log" : "traces off");
         if (logged) {
-            ASSERT_TRUE(KrOpenTraceLog(logPath.c_str()));
+            ASSERT_TRUE(OpenTraceLog(logPath.c_str()));
         }
         testing::internal::CaptureStdout();
         {

@@ -8,7 +8,7 @@
 #include "library/TextureLibrary.h"
 #include "model/LibraryInclude.h"
 #include "model/Texture.h"
-#include "povray/KrTexIncludeFile.h"
+#include "povray/RenderInclude.h"
 #include "support/CapturedErrors.h"
 #include "support/TestPaths.h"
 #include "ModelSamples.h"
@@ -466,7 +466,7 @@ TEST(TextureEntries, ImagesOfEntriesAndLayersAreLinkedAndNoted)
     const std::string before = texture.Text(0);
 
     std::vector<ImageLink> links;
-    const std::string include = IncludeText(KrTexSceneOptions(), &texture, &links);
+    const std::string include = IncludeText(RenderSceneOptions(), &texture, &links);
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0], ImageLink("image-1.png", accented));
     EXPECT_EQ(links[1], ImageLink("image-2.png", longPath));

@@ -11,7 +11,7 @@
 #include "model/Finish.h"
 #include "model/Pigment.h"
 #include "model/Texture.h"
-#include "povray/KrTexIncludeFile.h"
+#include "povray/RenderInclude.h"
 #include "render/RenderConsole.h"
 #include "support/TestPaths.h"
 
@@ -55,7 +55,7 @@ TEST(RenderFailure, PovRaysPlaceInTheIncludeBecomesThePartOfTheTexture)
     Texture shiny("Shiny");
     shiny.finish->phong = 0.5f;
     std::vector<ImageLink> links;
-    std::string mistyped = IncludeText(KrTexSceneOptions(), &shiny, &links);
+    std::string mistyped = IncludeText(RenderSceneOptions(), &shiny, &links);
     ASSERT_NE(mistyped.find("phong "), std::string::npos);
     mistyped.replace(mistyped.find("phong "), 6, "phong_x ");
     struct Case {
@@ -63,10 +63,10 @@ TEST(RenderFailure, PovRaysPlaceInTheIncludeBecomesThePartOfTheTexture)
         std::string expected;
     };
     const Case cases[] = {
-        {IncludeText(KrTexSceneOptions(), &lostMap, &links),
+        {IncludeText(RenderSceneOptions(), &lostMap, &links),
          "In the pigment's image map: Cannot find file '/no/such/wall.png'"},
         {mistyped, "In the finish: "},
-        {IncludeText(KrTexSceneOptions(), &lostEntry, &links),
+        {IncludeText(RenderSceneOptions(), &lostEntry, &links),
          "In the texture map's pigment: Cannot find file '/no/such/wall.png'"},
     };
     for (const Case &c : cases) {

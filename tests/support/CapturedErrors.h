@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 
 namespace testing_support {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 #include "editors/sections/EditorsFixture.h"
 #include "kit/AppDefs.h"
 #include "kit/Button.h"

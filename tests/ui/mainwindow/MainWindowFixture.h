@@ -19,7 +19,7 @@
 
 #include "app/KelvaneApp.h"
 #include "edit/EditSession.h"
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 #include "kit/Alert.h"
 #include "kit/Button.h"
 #include "kit/Handler.h"

@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
 TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
 {
     {
-        KrTexPrefs prefs;
+        StoredSettings prefs;
         prefs.renderWidth = 128;
         prefs.renderHeight = 128;
         prefs.renderQuality = 4;
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     DrainAll();
     application.reset();
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     ASSERT_EQ(prefs.Read(), kit::kOk);
     EXPECT_TRUE(prefs.renderFit);
     Start();
@@ -280,7 +280,7 @@ TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
 TEST_F(MainWindowTest, SizesAndQualitiesOutsideTheMenusMarkNothing)
 {
     {
-        KrTexPrefs prefs;
+        StoredSettings prefs;
         prefs.renderWidth = 100;
         prefs.renderQuality = 10;
         ASSERT_EQ(prefs.Write(), kit::kOk);
@@ -656,7 +656,7 @@ TEST_F(MainWindowTest, QuitSavesTheLibraryAndStoresTheOptions)
     EXPECT_TRUE(std::filesystem::exists(program.File("textures/Copper.kvn")));
 
     application.reset();  // writes the settings
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     ASSERT_EQ(prefs.Read(), kit::kOk);
     EXPECT_EQ(prefs.frame, kit::Rect(120, 130, 920, 580));
     EXPECT_FALSE(prefs.renderWalls);
@@ -696,7 +696,7 @@ TEST_F(MainWindowTest, TheNextStartShowsTheRowsTheUserLeftSelectedAndOpen)
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     DrainAll();
     application.reset();
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     ASSERT_EQ(prefs.Read(), kit::kOk);
     prefs.treeState = "Omega\n0 0\n";
     ASSERT_EQ(prefs.Write(), kit::kOk);
@@ -735,7 +735,7 @@ TEST_F(MainWindowTest, TextExportsWriteThroughTheSavePanel)
 {
     testing_support::TempDir exports;
     {
-        KrTexPrefs prefs;
+        StoredSettings prefs;
         ASSERT_EQ(prefs.SetExportDir(exports.Path().c_str()), kit::kOk);
         ASSERT_EQ(prefs.Write(), kit::kOk);
     }
@@ -892,7 +892,7 @@ TEST_F(MainWindowTest, ALibraryReadInTheBackgroundBehavesAsOneReadWhole)
         Outcome outcome;
         testing_support::TempDir exports;
         {
-            KrTexPrefs prefs;
+            StoredSettings prefs;
             EXPECT_EQ(prefs.SetExportDir(exports.Path().c_str()), kit::kOk);
             EXPECT_EQ(prefs.Write(), kit::kOk);
         }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "edit/EditSession.h"
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "app/KelvaneApp.h"
 #include "kit/Colors.h"
 #include "kit/MenuItem.h"

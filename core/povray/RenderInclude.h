@@ -11,7 +11,7 @@
 
 class Texture;
 
-struct KrTexSceneOptions {
+struct RenderSceneOptions {
     bool walls = false;
     bool floor = false;
     bool sky = false;
@@ -29,7 +29,7 @@ using ImageLink = std::pair<std::string, std::string>;
 // absolute paths, so an image file with such a path is named by an ASCII
 // link instead ("image-1.png"), which is added to *links for the render's
 // folder; the texture itself is not changed.
-std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std::vector<ImageLink> *links);
+std::string IncludeText(const RenderSceneOptions &options, Texture *texture, std::vector<ImageLink> *links);
 
 // Whether POV-Ray 3.7 cannot be given `path` as it is.
 bool NeedsImageLink(const std::string &path);

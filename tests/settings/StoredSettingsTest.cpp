@@ -4,8 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "kit/KrDebug.h"
-#include "settings/KrTexPrefs.h"
+#include "kit/Diagnostics.h"
+#include "settings/StoredSettings.h"
 #include "kit/FileAttributes.h"
 #include "settings/Scoped.h"
 #include "support/CapturedErrors.h"
@@ -19,7 +19,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-void ExpectSame(const KrTexPrefs &actual, const KrTexPrefs &expected, const std::string &what = "")
+void ExpectSame(const StoredSettings &actual, const StoredSettings &expected, const std::string &what = "")
 {
     SCOPED_TRACE(what);
     EXPECT_EQ(actual.frame.left, expected.frame.left);
@@ -42,9 +42,9 @@ void ExpectSame(const KrTexPrefs &actual, const KrTexPrefs &expected, const std:
 }
 
 // Every field away from its first-start value.
-KrTexPrefs Changed()
+StoredSettings Changed()
 {
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     prefs.SetFrame(kit::Rect(12.5f, -3, 1024.25f, 768));
     prefs.SetImageMapDir("/data/maps");
     prefs.renderQuality = 5;
@@ -72,9 +72,9 @@ protected:
     ScopedEnv configEnv{"XDG_CONFIG_HOME", config.c_str()};
 
     // What a settings file without any of our attributes reads as.
-    KrTexPrefs Fallbacks()
+    StoredSettings Fallbacks()
     {
-        KrTexPrefs prefs;
+        StoredSettings prefs;
         prefs.SetFrame(kit::Rect(100, 100, 300, 300));
         prefs.SetRenderScene("Sphere.pov");
         return prefs;
@@ -85,8 +85,8 @@ protected:
 
 TEST_F(PrefsTest, FirstStartKeepsTheConstructorValues)
 {
-    KrTexPrefs prefs;
-    EXPECT_EQ(KrTexPrefs::SettingsPath(), path);
+    StoredSettings prefs;
+    EXPECT_EQ(StoredSettings::SettingsPath(), path);
     EXPECT_EQ(prefs.Read(), kit::kFileError);
     EXPECT_EQ(prefs.GetFrame(), kit::Rect(100, 100, 800, 600));
     EXPECT_STREQ(prefs.GetImageMapDir(), home.c_str());
@@ -120,7 +120,7 @@ TEST_F(PrefsTest, FileWithoutOurAttributesGivesTheFallbacks)
     std::filesystem::create_directories(config);
     for (const auto &[what, make] : files) {
         make();
-        KrTexPrefs prefs = Changed();
+        StoredSettings prefs = Changed();
         EXPECT_EQ(prefs.Read(), kit::kOk) << what;
         ExpectSame(prefs, Fallbacks(), what);
     }
@@ -129,13 +129,13 @@ TEST_F(PrefsTest, FileWithoutOurAttributesGivesTheFallbacks)
 TEST_F(PrefsTest, WriteThenReadGivesBackEveryField)
 {
     ASSERT_EQ(Changed().Write(), kit::kOk);  // also creates the missing directory
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     ASSERT_EQ(prefs.Read(), kit::kOk);
     ExpectSame(prefs, Changed());
 
     // Written again over itself, nothing drifts and no temporary is left.
     ASSERT_EQ(prefs.Write(), kit::kOk);
-    KrTexPrefs again;
+    StoredSettings again;
     again.Read();
     ExpectSame(again, Changed());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config), {}), 1);
@@ -143,7 +143,7 @@ TEST_F(PrefsTest, WriteThenReadGivesBackEveryField)
 
 TEST_F(PrefsTest, AttributesHaveTheirTypesSizesAndByteOrder)
 {
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     prefs.renderQuality = 0x01020304;
     ASSERT_EQ(prefs.Write(), kit::kOk);
     FileAttributes attributes(path, FileAttributes::kReadOnly);
@@ -185,38 +185,38 @@ TEST_F(PrefsTest, ShortOrForeignValueFallsBackForThatFieldAlone)
         const char *name;
         uint32_t type;
         std::string value;
-        std::function<void(KrTexPrefs &)> expect;  // the field's value after reading
+        std::function<void(StoredSettings &)> expect;  // the field's value after reading
     } cases[] = {
-        {"renderquality", kit::kUInt32Attribute, "\5\0", [](KrTexPrefs &p) { p.renderQuality = 9; }},
-        {"renderquality", kit::kFloatAttribute, "\5\0\0\0", [](KrTexPrefs &p) { p.renderQuality = 9; }},
-        {"frame", kit::kRectAttribute, "abc", [](KrTexPrefs &p) { p.SetFrame(kit::Rect(100, 100, 300, 300)); }},
+        {"renderquality", kit::kUInt32Attribute, "\5\0", [](StoredSettings &p) { p.renderQuality = 9; }},
+        {"renderquality", kit::kFloatAttribute, "\5\0\0\0", [](StoredSettings &p) { p.renderQuality = 9; }},
+        {"frame", kit::kRectAttribute, "abc", [](StoredSettings &p) { p.SetFrame(kit::Rect(100, 100, 300, 300)); }},
         {"frame", kit::kRectAttribute, std::string(15, '\0'),
-         [](KrTexPrefs &p) { p.SetFrame(kit::Rect(100, 100, 300, 300)); }},
-        {"renderantialias", kit::kFloatAttribute, "abc", [](KrTexPrefs &p) { p.renderAntialias = 0.3f; }},
-        {"renderheight", kit::kUInt32Attribute, "", [](KrTexPrefs &p) { p.renderHeight = 96; }},
-        {"renderwalls", kit::kBoolAttribute, "", [](KrTexPrefs &p) { p.renderWalls = true; }},
-        {"rendersky", kit::kBoolAttribute, "", [](KrTexPrefs &p) { p.renderSky = false; }},
-        {"renderscene", kit::kStringAttribute, "", [](KrTexPrefs &p) { p.SetRenderScene("Sphere.pov"); }},
-        {"imagemapdir", kit::kUInt32Attribute, "/x", [&](KrTexPrefs &p) { p.SetImageMapDir(home.c_str()); }},
+         [](StoredSettings &p) { p.SetFrame(kit::Rect(100, 100, 300, 300)); }},
+        {"renderantialias", kit::kFloatAttribute, "abc", [](StoredSettings &p) { p.renderAntialias = 0.3f; }},
+        {"renderheight", kit::kUInt32Attribute, "", [](StoredSettings &p) { p.renderHeight = 96; }},
+        {"renderwalls", kit::kBoolAttribute, "", [](StoredSettings &p) { p.renderWalls = true; }},
+        {"rendersky", kit::kBoolAttribute, "", [](StoredSettings &p) { p.renderSky = false; }},
+        {"renderscene", kit::kStringAttribute, "", [](StoredSettings &p) { p.SetRenderScene("Sphere.pov"); }},
+        {"imagemapdir", kit::kUInt32Attribute, "/x", [&](StoredSettings &p) { p.SetImageMapDir(home.c_str()); }},
         // Longer than the field: not cut into another name.
         {"renderscene", kit::kStringAttribute, std::string(300, 'a') + '\0',
-         [](KrTexPrefs &p) { p.SetRenderScene("Sphere.pov"); }},
+         [](StoredSettings &p) { p.SetRenderScene("Sphere.pov"); }},
         {"exportdir", kit::kStringAttribute, std::string(1024, '/'),
-         [&](KrTexPrefs &p) { p.SetExportDir(home.c_str()); }},
+         [&](StoredSettings &p) { p.SetExportDir(home.c_str()); }},
         // Values that do fit, even without their zero or with more after it.
         {"renderscene", kit::kStringAttribute, std::string(255, 's') + '\0',
-         [](KrTexPrefs &p) { p.SetRenderScene(std::string(255, 's').c_str()); }},
-        {"imagemapdir", kit::kStringAttribute, "/data", [](KrTexPrefs &p) { p.SetImageMapDir("/data"); }},
-        {"exportdir", kit::kStringAttribute, std::string("/a\0/b", 5), [](KrTexPrefs &p) { p.SetExportDir("/a"); }},
-        {"renderfloor", kit::kBoolAttribute, std::string("\0\1", 2), [](KrTexPrefs &p) { p.renderFloor = false; }},
+         [](StoredSettings &p) { p.SetRenderScene(std::string(255, 's').c_str()); }},
+        {"imagemapdir", kit::kStringAttribute, "/data", [](StoredSettings &p) { p.SetImageMapDir("/data"); }},
+        {"exportdir", kit::kStringAttribute, std::string("/a\0/b", 5), [](StoredSettings &p) { p.SetExportDir("/a"); }},
+        {"renderfloor", kit::kBoolAttribute, std::string("\0\1", 2), [](StoredSettings &p) { p.renderFloor = false; }},
     };
     for (const Case &c : cases) {
         std::string what = std::string(c.name) + " of " + std::to_string(c.value.size()) + " bytes";
         ASSERT_EQ(Changed().Write(), kit::kOk);
         FileAttributes(path, FileAttributes::kReadWrite).WriteAttr(c.name, c.type, c.value.data(), c.value.size());
-        KrTexPrefs prefs;
+        StoredSettings prefs;
         ASSERT_EQ(prefs.Read(), kit::kOk);
-        KrTexPrefs expected = Changed();
+        StoredSettings expected = Changed();
         c.expect(expected);
         ExpectSame(prefs, expected, what);
     }
@@ -235,7 +235,7 @@ TEST_F(PrefsTest, WriteKeepsAttributesItDoesNotKnow)
     char buffer[8] = {};
     EXPECT_EQ(attributes.ReadAttr("toolbar", kit::kStringAttribute, buffer, sizeof buffer), 5);
     EXPECT_STREQ(buffer, "left");
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     prefs.Read();
     EXPECT_EQ(prefs.renderQuality, 5);
 }
@@ -252,7 +252,7 @@ TEST_F(PrefsTest, UnwritableSettingsPlaceStopsQuietly)
 
 TEST_F(PrefsTest, FailedFrameWriteIsReportedOnlyWhenErrorsAreOn)
 {
-    ASSERT_EQ(KrTexPrefs().Write(), kit::kOk);
+    ASSERT_EQ(StoredSettings().Write(), kit::kOk);
     std::string before = ReadFile(path);
     for (int32_t level : {1, 0}) {
         CapturedErrors errors(level);
@@ -262,14 +262,14 @@ TEST_F(PrefsTest, FailedFrameWriteIsReportedOnlyWhenErrorsAreOn)
             result = Changed().Write();
         }
         EXPECT_EQ(result, kit::kFileError);
-        EXPECT_EQ(errors.Text(), level ? "[ERROR  ] KrTextPrefs::Write() : can't write attribute 'frame'\n\n" : "");
+        EXPECT_EQ(errors.Text(), level ? "[ERROR  ] Settings file: cannot write attribute 'frame'\n\n" : "");
         EXPECT_EQ(ReadFile(path), before);
     }
 }
 
 TEST_F(PrefsTest, SettersRefuseStringsThatDoNotFit)
 {
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     EXPECT_EQ(prefs.SetRenderScene(std::string(255, 'a').c_str()), kit::kOk);
     EXPECT_EQ(strlen(prefs.renderScene), 255u);
     EXPECT_EQ(prefs.SetRenderScene(std::string(256, 'b').c_str()), kit::kBadValue);
@@ -282,15 +282,15 @@ TEST_F(PrefsTest, SettersRefuseStringsThatDoNotFit)
 
 TEST_F(PrefsTest, GammaRoundTripsAndIsOneWhenMissingOrUnknown)
 {
-    EXPECT_EQ(KrTexPrefs().gamma, WorkingGamma());
-    KrTexPrefs written = Changed();
+    EXPECT_EQ(StoredSettings().gamma, WorkingGamma());
+    StoredSettings written = Changed();
     written.gamma = WorkingGamma::Srgb();
     ASSERT_EQ(written.Write(), kit::kOk);
     char buffer[16] = {};
     EXPECT_EQ(FileAttributes(path, FileAttributes::kReadOnly)
                   .ReadAttr("assumedgamma", kit::kStringAttribute, buffer, sizeof buffer),
               5);
-    KrTexPrefs prefs;
+    StoredSettings prefs;
     ASSERT_EQ(prefs.Read(), kit::kOk);
     EXPECT_EQ(prefs.gamma, WorkingGamma::Srgb());
 

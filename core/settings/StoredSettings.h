@@ -12,7 +12,7 @@
 #include "kit/Status.h"
 #include "povray/WorkingGamma.h"
 
-class KrTexPrefs {
+class StoredSettings {
 public:
     kit::Rect frame;
     // Whether Read() found a frame: false on a first start, when the window
@@ -51,7 +51,7 @@ public:
     // selected row, the open ones), as the tree writes it.
     std::string treeState;
 
-    KrTexPrefs();
+    StoredSettings();
 
     // Reads the settings file. Without one (a first start) every field keeps
     // its value and kFileError is returned. A missing, short or damaged value

@@ -1,9 +1,9 @@
-#include "settings/KrTexPrefs.h"
+#include "settings/StoredSettings.h"
 
 #include <cstring>
 #include <vector>
 
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 #include "kit/Directories.h"
 #include "kit/FileAttributes.h"
 
@@ -107,7 +107,7 @@ ssize_t SetBool(FileAttributes &attributes, const char *name, bool value)
 
 }  // namespace
 
-KrTexPrefs::KrTexPrefs()
+StoredSettings::StoredSettings()
     : frame(100, 100, 800, 600),
       imageMapDir(""),
       renderQuality(9),
@@ -133,12 +133,12 @@ KrTexPrefs::KrTexPrefs()
     CopyString(exportDir, home.c_str());
 }
 
-std::string KrTexPrefs::SettingsPath()
+std::string StoredSettings::SettingsPath()
 {
     return kit::UserSettingsDirectory() + "/KelvanePrefs";
 }
 
-kit::status_t KrTexPrefs::Read()
+kit::status_t StoredSettings::Read()
 {
     FileAttributes attributes(SettingsPath(), FileAttributes::kReadOnly);
     if (attributes.InitCheck() != kit::kOk)
@@ -180,7 +180,7 @@ kit::status_t KrTexPrefs::Read()
     return kit::kOk;
 }
 
-kit::status_t KrTexPrefs::Write()
+kit::status_t StoredSettings::Write()
 {
     // A fresh account may have no settings directory yet.
     kit::CreateDirectory(kit::UserSettingsDirectory());
@@ -219,33 +219,33 @@ kit::status_t KrTexPrefs::Write()
     // the first of them.
     if (attributes.Commit() != kit::kOk) {
         if (ErrorLevel)
-            KrError("KrTextPrefs::Write() : can't write attribute '%s'\n", "frame");
+            LogError("Settings file: cannot write attribute '%s'\n", "frame");
         return kit::kFileError;
     }
     return kit::kOk;
 }
 
-kit::status_t KrTexPrefs::SetImageMapDir(const char *path)
+kit::status_t StoredSettings::SetImageMapDir(const char *path)
 {
     return CopyString(imageMapDir, path);
 }
 
-kit::status_t KrTexPrefs::SetRenderScene(const char *name)
+kit::status_t StoredSettings::SetRenderScene(const char *name)
 {
     return CopyString(renderScene, name);
 }
 
-kit::status_t KrTexPrefs::SetExportDir(const char *path)
+kit::status_t StoredSettings::SetExportDir(const char *path)
 {
     return CopyString(exportDir, path);
 }
 
-kit::status_t KrTexPrefs::SetLibraryDir(const char *path)
+kit::status_t StoredSettings::SetLibraryDir(const char *path)
 {
     return CopyString(libraryDir, path);
 }
 
-kit::status_t KrTexPrefs::SetPovRayProgram(const char *program)
+kit::status_t StoredSettings::SetPovRayProgram(const char *program)
 {
     return CopyString(povrayProgram, program);
 }

@@ -7,7 +7,7 @@
 //   prefixes "[WARNING] " and "[ERROR  ] ".
 // - Traces (a line per texture read or saved, POV-Ray's command lines) go to
 //   debugFd, which is null by default: traces are off unless a log file is
-//   opened (KrOpenTraceLog, the option --debug-log FILE).
+//   opened (OpenTraceLog, the option --debug-log FILE).
 // Each call writes its line in one piece, so lines from the library's flusher
 // or a render thread never interleave with others.
 
@@ -20,12 +20,12 @@ extern FILE *debugFd;
 extern FILE *errorFd;
 
 // Levels as given; errors to standard error, traces off.
-void KrDebugInit(int debugLevel, int errorLevel);
+void DiagnosticsInit(int debugLevel, int errorLevel);
 // Appends traces to the file at `path` from now on. False, traces unchanged,
 // when it cannot be opened.
-bool KrOpenTraceLog(const char *path);
+bool OpenTraceLog(const char *path);
 
 // One line each (a newline is added).
-void KrTrace(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void KrWarning(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void KrError(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void LogTrace(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void LogWarning(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void LogError(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,4 +1,4 @@
-#include "kit/KrDebug.h"
+#include "kit/Diagnostics.h"
 
 #include <cstdarg>
 #include <string>
@@ -8,7 +8,7 @@ int32_t ErrorLevel = 0;
 FILE *debugFd = nullptr;
 FILE *errorFd = stderr;
 
-void KrDebugInit(int debugLevel, int errorLevel)
+void DiagnosticsInit(int debugLevel, int errorLevel)
 {
     debugFd = nullptr;
     errorFd = stderr;
@@ -16,7 +16,7 @@ void KrDebugInit(int debugLevel, int errorLevel)
     ErrorLevel = errorLevel;
 }
 
-bool KrOpenTraceLog(const char *path)
+bool OpenTraceLog(const char *path)
 {
     FILE *log = path != nullptr ? fopen(path, "a") : nullptr;
     if (log == nullptr)
@@ -43,7 +43,7 @@ static void WriteLine(FILE *out, const char *prefix, const char *format, va_list
     fputs(line.c_str(), out);
 }
 
-void KrTrace(const char *format, ...)
+void LogTrace(const char *format, ...)
 {
     FILE *out = debugFd;
     if (out == nullptr)
@@ -54,7 +54,7 @@ void KrTrace(const char *format, ...)
     va_end(args);
 }
 
-void KrWarning(const char *format, ...)
+void LogWarning(const char *format, ...)
 {
     FILE *out = errorFd ? errorFd : stderr;
     va_list args;
@@ -64,7 +64,7 @@ void KrWarning(const char *format, ...)
     fflush(out);
 }
 
-void KrError(const char *format, ...)
+void LogError(const char *format, ...)
 {
     FILE *out = errorFd ? errorFd : stderr;
     va_list args;

@@ -1,4 +1,4 @@
-#include "povray/KrTexIncludeFile.h"
+#include "povray/RenderInclude.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -47,7 +47,7 @@ bool NeedsImageLink(const std::string &path)
     return false;
 }
 
-std::string IncludeText(const KrTexSceneOptions &options, Texture *texture, std::vector<ImageLink> *links)
+std::string IncludeText(const RenderSceneOptions &options, Texture *texture, std::vector<ImageLink> *links)
 {
     char header[512];
     snprintf(header, sizeof header,
