@@ -224,6 +224,7 @@ void BM_EditEightLayers(benchmark::State &state)
     double longestGap = 0;
     Idle(500, &longestGap);  // the start's own work is not the edits'
     longestGap = 0;
+    const size_t stepsBefore = session->UndoCount();
     for (auto _ : state) {
         for (int step = 0; step < kSteps; ++step) {
             const Clock::time_point start = Clock::now();
@@ -249,6 +250,8 @@ void BM_EditEightLayers(benchmark::State &state)
     }
     const Spread w = SpreadOf(wall), c = SpreadOf(cpu), h = SpreadOf(handled);
     state.counters["steps"] = double(wall.size());
+    // Steps on the undo stack: one per step when every step changed the texture.
+    state.counters["undo_steps"] = double(session->UndoCount() - stepsBefore);
     state.counters["step_ms_median"] = w.median;
     state.counters["step_ms_p99"] = w.p99;
     state.counters["step_ms_worst"] = w.worst;
