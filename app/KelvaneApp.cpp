@@ -26,7 +26,7 @@ KelvaneApp::KelvaneApp(const std::string &sharedDirectory, const std::string &li
     document_->SetChangeListener([this] { PlanSave(); });
     // Another program's saves are read on the document's threads and taken
     // in here.
-    document_->SetOutsideListener([this] { kit::PostMessage(this, MSG_LIBRARY_CHANGED_OUTSIDE); });
+    document_->SetOutsideListener([this] { kit::PostCall(this, [this] { TakeOutsideChanges(); }); });
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
     QObject::connect(&saveTimer_, &QTimer::timeout, [this] { SaveSettledEdits(); });
@@ -65,6 +65,7 @@ MainWindow::Parts KelvaneApp::WindowParts()
     parts.help = help_.get();
     parts.colorMapEditor = colorMapWindow;
     parts.saveLibrary = [this](std::string *error) { return SaveTextures(error); };
+    parts.showAbout = [this] { AboutRequested(); };
     parts.release = kRelease;
     return parts;
 }
@@ -165,11 +166,10 @@ void KelvaneApp::SaveSettledEdits()
     // journal are written off the GUI thread.
     saving_ = document_->BeginSave();
     SaveBatch *batch = saving_.get();
-    kit::Message done(MSG_LIBRARY_SAVED);
-    done.AddInt32("save", int32_t(++saveNumber_));
-    saver_ = std::thread([this, batch, done] {
+    const uint32_t number = ++saveNumber_;
+    saver_ = std::thread([this, batch, number] {
         batch->Write();
-        kit::PostMessage(this, done);
+        kit::PostCall(this, [this, number] { BackgroundSaveWritten(number); });
     });
 }
 
@@ -202,20 +202,10 @@ void KelvaneApp::TellKept(const std::vector<std::string> &kept)
     alert.Go();
 }
 
-void KelvaneApp::MessageReceived(kit::Message *message)
+void KelvaneApp::BackgroundSaveWritten(uint32_t number)
 {
-    if (message->what == MSG_LIBRARY_CHANGED_OUTSIDE) {
-        TakeOutsideChanges();
-        return;
-    }
-    if (message->what != MSG_LIBRARY_SAVED) {
-        kit::Application::MessageReceived(message);
-        return;
-    }
     // A save finished by SaveTextures meanwhile was taken in there.
-    int32_t number = 0;
-    message->FindInt32("save", &number);
-    if (!saver_.joinable() || uint32_t(number) != saveNumber_)
+    if (!saver_.joinable() || number != saveNumber_)
         return;
     std::string error;
     if (!FinishBackgroundSave(&error)) {

@@ -25,14 +25,6 @@ class SaveBatch;
 class ColorMapEditor;
 class HelpPages;
 
-enum : uint32_t {
-    // A timer's save has written its files (posted by its thread).
-    MSG_LIBRARY_SAVED = 0x8012,
-    // The document has changes another program saved to take in (posted by
-    // its threads).
-    MSG_LIBRARY_CHANGED_OUTSIDE = 0x8029,
-};
-
 class KelvaneApp : public kit::Application {
 public:
     static constexpr const char *kSignature = "application/x-vnd.Kr-Kelvane";
@@ -85,9 +77,7 @@ public:
     // what (for the user).
     bool SaveTextures(std::string *errorText = nullptr);
 
-    void MessageReceived(kit::Message *message) override;
-
-    // Receives the library tree's selections and commands.
+    // The main window, once opened.
     MainWindow *mainWindow = nullptr;
     // Made on the first request; made again if its close box deleted it.
     QPointer<AboutWindow> aboutWindow;
@@ -100,9 +90,12 @@ private:
     // Each edit puts the save off, up to kLongestSaveDelayMs after the first.
     void PlanSave();
     // The timer's save: BeginSave here, the writing on saver_, EndSave when
-    // MSG_LIBRARY_SAVED comes. A failure is said once (until a save
-    // succeeds) and left for the next try; the save at Quit asks the user.
+    // its thread is done (BackgroundSaveWritten). A failure is said once
+    // (until a save succeeds) and left for the next try; the save at Quit
+    // asks the user.
     void SaveSettledEdits();
+    // Called on the GUI thread by the thread of the timer's save `number`.
+    void BackgroundSaveWritten(uint32_t number);
     // Waits for saver_ and takes in what it wrote; false with *errorText
     // when it failed.
     bool FinishBackgroundSave(std::string *errorText);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/DialogMessages.h"
 #include "widgets/ColorCell.h"
 #include "widgets/GradientStrip.h"
 #include "widgets/MapSpan.h"
@@ -32,10 +31,11 @@ const int kCellHeight = 16;
 const int kCellStep = 13;
 
 // A button for a layout: at least as large as its label needs.
-kit::Button *NewButton(const char *name, const char *label, uint32_t what)
+kit::Button *NewButton(const char *name, const char *label, std::function<void()> action)
 {
-    auto *button = new kit::Button(kit::Rect(0, 0, 60, 24), name, label, new kit::Message(what),
-                                   kit::kFollowLeft | kit::kFollowTop, kit::kWillDraw | kit::kNavigable);
+    auto *button = new kit::Button(kit::Rect(0, 0, 60, 24), name, label, nullptr, kit::kFollowLeft | kit::kFollowTop,
+                                   kit::kWillDraw | kit::kNavigable);
+    button->SetAction(std::move(action));
     float width = 0, height = 0;
     button->GetPreferredSize(&width, &height);
     button->setMinimumSize(std::max(64, int(std::ceil(width)) + 1), int(std::ceil(height)) + 1);
@@ -97,7 +97,14 @@ ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
     strip = add(new GradientStrip(kit::Rect(0, 0, 200, 24 + GradientStrip::kMarkerHeight), true));
     strip->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
     strip->setMinimumHeight(24 + GradientStrip::kMarkerHeight);
-    strip->SetTarget(this);
+    strip->SetStopHandlers(GradientStrip::StopHandlers{
+        [this](int index) { Select(index); },
+        [this](int index, float pos, uint32_t stroke) {
+            selected_ = index;
+            MoveSelected(pos, stroke, "Move color stop");
+        },
+        [this](float pos) { AddStopAt(pos); },
+    });
     layout->addWidget(strip);
 
     cellArea = new QScrollArea(backgroundView);
@@ -114,13 +121,11 @@ ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
     stopLabel = new QLabel(backgroundView);
     stopLabel->setObjectName(QStringLiteral("stop label"));
     stopRow->addWidget(stopLabel, 1);
-    addButton = add(NewButton("add stop", "Add", MSG_ADD_STOP));
-    deleteButton = add(NewButton("delete stop", "Delete", MSG_DELETE_STOP));
-    reverseButton = add(NewButton("reverse map", "Reverse", MSG_REVERSE_MAP));
-    for (kit::Button *button : {addButton, deleteButton, reverseButton}) {
-        button->SetTarget(this);
+    addButton = add(NewButton("add stop", "Add", [this] { AddStop(); }));
+    deleteButton = add(NewButton("delete stop", "Delete", [this] { DeleteSelected(); }));
+    reverseButton = add(NewButton("reverse map", "Reverse", [this] { Reverse(); }));
+    for (kit::Button *button : {addButton, deleteButton, reverseButton})
         stopRow->addWidget(button);
-    }
     layout->addLayout(stopRow);
 
     positionRow = add(new FloatSlider(kit::Rect(0, 0, 240, 20), "Position", 60));
@@ -144,13 +149,11 @@ ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
 
     layout->addStretch(1);
     auto *closeRow = new QHBoxLayout();
-    okButton = add(NewButton("ok button", "Ok", MSG_OK));
-    cancelButton = add(NewButton("cancel button", "Cancel", MSG_CANCEL));
+    okButton = add(NewButton("ok button", "Ok", [this] { Hide(); }));
+    cancelButton = add(NewButton("cancel button", "Cancel", [this] { Cancel(); }));
     closeRow->addStretch(1);
-    for (kit::Button *button : {okButton, cancelButton}) {
-        button->SetTarget(this);
+    for (kit::Button *button : {okButton, cancelButton})
         closeRow->addWidget(button);
-    }
     layout->addLayout(closeRow);
     okButton->MakeDefault(true);
 
@@ -224,7 +227,7 @@ void ColorMapEditor::ShowModel()
     while (cells.size() < count) {
         const int x = 2 + kCellStep * int(cells.size());
         auto *cell = new ColorCell(kit::Rect(float(x), 1, float(x + kCellWidth), float(1 + kCellHeight)));
-        cell->SetTarget(this);
+        cell->SetAction([this, cell] { CellChosen(cell); });
         cellHolder_->AddChild(cell);
         cell->show();
         cells.push_back(cell);
@@ -326,84 +329,50 @@ void ColorMapEditor::Reverse()
     Commit("Reverse color map", map);
 }
 
+void ColorMapEditor::CellChosen(const ColorCell *cell)
+{
+    const auto found = std::find(cells.begin(), cells.end(), cell);
+    if (found != cells.end())
+        Select(int(found - cells.begin()));
+    // A secondary click crossed the cell out: stops are never out of use.
+    ShowModel();
+}
+
+void ColorMapEditor::AddStop()
+{
+    const ColorMap *held = Map();
+    if (held == nullptr)
+        return;
+    // Halfway to the next stop, or to the previous one from the last.
+    float at = 0.5f;
+    const std::vector<ColorMapCell> &c = held->cells;
+    if (selected_ >= 0 && selected_ < int(c.size())) {
+        const size_t s = size_t(selected_);
+        if (s + 1 < c.size())
+            at = (c[s].pos + c[s + 1].pos) / 2;
+        else if (s > 0)
+            at = (c[s - 1].pos + c[s].pos) / 2;
+        else
+            at = c[s].pos < 0.5f ? (c[s].pos + 1) / 2 : c[s].pos / 2;
+    }
+    AddStopAt(at);
+}
+
 void ColorMapEditor::MessageReceived(kit::Message *message)
 {
-    int32_t index = 0;
-    int32_t stroke = 0;
-    float pos = 0;
-    switch (message->what) {
-    case MSG_COLOR_CELL_SELECTED: {
-        void *cell = nullptr;
-        if (message->FindPointer("colorcell", &cell) != kit::kOk)
-            break;
-        // Only our own cells: the pointer is compared, never trusted.
-        auto found = std::find(cells.begin(), cells.end(), cell);
-        if (found != cells.end())
-            Select(int(found - cells.begin()));
-        // A secondary click crossed the cell out: stops are never out of use.
-        ShowModel();
-        break;
-    }
-    case MSG_STOP_PICKED:
-        if (message->FindInt32("index", &index) == kit::kOk)
-            Select(index);
-        break;
-    case MSG_STOP_DRAGGED:
-        if (message->FindInt32("index", &index) == kit::kOk && message->FindFloat("pos", &pos) == kit::kOk) {
-            message->FindInt32("stroke", &stroke);
-            selected_ = index;
-            MoveSelected(pos, uint32_t(stroke), "Move color stop");
-        }
-        break;
-    case MSG_STOP_WANTED:
-        if (message->FindFloat("pos", &pos) == kit::kOk)
-            AddStopAt(pos);
-        break;
-    case MSG_COLOR_CHANGED: {
-        const ColorMap *held = Map();
-        if (held == nullptr || selected_ < 0 || selected_ >= int(held->cells.size()))
-            break;
-        message->FindInt32("stroke", &stroke);
-        ColorMap map = *held;
-        map.cells[size_t(selected_)].color = colorEditor->GetPovColor();
-        Commit("Color", map, uint32_t(stroke));
-        break;
-    }
-    case MSG_ADD_STOP: {
-        const ColorMap *held = Map();
-        if (held == nullptr)
-            break;
-        // Halfway to the next stop, or to the previous one from the last.
-        float at = 0.5f;
-        const std::vector<ColorMapCell> &c = held->cells;
-        if (selected_ >= 0 && selected_ < int(c.size())) {
-            const size_t s = size_t(selected_);
-            if (s + 1 < c.size())
-                at = (c[s].pos + c[s + 1].pos) / 2;
-            else if (s > 0)
-                at = (c[s - 1].pos + c[s].pos) / 2;
-            else
-                at = c[s].pos < 0.5f ? (c[s].pos + 1) / 2 : c[s].pos / 2;
-        }
-        AddStopAt(at);
-        break;
-    }
-    case MSG_DELETE_STOP:
-        DeleteSelected();
-        break;
-    case MSG_REVERSE_MAP:
-        Reverse();
-        break;
-    case MSG_OK:
-        Hide();
-        break;
-    case MSG_CANCEL:
-        Cancel();
-        break;
-    default:
+    // The colour rows' change (their panel is an editor's, still a message).
+    if (message->what != MSG_COLOR_CHANGED) {
         kit::Window::MessageReceived(message);
-        break;
+        return;
     }
+    const ColorMap *held = Map();
+    if (held == nullptr || selected_ < 0 || selected_ >= int(held->cells.size()))
+        return;
+    int32_t stroke = 0;
+    message->FindInt32("stroke", &stroke);
+    ColorMap map = *held;
+    map.cells[size_t(selected_)].color = colorEditor->GetPovColor();
+    Commit("Color", map, uint32_t(stroke));
 }
 
 void ColorMapEditor::Cancel()
@@ -423,7 +392,7 @@ void ColorMapEditor::keyPressEvent(QKeyEvent *event)
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         event->accept();
-        PostMessage(MSG_CANCEL);
+        Cancel();
         return;
     }
     if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier &&

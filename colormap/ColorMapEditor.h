@@ -33,12 +33,6 @@ class Button;
 class View;
 }  // namespace kit
 
-enum : uint32_t {
-    MSG_ADD_STOP = 0x800b,
-    MSG_DELETE_STOP = 0x800c,
-    MSG_REVERSE_MAP = 0x800e,
-};
-
 class ColorMapEditor : public kit::Window, public SessionClient, public ColorMapOpener {
 public:
     ColorMapEditor(kit::Rect frame, EditSession *session);
@@ -64,6 +58,9 @@ public:
     void MoveSelected(float pos, uint32_t stroke, const char *name);
     // Every position p becomes 1 - p, the order reversed with them.
     void Reverse();
+    // "Add": a stop halfway from the selected one to the next (from the
+    // last, to the one before).
+    void AddStop();
 
     void MessageReceived(kit::Message *message) override;
 
@@ -94,6 +91,8 @@ private:
     // Display only: the strip, the cells and the rows from the model.
     void ShowModel() override;
     void ShowSelected();
+    // A click on a stop's cell.
+    void CellChosen(const ColorCell *cell);
     void Cancel();
 
     // Holds the cells inside the scrolled area.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "kit/Release.h"
-#include "widgets/DialogMessages.h"
 #include "kit/Button.h"
 #include "kit/Images.h"
 #include "kit/StringView.h"
@@ -48,19 +47,9 @@ AboutWindow::AboutWindow(const char *titlePicture)
     closeFrame.left = std::floor((bounds.Width() - 80) / 2);
     closeFrame.right = closeFrame.left + 80;
     closeFrame.top = closeFrame.bottom - 25;
-    closeButton = new kit::Button(closeFrame, "close button", "Close", new kit::Message(MSG_OK));
+    closeButton = new kit::Button(closeFrame, "close button", "Close", nullptr);
+    closeButton->SetAction([this] { Hide(); });
     backView->AddChild(closeButton);
     closeButton->MakeDefault(true);
     SetCancelButton(closeButton);
-}
-
-void AboutWindow::MessageReceived(kit::Message *message)
-{
-    switch (message->what) {
-    case MSG_OK:
-        Hide();
-        break;
-    default:
-        kit::Window::MessageReceived(message);
-    }
 }

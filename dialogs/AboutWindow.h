@@ -19,8 +19,6 @@ public:
     // picture the window has the plain panel background.
     explicit AboutWindow(const char *titlePicture = kTitlePicture);
 
-    void MessageReceived(kit::Message *message) override;
-
     kit::View *backView;
     kit::StringView *aboutText;
     kit::Button *closeButton;

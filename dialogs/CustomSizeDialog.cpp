@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "widgets/DialogMessages.h"
 #include "kit/Box.h"
 #include "kit/TextControl.h"
 
@@ -40,7 +39,7 @@ CustomSizeDialog::CustomSizeDialog(std::function<void(int32_t width, int32_t hei
     heightControl = NewSizeField(kit::Rect(5, 50, 105, 70), "height ctrl", "Height:", 50);
     box->AddChild(heightControl);
 
-    AddButtonRow(box, "Set", &okButton, &cancelButton);
+    AddButtonRow("Set");
 
     widthControl->MakeFocus(true);
 }
@@ -69,20 +68,13 @@ bool CustomSizeDialog::ReadSize(const kit::TextControl *widthField, const kit::T
     return true;
 }
 
-void CustomSizeDialog::MessageReceived(kit::Message *message)
+void CustomSizeDialog::Confirmed()
 {
-    switch (message->what) {
-    case MSG_OK: {
-        int32_t width = 0;
-        int32_t height = 0;
-        if (!ReadSize(widthControl, heightControl, &width, &height))
-            break;
-        Hide();
-        if (chosen_)
-            chosen_(width, height);
-        break;
-    }
-    default:
-        DialogWindow::MessageReceived(message);
-    }
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!ReadSize(widthControl, heightControl, &width, &height))
+        return;
+    Hide();
+    if (chosen_)
+        chosen_(width, height);
 }

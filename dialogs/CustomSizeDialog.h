@@ -17,8 +17,6 @@ public:
     // Created hidden; `chosen` gets the size when the user confirms one.
     explicit CustomSizeDialog(std::function<void(int32_t width, int32_t height)> chosen);
 
-    void MessageReceived(kit::Message *message) override;
-
     // The largest width or height the fields take: POV-Ray keeps the whole
     // image in memory.
     static constexpr long kMaxImageSize = 32768;
@@ -34,6 +32,9 @@ public:
 
     kit::TextControl *widthControl;
     kit::TextControl *heightControl;
+
+protected:
+    void Confirmed() override;
 
 private:
     std::function<void(int32_t width, int32_t height)> chosen_;

@@ -1,6 +1,5 @@
 #include "dialogs/DialogWindow.h"
 
-#include "widgets/DialogMessages.h"
 #include "kit/Box.h"
 #include "kit/Button.h"
 #include "kit/Colors.h"
@@ -25,24 +24,23 @@ void DialogWindow::ButtonFrames(kit::Rect bounds, kit::Rect *okFrame, kit::Rect 
     *cancelFrame = okFrame->OffsetByCopy(width + 5, 0);
 }
 
-void DialogWindow::AddButtonRow(kit::View *parent, const char *okLabel, kit::Button **okButton,
-                               kit::Button **cancelButton)
+void DialogWindow::AddButtonRow(kit::View *parent, const char *okLabel, std::function<void()> confirm,
+                                std::function<void()> cancel, kit::Button **okButton, kit::Button **cancelButton)
 {
     kit::Rect okFrame, cancelFrame;
     ButtonFrames(parent->Bounds(), &okFrame, &cancelFrame);
-    *okButton = new kit::Button(okFrame, "ok button", okLabel, new kit::Message(MSG_OK));
+    *okButton = new kit::Button(okFrame, "ok button", okLabel, nullptr);
+    (*okButton)->SetAction(std::move(confirm));
     parent->AddChild(*okButton);
-    *cancelButton = new kit::Button(cancelFrame, "cancel button", "Cancel", new kit::Message(MSG_CANCEL));
+    *cancelButton = new kit::Button(cancelFrame, "cancel button", "Cancel", nullptr);
+    (*cancelButton)->SetAction(std::move(cancel));
     parent->AddChild(*cancelButton);
     (*okButton)->MakeDefault(true);
     if (kit::Window *window = parent->Window())
         window->SetCancelButton(*cancelButton);
 }
 
-void DialogWindow::MessageReceived(kit::Message *message)
+void DialogWindow::AddButtonRow(const char *okLabel)
 {
-    if (message->what == MSG_CANCEL)
-        Hide();
-    else
-        kit::Window::MessageReceived(message);
+    AddButtonRow(box, okLabel, [this] { Confirmed(); }, [this] { Hide(); }, &okButton, &cancelButton);
 }

@@ -1,12 +1,12 @@
 #include "dialogs/ExportWindow.h"
 
+#include <QLineEdit>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "widgets/DialogMessages.h"
 #include "edit/EditSession.h"
 #include "kit/Alert.h"
 #include "kit/SharedFiles.h"
@@ -88,22 +88,20 @@ ExportWindow::ExportWindow(EditSession *session, const kit::SharedFiles &files, 
     pathControl = new kit::TextControl(kit::Rect(6, top, bounds.Width() - 6 - 40, top + 20), "image path", "File:",
                                        "", nullptr, kit::kFollowLeftRight);
     pathControl->SetDivider(30);
-    pathControl->SetModificationMessage(new kit::Message(MSG_EXPORT_PATH_EDITED));
+    QObject::connect(pathControl->LineEdit(), &QLineEdit::textEdited, this, [this] { PathEdited(); });
     pathControl->SetAlignment(kit::kAlignLeft, kit::kAlignLeft);
     backView->AddChild(pathControl);
 
     const kit::Rect path = pathControl->Frame();
     browseButton = new kit::Button(kit::Rect(path.right + 3, path.top, bounds.Width() - 6, path.bottom),
-                                   "browse button", "...", new kit::Message(MSG_BROWSE), kit::kFollowRight);
+                                   "browse button", "...", nullptr, kit::kFollowRight);
+    browseButton->SetAction([this] { Browse(); });
     backView->AddChild(browseButton);
     browseButton->ResizeTo(browseButton->Bounds().Width(), path.Height());
 
     auto *formats = new kit::PopUpMenu("File format");
-    for (size_t i = 0; i < kFormatCount; ++i) {
-        auto *chosen = new kit::Message(MSG_EXPORT_TYPE);
-        chosen->AddInt32("index", int32_t(i));
-        formats->AddItem(new kit::MenuItem(kFormats[i].label, chosen));
-    }
+    for (size_t i = 0; i < kFormatCount; ++i)
+        formats->AddCommand(kFormats[i].label, [this, i] { TypeChosen(int32_t(i)); });
     formats->ItemAt(0)->SetMarked(true);
     const kit::Rect typeFrame(18, path.bottom + 6, 18 + 120, path.bottom + 6 + 20);
     typeField = new kit::MenuField(typeFrame, "type control", "File type:", formats, false);
@@ -126,7 +124,8 @@ ExportWindow::ExportWindow(EditSession *session, const kit::SharedFiles &files, 
     backView->AddChild(progressBar);
     progressBar->Hide();
 
-    DialogWindow::AddButtonRow(backView, "Export", &okButton, &cancelButton);
+    DialogWindow::AddButtonRow(
+        backView, "Export", [this] { Export(); }, [this] { Cancel(); }, &okButton, &cancelButton);
 
     invoker = std::make_unique<PovInvoker>();
     invoker->SetPovRayPath(settings_->Get().PovRayProgram().c_str());
@@ -155,27 +154,6 @@ void ExportWindow::CreateTitle(const char *title)
 void ExportWindow::MessageReceived(kit::Message *message)
 {
     switch (message->what) {
-    case MSG_OK:
-        Export();
-        break;
-    case MSG_CANCEL:
-        Cancel();
-        break;
-    case MSG_BROWSE:
-        Browse();
-        break;
-    case MSG_EXPORT_TYPE: {
-        int32_t index = 0;
-        if (message->FindInt32("index", &index) == kit::kOk)
-            TypeChosen(index);
-        break;
-    }
-    case MSG_EXPORT_PATH_EDITED:
-        PathEdited();
-        break;
-    case kit::kRefsReceived:
-        PathChosen(message);
-        break;
     case MSG_RENDER_JOB_PROGRESS:
         ExportProgress(message);
         break;
@@ -321,24 +299,21 @@ void ExportWindow::SetStatus(const std::string &text) { statusView->SetText(text
 void ExportWindow::Browse()
 {
     if (!filePanel) {
-        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, this, settings_->Get().GetExportDir(), false, false,
-                                                     new kit::Message(kit::kRefsReceived), nullptr, false, true);
+        filePanel = std::make_unique<kit::FilePanel>(kit::kSavePanel, nullptr, settings_->Get().GetExportDir(), false,
+                                                     false, nullptr, nullptr, false, true);
         filePanel->SetTitle("Export to...");
+        filePanel->SetChosen([this](const std::vector<kit::FileRef> &entries) { PathChosen(entries.front()); });
     }
     filePanel->Show();
 }
 
-void ExportWindow::PathChosen(kit::Message *message)
+void ExportWindow::PathChosen(const kit::FileRef &entry)
 {
-    kit::FileRef directory;
-    std::string name;
-    if (message->FindRef("directory", &directory) != kit::kOk || message->FindString("name", &name) != kit::kOk)
-        return;
     std::error_code error;
-    std::string folder = std::filesystem::canonical(directory.Path(), error).string();
+    std::string folder = std::filesystem::canonical(entry.directory, error).string();
     if (error)
-        folder = directory.Path();
-    const std::string path = folder + "/" + name;
+        folder = entry.directory;
+    const std::string path = folder + "/" + entry.name;
     pathControl->SetText(path.c_str());
     PathEdited();
     // The panel asked before it gave a file that is there.

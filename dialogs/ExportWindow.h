@@ -17,6 +17,7 @@
 #include "kit/Window.h"
 
 namespace kit {
+struct FileRef;
 class Button;
 class SharedFiles;
 class FilePanel;
@@ -34,14 +35,6 @@ class StringView;
 }  // namespace kit
 
 class Texture;
-
-enum : uint32_t {
-    MSG_BROWSE = 0x8006,
-    // int32 "index": a type of the popup was chosen
-    MSG_EXPORT_TYPE = 0x8031,
-    // the path was edited
-    MSG_EXPORT_PATH_EDITED = 0x8032,
-};
 
 class ExportWindow : public kit::Window {
 public:
@@ -94,7 +87,8 @@ private:
     // Stops a running export, else hides the window.
     void Cancel();
     void Browse();
-    void PathChosen(kit::Message *message);
+    // The save panel's folder and name.
+    void PathChosen(const kit::FileRef &entry);
     void ExportProgress(kit::Message *message);
     void ExportDone(kit::Message *message);
     void SetStatus(const std::string &text);

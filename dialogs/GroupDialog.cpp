@@ -5,10 +5,8 @@
 #include "kit/Button.h"
 #include "kit/StringView.h"
 #include "kit/TextControl.h"
-#include "widgets/DialogMessages.h"
 
-GroupDialog::GroupDialog(kit::Window *owner)
-    : DialogWindow(kit::Rect(0, 0, 319, 160), "Group...", "Group"), owner_(owner)
+GroupDialog::GroupDialog() : DialogWindow(kit::Rect(0, 0, 319, 160), "Group...", "Group")
 {
     noteView = new kit::StringView(kit::Rect(5, 25, 295, 43), "note", "");
     box->AddChild(noteView);
@@ -18,17 +16,19 @@ GroupDialog::GroupDialog(kit::Window *owner)
     nameControl->SetDivider(60);
     nameControl->SetAlignment(kit::kAlignLeft, kit::kAlignLeft);
     box->AddChild(nameControl);
-    AddButtonRow(box, "Ok", &okButton, &cancelButton);
+    AddButtonRow("Ok");
     nameControl->MakeFocus(true);
 }
 
 void GroupDialog::Ask(Purpose purpose, const std::string &name, const std::string &note,
-                      std::function<std::string(const std::string &)> problem)
+                      std::function<std::string(const std::string &)> problem,
+                      std::function<void(const std::string &)> chosen)
 {
     if (!Lock())
         return;
     purpose_ = purpose;
     problem_ = std::move(problem);
+    chosen_ = std::move(chosen);
     static const char *const kTitles[] = {"New group", "Rename group", "Move to group"};
     SetTitle((std::string(kTitles[purpose]) + "...").c_str());
     box->SetLabel(kTitles[purpose]);
@@ -42,12 +42,8 @@ void GroupDialog::Ask(Purpose purpose, const std::string &name, const std::strin
     Unlock();
 }
 
-void GroupDialog::MessageReceived(kit::Message *message)
+void GroupDialog::Confirmed()
 {
-    if (message->what != MSG_OK) {
-        DialogWindow::MessageReceived(message);
-        return;
-    }
     const std::string name = nameControl->Text();
     const std::string problem = (name.empty() && purpose_ == kMoveToGroup) || !problem_ ? "" : problem_(name);
     if (!problem.empty()) {
@@ -55,10 +51,7 @@ void GroupDialog::MessageReceived(kit::Message *message)
         alert.Go();
         return;
     }
-    kit::Message chosen(MSG_GROUP_NAME_CHOSEN);
-    chosen.AddString("name", name);
-    chosen.AddInt32("purpose", purpose_);
-    if (owner_ != nullptr)
-        owner_->PostMessage(chosen);
     Hide();
+    if (chosen_)
+        chosen_(name);
 }

@@ -3,7 +3,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "widgets/DialogMessages.h"
 #include "kit/Button.h"
 #include "kit/ScrollView.h"
 #include "kit/StringView.h"
@@ -28,7 +27,8 @@ ImportReportWindow::ImportReportWindow()
     back->AddChild(new kit::ScrollView("report scroll", lines_, kit::kFollowAll, 0, true, true));
 
     okButton_ = new kit::Button(kit::Rect(bounds.right - 90, bounds.bottom - 35, bounds.right - 10, bounds.bottom - 10),
-                                "ok button", "Ok", new kit::Message(MSG_OK), kit::kFollowRight | kit::kFollowBottom);
+                                "ok button", "Ok", nullptr, kit::kFollowRight | kit::kFollowBottom);
+    okButton_->SetAction([this] { Hide(); });
     back->AddChild(okButton_);
     okButton_->MakeDefault(true);
     SetCancelButton(okButton_);
@@ -42,12 +42,4 @@ void ImportReportWindow::ShowReport(const std::string &summary, const std::strin
     if (IsHidden())
         Show();
     Activate();
-}
-
-void ImportReportWindow::MessageReceived(kit::Message *message)
-{
-    if (message->what == MSG_OK)
-        Hide();
-    else
-        kit::Window::MessageReceived(message);
 }

@@ -18,8 +18,6 @@ public:
     // Shows `summary` above the report's `lines` and brings the window up.
     void ShowReport(const std::string &summary, const std::string &lines);
 
-    void MessageReceived(kit::Message *message) override;
-
 private:
     kit::StringView *summary_;
     kit::TextView *lines_;

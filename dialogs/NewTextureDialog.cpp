@@ -2,21 +2,20 @@
 
 #include <string>
 
-#include "widgets/DialogMessages.h"
 #include "kit/Alert.h"
 #include "kit/Box.h"
 #include "kit/TextControl.h"
 #include "model/Texture.h"
 
-NewTextureDialog::NewTextureDialog(kit::Window *owner)
-    : DialogWindow(kit::Rect(0, 0, 200, 110), "New texture...", "New texture"), owner(owner)
+NewTextureDialog::NewTextureDialog(std::function<void(const std::string &name)> created)
+    : DialogWindow(kit::Rect(0, 0, 200, 110), "New texture...", "New texture"), created_(std::move(created))
 {
     nameControl = new kit::TextControl(kit::Rect(5, 25, 175, 45), "name ctrl", "Name:", "", nullptr);
     nameControl->SetDivider(45);
     nameControl->SetAlignment(kit::kAlignRight, kit::kAlignCenter);
     box->AddChild(nameControl);
 
-    AddButtonRow(box, "Ok", &okButton, &cancelButton);
+    AddButtonRow("Ok");
 
     nameControl->MakeFocus(true);
 }
@@ -45,22 +44,13 @@ bool NewTextureDialog::AcceptName(const char *name, const NameTaken &taken)
     return false;
 }
 
-void NewTextureDialog::MessageReceived(kit::Message *message)
+void NewTextureDialog::Confirmed()
 {
-    switch (message->what) {
-    case MSG_OK: {
-        const std::string name = nameControl->Text();
-        if (name.empty() || !AcceptName(name.c_str(), isTaken))
-            break;
-        kit::Message created(MSG_TEXTURE_CREATED);
-        created.AddString("name", name);
-        if (owner)
-            owner->PostMessage(created);
-        Hide();
-        nameControl->SetText("");
-        break;
-    }
-    default:
-        DialogWindow::MessageReceived(message);
-    }
+    const std::string name = nameControl->Text();
+    if (name.empty() || !AcceptName(name.c_str(), isTaken))
+        return;
+    Hide();
+    nameControl->SetText("");
+    if (created_)
+        created_(name);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The "New texture..." dialog: asks for the name of a new texture, checks it
-// with the texture name rule and posts it to its owner. A new texture is
+// with the texture name rule and hands it to its owner. A new texture is
 // always the plain one; the kind menu of its pigment makes it a pattern.
 
 #include <cstdint>
@@ -13,17 +13,11 @@ namespace kit {
 class TextControl;
 }  // namespace kit
 
-enum : uint32_t {
-    // Posted to the owner; string "name".
-    MSG_TEXTURE_CREATED = 0x8008,
-};
-
 class NewTextureDialog : public DialogWindow {
 public:
-    // Created hidden; the owner shows it.
-    explicit NewTextureDialog(kit::Window *owner);
-
-    void MessageReceived(kit::Message *message) override;
+    // Created hidden; the owner shows it. `created` gets each name the user
+    // confirms and the check accepts.
+    explicit NewTextureDialog(std::function<void(const std::string &name)> created);
 
     // Whether a texture of the library has this name already.
     using NameTaken = std::function<bool(const std::string &)>;
@@ -33,8 +27,13 @@ public:
     // given).
     static bool AcceptName(const char *name, const NameTaken &taken = nullptr);
 
-    kit::Window *owner;
     // Set by the owner; without it every valid name is free.
     NameTaken isTaken;
     kit::TextControl *nameControl;
+
+protected:
+    void Confirmed() override;
+
+private:
+    std::function<void(const std::string &name)> created_;
 };

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "widgets/DialogMessages.h"
 #include "kit/Alert.h"
 #include "kit/Box.h"
 #include "kit/Button.h"
@@ -61,16 +61,19 @@ kit::StringView *Note(kit::Rect frame, const char *text)
 
 }  // namespace
 
-PreferencesWindow::PreferencesWindow(kit::Window *owner, Settings *settings)
-    : DialogWindow(kit::Rect(0, 0, 540, 275), "Preferences", "Preferences"), owner_(owner), settings_(settings)
+PreferencesWindow::PreferencesWindow(Settings *settings, std::function<void()> changed)
+    : DialogWindow(kit::Rect(0, 0, 540, 275), "Preferences", "Preferences"),
+      settings_(settings),
+      changed_(std::move(changed))
 {
     const float right = box->Bounds().right;
     libraryControl = new kit::TextControl(kit::Rect(8, 25, right - 45, 45), "library folder", "Library folder:", "",
                                           nullptr);
     libraryControl->SetDivider(115);
     box->AddChild(libraryControl);
-    box->AddChild(new kit::Button(kit::Rect(right - 40, 25, right - 8, 45), "browse library", "...",
-                                  new kit::Message(MSG_BROWSE_LIBRARY)));
+    auto *browseLibrary = new kit::Button(kit::Rect(right - 40, 25, right - 8, 45), "browse library", "...", nullptr);
+    browseLibrary->SetAction([this] { Browse(true); });
+    box->AddChild(browseLibrary);
     const std::string defaultNote = "Empty: the default, " + LibraryLocation::DefaultDirectory() + ".";
     libraryNote = Note(kit::Rect(123, 47, right - 8, 62), defaultNote.c_str());
     box->AddChild(libraryNote);
@@ -80,8 +83,9 @@ PreferencesWindow::PreferencesWindow(kit::Window *owner, Settings *settings)
                                          nullptr);
     povrayControl->SetDivider(115);
     box->AddChild(povrayControl);
-    box->AddChild(new kit::Button(kit::Rect(right - 40, 87, right - 8, 107), "browse povray", "...",
-                                  new kit::Message(MSG_BROWSE_POVRAY)));
+    auto *browsePovRay = new kit::Button(kit::Rect(right - 40, 87, right - 8, 107), "browse povray", "...", nullptr);
+    browsePovRay->SetAction([this] { Browse(false); });
+    box->AddChild(browsePovRay);
     box->AddChild(Note(kit::Rect(123, 109, right - 8, 124), "Empty: povray, found on PATH."));
 
     auto *gammas = new kit::PopUpMenu("Working gamma");
@@ -96,7 +100,7 @@ PreferencesWindow::PreferencesWindow(kit::Window *owner, Settings *settings)
                        "Choose the one your scenes set, so textures look here as they do there:"));
     box->AddChild(Note(kit::Rect(123, 186, right - 8, 201), "POV-Ray 3.7's own scenes use 1.0."));
 
-    AddButtonRow(box, "OK", &okButton, &cancelButton);
+    AddButtonRow("OK");
     libraryControl->MakeFocus(true);
 }
 
@@ -110,28 +114,10 @@ void PreferencesWindow::Load()
     gammaField->Menu()->ItemAt(prefs.gamma.srgb ? 1 : 0)->SetMarked(true);
 }
 
-void PreferencesWindow::MessageReceived(kit::Message *message)
+void PreferencesWindow::Confirmed()
 {
-    switch (message->what) {
-    case MSG_OK:
-        if (Check())
-            Apply();
-        break;
-    case MSG_BROWSE_LIBRARY:
-        Browse(true);
-        break;
-    case MSG_BROWSE_POVRAY:
-        Browse(false);
-        break;
-    case MSG_LIBRARY_CHOSEN:
-        Chosen(message, libraryControl);
-        break;
-    case MSG_POVRAY_CHOSEN:
-        Chosen(message, povrayControl);
-        break;
-    default:
-        DialogWindow::MessageReceived(message);
-    }
+    if (Check())
+        Apply();
 }
 
 bool PreferencesWindow::Check()
@@ -166,26 +152,20 @@ void PreferencesWindow::Apply()
         prefs.SetPovRayProgram(povrayControl->Text());
         prefs.gamma = gamma;
     });
-    if (owner_ != nullptr)
-        owner_->PostMessage(MSG_PREFERENCES_CHANGED);
     Hide();
+    if (changed_)
+        changed_();
 }
 
 void PreferencesWindow::Browse(bool library)
 {
     std::unique_ptr<kit::FilePanel> &panel = library ? libraryPanel_ : povrayPanel_;
     if (!panel) {
-        panel = std::make_unique<kit::FilePanel>(kit::kOpenPanel, this, library ? settings_->Get().libraryDir : "/usr/bin",
-                                                 library, false,
-                                                 new kit::Message(library ? MSG_LIBRARY_CHOSEN : MSG_POVRAY_CHOSEN));
+        panel = std::make_unique<kit::FilePanel>(kit::kOpenPanel, nullptr,
+                                                 library ? settings_->Get().libraryDir : "/usr/bin", library, false);
         panel->SetTitle(library ? "Library folder" : "POV-Ray program");
+        kit::TextControl *field = library ? libraryControl : povrayControl;
+        panel->SetChosen([field](const std::vector<kit::FileRef> &entries) { field->SetText(entries.front().Path().c_str()); });
     }
     panel->Show();
-}
-
-void PreferencesWindow::Chosen(kit::Message *message, kit::TextControl *field)
-{
-    kit::FileRef ref;
-    if (message->FindRef("refs", &ref) == kit::kOk)
-        field->SetText(ref.Path().c_str());
 }

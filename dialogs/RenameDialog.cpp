@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "widgets/DialogMessages.h"
 #include "kit/Box.h"
 #include "kit/StringView.h"
 #include <QLineEdit>
@@ -10,8 +9,8 @@
 #include "kit/TextControl.h"
 #include "dialogs/NewTextureDialog.h"
 
-RenameDialog::RenameDialog(kit::Window *owner)
-    : DialogWindow(kit::Rect(0, 0, 249, 135), "Rename texture...", "Rename texture"), owner(owner)
+RenameDialog::RenameDialog(std::function<void(const std::string &newName)> renamed)
+    : DialogWindow(kit::Rect(0, 0, 249, 135), "Rename texture...", "Rename texture"), renamed_(std::move(renamed))
 {
     oldNameView = new kit::StringView(kit::Rect(5, 25, 225, 45), "old name ctrl", "Old name : ");
     box->AddChild(oldNameView);
@@ -21,7 +20,7 @@ RenameDialog::RenameDialog(kit::Window *owner)
     nameControl->SetAlignment(kit::kAlignLeft, kit::kAlignCenter);
     box->AddChild(nameControl);
 
-    AddButtonRow(box, "Rename", &okButton, &cancelButton);
+    AddButtonRow("Rename");
 
     // The user comes here to type the new name.
     nameControl->MakeFocus(true);
@@ -40,26 +39,17 @@ void RenameDialog::SetOldName(const char *name)
     Unlock();
 }
 
-void RenameDialog::MessageReceived(kit::Message *message)
+void RenameDialog::Confirmed()
 {
-    switch (message->what) {
-    case MSG_OK: {
-        const std::string name = nameControl->Text();
-        // The same name again changes nothing.
-        if (name == oldName_ && !name.empty()) {
-            Hide();
-            break;
-        }
-        if (!NewTextureDialog::AcceptName(name.c_str(), isTaken))
-            break;
-        kit::Message renamed(MSG_TEXTURE_RENAMED);
-        renamed.AddString("newname", name);
-        if (owner)
-            owner->PostMessage(renamed);
+    const std::string name = nameControl->Text();
+    // The same name again changes nothing.
+    if (name == oldName_ && !name.empty()) {
         Hide();
-        break;
+        return;
     }
-    default:
-        DialogWindow::MessageReceived(message);
-    }
+    if (!NewTextureDialog::AcceptName(name.c_str(), isTaken))
+        return;
+    Hide();
+    if (renamed_)
+        renamed_(name);
 }

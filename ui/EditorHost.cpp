@@ -101,8 +101,8 @@ VectorType EditorHost::TransformVectorType(int32_t rowKind, int32_t parentKind)
 void EditorHost::RowSelected()
 {
     kit::OutlineListView *list = tree_->listView;
-    // The row selected now: a selection message's index was taken when it
-    // was posted, and rows added since (an import) may have moved the rows.
+    // The row selected now: the list's index was taken when the selection
+    // was made, and rows added since (an import) may have moved the rows.
     auto *row = static_cast<LibraryRow *>(list->ItemAt(list->CurrentSelection()));
     if (row == nullptr)
         return;

@@ -5,7 +5,6 @@
 #include "edit/EditSession.h"
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
-#include "kit/Message.h"
 #include "kit/Window.h"
 #include "model/Texture.h"
 #include "ui/LibraryTreeView.h"
@@ -19,54 +18,44 @@ GroupCommands::~GroupCommands() { delete dialog_.data(); }
 
 GroupDialog *GroupCommands::Dialog() const { return dialog_.data(); }
 
-bool GroupCommands::MessageReceived(kit::Message *message)
+void GroupCommands::NewGroup()
 {
-    switch (message->what) {
-    case MSG_NEW_GROUP:
-        Ask(GroupDialog::kNewGroup, "", "A group is a folder of the library;\nits name may not begin with \".\" nor hold \"/\".");
-        return true;
-    case MSG_MOVE_TO_GROUP:
-        Move(message);
-        return true;
-    case MSG_RENAME_GROUP:
-        renaming_ = GroupOf(message);
-        if (!renaming_.empty())
-            Ask(GroupDialog::kRenameGroup, renaming_, "The group \"" + renaming_ + "\" is to be called:\nits textures go with it.");
-        return true;
-    case MSG_DELETE_GROUP:
-        Delete(GroupOf(message));
-        return true;
-    case MSG_GROUP_NAME_CHOSEN:
-        Chosen(message);
-        return true;
-    default:
-        return false;
-    }
+    Ask(GroupDialog::kNewGroup, "", "A group is a folder of the library;\nits name may not begin with \".\" nor hold \"/\".");
 }
+
+void GroupCommands::RenameGroup() { RenameGroup(tree_->SelectedGroup()); }
+
+void GroupCommands::RenameGroup(const std::string &group)
+{
+    renaming_ = Known(group);
+    if (!renaming_.empty())
+        Ask(GroupDialog::kRenameGroup, renaming_, "The group \"" + renaming_ + "\" is to be called:\nits textures go with it.");
+}
+
+void GroupCommands::DeleteGroup() { DeleteGroup(tree_->SelectedGroup()); }
 
 void GroupCommands::Ask(int32_t purpose, const std::string &name, const std::string &note)
 {
     if (dialog_ == nullptr) {
-        dialog_ = new GroupDialog(window_);
+        dialog_ = new GroupDialog();
         const kit::Rect frame = window_->Frame();
         dialog_->MoveTo(frame.left + 40, frame.top + 40);
     }
     LibraryDocument *document = document_;
     const std::string renamed = purpose == GroupDialog::kRenameGroup ? renaming_ : std::string();
     const bool move = purpose == GroupDialog::kMoveToGroup;
-    dialog_->Ask(GroupDialog::Purpose(purpose), name, note, [document, renamed, move](const std::string &typed) {
-        // A texture moves into a group there is or into a new one.
-        return document->GroupNameProblem(typed, move ? typed : renamed);
-    });
+    dialog_->Ask(
+        GroupDialog::Purpose(purpose), name, note,
+        [document, renamed, move](const std::string &typed) {
+            // A texture moves into a group there is or into a new one.
+            return document->GroupNameProblem(typed, move ? typed : renamed);
+        },
+        [this, purpose](const std::string &chosen) { Chosen(purpose, chosen); });
     dialog_->Show();
 }
 
-void GroupCommands::Chosen(kit::Message *message)
+void GroupCommands::Chosen(int32_t purpose, const std::string &name)
 {
-    std::string name;
-    int32_t purpose = 0;
-    if (message->FindString("name", &name) != kit::kOk || message->FindInt32("purpose", &purpose) != kit::kOk)
-        return;
     if (purpose == GroupDialog::kNewGroup) {
         session_->MakeGroup(name);
     } else if (purpose == GroupDialog::kRenameGroup) {
@@ -76,36 +65,34 @@ void GroupCommands::Chosen(kit::Message *message)
     }
 }
 
-void GroupCommands::Move(kit::Message *message)
+void GroupCommands::AskMoveToGroup()
 {
-    void *dragged = nullptr;
-    message->FindPointer("texture", &dragged);
-    // A dragged row's texture is one of the library's only when the session
-    // has it; nothing else is looked at.
-    Texture *texture = session_->Current();
-    if (dragged != nullptr) {
-        texture = nullptr;
-        for (Texture *candidate : session_->Library())
-            if (candidate == dragged)
-                texture = candidate;
-    }
-    if (texture == nullptr)
-        return;
-    std::string group;
-    if (message->FindString("group", &group) != kit::kOk) {
+    if (Texture *texture = session_->Current())
         Ask(GroupDialog::kMoveToGroup, texture->group,
             std::string("Move ") + texture->name + " into the group named below:\nan empty name takes it out of every group.");
-        return;
-    }
-    if (group.empty() || document_->Groups().count(group))
+}
+
+void GroupCommands::MoveToGroup(const std::string &group) { Move(session_->Current(), group); }
+
+void GroupCommands::MoveDragged(const void *texture, const std::string &group)
+{
+    // A dragged row's texture is one of the library's only when the session
+    // has it; nothing else is looked at.
+    for (Texture *candidate : session_->Library())
+        if (candidate == texture) {
+            Move(candidate, group);
+            return;
+        }
+}
+
+void GroupCommands::Move(Texture *texture, const std::string &group)
+{
+    if (texture != nullptr && (group.empty() || document_->Groups().count(group)))
         session_->MoveToGroup({texture}, group);
 }
 
-std::string GroupCommands::GroupOf(kit::Message *message) const
+std::string GroupCommands::Known(const std::string &group) const
 {
-    std::string group;
-    if (message->FindString("group", &group) != kit::kOk)
-        group = tree_->SelectedGroup();
     if (group.empty() || !document_->Groups().count(group)) {
         kit::Alert alert("No group", "Select a group in the library first.", "OK", nullptr, nullptr, kit::kInfoAlert);
         alert.Go();
@@ -114,8 +101,9 @@ std::string GroupCommands::GroupOf(kit::Message *message) const
     return group;
 }
 
-void GroupCommands::Delete(const std::string &group)
+void GroupCommands::DeleteGroup(const std::string &named)
 {
+    const std::string group = Known(named);
     if (group.empty())
         return;
     tree_->ReadAllTextures();  // every texture of the group is known

@@ -8,47 +8,47 @@
 #include <string>
 
 namespace kit {
-class Message;
 class Window;
 }  // namespace kit
 class EditSession;
 class GroupDialog;
 class LibraryDocument;
 class LibraryTreeView;
-
-// The commands, sent to the main window, which hands them over.
-enum : uint32_t {
-    MSG_NEW_GROUP = 0x8071,
-    // Without "group": asks for the group; string "group" ("" for none)
-    // moves the current texture there, pointer "texture" the one dragged.
-    MSG_MOVE_TO_GROUP = 0x8072,
-    // The selected group; string "group" names another.
-    MSG_RENAME_GROUP = 0x8073,
-    MSG_DELETE_GROUP = 0x8074,
-};
+class Texture;
 
 class GroupCommands {
 public:
-    // The dialog answers `window`, which hands its messages here.
+    // The dialog is placed over `window`; all the arguments outlive the
+    // commands.
     GroupCommands(kit::Window *window, LibraryDocument *document, LibraryTreeView *tree);
     ~GroupCommands();
     GroupCommands(const GroupCommands &) = delete;
     GroupCommands &operator=(const GroupCommands &) = delete;
 
-    // True when `message` was one of the commands or the dialog's answer.
-    bool MessageReceived(kit::Message *message);
+    // File > New group...: asks for the name.
+    void NewGroup();
+    // Edit > Move to group...: asks for the group of the current texture.
+    void AskMoveToGroup();
+    // The current texture into `group` ("" for none), or the texture of a
+    // dragged row (an address compared with the library's, never followed).
+    void MoveToGroup(const std::string &group);
+    void MoveDragged(const void *texture, const std::string &group);
+    // The tree's selected group (else says there is none), or `group`.
+    void RenameGroup();
+    void RenameGroup(const std::string &group);
+    void DeleteGroup();
+    void DeleteGroup(const std::string &group);
 
     // Null until first used.
     GroupDialog *Dialog() const;
 
 private:
     void Ask(int32_t purpose, const std::string &name, const std::string &note);
-    void Chosen(kit::Message *message);
-    void Move(kit::Message *message);
-    // The group a command names, else the tree's selected one; "" (after
-    // saying so) when there is none.
-    std::string GroupOf(kit::Message *message) const;
-    void Delete(const std::string &group);
+    void Chosen(int32_t purpose, const std::string &name);
+    // The texture moved when it is one of the library's.
+    void Move(Texture *texture, const std::string &group);
+    // `group` when it is one, else "" after saying so.
+    std::string Known(const std::string &group) const;
 
     kit::Window *window_;
     LibraryDocument *document_;

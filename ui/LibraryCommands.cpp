@@ -19,7 +19,6 @@
 #include "kit/Alert.h"
 #include "kit/AppDefs.h"
 #include "kit/FilePanel.h"
-#include "kit/Message.h"
 #include "kit/OutlineListView.h"
 #include "kit/SharedFiles.h"
 #include "kit/Window.h"
@@ -27,7 +26,6 @@
 #include "scene/TextureImport.h"
 #include "settings/Settings.h"
 #include "ui/ImportRun.h"
-#include "ui/LibraryList.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/WelcomePanel.h"
 #include "ui/TextSource.h"
@@ -70,71 +68,18 @@ ImportReportWindow *LibraryCommands::ImportReport() const { return importReport_
 
 ImportRun *LibraryCommands::Importing() const { return importRun_.data(); }
 
-bool LibraryCommands::MessageReceived(kit::Message *message)
+void LibraryCommands::AddStandardTextures()
 {
-    switch (message->what) {
-    case MSG_NEW_TEXTURE:
-        ShowNewDialog();
-        return true;
-    case MSG_TEXTURE_CREATED: {
-        std::string name;
-        if (message->FindString("name", &name) == kit::kOk)
-            // Into the group of the row selected.
-            session_->AddNewTexture(name.c_str(), tree_->SelectedGroup());
-        return true;
-    }
-    case MSG_DUPLICATE_TEXTURE:
-        Duplicate();
-        return true;
-    case MSG_ADD_STANDARD_TEXTURES:
-        // One step, one group per file; the swatches come as they render.
-        ImportFiles(WelcomePanel::StandardFiles(TextSource::IncludeFolders()), FileNameOnly, "Add standard textures",
-                    true);
-        return true;
-    case MSG_COPY_TEXTURE:
-        Copy();
-        return true;
-    case MSG_PASTE_TEXT:
-        ImportText(QGuiApplication::clipboard()->text().toStdString(), "pasted text", "Paste");
-        return true;
-    case MSG_TEXT_DROPPED: {
-        std::string text;
-        if (message->FindString("text", &text) == kit::kOk)
-            ImportText(text, "dropped text", "Drop");
-        return true;
-    }
-    case MSG_RENAME_TEXTURE:
-        Rename();
-        return true;
-    case MSG_TEXTURE_RENAMED:
-        Renamed(message);
-        return true;
-    case MSG_DELETE_TEXTURE:
-        Delete();
-        return true;
-    case MSG_IMPORT:
-        ShowImportPanel();
-        return true;
-    case MSG_IMPORT_FILES:
-        Import(message);
-        return true;
-    case MSG_EXPORT_TEXTURE_TEXT:
-    case MSG_EXPORT_LIBRARY_TEXT:
-        ShowExportPanel(message->what);
-        return true;
-    case MSG_EXPORT_TEXTURE_IMAGE:
-        ShowExportWindow();
-        return true;
-    case kit::kRefsReceived:
-        ExportText(message);
-        return true;
-    case MSG_LIBRARY_UNREADABLE:
-        ReportUnreadableLibrary();
-        return true;
-    default:
-        return false;
-    }
+    // One step, one group per file; the swatches come as they render.
+    ImportFiles(WelcomePanel::StandardFiles(TextSource::IncludeFolders()), FileNameOnly, "Add standard textures", true);
 }
+
+void LibraryCommands::Paste()
+{
+    ImportText(QGuiApplication::clipboard()->text().toStdString(), "pasted text", "Paste");
+}
+
+void LibraryCommands::TextDropped(const std::string &text) { ImportText(text, "dropped text", "Drop"); }
 
 void LibraryCommands::Place(kit::Window *dialog) const
 {
@@ -142,10 +87,12 @@ void LibraryCommands::Place(kit::Window *dialog) const
     dialog->MoveTo(frame.left + 40, frame.top + 40);
 }
 
-void LibraryCommands::ShowNewDialog()
+void LibraryCommands::NewTexture()
 {
     if (newDialog_ == nullptr) {
-        newDialog_ = new NewTextureDialog(window_);
+        // Into the group of the row selected.
+        newDialog_ = new NewTextureDialog(
+            [this](const std::string &name) { session_->AddNewTexture(name.c_str(), tree_->SelectedGroup()); });
         newDialog_->isTaken = [this](const std::string &name) { return NameTaken(name); };
         Place(newDialog_);
     }
@@ -189,19 +136,13 @@ void LibraryCommands::Rename()
     if (session_->Current() == nullptr)
         return;
     if (renameDialog_ == nullptr) {
-        renameDialog_ = new RenameDialog(window_);
+        renameDialog_ = new RenameDialog(
+            [this](const std::string &newName) { session_->RenameTexture(session_->Current(), newName.c_str()); });
         renameDialog_->isTaken = [this](const std::string &name) { return NameTaken(name); };
         Place(renameDialog_);
     }
     renameDialog_->SetOldName(session_->Current()->name);
     renameDialog_->Show();
-}
-
-void LibraryCommands::Renamed(kit::Message *message)
-{
-    std::string newName;
-    if (message->FindString("newname", &newName) == kit::kOk)
-        session_->RenameTexture(session_->Current(), newName.c_str());
 }
 
 bool LibraryCommands::NameTaken(const std::string &name) const
@@ -230,38 +171,30 @@ void LibraryCommands::Delete()
     session_->DeleteTexture(session_->Current());
 }
 
-void LibraryCommands::ShowExportPanel(uint32_t command)
+void LibraryCommands::ShowExportPanel(ExportKind kind)
 {
     if (!exportPanel_) {
-        exportPanel_ = std::make_unique<kit::FilePanel>(kit::kSavePanel, window_, settings_->Get().GetExportDir(),
+        exportPanel_ = std::make_unique<kit::FilePanel>(kit::kSavePanel, nullptr, settings_->Get().GetExportDir(),
                                                         false, false, nullptr, nullptr, false, true);
         exportPanel_->SetTitle("Export to...");
+        exportPanel_->SetChosen(
+            [this](const std::vector<kit::FileRef> &entries) { ExportText(exporting_, entries.front()); });
     }
-    auto *message = new kit::Message(kit::kRefsReceived);
-    message->AddInt32("type", int32_t(command));
-    exportPanel_->SetMessage(message);
-    exportPanel_->SetTarget(window_);
+    exporting_ = kind;
     exportPanel_->Show();
 }
 
-void LibraryCommands::ExportText(kit::Message *message)
+void LibraryCommands::ExportText(ExportKind kind, const kit::FileRef &file)
 {
-    kit::FileRef directory;
-    std::string name;
-    int32_t type = 0;
-    if (message->FindRef("directory", &directory) != kit::kOk || message->FindString("name", &name) != kit::kOk)
-        return;
-    message->FindInt32("type", &type);
-    const std::string path = directory.Path() + "/" + name;
-
+    const std::string path = file.Path();
     bool written = true;
-    if (type == int32_t(MSG_EXPORT_TEXTURE_TEXT) && session_->Current() != nullptr) {
+    if (kind == ExportKind::kTexture && session_->Current() != nullptr) {
         written = session_->Current()->ExportToTextFile(path.c_str(), "w") == 0;
-    } else if (type == int32_t(MSG_EXPORT_LIBRARY_TEXT)) {
+    } else if (kind == ExportKind::kLibrary) {
         tree_->ReadAllTextures();
         written = document_->ExportInclude(path.c_str(), release_);
     }
-    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(directory.Path().c_str()); });
+    settings_->Change([&](KrTexPrefs &prefs) { prefs.SetExportDir(file.directory.c_str()); });
 
     if (!written) {
         const std::string text = "The file " + path + " could not be written.";
@@ -270,7 +203,7 @@ void LibraryCommands::ExportText(kit::Message *message)
     }
 }
 
-void LibraryCommands::ShowExportWindow()
+void LibraryCommands::ExportTextureImage()
 {
     if (exportWindow_ == nullptr) {
         exportWindow_ = new ExportWindow(session_, *files_, settings_);
@@ -285,21 +218,20 @@ void LibraryCommands::ShowImportPanel()
     if (!importPanel_) {
         // The standard include files are what there is to import at first.
         const std::string folder = TextSource::IncludeFolders().front();
-        importPanel_ = std::make_unique<kit::FilePanel>(kit::kOpenPanel, window_, folder.c_str(), false, true,
-                                                        new kit::Message(MSG_IMPORT_FILES), &importFilter_);
+        importPanel_ = std::make_unique<kit::FilePanel>(kit::kOpenPanel, nullptr, folder.c_str(), false, true, nullptr,
+                                                        &importFilter_);
         importPanel_->SetTitle("Import POV-Ray files");
+        importPanel_->SetChosen([this](const std::vector<kit::FileRef> &files) { Import(files); });
     }
-    importPanel_->SetTarget(window_);
     importPanel_->Show();
 }
 
-void LibraryCommands::Import(kit::Message *message)
+void LibraryCommands::Import(const std::vector<kit::FileRef> &files)
 {
-    std::vector<std::string> files;
-    kit::FileRef ref;
-    for (int32_t i = 0; message->FindRef("refs", i, &ref) == kit::kOk; ++i)
-        files.push_back(ref.Path());
-    ImportFiles(files, FileNameOnly, "Import", true);
+    std::vector<std::string> paths;
+    for (const kit::FileRef &file : files)
+        paths.push_back(file.Path());
+    ImportFiles(paths, FileNameOnly, "Import", true);
 }
 
 void LibraryCommands::ImportText(const std::string &text, const char *source, const char *step)

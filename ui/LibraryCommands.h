@@ -17,7 +17,7 @@
 
 namespace kit {
 class FilePanel;
-class Message;
+struct FileRef;
 class SharedFiles;
 class Window;
 }  // namespace kit
@@ -33,39 +33,42 @@ class Settings;
 class Texture;
 class TextureImport;
 
-// The commands, sent to the main window, which hands them over.
-enum : uint32_t {
-    MSG_NEW_TEXTURE = 0x8007,
-    MSG_EXPORT_TEXTURE_TEXT = 0x801f,
-    MSG_EXPORT_TEXTURE_IMAGE = 0x8020,
-    MSG_EXPORT_LIBRARY_TEXT = 0x8021,
-    // File > Import...: the panel that chooses POV-Ray files
-    MSG_IMPORT = 0x8026,
-    // refs "refs": POV-Ray files to import, chosen in the panel or dropped
-    // on the window
-    MSG_IMPORT_FILES = 0x8027,
-    // Edit > Duplicate: a copy of the current texture, under a new name
-    MSG_DUPLICATE_TEXTURE = 0x8028,
-    // Edit > Copy: the current texture's declaration onto the clipboard
-    MSG_COPY_TEXTURE = 0x8050,
-    // Edit > Paste: the clipboard's POV-Ray text imported
-    MSG_PASTE_TEXT = 0x8051,
-    // string "text": POV-Ray text dropped on the window, imported
-    MSG_TEXT_DROPPED = 0x8052,
-};
-
 class LibraryCommands {
 public:
-    // The dialogs answer `window`, which hands their messages here; all the
-    // arguments outlive the commands. `release` heads an exported library.
+    // The dialogs and panels are placed over `window`; all the arguments
+    // outlive the commands. `release` heads an exported library.
     LibraryCommands(kit::Window *window, LibraryDocument *document, LibraryTreeView *tree, Settings *settings,
                     const kit::SharedFiles *files, const char *release);
     ~LibraryCommands();
     LibraryCommands(const LibraryCommands &) = delete;
     LibraryCommands &operator=(const LibraryCommands &) = delete;
 
-    // True when `message` was one of the commands or a dialog's answer.
-    bool MessageReceived(kit::Message *message);
+    // File > New texture...: the name is asked for; the texture goes into
+    // the group of the row selected.
+    void NewTexture();
+    // File > Import...: the panel that chooses POV-Ray files.
+    void ShowImportPanel();
+    // POV-Ray files chosen in the panel or dropped on the window, imported
+    // as one step with a report of what became of every declaration: read
+    // off the GUI thread, then added.
+    void Import(const std::vector<kit::FileRef> &files);
+    // The welcome panel's POV-Ray standard textures, one group per file.
+    void AddStandardTextures();
+    // File > Export: the current texture as text or as an image, the
+    // library as text.
+    void ExportTextureText() { ShowExportPanel(ExportKind::kTexture); }
+    void ExportTextureImage();
+    void ExportLibraryText() { ShowExportPanel(ExportKind::kLibrary); }
+    // Edit > Rename...: asks for the current texture's new name.
+    void Rename();
+    // Edit > Delete: the current texture, once the user has said so.
+    void Delete();
+    // Edit > Paste: the clipboard's POV-Ray text, imported.
+    void Paste();
+    // POV-Ray text dropped on the window, imported.
+    void TextDropped(const std::string &text);
+    // The library folder could not be listed: why it looks empty.
+    void ReportUnreadableLibrary();
 
     // A copy of the current texture named after it ("Wood_copy",
     // "Wood_copy2"...), made current, as one step. Null without a current
@@ -96,19 +99,11 @@ public:
 private:
     // Dialogs go 40 pixels right of and below the window's top-left corner.
     void Place(kit::Window *dialog) const;
-    void ShowNewDialog();
-    void Rename();
-    void Renamed(kit::Message *message);
-    void Delete();
     // Whether a texture of the library has this name.
     bool NameTaken(const std::string &name) const;
-    void ShowExportPanel(uint32_t command);
-    void ExportText(kit::Message *message);
-    void ShowExportWindow();
-    void ShowImportPanel();
-    // Imports the files of the message's "refs" as one step and shows what
-    // became of every declaration: read off the GUI thread, then added.
-    void Import(kit::Message *message);
+    enum class ExportKind { kTexture, kLibrary };
+    void ShowExportPanel(ExportKind kind);
+    void ExportText(ExportKind kind, const kit::FileRef &file);
     // `shown`: how a file is named in the report. `step`: the step's name,
     // which lasts (the session keeps it). `byFile`: each file's textures go
     // into the group named after it; otherwise into the group of the row
@@ -118,7 +113,6 @@ private:
     void ImportRead(TextureImport &import, const std::vector<std::string> &errors,
                     const std::function<std::string(const std::string &)> &shown, const char *step, bool byFile,
                     const std::string &intoGroup);
-    void ReportUnreadableLibrary();
 
     kit::Window *window_;
     LibraryDocument *document_;
@@ -132,6 +126,8 @@ private:
     QPointer<ExportWindow> exportWindow_;
     QPointer<ImportReportWindow> importReport_;
     std::unique_ptr<kit::FilePanel> exportPanel_;
+    // What the export panel's file is for.
+    ExportKind exporting_ = ExportKind::kTexture;
     PovFileFilter importFilter_;
     std::unique_ptr<kit::FilePanel> importPanel_;
     QPointer<ImportRun> importRun_;

@@ -13,47 +13,26 @@
 #include "kit/MenuItem.h"
 #include "kit/PopUpMenu.h"
 #include "kit/Window.h"
-#include "ui/GroupCommands.h"
 #include "ui/LibraryRow.h"
 
 LibraryList::LibraryList(kit::Rect frame, const char *name)
     : kit::OutlineListView(frame, name, kit::kFollowLeft | kit::kFollowTopBottom,
                            kit::kWillDraw | kit::kFrameEvents | kit::kNavigable)
 {
-    SetSelectionMessage(new kit::Message(MSG_LIST_SELECTION));
-    SetInvocationMessage(new kit::Message(MSG_LIST_SELECTION));
+    SetRowHandler([this](int32_t index) {
+        // A selection that went away tells nothing.
+        if (index >= 0 && commands != nullptr && commands->selected)
+            commands->selected(index);
+    });
     setAcceptDrops(true);
 }
 
 LibraryList::~LibraryList() = default;
 
-void LibraryList::AttachedToWindow()
+void LibraryList::Later(std::function<void()> command)
 {
-    kit::OutlineListView::AttachedToWindow();
-    SetTarget(this);
-}
-
-void LibraryList::MessageReceived(kit::Message *message)
-{
-    switch (message->what) {
-    case MSG_LIST_SELECTION:
-        // A selection that went away tells the main window nothing.
-        if (!message->HasField("index", kit::kInt32Type))
-            return;
-        message->what = MSG_TREE_SELECTION;
-        break;
-    case MSG_RENAME_TEXTURE:
-    case MSG_DELETE_TEXTURE:
-    case MSG_MOVE_TO_GROUP:
-    case MSG_RENAME_GROUP:
-    case MSG_DELETE_GROUP:
-        break;
-    default:
-        kit::OutlineListView::MessageReceived(message);
-        return;
-    }
-    if (kit::Window *window = Window())
-        window->PostMessage(*message);
+    if (command)
+        kit::PostCall(this, std::move(command));
 }
 
 void LibraryList::MouseDown(kit::Point where)
@@ -110,9 +89,9 @@ QByteArray LibraryList::RowDragData(const void *texture)
     return QByteArray::number(qint64(getpid())) + ":" + QByteArray::number(quintptr(texture));
 }
 
-kit::Message LibraryList::DropAt(kit::Point where, const QMimeData *data) const
+std::optional<LibraryList::RowDrop> LibraryList::DropAt(kit::Point where, const QMimeData *data) const
 {
-    kit::Message none(0);
+    const std::nullopt_t none = std::nullopt;
     const auto *row = static_cast<const LibraryRow *>(ItemAt(IndexOf(where)));
     if (row == nullptr || !groupOfRow || data == nullptr || !data->hasFormat(kRowMimeType))
         return none;
@@ -125,10 +104,7 @@ kit::Message LibraryList::DropAt(kit::Point where, const QMimeData *data) const
     const quintptr texture = fields[1].toULongLong(&pointer);
     if (!pointer)
         return none;
-    kit::Message move(MSG_MOVE_TO_GROUP);
-    move.AddPointer("texture", reinterpret_cast<void *>(texture));
-    move.AddString("group", groupOfRow(row));
-    return move;
+    return RowDrop{reinterpret_cast<const void *>(texture), groupOfRow(row)};
 }
 
 void LibraryList::dragEnterEvent(QDragEnterEvent *event)
@@ -142,7 +118,7 @@ void LibraryList::dragEnterEvent(QDragEnterEvent *event)
 void LibraryList::dragMoveEvent(QDragMoveEvent *event)
 {
     const QPointF at = event->position();
-    if (DropAt(kit::Point{float(at.x()), float(at.y())}, event->mimeData()).what != 0)
+    if (DropAt(kit::Point{float(at.x()), float(at.y())}, event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -151,42 +127,37 @@ void LibraryList::dragMoveEvent(QDragMoveEvent *event)
 void LibraryList::dropEvent(QDropEvent *event)
 {
     const QPointF at = event->position();
-    kit::Message move = DropAt(kit::Point{float(at.x()), float(at.y())}, event->mimeData());
-    if (move.what == 0) {
+    const std::optional<RowDrop> move = DropAt(kit::Point{float(at.x()), float(at.y())}, event->mimeData());
+    if (!move) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    if (kit::Window *window = Window())
-        window->PostMessage(move);
+    // Once the drag is over: the move may say something in an alert.
+    if (commands != nullptr && commands->moveDragged)
+        Later([move = *move, command = commands->moveDragged] { command(move.texture, move.group); });
 }
 
 void LibraryList::CreatePopUpMenu(LibraryRow *item)
 {
     popUpMenu = std::make_unique<kit::PopUpMenu>("tree pop up menu", true, true);
+    if (commands == nullptr)
+        return;
+    // The commands come after the selection the same click made: they are
+    // for the row the user clicked, not for the texture current before.
+    const LibraryListCommands &calls = *commands;
+    const auto later = [this](std::function<void()> call) { return [this, call] { Later(call); }; };
     if (item != nullptr && item->kind == ITEM_GROUP) {
-        for (auto [label, command] : {std::pair<const char *, uint32_t>{"Rename group...", MSG_RENAME_GROUP},
-                                      std::pair<const char *, uint32_t>{"Delete group", MSG_DELETE_GROUP}}) {
-            auto *message = new kit::Message(command);
-            message->AddString("group", item->name);
-            auto *entry = new kit::MenuItem(label, message);
-            entry->SetTarget(this);
-            popUpMenu->AddItem(entry);
-        }
+        const std::string group = item->name;
+        popUpMenu->AddCommand("Rename group...", later([&calls, group] { calls.renameGroup(group); }));
+        popUpMenu->AddCommand("Delete group", later([&calls, group] { calls.deleteGroup(group); }));
         return;
     }
     if (item == nullptr || item->kind != ITEM_TEXTURE)
         return;
-    // The commands pass through this list on their way to the main window, so
-    // that they arrive after the selection the same click made: the command
-    // is for the row the user clicked, not for the texture current before.
-    auto *rename = new kit::MenuItem("Rename", new kit::Message(MSG_RENAME_TEXTURE));
-    rename->SetTarget(this);
-    popUpMenu->AddItem(rename);
+    popUpMenu->AddCommand("Rename", later(calls.renameTexture));
     popUpMenu->AddSeparatorItem();
-    auto *remove = new kit::MenuItem("Delete", new kit::Message(MSG_DELETE_TEXTURE));
-    remove->SetTarget(this);
-    popUpMenu->AddItem(remove);
+    popUpMenu->AddCommand("Delete", later(calls.deleteTexture));
     popUpMenu->AddSeparatorItem();
     // Each group there is, none, or one asked for.
     auto *move = new kit::Menu("Move to group");
@@ -197,17 +168,12 @@ void LibraryList::CreatePopUpMenu(LibraryRow *item)
         choices.insert(choices.end(), all.begin(), all.end());
     }
     for (const std::string &group : choices) {
-        auto *message = new kit::Message(MSG_MOVE_TO_GROUP);
-        message->AddString("group", group);
-        auto *entry = new kit::MenuItem(group.empty() ? "No group" : group.c_str(), message);
-        entry->SetTarget(this);
+        kit::MenuItem *entry = move->AddCommand(group.empty() ? "No group" : group.c_str(),
+                                                later([&calls, group] { calls.moveToGroup(group); }));
         entry->SetEnabled(group != current);
-        move->AddItem(entry);
     }
     move->AddSeparatorItem();
-    auto *other = new kit::MenuItem("New group...", new kit::Message(MSG_MOVE_TO_GROUP));
-    other->SetTarget(this);
-    move->AddItem(other);
+    move->AddCommand("New group...", later(calls.askMoveToGroup));
     popUpMenu->AddItem(move);
 }
 

@@ -14,7 +14,6 @@
 #include "kit/Colors.h"
 #include "kit/Menu.h"
 #include "kit/MenuItem.h"
-#include "kit/Message.h"
 #include "kit/TextControl.h"
 #include "model/Texture.h"
 #include "settings/Settings.h"
@@ -56,13 +55,6 @@ bool NameHolds(const char *name, const std::string &lowerPart)
             return true;
     }
     return false;
-}
-
-kit::MenuItem *NewItem(kit::Menu *menu, const char *label, kit::Message *message, char shortcut = 0)
-{
-    auto *item = new kit::MenuItem(label, message, shortcut);
-    menu->AddItem(item);
-    return item;
 }
 
 }  // namespace
@@ -123,43 +115,20 @@ void LibraryPane::AllAttached()
 kit::Menu *LibraryPane::NewViewMenu()
 {
     auto *view = new kit::Menu("View");
-    NewItem(view, "Find texture", new kit::Message(MSG_FIND_TEXTURE), 'F');
+    view->AddCommand("Find texture", [this] { Find(); }, 'F');
     view->AddSeparatorItem();
-    treeItem_ = NewItem(view, "Tree", new kit::Message(MSG_SHOW_TREE));
-    gridItem_ = NewItem(view, "Grid", new kit::Message(MSG_SHOW_GRID));
+    treeItem_ = view->AddCommand("Tree", [this] { ShowGrid(false); });
+    gridItem_ = view->AddCommand("Grid", [this] { ShowGrid(true); });
     treeItem_->SetMarked(!showsGrid_);
     gridItem_->SetMarked(showsGrid_);
     auto *sizes = new kit::Menu("Swatch size");
     sizes->SetRadioMode(true);
     for (int32_t size : kGridSizes) {
-        auto *message = new kit::Message(MSG_SET_GRID_SWATCH_SIZE);
-        message->AddInt32("size", size);
         const std::string label = std::to_string(size) + " px";
-        NewItem(sizes, label.c_str(), message)->SetMarked(size == grid_->SwatchSize());
+        sizes->AddCommand(label.c_str(), [this, size] { SetGridSwatchSize(size); })->SetMarked(size == grid_->SwatchSize());
     }
     view->AddItem(sizes);
     return view;
-}
-
-bool LibraryPane::HandleCommand(kit::Message *message)
-{
-    switch (message->what) {
-    case MSG_FIND_TEXTURE:
-        Find();
-        return true;
-    case MSG_SHOW_TREE:
-    case MSG_SHOW_GRID:
-        ShowGrid(message->what == MSG_SHOW_GRID);
-        return true;
-    case MSG_SET_GRID_SWATCH_SIZE: {
-        int32_t size = 0;
-        if (message->FindInt32("size", &size) == kit::kOk)
-            SetGridSwatchSize(size);
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 void LibraryPane::SessionChanged(const EditChange &change)

@@ -21,7 +21,6 @@ namespace kit {
 class ListItem;
 class Menu;
 class MenuItem;
-class Message;
 class TextControl;
 }  // namespace kit
 class LibraryDocument;
@@ -30,15 +29,6 @@ class Settings;
 class SwatchGrid;
 class Texture;
 struct EditChange;
-
-// The View menu's commands.
-enum : uint32_t {
-    MSG_FIND_TEXTURE = 0x8060,
-    MSG_SHOW_TREE = 0x8061,
-    MSG_SHOW_GRID = 0x8062,
-    // int32 "size": the grid's swatch size in pixels
-    MSG_SET_GRID_SWATCH_SIZE = 0x8063,
-};
 
 class LibraryPane : public kit::View {
 public:
@@ -55,10 +45,9 @@ public:
     // What the library is narrowed to; empty for all of it.
     const std::string &Search() const { return query_; }
 
-    // The View menu, marked as the settings say.
+    // The View menu, marked as the settings say; its items call the
+    // members below.
     kit::Menu *NewViewMenu();
-    // True when `message` was one of the View menu's commands, handled.
-    bool HandleCommand(kit::Message *message);
     // What the window's session did, shown in the tree and the grid.
     void SessionChanged(const EditChange &change);
 

@@ -66,6 +66,7 @@ void LibraryTreeView::AttachedToWindow()
     r.right -= kit::ScrollView::kScrollBarSize;
     r.InsetBy(6, 6);
     listView = new LibraryList(r, "texture tree");
+    listView->commands = &listCommands;
     swatches = std::make_unique<TextureSwatches>(listView, SwatchCache());
     if (settings != nullptr) {
         swatches->SetGamma(settings->Get().gamma);
@@ -118,8 +119,8 @@ void LibraryTreeView::ShowLibrary()
     }
     SortTextures();
     // Said once the window is up, over the empty tree it explains.
-    if (!document_->Library().ListingError().empty())
-        kit::PostMessage(Window(), MSG_LIBRARY_UNREADABLE);
+    if (!document_->Library().ListingError().empty() && unreadable)
+        kit::PostCall(this, unreadable);
     const std::vector<LibraryRow *> rows = rowOfFile_;
     // A small library is read whole now.
     if (!document_->ReadsInBackground())

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "kit/Box.h"
+#include "ui/LibraryList.h"
 
 class LibraryDocument;
 class LibraryRow;
-class LibraryList;
 class Settings;
 class Texture;
 class TextureSwatches;
@@ -101,6 +101,12 @@ public:
     // Read as the tree is attached and the library shown: the gamma and the
     // program of the swatches, and the state to show. Null: the defaults.
     const Settings *settings = nullptr;
+    // What the list's selection and pop-up ask for; set before the tree
+    // is attached.
+    LibraryListCommands listCommands;
+    // Called once the window is up when the library folder could not be
+    // listed: the user is told why the library looks empty.
+    std::function<void()> unreadable;
 
     LibraryList *listView = nullptr;
     LibraryRow *rootItem = nullptr;

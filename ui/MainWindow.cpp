@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@
 #include "dialogs/ExportWindow.h"
 #include "dialogs/PreferencesWindow.h"
 #include "render/PovInvoker.h"
-#include "ui/LibraryList.h"
 #include "ui/LibraryPane.h"
 #include "ui/LibraryTreeView.h"
 #include "ui/PreviewController.h"
@@ -59,59 +59,62 @@ constexpr float kMinEditorWidth = 257;
 
 // The menus, in order. A kMenu entry opens a menu (or a submenu inside the
 // open one) that its kEnd closes; kViewMenu is the library column's own
-// menu, kRenderMenu the preview's.
+// menu, kRenderMenu the preview's. An item calls `run` on the window, which
+// hands it to the part it belongs to; `enabled`, when there is one, says
+// whether the item can be chosen and is asked again after every step.
 enum class Kind { kItem, kSeparator, kMenu, kEnd, kViewMenu, kRenderMenu };
 struct MenuEntry {
     Kind kind;
     const char *label = nullptr;
-    uint32_t command = 0;  // 0: an item that sends nothing
+    void (*run)(MainWindow &window) = nullptr;
     char key = 0;
     uint32_t modifiers = 0;
     char otherKey = 0;  // a second shortcut
-    // Who gets the command: by default the focused view's window.
-    enum Target { kDefault, kWindow, kApplication } target = kDefault;
+    bool (*enabled)(const EditSession &session) = nullptr;  // null: always
 };
 
 const MenuEntry kMenus[] = {
     {Kind::kMenu, "File"},
-    {Kind::kItem, "New texture...", MSG_NEW_TEXTURE, 'N'},
-    {Kind::kItem, "New group...", MSG_NEW_GROUP, 'N', kit::kShiftKey},
-    {Kind::kItem, "Import...", MSG_IMPORT, 'I'},
+    {Kind::kItem, "New texture...", [](MainWindow &w) { w.Commands().NewTexture(); }, 'N'},
+    {Kind::kItem, "New group...", [](MainWindow &w) { w.Groups().NewGroup(); }, 'N', kit::kShiftKey},
+    {Kind::kItem, "Import...", [](MainWindow &w) { w.Commands().ShowImportPanel(); }, 'I'},
     {Kind::kSeparator},
     {Kind::kMenu, "Export "},
-    {Kind::kItem, "Current texture as text...", MSG_EXPORT_TEXTURE_TEXT},
-    {Kind::kItem, "Current texture as image...", MSG_EXPORT_TEXTURE_IMAGE},
+    {Kind::kItem, "Current texture as text...", [](MainWindow &w) { w.Commands().ExportTextureText(); }},
+    {Kind::kItem, "Current texture as image...", [](MainWindow &w) { w.Commands().ExportTextureImage(); }},
     {Kind::kSeparator},
-    {Kind::kItem, "Current library as text...", MSG_EXPORT_LIBRARY_TEXT},
+    {Kind::kItem, "Current library as text...", [](MainWindow &w) { w.Commands().ExportLibraryText(); }},
     {Kind::kEnd},
     {Kind::kSeparator},
-    {Kind::kItem, "About...", kit::kAboutRequested, 0, 0, 0, MenuEntry::kApplication},
+    {Kind::kItem, "About...", [](MainWindow &w) { w.ShowAbout(); }},
     {Kind::kSeparator},
-    {Kind::kItem, "Quit", kit::kQuitRequested, 'Q', 0, 0, MenuEntry::kWindow},
+    {Kind::kItem, "Quit", [](MainWindow &w) { w.RequestQuit(); }, 'Q'},
     {Kind::kEnd},
     {Kind::kMenu, "Edit"},
-    {Kind::kItem, "Undo", MSG_UNDO, 'Z'},
-    {Kind::kItem, "Redo", MSG_REDO, 'Z', kit::kShiftKey, 'Y'},
+    {Kind::kItem, "Undo", [](MainWindow &w) { w.Session().Undo(); }, 'Z', 0, 0,
+     [](const EditSession &session) { return session.UndoName() != nullptr; }},
+    {Kind::kItem, "Redo", [](MainWindow &w) { w.Session().Redo(); }, 'Z', kit::kShiftKey, 'Y',
+     [](const EditSession &session) { return session.RedoName() != nullptr; }},
     {Kind::kSeparator},
     // In the text panel these keys are the panel's own.
-    {Kind::kItem, "Copy", MSG_COPY_TEXTURE, 'C'},
-    {Kind::kItem, "Paste", MSG_PASTE_TEXT, 'V'},
+    {Kind::kItem, "Copy", [](MainWindow &w) { w.Commands().Copy(); }, 'C'},
+    {Kind::kItem, "Paste", [](MainWindow &w) { w.Commands().Paste(); }, 'V'},
     {Kind::kSeparator},
-    {Kind::kItem, "Duplicate", MSG_DUPLICATE_TEXTURE, 'D'},
-    {Kind::kItem, "Rename...", MSG_RENAME_TEXTURE},
-    {Kind::kItem, "Delete", MSG_DELETE_TEXTURE},
+    {Kind::kItem, "Duplicate", [](MainWindow &w) { w.Commands().Duplicate(); }, 'D'},
+    {Kind::kItem, "Rename...", [](MainWindow &w) { w.Commands().Rename(); }},
+    {Kind::kItem, "Delete", [](MainWindow &w) { w.Commands().Delete(); }},
     {Kind::kSeparator},
-    {Kind::kItem, "Move to group...", MSG_MOVE_TO_GROUP, 'G'},
-    {Kind::kItem, "Rename group...", MSG_RENAME_GROUP},
-    {Kind::kItem, "Delete group", MSG_DELETE_GROUP},
+    {Kind::kItem, "Move to group...", [](MainWindow &w) { w.Groups().AskMoveToGroup(); }, 'G'},
+    {Kind::kItem, "Rename group...", [](MainWindow &w) { w.Groups().RenameGroup(); }},
+    {Kind::kItem, "Delete group", [](MainWindow &w) { w.Groups().DeleteGroup(); }},
     {Kind::kSeparator},
-    {Kind::kItem, "Preferences...", MSG_SHOW_PREFERENCES, ','},
+    {Kind::kItem, "Preferences...", [](MainWindow &w) { w.ShowPreferences(); }, ','},
     {Kind::kEnd},
     {Kind::kViewMenu},
     {Kind::kRenderMenu},
     {Kind::kMenu, "Help"},
-    {Kind::kItem, "Show help...", MSG_SHOW_HELP},
-    {Kind::kItem, "Show tutorial...", MSG_SHOW_TUTORIAL},
+    {Kind::kItem, "Show help...", [](MainWindow &w) { w.Help().ShowHelp(); }},
+    {Kind::kItem, "Show tutorial...", [](MainWindow &w) { w.Help().ShowTutorial(); }},
     {Kind::kEnd},
 };
 
@@ -121,22 +124,6 @@ kit::Rect TextPanelFrame(kit::Rect bounds, float top, float column = kMinColumn,
                          float previewHeight = kMinPreviewHeight)
 {
     return kit::Rect(bounds.right - column - 2, top + previewHeight - 1, bounds.right, bounds.bottom);
-}
-
-kit::MenuItem *FindCommand(kit::Menu *menu, uint32_t command)
-{
-    for (int32_t i = 0; i < menu->CountItems(); ++i) {
-        kit::MenuItem *item = menu->ItemAt(i);
-        if (item == nullptr)
-            continue;
-        if (item->Submenu() != nullptr) {
-            if (kit::MenuItem *found = FindCommand(item->Submenu(), command))
-                return found;
-        } else if (item->Message() != nullptr && item->Message()->what == command) {
-            return item;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -174,6 +161,18 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     const float width = float(parts_.settings->Get().libraryWidth);
     library_ = new LibraryPane(kit::Rect(0, 0, width, bounds.bottom), parts_.document, parts_.settings);
     tree_ = library_->Tree();
+    // Before the tree joins the window, where it makes its list.
+    tree_->listCommands = LibraryListCommands{
+        [this](int32_t) { editors_->RowSelected(); },
+        [this] { commands_->Rename(); },
+        [this] { commands_->Delete(); },
+        [this](const std::string &group) { groups_->RenameGroup(group); },
+        [this](const std::string &group) { groups_->DeleteGroup(group); },
+        [this](const std::string &group) { groups_->MoveToGroup(group); },
+        [this] { groups_->AskMoveToGroup(); },
+        [this](const void *texture, const std::string &group) { groups_->MoveDragged(texture, group); },
+    };
+    tree_->unreadable = [this] { commands_->ReportUnreadableLibrary(); };
     BuildMenus();
     const float top = menuBar_->Frame().bottom + 1;
     // In place before it joins the window, where the tree scrolls to the
@@ -192,7 +191,9 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     editors_ = new EditorHost(kit::Rect(splitter_->Frame().right + 1, top, right, bounds.bottom), session_, tree_,
                               parts_.colorMapEditor, parts_.settings);
     backView_->AddChild(editors_);
-    welcome_ = new WelcomePanel(editors_->Frame(), WelcomePanel::StandardFiles(TextSource::IncludeFolders()));
+    welcome_ = new WelcomePanel(
+        editors_->Frame(), WelcomePanel::StandardFiles(TextSource::IncludeFolders()),
+        [this] { commands_->AddStandardTextures(); }, [this] { commands_->NewTexture(); });
     welcome_->Hide();
     backView_->AddChild(welcome_);
     commands_ = std::make_unique<LibraryCommands>(this, parts_.document, tree_, parts_.settings, parts_.files,
@@ -208,8 +209,8 @@ MainWindow::MainWindow(kit::Rect frame, const Parts &parts)
     UpdateWelcome();
     preview_->Start();
     session_->AddObserver(this);
-    AcceptFileDrops(MSG_IMPORT_FILES);
-    AcceptTextDrops(MSG_TEXT_DROPPED);
+    AcceptFileDrops([this](const std::vector<kit::FileRef> &files) { commands_->Import(files); });
+    AcceptTextDrops([this](const std::string &text) { commands_->TextDropped(text); });
     UpdateUndoItems();
 }
 
@@ -251,70 +252,38 @@ void MainWindow::BuildMenus()
             open.back()->AddSeparatorItem();
             break;
         case Kind::kItem: {
-            auto *item = new kit::MenuItem(entry.label, entry.command != 0 ? new kit::Message(entry.command) : nullptr,
-                                           entry.key, entry.modifiers);
+            const MenuEntry *command = &entry;
+            kit::MenuItem *item = open.back()->AddCommand(
+                entry.label, [this, command] { command->run(*this); }, entry.key, entry.modifiers);
             if (entry.otherKey != 0)
                 item->AddShortcut(entry.otherKey);
-            if (entry.target == MenuEntry::kApplication)
-                item->SetTarget(kit::Application::Current());
-            else if (entry.target == MenuEntry::kWindow)
-                item->SetTarget(this);
-            open.back()->AddItem(item);
+            items_.push_back({entry.label, item, entry.enabled});
             break;
         }
         }
     }
-    undoItem_ = Item(MSG_UNDO);
-    redoItem_ = Item(MSG_REDO);
+    undoItem_ = Item("Undo");
+    redoItem_ = Item("Redo");
     backView_->AddChild(menuBar_);
 }
 
-kit::MenuItem *MainWindow::Item(uint32_t command) const
+kit::MenuItem *MainWindow::Item(const char *label) const
 {
+    for (const TableItem &entry : items_)
+        if (std::strcmp(entry.label, label) == 0)
+            return entry.item;
     for (int32_t i = 0; i < menuBar_->CountItems(); ++i)
-        if (kit::MenuItem *found = FindCommand(menuBar_->ItemAt(i)->Submenu(), command))
+        if (kit::MenuItem *found = menuBar_->ItemAt(i)->Submenu()->FindItem(label))
             return found;
     return nullptr;
 }
 
 kit::TextView *MainWindow::TextPanel() const { return textPanel_->Text(); }
 
-void MainWindow::MessageReceived(kit::Message *message)
+void MainWindow::ShowAbout()
 {
-    if (commands_->MessageReceived(message) || groups_->MessageReceived(message) ||
-        preview_->MessageReceived(message) || library_->HandleCommand(message))
-        return;
-    switch (message->what) {
-    case MSG_UNDO:
-        session_->Undo();
-        break;
-    case MSG_REDO:
-        session_->Redo();
-        break;
-    case MSG_SHOW_HELP:
-        parts_.help->ShowHelp();
-        break;
-    case MSG_SHOW_TUTORIAL:
-        parts_.help->ShowTutorial();
-        break;
-    case MSG_SHOW_PREFERENCES:
-        ShowPreferences();
-        break;
-    case MSG_PREFERENCES_CHANGED:
-        PreferencesChanged();
-        break;
-    case MSG_TREE_SELECTION: {
-        // Only this window's own list is looked into.
-        void *source = nullptr;
-        message->FindPointer("source", &source);
-        if (tree_->listView != nullptr && source == static_cast<void *>(tree_->listView))
-            editors_->RowSelected();
-        break;
-    }
-    default:
-        kit::Window::MessageReceived(message);
-        break;
-    }
+    if (parts_.showAbout)
+        parts_.showAbout();
 }
 
 bool MainWindow::QuitRequested()
@@ -358,7 +327,7 @@ PreferencesWindow *MainWindow::Preferences() const { return preferences_.data();
 void MainWindow::ShowPreferences()
 {
     if (preferences_ == nullptr) {
-        preferences_ = new PreferencesWindow(this, parts_.settings);
+        preferences_ = new PreferencesWindow(parts_.settings, [this] { PreferencesChanged(); });
         const kit::Rect frame = Frame();
         preferences_->MoveTo(frame.left + 40, frame.top + 40);
     }
@@ -407,9 +376,10 @@ void MainWindow::UpdateUndoItems()
     const char *undo = session_->UndoName();
     const char *redo = session_->RedoName();
     undoItem_->SetLabel(undo != nullptr ? (std::string("Undo ") + undo).c_str() : "Undo");
-    undoItem_->SetEnabled(undo != nullptr);
     redoItem_->SetLabel(redo != nullptr ? (std::string("Redo ") + redo).c_str() : "Redo");
-    redoItem_->SetEnabled(redo != nullptr);
+    for (const TableItem &entry : items_)
+        if (entry.enabled != nullptr)
+            entry.item->SetEnabled(entry.enabled(*session_));
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "edit/EditObserver.h"
 #include "kit/Window.h"
@@ -43,18 +44,6 @@ class Settings;
 class TextEditPanel;
 class WelcomePanel;
 
-// The window's own commands; the library's are in ui/LibraryCommands.h, the
-// preview's in ui/PreviewController.h, the tree's in ui/LibraryList.h.
-enum : uint32_t {
-    MSG_UNDO = 0x8024,
-    MSG_REDO = 0x8025,
-    // Help > "Show help...", "Show tutorial..."
-    MSG_SHOW_HELP = 0x8010,
-    MSG_SHOW_TUTORIAL = 0x8011,
-    // Edit > Preferences...
-    MSG_SHOW_PREFERENCES = 0x8038,
-};
-
 class MainWindow : public kit::Window, public EditObserver {
 public:
     static constexpr const char *kTitle = "Kelvane";
@@ -71,6 +60,8 @@ public:
         ColorMapEditor *colorMapEditor = nullptr;
         // Saves the library now (at Quit); false with the error for the user.
         std::function<bool(std::string *error)> saveLibrary;
+        // File > About...; may be null.
+        std::function<void()> showAbout;
         // Said in the header of an exported library.
         const char *release = "";
     };
@@ -82,7 +73,6 @@ public:
     MainWindow(kit::Rect frame, const Parts &parts);
     ~MainWindow() override;
 
-    void MessageReceived(kit::Message *message) override;
     void SessionChanged(const EditChange &change) override;
     // Saves the library and stores the frame and the render options in the
     // settings, then asks the application to quit. False when the library
@@ -94,6 +84,8 @@ public:
     LibraryTreeView *Tree() const { return tree_; }
     kit::Splitter *LibrarySplitter() const { return splitter_; }
     EditorHost &Editors() const { return *editors_; }
+    EditSession &Session() const { return *session_; }
+    HelpPages &Help() const { return *parts_.help; }
     WelcomePanel *Welcome() const { return welcome_; }
     PreviewController &Previewing() const { return *preview_; }
     LibraryCommands &Commands() const { return *commands_; }
@@ -104,9 +96,13 @@ public:
     kit::TextView *TextPanel() const;
     TextEditPanel &TextEditing() const { return *textPanel_; }
     kit::MenuBar *Menus() const { return menuBar_; }
-    // The menu item that sends `command` (the first, for the Size and
-    // Quality items that share one); null when there is none.
-    kit::MenuItem *Item(uint32_t command) const;
+    // The item labelled `label` in the window's menu table ("Undo" whatever
+    // step it names now), else in the menus (the View and Render menus are
+    // the library column's and the preview's); null when there is none.
+    kit::MenuItem *Item(const char *label) const;
+    void ShowAbout();
+    // Edit > Preferences...: made on the first request.
+    void ShowPreferences();
     // Edit > Preferences..., once it has been opened; else null.
     PreferencesWindow *Preferences() const;
     // The tree row of the current texture; null when there is none.
@@ -131,7 +127,6 @@ private:
     void UpdateUndoItems();
     // The frame, into the settings.
     void StoreFrame();
-    void ShowPreferences();
     // The settings the Preferences window changed: the program and gamma of
     // the preview, the export and the swatches, and a new preview.
     void PreferencesChanged();
@@ -150,6 +145,14 @@ private:
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<LibraryCommands> commands_;
     std::unique_ptr<GroupCommands> groups_;
+    // The items the menu table made: the table's label, and when the item
+    // can be chosen (null: always).
+    struct TableItem {
+        const char *label;
+        kit::MenuItem *item;
+        bool (*enabled)(const EditSession &session);
+    };
+    std::vector<TableItem> items_;
     // "Undo <step>" and "Redo <step>", disabled when there is none.
     kit::MenuItem *undoItem_ = nullptr;
     kit::MenuItem *redoItem_ = nullptr;

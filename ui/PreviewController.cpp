@@ -12,7 +12,6 @@
 #include "kit/KrDebug.h"
 #include "kit/Menu.h"
 #include "kit/MenuItem.h"
-#include "kit/Message.h"
 #include "kit/SharedFiles.h"
 #include "kit/Window.h"
 #include "povray/KrTexIncludeFile.h"
@@ -32,13 +31,6 @@ const int32_t kPreviewSizes[] = {32, 64, 96, 128, 160, 192, 256, 384, 512};
 constexpr int32_t kFitMargin = 8;
 // A fitted preview renders anew once the window has kept its size this long.
 constexpr int kFitSettleMs = 300;
-
-kit::MenuItem *NewItem(kit::Menu *menu, const char *label, uint32_t what, char shortcut = 0)
-{
-    auto *item = new kit::MenuItem(label, new kit::Message(what), shortcut);
-    menu->AddItem(item);
-    return item;
-}
 
 }  // namespace
 
@@ -71,8 +63,8 @@ kit::Menu *PreviewController::NewRenderMenu()
 {
     const KrTexPrefs &prefs = settings_->Get();
     auto *render = new kit::Menu("Render");
-    NewItem(render, "Render", MSG_RENDER, 'R');
-    liveItem_ = NewItem(render, "Live preview", MSG_TOGGLE_LIVE_PREVIEW);
+    render->AddCommand("Render", [this] { Render(); }, 'R');
+    liveItem_ = render->AddCommand("Live preview", [this] { Toggle(liveItem_); });
     liveItem_->SetMarked(prefs.livePreview);
     render->AddSeparatorItem();
 
@@ -84,53 +76,53 @@ kit::Menu *PreviewController::NewRenderMenu()
             const size_t pov = name.find(".pov");
             if (pov == std::string::npos)
                 continue;
-            auto *message = new kit::Message(MSG_SET_SCENE);
-            message->AddString("scene", name);
-            auto *item = new kit::MenuItem(name.substr(0, pov).c_str(), message);
+            kit::MenuItem *item = scenes->AddCommand(name.substr(0, pov).c_str(), [this, name] { SetScene(name); });
             item->SetMarked(name == prefs.renderScene);
-            scenes->AddItem(item);
         }
         closedir(directory);
     }
     render->AddItem(scenes);
 
-    wallsItem_ = NewItem(render, "Walls", MSG_TOGGLE_WALLS);
+    wallsItem_ = render->AddCommand("Walls", [this] { Toggle(wallsItem_); });
     wallsItem_->SetMarked(prefs.renderWalls);
-    floorItem_ = NewItem(render, "Floor", MSG_TOGGLE_FLOOR);
+    floorItem_ = render->AddCommand("Floor", [this] { Toggle(floorItem_); });
     floorItem_->SetMarked(prefs.renderFloor);
-    skyItem_ = NewItem(render, "Sky", MSG_TOGGLE_SKY);
+    skyItem_ = render->AddCommand("Sky", [this] { Toggle(skyItem_); });
     skyItem_->SetMarked(prefs.renderSky);
     render->AddSeparatorItem();
 
     auto *sizes = new kit::Menu("Size");
     sizes->SetRadioMode(true);
     for (int32_t size : kPreviewSizes) {
-        auto *message = new kit::Message(MSG_SET_RENDER_SIZE);
-        message->AddInt32("width", size);
-        message->AddInt32("height", size);
         const std::string label = std::to_string(size) + "x" + std::to_string(size);
-        auto *item = new kit::MenuItem(label.c_str(), message);
+        kit::MenuItem *item = sizes->AddCommand(label.c_str(), [this, size] { SetSize(size, size); });
         item->SetMarked(size == prefs.renderWidth);
-        sizes->AddItem(item);
     }
     sizes->AddSeparatorItem();
-    fitSizeItem_ = NewItem(sizes, "Fit", MSG_FIT_RENDER_SIZE);
-    customSizeItem_ = NewItem(sizes, "Custom...", MSG_CUSTOM_SIZE);
+    fitSizeItem_ = sizes->AddCommand("Fit", [this] {
+        Fit();
+        Changed();
+    });
+    customSizeItem_ = sizes->AddCommand("Custom...", [this] { ShowSizeDialog(); });
     sizeMark_ = sizes->FindMarked();
     render->AddItem(sizes);
 
     auto *qualities = new kit::Menu("Quality");
     qualities->SetRadioMode(true);
     for (int32_t quality = 0; quality <= 9; ++quality) {
-        auto *message = new kit::Message(MSG_SET_QUALITY);
-        message->AddInt32("quality", quality);
-        auto *item = new kit::MenuItem(std::to_string(quality).c_str(), message);
+        kit::MenuItem *item = qualities->AddCommand(std::to_string(quality).c_str(), [this, quality] {
+            renderSettings_->SetQuality(quality);
+            Changed();
+        });
         item->SetMarked(quality == prefs.renderQuality);
-        qualities->AddItem(item);
     }
     render->AddItem(qualities);
 
-    antiAliasItem_ = NewItem(render, "Anti-aliasing", MSG_TOGGLE_ANTIALIAS);
+    antiAliasItem_ = render->AddCommand("Anti-aliasing", [this] {
+        antiAliasItem_->SetMarked(!antiAliasItem_->IsMarked());
+        renderSettings_->SetAntiAlias(antiAliasItem_->IsMarked() ? kAntiAliasOn : 0.0f);
+        Changed();
+    });
     antiAliasItem_->SetMarked(prefs.renderAntialias > 0);
     return render;
 }
@@ -144,64 +136,17 @@ void PreviewController::Start()
         session_, [this] { RenderLive(); }, [this] { Clear(); });
 }
 
-bool PreviewController::MessageReceived(kit::Message *message)
+void PreviewController::SetScene(const std::string &scene)
 {
-    switch (message->what) {
-    case MSG_RENDER:
-        Render();
-        return true;
-    case MSG_SET_RENDER_SIZE: {
-        int32_t width = 0;
-        int32_t height = 0;
-        message->FindInt32("width", &width);
-        message->FindInt32("height", &height);
-        SetSize(width, height);
-        return true;
-    }
-    case MSG_CUSTOM_SIZE:
-        ShowSizeDialog();
-        return true;
-    case MSG_FIT_RENDER_SIZE:
-        Fit();
-        Changed();
-        return true;
-    case MSG_SET_SCENE: {
-        std::string scene;
-        message->FindString("scene", &scene);
-        // Whatever the message says, the scene is a file of preview-scenes/.
-        renderSettings_->SetFilename(files_->ScenePath(scene).c_str());
-        Changed();
-        return true;
-    }
-    case MSG_SET_QUALITY: {
-        int32_t quality = 0;
-        message->FindInt32("quality", &quality);
-        renderSettings_->SetQuality(quality);
-        Changed();
-        return true;
-    }
-    case MSG_TOGGLE_ANTIALIAS:
-        Toggle(antiAliasItem_);
-        renderSettings_->SetAntiAlias(antiAliasItem_->IsMarked() ? kAntiAliasOn : 0.0f);
-        Changed();
-        return true;
-    case MSG_TOGGLE_WALLS:
-    case MSG_TOGGLE_FLOOR:
-    case MSG_TOGGLE_SKY:
-        Toggle(message->what == MSG_TOGGLE_WALLS ? wallsItem_ : message->what == MSG_TOGGLE_FLOOR ? floorItem_
-                                                                                                  : skyItem_);
-        Changed();
-        return true;
-    case MSG_TOGGLE_LIVE_PREVIEW:
-        Toggle(liveItem_);
-        Changed();
-        return true;
-    default:
-        return false;
-    }
+    renderSettings_->SetFilename(files_->ScenePath(scene).c_str());
+    Changed();
 }
 
-void PreviewController::Toggle(kit::MenuItem *item) { item->SetMarked(!item->IsMarked()); }
+void PreviewController::Toggle(kit::MenuItem *item)
+{
+    item->SetMarked(!item->IsMarked());
+    Changed();
+}
 
 bool PreviewController::LiveOn() const { return liveItem_->IsMarked(); }
 

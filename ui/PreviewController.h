@@ -2,7 +2,7 @@
 // The preview of the main window: what is rendered (the current texture),
 // how (the preview's render settings: scene, size, quality, anti-aliasing,
 // walls, floor, sky) and when (Render, or after every edit with Live
-// preview). It builds the Render menu, answers its commands, keeps its
+// preview). It builds the Render menu, whose items call it, keeps its
 // choices in the settings, and owns the renderer, which runs one POV-Ray
 // at a time.
 
@@ -18,7 +18,6 @@
 namespace kit {
 class Menu;
 class MenuItem;
-class Message;
 class SharedFiles;
 class Window;
 }  // namespace kit
@@ -29,27 +28,6 @@ class LivePreview;
 class PovInvoker;
 class PreviewView;
 class Settings;
-
-// The Render menu's commands.
-enum : uint32_t {
-    MSG_RENDER = 0x8009,
-    // int32 "width", int32 "height"
-    MSG_SET_RENDER_SIZE = 0x8012,
-    // string "scene": a file name in preview-scenes/
-    MSG_SET_SCENE = 0x8013,
-    MSG_TOGGLE_ANTIALIAS = 0x8014,
-    // int32 "quality"
-    MSG_SET_QUALITY = 0x8015,
-    MSG_TOGGLE_WALLS = 0x8016,
-    MSG_TOGGLE_FLOOR = 0x8017,
-    MSG_TOGGLE_SKY = 0x8018,
-    // "Custom..." in the Size submenu: the custom size dialog
-    MSG_CUSTOM_SIZE = 0x801a,
-    // "Fit" in the Size submenu: the preview follows the room it is given
-    MSG_FIT_RENDER_SIZE = 0x8022,
-    // Render > "Live preview": the preview follows every edit by itself
-    MSG_TOGGLE_LIVE_PREVIEW = 0x8030,
-};
 
 class PreviewController {
 public:
@@ -65,8 +43,6 @@ public:
     kit::Menu *NewRenderMenu();
     // Starts after the window is built: a fitted preview takes the room it has.
     void Start();
-    // True when `message` was one of the Render menu's commands, handled.
-    bool MessageReceived(kit::Message *message);
 
     // Renders the current texture (Render). The latest request wins: a run
     // on an older state is stopped.
@@ -101,6 +77,9 @@ private:
     void Fit();
     void FitSettled();
     void ShowSizeDialog();
+    // A file of preview-scenes/, as the Scene menu lists them.
+    void SetScene(const std::string &scene);
+    // Walls, Floor, Sky, Live preview.
     void Toggle(kit::MenuItem *item);
 
     kit::Window *window_;

@@ -5,8 +5,6 @@
 
 #include "kit/Button.h"
 #include "kit/Colors.h"
-#include "kit/Message.h"
-#include "ui/LibraryCommands.h"
 
 namespace {
 
@@ -35,7 +33,8 @@ std::vector<std::string> WelcomePanel::StandardFiles(const std::vector<std::stri
     return {};
 }
 
-WelcomePanel::WelcomePanel(kit::Rect frame, const std::vector<std::string> &standardFiles)
+WelcomePanel::WelcomePanel(kit::Rect frame, const std::vector<std::string> &standardFiles,
+                           std::function<void()> addStandardTextures, std::function<void()> newTextureCall)
     : kit::View(frame, "welcome panel", kit::kFollowAll, kit::kWillDraw | kit::kFrameEvents)
 {
     SetViewColor(kit::PanelBackgroundColor());
@@ -55,11 +54,13 @@ WelcomePanel::WelcomePanel(kit::Rect frame, const std::vector<std::string> &stan
     text->setTextFormat(Qt::RichText);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     addStandard = new kit::Button(kit::Rect(0, 0, 10, kButtonHeight), "add standard", "Add POV-Ray's standard textures",
-                                  new kit::Message(MSG_ADD_STANDARD_TEXTURES));
+                                  nullptr);
+    addStandard->SetAction(std::move(addStandardTextures));
     addStandard->SetEnabled(!standardFiles.empty());
     AddChild(addStandard);
     newTexture = new kit::Button(kit::Rect(0, 0, 10, kButtonHeight), "welcome new texture", "New texture",
-                                 new kit::Message(MSG_NEW_TEXTURE));
+                                 nullptr);
+    newTexture->SetAction(std::move(newTextureCall));
     AddChild(newTexture);
     LayOut();
 }

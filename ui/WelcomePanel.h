@@ -4,6 +4,7 @@
 // textures added to the library, or a new texture. Where POV-Ray's standard
 // include files are not installed, it says how to get them instead.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,13 @@ namespace kit {
 class Button;
 }
 
-enum : uint32_t {
-    // The welcome panel's "Add POV-Ray's standard textures".
-    MSG_ADD_STANDARD_TEXTURES = 0x8075,
-};
-
 class WelcomePanel : public kit::View {
 public:
     // `standardFiles`: the standard include files found (StandardFiles());
-    // none makes the panel say how to install them.
-    WelcomePanel(kit::Rect frame, const std::vector<std::string> &standardFiles);
+    // none makes the panel say how to install them. Its buttons call
+    // `addStandardTextures` and `newTexture`.
+    WelcomePanel(kit::Rect frame, const std::vector<std::string> &standardFiles,
+                 std::function<void()> addStandardTextures, std::function<void()> newTexture);
 
     // colors.inc, then the texture files of the first of `folders` that
     // holds colors.inc: read together, in that order. Empty when none does.

@@ -174,9 +174,8 @@ void GradientStrip::MouseDown(kit::Point where)
         return;
     const int picked = MarkerAt(where.x);
     if (picked < 0) {
-        kit::Message wanted(MSG_STOP_WANTED);
-        wanted.AddFloat("pos", PosAt(where.x));
-        Invoke(wanted);
+        if (handlers_.wanted)
+            handlers_.wanted(PosAt(where.x));
         return;
     }
     dragging_ = true;
@@ -187,9 +186,8 @@ void GradientStrip::MouseDown(kit::Point where)
 void GradientStrip::Pick(int index)
 {
     SetSelected(index);
-    kit::Message message(MSG_STOP_PICKED);
-    message.AddInt32("index", selected_);
-    Invoke(message);
+    if (handlers_.picked)
+        handlers_.picked(selected_);
 }
 
 void GradientStrip::keyPressEvent(QKeyEvent *event)
@@ -213,13 +211,8 @@ void GradientStrip::MouseMoved(kit::Point where)
 {
     if (!editable_ || !dragging_ || selected_ < 0)
         return;
-    // The stop may have changed places in the map as it went: the owner
-    // keeps it selected, so the selection is the stop being dragged.
-    kit::Message message(MSG_STOP_DRAGGED);
-    message.AddInt32("index", selected_);
-    message.AddFloat("pos", PosAt(where.x));
-    message.AddInt32("stroke", int32_t(stroke_));
-    Invoke(message);
+    if (handlers_.dragged)
+        handlers_.dragged(selected_, PosAt(where.x), stroke_);
 }
 
 void GradientStrip::MouseUp(kit::Point)

@@ -6,16 +6,17 @@
 // whose position is not below the point, so two stops at one position make
 // a hard edge in the order they are given. It knows nothing of the model.
 //
-// A plain strip sends MSG_GRADIENT_CLICKED on a click. An editable one
-// shows a marker under each stop (the selected one filled) and reports what
-// the mouse does to its target: a press on a marker selects that stop
-// (MSG_STOP_PICKED, int32 "index"), dragging it moves it (MSG_STOP_DRAGGED,
-// "index", float "pos", int32 "stroke": one stroke from press to release),
-// and a press away from every marker asks for a new stop there
-// (MSG_STOP_WANTED, float "pos"). With the keys, Left and Right pick the
-// stop before or after the selected one, Home and End the first and the last.
+// A plain strip calls its action on a click (else it sends
+// MSG_GRADIENT_CLICKED). An editable one shows a marker under each stop (the
+// selected one filled) and tells its StopHandlers what the mouse does: a
+// press on a marker selects that stop (picked), dragging it moves it
+// (dragged, with one stroke from press to release), and a press away from
+// every marker asks for a new stop there (wanted). With the keys, Left and
+// Right pick the stop before or after the selected one, Home and End the
+// first and the last.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "widgets/GradientStop.h"
@@ -24,9 +25,6 @@
 
 enum : uint32_t {
     MSG_GRADIENT_CLICKED = 0x1973,
-    MSG_STOP_PICKED = 0x1974,
-    MSG_STOP_DRAGGED = 0x1975,
-    MSG_STOP_WANTED = 0x1979,
 };
 
 class GradientStrip : public kit::Control {
@@ -36,6 +34,16 @@ public:
 
     // Starts with no stop.
     explicit GradientStrip(kit::Rect frame, bool editable = false);
+
+    // Called at once, from the mouse and key handlers of an editable strip.
+    struct StopHandlers {
+        std::function<void(int index)> picked;
+        // The stop may have changed places in the map as it went: the owner
+        // keeps it selected, so `index` is the selection.
+        std::function<void(int index, float pos, uint32_t stroke)> dragged;
+        std::function<void(float pos)> wanted;
+    };
+    void SetStopHandlers(StopHandlers handlers) { handlers_ = std::move(handlers); }
 
     // Display only. Stops whose position is no number are kept but not drawn.
     void SetStops(std::vector<GradientStop> stops);
@@ -74,6 +82,7 @@ private:
 
     std::vector<GradientStop> stops_;
     bool editable_;
+    StopHandlers handlers_;
     int selected_ = -1;
     bool dragging_ = false;
     uint32_t stroke_ = 0;

@@ -169,8 +169,9 @@ std::unique_ptr<Edit> PartEntries::Changed(const char *name, Change change, uint
         return nullptr;
     EntryList<Part> list = *held;
     // pigment_pattern's pigment makes a pattern of its own values.
-    const bool source = Of::kStep == PartPath::Kind::kPatternPigment || Of::kStep == PartPath::Kind::kNormalPatternPigment;
-    if (!change(list, [source](size_t index, size_t count) { return NewPart<Part>(index, count, source); }))
+    constexpr bool source =
+        Of::kStep == PartPath::Kind::kPatternPigment || Of::kStep == PartPath::Kind::kNormalPatternPigment;
+    if (!change(list, [](size_t index, size_t count) { return NewPart<Part>(index, count, source); }))
         return nullptr;
     return std::make_unique<SetFieldEdit<EntryList<Part>>>(name, part_, Field<EntryList<Part>>(Of::kField),
                                                            std::move(list), stroke);

@@ -19,7 +19,10 @@
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
 #include "kit/Desktop.h"
-#include "kit/Message.h"
+#include "kit/MenuBar.h"
+#include "kit/MenuItem.h"
+#include "kit/Menu.h"
+#include <QAction>
 #include "model/Texture.h"
 #include "settings/Scoped.h"
 #include "render/PovInvoker.h"
@@ -201,9 +204,7 @@ TEST_F(AppTest, SettingsAreWrittenShortlyAfterTheyChangeWithoutWaitingForQuit)
     auto application = Start(directory);
     application->OpenMainWindow();
     MainWindow *window = application->mainWindow;
-    kit::Message quality(MSG_SET_QUALITY);
-    quality.AddInt32("quality", 3);
-    window->MessageReceived(&quality);
+    window->Menus()->FindItem("Quality")->Submenu()->FindItem("3")->Action()->trigger();
     window->ResizeTo(720, 500);
     ASSERT_TRUE(application->SettingsPending());
     QTRY_VERIFY_WITH_TIMEOUT(!application->SettingsPending(), 5 * KelvaneApp::kSettingsDelayMs);

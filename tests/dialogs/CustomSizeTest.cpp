@@ -48,7 +48,7 @@ protected:
 TEST_F(CustomSizeTest, SetMakesTheNextPreviewThatSizeAndTheSizeMarkStays)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     NewTexture("Wide");
 
     CustomSizeDialog *dialog = OpenDialog();

@@ -173,7 +173,7 @@ TEST_F(ExportTest, EachFormatIsWrittenAtTheTypedPathAndSize)
     }
     // The preview keeps its own size and marks.
     EXPECT_EQ(app->RenderSettings().Width(), 64);
-    EXPECT_TRUE(window->Item(MSG_TOGGLE_SKY)->IsMarked());
+    EXPECT_TRUE(window->Item("Sky")->IsMarked());
 }
 
 TEST_F(ExportTest, WindowIsMadeOncePlacedBesideTheMainWindowAndKeepsItsValues)
@@ -360,7 +360,7 @@ TEST_F(ExportTest, FailedRenderLeavesTheFileAtThePathAndShowsPovRaysMessage)
 TEST_F(ExportTest, CancelStopsTheRunAndLeavesTheOldFileAlone)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     NewTexture("Large");
     ExportWindow *exporter = OpenExport();
     for (bool oldFile : {true, false}) {
@@ -406,7 +406,7 @@ TEST_F(ExportTest, CancelStopsTheRunAndLeavesTheOldFileAlone)
 TEST_F(ExportTest, ExportAndPreviewRenderSideBySide)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     Texture *texture = NewTexture("Shared");
     ChooseRender();
     ASSERT_TRUE(window->Previewing().Renderer().IsBusy());

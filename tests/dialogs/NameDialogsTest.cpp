@@ -1,11 +1,12 @@
 // The new-texture and rename dialogs, driven with real keys and clicks: what
-// they post to their owner, the alert for a refused name, focus, Enter, and
+// they hand their owner, the alert for a refused name, focus, Enter, and
 // the text they keep.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,13 @@ std::string ReservedText(const std::string &word)
            "\" is a word of POV-Ray's own and would stop every scene that uses the texture.";
 }
 
-class Owner : public kit::Window {
-public:
-    Owner() : kit::Window(kit::Rect(100, 100, 499, 399), "owner", kit::kDocumentWindow) {}
-    void MessageReceived(kit::Message *message) override { received.push_back(*message); }
-    std::vector<kit::Message> received;
+// The names a dialog handed its owner.
+struct Owner {
+    std::function<void(const std::string &)> Answer()
+    {
+        return [this](const std::string &name) { received.push_back(name); };
+    }
+    std::vector<std::string> received;
 };
 
 struct ShownAlert {
@@ -98,7 +101,7 @@ TEST(NameDialogs, ButtonsSitInARowAtTheBottomOfTheBox)
 
 TEST_F(DialogTest, NewTextureAcceptsAValidNameOnEnterAndStartsEmptyNextTime)
 {
-    NewTextureDialog dialog(&owner);
+    NewTextureDialog dialog(owner.Answer());
     EXPECT_STREQ(dialog.Title(), "New texture...");
     Open(&dialog);
     EXPECT_TRUE(dialog.nameControl->LineEdit()->hasFocus());
@@ -106,18 +109,14 @@ TEST_F(DialogTest, NewTextureAcceptsAValidNameOnEnterAndStartsEmptyNextTime)
 
     Enter(dialog.nameControl, "Wood_1");
     EXPECT_TRUE(alerts.empty());
-    ASSERT_EQ(owner.received.size(), 1u);
-    EXPECT_EQ(owner.received[0].what, uint32_t(MSG_TEXTURE_CREATED));
-    std::string name;
-    EXPECT_EQ(owner.received[0].FindString("name", &name), kit::kOk);
-    EXPECT_EQ(name, "Wood_1");
+    EXPECT_EQ(owner.received, std::vector<std::string>{"Wood_1"});
     EXPECT_TRUE(dialog.IsHidden());
     EXPECT_STREQ(dialog.nameControl->Text(), "");
 }
 
 TEST_F(DialogTest, NewTextureRefusesBadNamesAndIgnoresAnEmptyOne)
 {
-    NewTextureDialog dialog(&owner);
+    NewTextureDialog dialog(owner.Answer());
     Open(&dialog);
     for (const char *refused : {"1Wood", "Wood 1", "Wood-1"}) {
         SCOPED_TRACE(refused);
@@ -141,7 +140,7 @@ TEST_F(DialogTest, NewTextureRefusesBadNamesAndIgnoresAnEmptyOne)
 
 TEST_F(DialogTest, NewTextureCancelKeepsTheTextForNextTime)
 {
-    NewTextureDialog dialog(&owner);
+    NewTextureDialog dialog(owner.Answer());
     Open(&dialog);
     QTest::keyClicks(dialog.nameControl->LineEdit(), "Oak");
     QTest::mouseClick(dialog.cancelButton->PushButton(), Qt::LeftButton);
@@ -152,10 +151,10 @@ TEST_F(DialogTest, NewTextureCancelKeepsTheTextForNextTime)
     EXPECT_STREQ(dialog.nameControl->Text(), "Oak");
 }
 
-TEST_F(DialogTest, EscapeClosesBothDialogsFromTheirFieldAndPostsNothing)
+TEST_F(DialogTest, EscapeClosesBothDialogsFromTheirFieldAndHandOverNothing)
 {
-    NewTextureDialog created(&owner);
-    RenameDialog renamed(&owner);
+    NewTextureDialog created(owner.Answer());
+    RenameDialog renamed(owner.Answer());
     renamed.SetOldName("Gold");
     for (DialogWindow *dialog : std::initializer_list<DialogWindow *>{&created, &renamed}) {
         SCOPED_TRACE(dialog->Title());
@@ -173,7 +172,7 @@ TEST_F(DialogTest, EscapeClosesBothDialogsFromTheirFieldAndPostsNothing)
 TEST_F(DialogTest, TakenNamesAreRefusedWithAMessage)
 {
     const auto taken = [](const std::string &name) { return name == "Gold" || name == "Wood"; };
-    NewTextureDialog created(&owner);
+    NewTextureDialog created(owner.Answer());
     created.isTaken = taken;
     Open(&created);
     Enter(created.nameControl, "Wood");
@@ -186,7 +185,7 @@ TEST_F(DialogTest, TakenNamesAreRefusedWithAMessage)
 
     // Renaming to another texture's name is refused; to its own, it closes
     // and changes nothing.
-    RenameDialog renamed(&owner);
+    RenameDialog renamed(owner.Answer());
     renamed.isTaken = taken;
     renamed.SetOldName("Gold");
     Open(&renamed);
@@ -200,9 +199,9 @@ TEST_F(DialogTest, TakenNamesAreRefusedWithAMessage)
     EXPECT_TRUE(owner.received.empty());
 }
 
-TEST_F(DialogTest, RenameStartsWithTheCurrentNameSelectedAndPostsTheNewOne)
+TEST_F(DialogTest, RenameStartsWithTheCurrentNameSelectedAndHandsOverTheNewOne)
 {
-    RenameDialog dialog(&owner);
+    RenameDialog dialog(owner.Answer());
     EXPECT_STREQ(dialog.oldNameView->Text(), "Old name : ");
     dialog.SetOldName("Gold");
     EXPECT_STREQ(dialog.oldNameView->Text(), "Old name   :     Gold");
@@ -221,18 +220,14 @@ TEST_F(DialogTest, RenameStartsWithTheCurrentNameSelectedAndPostsTheNewOne)
 
     Enter(dialog.nameControl, "Silver");
     EXPECT_TRUE(alerts.empty());
-    ASSERT_EQ(owner.received.size(), 1u);
-    EXPECT_EQ(owner.received[0].what, uint32_t(MSG_TEXTURE_RENAMED));
-    std::string name;
-    EXPECT_EQ(owner.received[0].FindString("newname", &name), kit::kOk);
-    EXPECT_EQ(name, "Silver");
+    EXPECT_EQ(owner.received, std::vector<std::string>{"Silver"});
     EXPECT_TRUE(dialog.IsHidden());
     EXPECT_STREQ(dialog.nameControl->Text(), "Silver");
 }
 
-TEST_F(DialogTest, RenameRefusesEmptyAndBadNamesAndCancelPostsNothing)
+TEST_F(DialogTest, RenameRefusesEmptyAndBadNamesAndCancelHandsOverNothing)
 {
-    RenameDialog dialog(&owner);
+    RenameDialog dialog(owner.Answer());
     Open(&dialog);
     for (const char *refused : {"", "9lives", "Gold!"}) {
         SCOPED_TRACE(refused);

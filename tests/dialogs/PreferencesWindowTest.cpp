@@ -50,7 +50,7 @@ protected:
 TEST_F(PreferencesTest, OkStoresTheSettingsAndTheRendersTakeThem)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     NewTexture("Shown");
     PreferencesWindow *dialog = Open();
     ASSERT_NE(dialog, nullptr);

@@ -228,8 +228,8 @@ TEST_F(PartEditTest, WithdrawingStepsOnALayerIsRefusedOnceTheStackMoved)
     ColorMap map;
     map.AddColor(Color(1, 0, 0), 0.0f);
     const PartRef layer(stack, PartPath::Layer(1));
-    const uint32_t group = 7;
-    auto picked = [group](const Edit &edit) {
+    constexpr uint32_t group = 7;
+    auto picked = [](const Edit &edit) {
         const auto *step = dynamic_cast<const ColorMapEdit *>(&edit);
         return step != nullptr && step->Group() == group;
     };

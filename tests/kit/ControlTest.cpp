@@ -1,4 +1,4 @@
-// Controls: where Invoke goes, text confirmation, the default button, radio
+// Controls: where Invoke goes (an action, or a message), text confirmation, the default button, radio
 // groups, two-state picture buttons and the height grown for the font.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,15 @@ TEST(Control, InvokeGoesToTheTargetElseToTheWindow)
 
     control->SetMessage(nullptr);
     EXPECT_EQ(control->Invoke(), kit::kBadValue);
+
+    // An action is called at once, in place of any message.
+    int called = 0;
+    control->SetMessage(new Message(kDone));
+    control->SetAction([&called] { ++called; });
+    EXPECT_EQ(control->Invoke(), kit::kOk);
+    EXPECT_EQ(called, 1);
+    kit::DrainMessages();
+    EXPECT_EQ(target.Count(kDone), 1);
 }
 
 TEST(TextControl, EnterConfirmsOnceAndLeavingConfirmsOnlyAChange)

@@ -131,59 +131,61 @@ TEST_F(GradientPreViewTest, APlainStripIsClickedAnEditableOneEditsItsStops)
     kit::DrainMessages();
     EXPECT_EQ(recorder.codes, (std::vector<uint32_t>{MSG_GRADIENT_CLICKED}));
 
+    // What an editable strip tells its handlers, in order.
+    struct Told {
+        const char *what;
+        int index;
+        float pos;
+        uint32_t stroke;
+    };
+    std::vector<Told> told;
     auto *editable = new GradientStrip(kit::Rect(10, 40, 110, 70), true);
     window->AddChild(editable);
-    editable->SetTarget(&recorder);
+    editable->SetStopHandlers(GradientStrip::StopHandlers{
+        [&](int index) { told.push_back({"picked", index, 0, 0}); },
+        [&](int index, float pos, uint32_t stroke) { told.push_back({"dragged", index, pos, stroke}); },
+        [&](float pos) { told.push_back({"wanted", -1, pos, 0}); },
+    });
     editable->SetStops({{kBlack, 0}, {kWhite, 0.5f}, {kRed, 0.5f}, {kBlue, 1}});
-    recorder.codes.clear();
     // Away from every marker: a new stop wanted there.
     QTest::mouseClick(editable, Qt::LeftButton, {}, QPoint(25, 10));
-    kit::DrainMessages();
-    ASSERT_EQ(recorder.codes, (std::vector<uint32_t>{MSG_STOP_WANTED}));
-    float pos = 0;
-    EXPECT_EQ(recorder.last.FindFloat("pos", &pos), kit::kOk);
-    EXPECT_FLOAT_EQ(pos, 0.25f);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_STREQ(told[0].what, "wanted");
+    EXPECT_FLOAT_EQ(told[0].pos, 0.25f);
 
     // On two markers at one place the later is taken, then dragged: one
     // stroke from press to release.
-    recorder.codes.clear();
+    told.clear();
     QTest::mousePress(editable, Qt::LeftButton, {}, QPoint(51, 25));
-    kit::DrainMessages();
-    int32_t index = -1;
-    EXPECT_EQ(recorder.last.FindInt32("index", &index), kit::kOk);
-    EXPECT_EQ(index, 2);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_STREQ(told[0].what, "picked");
+    EXPECT_EQ(told[0].index, 2);
     EXPECT_EQ(editable->Selected(), 2);
-    std::vector<int32_t> strokes;
-    for (int x : {60, 70}) {
+    for (int x : {60, 70})
         QTest::mouseMove(editable, QPoint(x, 25));
-        kit::DrainMessages();
-        int32_t stroke = 0;
-        recorder.last.FindInt32("stroke", &stroke);
-        strokes.push_back(stroke);
-        EXPECT_EQ(recorder.last.what, MSG_STOP_DRAGGED);
-    }
     QTest::mouseRelease(editable, Qt::LeftButton, {}, QPoint(70, 25));
-    kit::DrainMessages();
-    EXPECT_EQ(recorder.last.FindFloat("pos", &pos), kit::kOk);
-    EXPECT_FLOAT_EQ(pos, 0.7f);
-    EXPECT_NE(strokes[0], 0);
-    EXPECT_EQ(strokes[0], strokes[1]);
     QTest::mouseMove(editable, QPoint(80, 25));  // released: no drag
-    kit::DrainMessages();
-    EXPECT_EQ(recorder.Count(MSG_STOP_DRAGGED), 2);
+    ASSERT_EQ(told.size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_STREQ(told[i].what, "dragged");
+        EXPECT_EQ(told[i].index, 2);
+        EXPECT_NE(told[i].stroke, 0u);
+        EXPECT_EQ(told[i].stroke, told[1].stroke);
+    }
+    EXPECT_FLOAT_EQ(told[2].pos, 0.7f);
 
     // The keys step through the stops, in the map's order.
     const struct {
         Qt::Key key;
-        int32_t index;
+        int index;
     } keys[] = {{Qt::Key_Left, 1}, {Qt::Key_Left, 0}, {Qt::Key_Left, 0}, {Qt::Key_End, 3}, {Qt::Key_Right, 3},
                 {Qt::Key_Home, 0}};
     for (const auto &k : keys) {
+        told.clear();
         QTest::keyClick(editable, k.key);
-        kit::DrainMessages();
-        EXPECT_EQ(recorder.last.what, MSG_STOP_PICKED);
-        EXPECT_EQ(recorder.last.FindInt32("index", &index), kit::kOk);
-        EXPECT_EQ(index, k.index) << k.key;
+        ASSERT_EQ(told.size(), 1u) << k.key;
+        EXPECT_STREQ(told[0].what, "picked");
+        EXPECT_EQ(told[0].index, k.index) << k.key;
     }
 }
 

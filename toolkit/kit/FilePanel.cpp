@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHash>
+#include <QMetaObject>
 #include <QMimeDatabase>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -146,23 +147,38 @@ bool FilePanel::AcceptPath(const char *path)
 
 bool FilePanel::Deliver(const QStringList &paths)
 {
-    Handler *target = target_ ? target_ : Application::Current();
-    if (target == nullptr || paths.isEmpty())
+    if (paths.isEmpty())
         return false;
-    Message message = message_ ? *message_ : Message(kRefsReceived);
+    std::vector<FileRef> entries;
     if (mode_ == kOpenPanel) {
         for (const QString &path : paths) {
             const QFileInfo entry(path);
-            message.AddRef("refs", directoriesOnly_ ? FileRef{entry.absoluteFilePath().toStdString(), ""}
-                                                    : FileRef{entry.absolutePath().toStdString(),
-                                                              entry.fileName().toStdString()});
+            entries.push_back(directoriesOnly_ ? FileRef{entry.absoluteFilePath().toStdString(), ""}
+                                               : FileRef{entry.absolutePath().toStdString(),
+                                                         entry.fileName().toStdString()});
             if (!allowMultiple_)
                 break;
         }
     } else {
         const QFileInfo entry(QDir::cleanPath(paths.first()));
-        message.AddRef("directory", FileRef{entry.absolutePath().toStdString(), ""});
-        message.AddString("name", entry.fileName().toStdString());
+        entries.push_back(FileRef{entry.absolutePath().toStdString(), entry.fileName().toStdString()});
+    }
+    if (chosen_) {
+        // After the dialog has closed, as a posted message comes.
+        QMetaObject::invokeMethod(
+            dialog_.get(), [chosen = chosen_, entries] { chosen(entries); }, Qt::QueuedConnection);
+        return true;
+    }
+    Handler *target = target_ ? target_ : Application::Current();
+    if (target == nullptr)
+        return false;
+    Message message = message_ ? *message_ : Message(kRefsReceived);
+    if (mode_ == kOpenPanel) {
+        for (const FileRef &entry : entries)
+            message.AddRef("refs", entry);
+    } else {
+        message.AddRef("directory", FileRef{entries.front().directory, ""});
+        message.AddString("name", entries.front().name);
     }
     return PostMessage(target, message) == kOk;
 }

@@ -9,11 +9,15 @@
 //   when several may be chosen);
 // - save panel: FileRef "directory" (the folder, empty name) and string
 //   "name" (the name typed, never containing '/').
-// The target defaults to the application.
+// The target defaults to the application. A panel given a `chosen` call
+// hands it the entries instead (a save panel's one entry being the folder
+// and the name typed), on the next turn of the event loop.
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/Handler.h"
 #include "kit/Message.h"
@@ -46,6 +50,8 @@ public:
     Handler *Target() const { return target_; }
     void SetMessage(Message *message);  // takes it; null: a plain kRefsReceived
     Message *GetMessage() const { return message_.get(); }
+    using Chosen = std::function<void(const std::vector<FileRef> &entries)>;
+    void SetChosen(Chosen chosen) { chosen_ = std::move(chosen); }
     void SetPanelDirectory(const char *directory);
     std::string PanelDirectory() const;
     void SetTitle(const char *title);
@@ -68,6 +74,7 @@ private:
     bool allowMultiple_;
     bool hideWhenDone_;
     std::unique_ptr<Message> message_;
+    Chosen chosen_;
     RefFilter *filter_;
     std::unique_ptr<QFileDialog> dialog_;
 };

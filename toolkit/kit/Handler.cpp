@@ -30,6 +30,11 @@ status_t PostMessage(Handler *target, uint32_t what)
     return PostMessage(target, Message(what));
 }
 
+void PostCall(Handler *target, std::function<void()> call)
+{
+    QMetaObject::invokeMethod(target->Context(), std::move(call), Qt::QueuedConnection);
+}
+
 void DrainMessages()
 {
     // Posted calls are ordinary events; a message handler may post more, so

@@ -3,6 +3,7 @@
 // are delivered later on the thread the handler was created in (the GUI
 // thread for every window and view), one at a time and in the order posted.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,10 @@ private:
 // target outlives the call. kBadValue for a null target.
 status_t PostMessage(Handler *target, const Message &message);
 status_t PostMessage(Handler *target, uint32_t what);
+// Calls `call` later on the target's thread, as a posted message comes;
+// dropped if the target is gone by then. Safe from any thread as long as
+// the target outlives the call.
+void PostCall(Handler *target, std::function<void()> call);
 
 // Delivers every message posted so far (and those they post in turn) on the
 // calling thread's event loop. For tests and for code that must wait.

@@ -12,6 +12,12 @@ void Invoker::SetMessage(Message *message) { message_.reset(message); }
 
 status_t Invoker::Invoke()
 {
+    if (action_) {
+        // A copy: the call may replace the action, or end its owner's menu.
+        const Action action = action_;
+        action();
+        return kOk;
+    }
     if (!message_)
         return kBadValue;
     return Invoke(*message_);

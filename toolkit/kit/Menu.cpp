@@ -39,6 +39,14 @@ bool Menu::AddItem(Menu *submenu)
     return AddItem(new MenuItem(submenu));
 }
 
+MenuItem *Menu::AddCommand(const char *label, std::function<void()> action, char shortcut, uint32_t modifiers)
+{
+    auto *item = new MenuItem(label, nullptr, shortcut, modifiers);
+    item->SetAction(std::move(action));
+    AddItem(item);
+    return item;
+}
+
 bool Menu::AddSeparatorItem() { return AddItem(new SeparatorItem()); }
 
 MenuItem *Menu::ItemAt(int32_t index) const

@@ -5,6 +5,7 @@
 // (in a menu field, a menu bar or the menu above it), else with its name.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     bool AddItem(MenuItem *item);
     bool AddItem(Menu *submenu);
     bool AddSeparatorItem();
+    // Appends an item that calls `action` when chosen, and returns it.
+    MenuItem *AddCommand(const char *label, std::function<void()> action, char shortcut = 0,
+                         uint32_t modifiers = 0);
 
     int32_t CountItems() const { return static_cast<int32_t>(items_.size()); }
     MenuItem *ItemAt(int32_t index) const;  // separators count; null out of range

@@ -311,6 +311,10 @@ void OutlineListView::SetSelected(ListItem *item)
 
 status_t OutlineListView::Notify(const Message *message)
 {
+    if (rowHandler_) {
+        PostCall(this, [handler = rowHandler_, index = CurrentSelection()] { handler(index); });
+        return kOk;
+    }
     if (message == nullptr)
         return kBadValue;
     Message copy(*message);

@@ -95,6 +95,9 @@ public:
     Message *SelectionMessage() const { return selectionMessage_.get(); }
     void SetInvocationMessage(Message *message);  // takes it; null: post nothing
     Message *InvocationMessage() const { return invocationMessage_.get(); }
+    // Called in place of both messages, on the next turn of the event loop,
+    // with the index selected then (-1: none).
+    void SetRowHandler(std::function<void(int32_t index)> handler) { rowHandler_ = std::move(handler); }
     void SetTarget(Handler *target) { target_ = target; }  // null: the list
     Handler *Target() const;
     // Posts the invocation message as a double click does.
@@ -154,6 +157,7 @@ private:
     std::unique_ptr<Message> selectionMessage_;
     std::unique_ptr<Message> invocationMessage_;
     Handler *target_ = nullptr;
+    std::function<void(int32_t)> rowHandler_;
     std::function<void(ListItem *)> subitemMaker_;
     QPointer<QScrollBar> scrollBar_;
     int offset_ = 0;  // pixels scrolled down

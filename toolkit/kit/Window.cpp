@@ -231,16 +231,16 @@ void Window::SetCancelButton(Button *button) { cancelButton_ = button; }
 
 Button *Window::CancelButton() const { return cancelButton_; }
 
-void Window::AcceptFileDrops(uint32_t what)
+void Window::AcceptFileDrops(std::function<void(const std::vector<FileRef> &files)> dropped)
 {
-    dropMessage_ = what;
-    setAcceptDrops(dropMessage_ != 0 || textDropMessage_ != 0);
+    filesDropped_ = std::move(dropped);
+    setAcceptDrops(filesDropped_ || textDropped_);
 }
 
-void Window::AcceptTextDrops(uint32_t what)
+void Window::AcceptTextDrops(std::function<void(const std::string &text)> dropped)
 {
-    textDropMessage_ = what;
-    setAcceptDrops(dropMessage_ != 0 || textDropMessage_ != 0);
+    textDropped_ = std::move(dropped);
+    setAcceptDrops(filesDropped_ || textDropped_);
 }
 
 namespace {
@@ -266,28 +266,24 @@ bool HasText(const QMimeData *data) { return data != nullptr && data->hasText() 
 
 void Window::dragEnterEvent(QDragEnterEvent *event)
 {
-    if ((dropMessage_ != 0 && !DroppedFiles(event->mimeData()).empty()) ||
-        (textDropMessage_ != 0 && HasText(event->mimeData())))
+    if ((filesDropped_ && !DroppedFiles(event->mimeData()).empty()) ||
+        (textDropped_ && HasText(event->mimeData())))
         event->acceptProposedAction();
 }
 
 void Window::dropEvent(QDropEvent *event)
 {
-    if (textDropMessage_ != 0 && HasText(event->mimeData())) {
+    // Handled once the drag is over: what they do may open a window.
+    if (textDropped_ && HasText(event->mimeData())) {
         event->acceptProposedAction();
-        Message message(textDropMessage_);
-        message.AddString("text", event->mimeData()->text().toStdString());
-        PostMessage(message);
+        PostCall(this, [this, text = event->mimeData()->text().toStdString()] { textDropped_(text); });
         return;
     }
     const std::vector<FileRef> files = DroppedFiles(event->mimeData());
-    if (dropMessage_ == 0 || files.empty())
+    if (!filesDropped_ || files.empty())
         return;
     event->acceptProposedAction();
-    Message message(dropMessage_);
-    for (const FileRef &file : files)
-        message.AddRef("refs", file);
-    PostMessage(message);
+    PostCall(this, [this, files] { filesDropped_(files); });
 }
 
 void Window::MessageReceived(Message *message)
@@ -305,8 +301,10 @@ void Window::closeEvent(QCloseEvent *event)
     // The window decides in QuitRequested, later, whether it really goes.
     event->ignore();
     if (!(flags_ & kNotClosable))
-        PostMessage(kQuitRequested);
+        RequestQuit();
 }
+
+void Window::RequestQuit() { PostMessage(kQuitRequested); }
 
 void Window::keyPressEvent(QKeyEvent *event)
 {

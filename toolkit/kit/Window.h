@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/Handler.h"
 #include "kit/Message.h"
@@ -72,6 +74,9 @@ public:
     virtual bool QuitRequested();  // true
     // Hides the window and deletes it once control is back in the event loop.
     virtual void Quit();
+    // As the close box does: on the next turn of the event loop the window
+    // is asked (QuitRequested) and quits if it agrees.
+    void RequestQuit();
 
     status_t PostMessage(const Message &message, Handler *target = nullptr);  // null: this window
     status_t PostMessage(uint32_t what, Handler *target = nullptr);
@@ -85,12 +90,12 @@ public:
 
     void MessageReceived(Message *message) override;  // kQuitRequested
 
-    // Files dropped on the window come as a message `what` posted to it,
-    // with a "refs" entry for each file (folders are not taken).
-    void AcceptFileDrops(uint32_t what);
-    // Text dropped on the window (what holds no file) comes as a message
-    // `what` with its "text".
-    void AcceptTextDrops(uint32_t what);
+    // Files dropped on the window are handed to `dropped` once the drop is
+    // over, on the next turn of the event loop (folders are not taken).
+    // Null refuses drops of files.
+    void AcceptFileDrops(std::function<void(const std::vector<FileRef> &files)> dropped);
+    // Text dropped on the window (what holds no file) likewise.
+    void AcceptTextDrops(std::function<void(const std::string &text)> dropped);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -106,8 +111,8 @@ private:
     QPointer<Button> defaultButton_;  // cleared when the button dies
     QPointer<Button> cancelButton_;
     QSize laidOutSize_;
-    uint32_t dropMessage_ = 0;  // 0: drops of files are refused
-    uint32_t textDropMessage_ = 0;  // 0: drops of text are refused
+    std::function<void(const std::vector<FileRef> &)> filesDropped_;  // null: drops of files are refused
+    std::function<void(const std::string &)> textDropped_;            // null: drops of text are refused
 };
 
 }  // namespace kit

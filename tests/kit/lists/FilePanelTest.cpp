@@ -139,6 +139,18 @@ TEST(FilePanel, SavePanelPostsTheFolderAndTheTypedName)
         EXPECT_EQ(type, int32_t(kExportTextureText));
         EXPECT_EQ(saved.CountValues("name"), 1) << "a fresh copy each time";
     }
+
+    // A panel with a call hands it the same, once the panel is done, and
+    // posts nothing.
+    std::vector<FileRef> chosen;
+    panel.SetChosen([&chosen](const std::vector<FileRef> &entries) { chosen = entries; });
+    window.received.clear();
+    panel.Show();
+    ASSERT_TRUE(panel.AcceptPath("sub/../sub/wood.inc"));
+    EXPECT_TRUE(chosen.empty());
+    kit::DrainMessages();
+    EXPECT_EQ(chosen, (std::vector<FileRef>{{dir.Path() + "/sub", "wood.inc"}}));
+    EXPECT_TRUE(window.received.empty());
 }
 
 // A shown dialog keeps its state in Qt's own settings file; that file and

@@ -84,7 +84,7 @@ TEST_F(EntryEditingTest, AnEntryTwoLevelsDownIsEditedUndoneAndLeftByTheTrail)
     Trigger(Blend(gradient)->blendMenu->Menu(), "Texture map");
     ASSERT_TRUE(texture->IsPatterned());
     ASSERT_EQ(texture->extras.Get().textures.size(), 2u);
-    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Blend");
+    EXPECT_STREQ(window->Item("Undo")->Label(), "Undo Blend");
     EntryStrip *textures = Blend(gradient)->strip;
     ASSERT_TRUE(textures->isVisibleTo(window));
     EXPECT_EQ(textures->RowText(1).toStdString(), "1.000  Color");
@@ -126,8 +126,8 @@ TEST_F(EntryEditingTest, AnEntryTwoLevelsDownIsEditedUndoneAndLeftByTheTrail)
     const Pigment &first = entry.pigment->extras.Get().parts.pigments.PartAt(0);
     EXPECT_EQ(first.color1.green, 0.5f);
     EXPECT_EQ(entry.pigment->extras.Get().parts.pigments.PartAt(1).color1.green, 1.0f) << "the other entry is as it was";
-    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Green");
-    window->Item(MSG_UNDO)->Action()->trigger();
+    EXPECT_STREQ(window->Item("Undo")->Label(), "Undo Green");
+    window->Item("Undo")->Action()->trigger();
     kit::DrainMessages();
     EXPECT_EQ(texture->Text(0), before);
     EXPECT_EQ(green->text().toStdString(), "0.000") << "the entry's editor shows the undone value";
@@ -198,7 +198,7 @@ TEST_F(EntryEditingTest, ASlopeMapCellTakesNumbersAndRefusesTheRest)
     type(1, 1, "0.75");
     EXPECT_EQ(texture->normal->extras.Get().parts.slopes[1].height, 0.75f);
     EXPECT_EQ(app->Session()->UndoCount(), steps + 1);
-    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Slope map");
+    EXPECT_STREQ(window->Item("Undo")->Label(), "Undo Slope map");
     type(1, 2, "steep");
     EXPECT_EQ(texture->normal->extras.Get().parts.slopes[1].slope, 0.0f);
     EXPECT_EQ(app->Session()->UndoCount(), steps + 1) << "a refusal is no step";

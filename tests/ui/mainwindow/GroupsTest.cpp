@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "dialogs/GroupDialog.h"
+#include "kit/FilePanel.h"
 #include "kit/Button.h"
 #include "kit/PopUpMenu.h"
 #include "kit/TextControl.h"
@@ -165,9 +166,9 @@ TEST_F(GroupsTest, GroupsAreRenamedAndDeletedAndTexturesComeIntoThem)
     EXPECT_EQ(NewTexture("Birch")->group, "Trees");
     testing_support::TempDir files;
     ASSERT_TRUE(WriteFile(files.File("marble.inc"), "#declare T_White = texture { pigment { rgb 1 } }\n"));
-    kit::Message import(MSG_IMPORT_FILES);
-    import.AddRef("refs", kit::FileRef{files.Path(), "marble.inc"});
-    Post(import);
+    Choose("Import...");
+    ASSERT_TRUE(window->Commands().ImportPanel()->AcceptPath(files.File("marble.inc").c_str()));
+    kit::DrainMessages();
     ASSERT_TRUE(WaitForImport());
     ASSERT_NE(Named("T_White"), nullptr);
     EXPECT_EQ(Named("T_White")->group, "marble");

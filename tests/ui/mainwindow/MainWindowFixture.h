@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "edit/EditSession.h"
 #include "settings/KrTexPrefs.h"
 #include "kit/Alert.h"
+#include "kit/Button.h"
 #include "kit/Handler.h"
 #include "kit/Menu.h"
 #include "kit/MenuBar.h"
@@ -97,8 +99,8 @@ protected:
         kit::DrainMessages();
     }
 
-    // Chooses a menu item the way a click does (its message is posted); an
-    // import it starts has ended when it returns.
+    // Chooses a menu item the way a click does; an import it starts has
+    // ended when it returns.
     void Choose(const char *label)
     {
         kit::MenuItem *item = window->Menus()->FindItem(label);
@@ -191,19 +193,19 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void Post(const kit::Message &message)
-    {
-        kit::PostMessage(window, message);
-        kit::DrainMessages();
-    }
-
-    // A new texture, made as the "New texture..." dialog makes it; it becomes
-    // the current one.
+    // A new texture, made as the user does: File > New texture..., the name
+    // typed, Ok. It becomes the current one.
     Texture *NewTexture(const char *name)
     {
-        kit::Message created(MSG_TEXTURE_CREATED);
-        created.AddString("name", name);
-        Post(created);
+        Choose("New texture...");
+        NewTextureDialog *dialog = window->Commands().NewDialog();
+        dialog->nameControl->SetText(name);
+        dialog->okButton->PushButton()->click();
+        kit::DrainMessages();
+        // The keyboard back to the window, as the desktop gives it when the
+        // dialog goes.
+        window->Activate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         return app->Session()->Current();
     }
 

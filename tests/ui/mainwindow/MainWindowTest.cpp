@@ -160,57 +160,29 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandWithItsShortcut)
     EXPECT_EQ(Labels(Submenu(window, "Quality")), (Items{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(Labels(Submenu(window, "Help")), (Items{"Show help...", "Show tutorial..."}));
 
+    // Each item does something and has its shortcut.
     struct Command {
         const char *label;
         char shortcut;
-        uint32_t what;
-        kit::Handler *target;  // null: the window
     };
     const Command commands[] = {
-        {"New texture...", 'N', MSG_NEW_TEXTURE, nullptr},
-        {"Import...", 'I', MSG_IMPORT, nullptr},
-        {"Current texture as text...", 0, MSG_EXPORT_TEXTURE_TEXT, nullptr},
-        {"Current library as text...", 0, MSG_EXPORT_LIBRARY_TEXT, nullptr},
-        {"About...", 0, kit::kAboutRequested, app},
-        {"Quit", 'Q', kit::kQuitRequested, window},
-        {"Undo", 'Z', MSG_UNDO, nullptr},
-        {"Redo", 'Z', MSG_REDO, nullptr},
-        {"Copy", 'C', MSG_COPY_TEXTURE, nullptr},
-        {"Paste", 'V', MSG_PASTE_TEXT, nullptr},
-        {"Duplicate", 'D', MSG_DUPLICATE_TEXTURE, nullptr},
-        {"Rename...", 0, MSG_RENAME_TEXTURE, nullptr},
-        {"Delete", 0, MSG_DELETE_TEXTURE, nullptr},
-        {"Find texture", 'F', MSG_FIND_TEXTURE, nullptr},
-        {"Tree", 0, MSG_SHOW_TREE, nullptr},
-        {"Grid", 0, MSG_SHOW_GRID, nullptr},
-        {"Render", 'R', MSG_RENDER, nullptr},
-        {"Walls", 0, MSG_TOGGLE_WALLS, nullptr},
-        {"Floor", 0, MSG_TOGGLE_FLOOR, nullptr},
-        {"Sky", 0, MSG_TOGGLE_SKY, nullptr},
-        {"Anti-aliasing", 0, MSG_TOGGLE_ANTIALIAS, nullptr},
-        {"Show help...", 0, MSG_SHOW_HELP, nullptr},
-        {"Show tutorial...", 0, MSG_SHOW_TUTORIAL, nullptr},
+        {"New texture...", 'N'}, {"Import...", 'I'}, {"Current texture as text...", 0},
+        {"Current library as text...", 0}, {"About...", 0}, {"Quit", 'Q'}, {"Undo", 'Z'}, {"Redo", 'Z'},
+        {"Copy", 'C'}, {"Paste", 'V'}, {"Duplicate", 'D'}, {"Rename...", 0}, {"Delete", 0},
+        {"Preferences...", ','}, {"Find texture", 'F'}, {"Tree", 0}, {"Grid", 0}, {"Render", 'R'},
+        {"Walls", 0}, {"Floor", 0}, {"Sky", 0}, {"Anti-aliasing", 0}, {"Show help...", 0},
+        {"Show tutorial...", 0}, {"192x192", 0},
     };
     for (const Command &command : commands) {
         SCOPED_TRACE(command.label);
-        // "Render" is both the menu's title and its first item.
-        kit::MenuItem *item = std::string(command.label) == "Render" ? Submenu(window, "Render")->ItemAt(0)
-                                                                      : window->Menus()->FindItem(command.label);
+        kit::MenuItem *item = window->Item(command.label);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->Shortcut(), command.shortcut);
-        ASSERT_NE(item->Message(), nullptr);
-        EXPECT_EQ(item->Message()->what, command.what);
-        EXPECT_EQ(item->Target(), command.target);
+        EXPECT_TRUE(item->HasAction());
     }
-    kit::MenuItem *preferences = window->Menus()->FindItem("Preferences...");
-    ASSERT_NE(preferences->Message(), nullptr);
-    EXPECT_EQ(preferences->Message()->what, uint32_t(MSG_SHOW_PREFERENCES));
-    kit::MenuItem *large = window->Menus()->FindItem("192x192");
-    int32_t width = 0, height = 0;
-    large->Message()->FindInt32("width", &width);
-    large->Message()->FindInt32("height", &height);
-    EXPECT_EQ(width, 192);
-    EXPECT_EQ(height, 192);
+    // Nothing to undo or redo yet.
+    EXPECT_FALSE(window->Item("Undo")->IsEnabled());
+    EXPECT_FALSE(window->Item("Redo")->IsEnabled());
 }
 
 TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
@@ -229,10 +201,10 @@ TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
     Start();
     EXPECT_EQ(Marked(Submenu(window, "Size")), "128x128");
     EXPECT_EQ(Marked(Submenu(window, "Quality")), "4");
-    EXPECT_FALSE(window->Item(MSG_TOGGLE_ANTIALIAS)->IsMarked());
-    EXPECT_FALSE(window->Item(MSG_TOGGLE_WALLS)->IsMarked());
-    EXPECT_TRUE(window->Item(MSG_TOGGLE_FLOOR)->IsMarked());
-    EXPECT_TRUE(window->Item(MSG_TOGGLE_SKY)->IsMarked());
+    EXPECT_FALSE(window->Item("Anti-aliasing")->IsMarked());
+    EXPECT_FALSE(window->Item("Walls")->IsMarked());
+    EXPECT_TRUE(window->Item("Floor")->IsMarked());
+    EXPECT_TRUE(window->Item("Sky")->IsMarked());
 
     Choose("64x64");
     EXPECT_EQ(Marked(Submenu(window, "Size")), "64x64");
@@ -243,23 +215,17 @@ TEST_F(MainWindowTest, RenderOptionsAreMarkedFromTheSettingsAndGoToTheRenderer)
     EXPECT_EQ(app->RenderSettings().Quality(), 7);
 
     Choose("Anti-aliasing");
-    EXPECT_TRUE(window->Item(MSG_TOGGLE_ANTIALIAS)->IsMarked());
+    EXPECT_TRUE(window->Item("Anti-aliasing")->IsMarked());
     EXPECT_FLOAT_EQ(app->RenderSettings().AntiAlias(), 0.3f);
     Choose("Anti-aliasing");
-    EXPECT_FALSE(window->Item(MSG_TOGGLE_ANTIALIAS)->IsMarked());
+    EXPECT_FALSE(window->Item("Anti-aliasing")->IsMarked());
     EXPECT_EQ(app->RenderSettings().AntiAlias(), 0.0f);
     EXPECT_STREQ(app->RenderSettings().Argument(PovInvoker::SLOT_ANTIALIAS), "-A");
 
     Choose("Walls");
     Choose("Sky");
-    EXPECT_TRUE(window->Item(MSG_TOGGLE_WALLS)->IsMarked());
-    EXPECT_FALSE(window->Item(MSG_TOGGLE_SKY)->IsMarked());
-
-    // Missing fields read as 0, which the renderer ignores.
-    Post(kit::Message(MSG_SET_RENDER_SIZE));
-    Post(kit::Message(MSG_SET_QUALITY));
-    EXPECT_EQ(app->RenderSettings().Width(), 64);
-    EXPECT_EQ(app->RenderSettings().Quality(), 0);
+    EXPECT_TRUE(window->Item("Walls")->IsMarked());
+    EXPECT_FALSE(window->Item("Sky")->IsMarked());
 }
 
 TEST_F(MainWindowTest, FitFollowsThePreviewAreaUntilASizeIsChosenAndIsKept)
@@ -342,12 +308,6 @@ TEST_F(MainWindowTest, SceneMenuListsTheSceneFilesCutAtPov)
     EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/Room.pov");
     Choose("a");
     EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/a.pov.bak");
-
-    // Only a file of the scene folder can be chosen.
-    kit::Message outside(MSG_SET_SCENE);
-    outside.AddString("scene", "../../etc/passwd.pov");
-    Post(outside);
-    EXPECT_EQ(std::string(app->RenderSettings().Filename()), scenes + "/passwd.pov");
 }
 
 TEST_F(MainWindowTest, MissingSceneFolderGivesAnEmptySceneMenu)
@@ -390,19 +350,6 @@ TEST_F(MainWindowTest, SelectingRowsSetsTheCurrentTextureAndTitle)
 
     // The text view shows the texture selected.
     EXPECT_EQ(std::string(window->TextPanel()->Text()).rfind("#declare Wood = \n", 0), 0u);
-
-    // An index naming no row, or a list that is not the tree's, changes nothing.
-    ClickRow(window, "Gold");
-    kit::Message stray(MSG_TREE_SELECTION);
-    stray.AddPointer("source", List());
-    stray.AddInt32("index", 999);
-    Post(stray);
-    kit::OutlineListView other(kit::Rect(0, 0, 10, 10), "other");
-    kit::Message foreign(MSG_TREE_SELECTION);
-    foreign.AddPointer("source", &other);
-    foreign.AddInt32("index", RowIndex(window, "Wood"));
-    Post(foreign);
-    EXPECT_EQ(app->Session()->Current(), gold);
 }
 
 TEST_F(MainWindowTest, EachPartRowShowsItsEditorAlone)
@@ -538,10 +485,6 @@ TEST_F(MainWindowTest, RenameKeepsTheRowInItsPlace)
     EXPECT_EQ(RowIndex(window, "Zeta"), place);
     EXPECT_EQ(RowIndex(window, "Alpha"), -1);
     EXPECT_STREQ(window->Title(), "Kelvane : Zeta");
-
-    // Without "newname" nothing changes.
-    Post(kit::Message(MSG_TEXTURE_RENAMED));
-    EXPECT_STREQ(app->Session()->Current()->name, "Zeta");
 }
 
 TEST_F(MainWindowTest, DuplicateCopiesTheCurrentTextureUnderAFreeNameAsOneStep)
@@ -562,7 +505,7 @@ TEST_F(MainWindowTest, DuplicateCopiesTheCurrentTextureUnderAFreeNameAsOneStep)
     EXPECT_EQ(copy->finish->phong, 0.5f);
     EXPECT_NE(RowIndex(window, "Gold_copy2"), -1);
     EXPECT_STREQ(window->Title(), "Kelvane : Gold_copy2");
-    EXPECT_EQ(window->Item(MSG_UNDO)->Label(), std::string("Undo Duplicate texture"));
+    EXPECT_EQ(window->Item("Undo")->Label(), std::string("Undo Duplicate texture"));
     Choose("Undo Duplicate texture");
     EXPECT_EQ(app->Document().Textures().size(), 3u);
     EXPECT_EQ(RowIndex(window, "Gold_copy2"), -1);
@@ -625,7 +568,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
     WriteLibrary({"Gold", "Wood"});
     Start();
     auto undo = [this] {
-        window->Item(MSG_UNDO)->Action()->trigger();
+        window->Item("Undo")->Action()->trigger();
         kit::DrainMessages();
     };
     auto files = [this] {
@@ -635,7 +578,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
                 names += std::string(name) + " ";
         return names;
     };
-    EXPECT_FALSE(window->Item(MSG_UNDO)->IsEnabled());
+    EXPECT_FALSE(window->Item("Undo")->IsEnabled());
     ClickRow(window, "Gold");
     Texture *gold = app->Session()->Current();
     ASSERT_NE(gold, nullptr);
@@ -644,7 +587,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
 
     ASSERT_TRUE(app->Session()->RenameTexture(gold, "Brass"));
     kit::DrainMessages();
-    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Rename");
+    EXPECT_STREQ(window->Item("Undo")->Label(), "Undo Rename");
     ASSERT_TRUE(app->SaveTextures());
     EXPECT_EQ(files(), "Brass Wood ");
     undo();
@@ -657,7 +600,7 @@ TEST_F(MainWindowTest, UndoneRenameAndDeleteComeBackInTheTreeAndOnDisk)
 
     answer = 1;
     Choose("Delete");
-    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Delete texture");
+    EXPECT_STREQ(window->Item("Undo")->Label(), "Undo Delete texture");
     EXPECT_EQ(RowIndex(window, "Gold"), -1);
     ASSERT_TRUE(app->SaveTextures());
     EXPECT_EQ(files(), "Wood ");

@@ -84,12 +84,12 @@ protected:
 
     void Undo()
     {
-        window->Item(MSG_UNDO)->Action()->trigger();
+        window->Item("Undo")->Action()->trigger();
         kit::DrainMessages();
     }
     void Redo()
     {
-        window->Item(MSG_REDO)->Action()->trigger();
+        window->Item("Redo")->Action()->trigger();
         kit::DrainMessages();
     }
 
@@ -130,13 +130,13 @@ protected:
         const std::string after = Bytes(*texture), shownAfter = shown();
         ASSERT_NE(after, before) << "nothing changed";
         EXPECT_EQ(Session()->UndoCount(), steps + 1) << "not one step";
-        EXPECT_EQ(window->Item(MSG_UNDO)->Label(), "Undo " + name);
+        EXPECT_EQ(window->Item("Undo")->Label(), "Undo " + name);
         EXPECT_NE(shownAfter, shownBefore) << "the editor does not show the change";
 
         Undo();
         EXPECT_EQ(Bytes(*texture), before) << "undo is not bit for bit";
         EXPECT_EQ(shown(), shownBefore);
-        EXPECT_EQ(window->Item(MSG_REDO)->Label(), "Redo " + name);
+        EXPECT_EQ(window->Item("Redo")->Label(), "Redo " + name);
         Redo();
         EXPECT_EQ(Bytes(*texture), after) << "redo is not bit for bit";
         EXPECT_EQ(shown(), shownAfter);
@@ -541,7 +541,7 @@ TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
     const float dragged = texture->finish->phong;
     ASSERT_GT(passed.size(), 3u) << "the drag should report as it goes";
     EXPECT_EQ(Session()->UndoCount(), 2u);  // the new texture, the drag
-    EXPECT_STREQ(window->Item(MSG_UNDO)->Label(), "Undo Phong");
+    EXPECT_STREQ(window->Item("Undo")->Label(), "Undo Phong");
 
     QLineEdit *field = phong->NumberField();
     field->setFocus();
@@ -556,11 +556,11 @@ TEST_F(UndoTableTest, ADragIsOneStepATypedValueAnotherAndANewEditClearsRedo)
     EXPECT_EQ(texture->finish->phong, dragged);
     Undo();
     EXPECT_EQ(texture->finish->phong, start);
-    EXPECT_TRUE(window->Item(MSG_REDO)->IsEnabled());
+    EXPECT_TRUE(window->Item("Redo")->IsEnabled());
     QTest::keyClick(phong->Slider(), Qt::Key_End);
     kit::DrainMessages();
-    EXPECT_FALSE(window->Item(MSG_REDO)->IsEnabled());
-    EXPECT_STREQ(window->Item(MSG_REDO)->Label(), "Redo");
+    EXPECT_FALSE(window->Item("Redo")->IsEnabled());
+    EXPECT_STREQ(window->Item("Redo")->Label(), "Redo");
     EXPECT_EQ(Session()->UndoCount(), 2u);
 }
 

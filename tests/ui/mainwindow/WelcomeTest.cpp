@@ -25,7 +25,7 @@ TEST(WelcomePanel, TheStandardFilesAreColorsIncAndTheTextureFilesBesideIt)
               (std::vector<std::string>{some.File("colors.inc"), some.File("woods.inc"), some.File("skies.inc")}));
 
     // Without them the panel says how to get them, and offers no import.
-    WelcomePanel panel(kit::Rect(0, 0, 400, 400), {});
+    WelcomePanel panel(kit::Rect(0, 0, 400, 400), {}, nullptr, nullptr);
     EXPECT_NE(panel.text->text().indexOf("apt install povray-includes"), -1);
     EXPECT_FALSE(panel.addStandard->IsEnabled());
 }

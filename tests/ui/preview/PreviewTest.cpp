@@ -58,7 +58,7 @@ QColor Pixel(const QImage &image, int x, int y) { return image.pixelColor(x, y);
 TEST_F(PreviewTest, RenderRunsPovRayInItsOwnFolderAndShowsTheImage)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     Texture *texture = NewTexture("Plain_1");
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(window->Previewing().Renderer().IsBusy());
@@ -86,7 +86,7 @@ TEST_F(PreviewTest, RenderRunsPovRayInItsOwnFolderAndShowsTheImage)
 TEST_F(PreviewTest, HeaderCarriesTheMarksAndTheRendererSize)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     Texture *texture = NewTexture("Options");
     Choose("Floor");  // off
     Choose("Sky");    // on
@@ -114,7 +114,7 @@ TEST_F(PreviewTest, NothingHappensWithoutACurrentTexture)
 TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     Texture *texture = NewTexture("Good");
     ChooseRender();
     WaitForRender();
@@ -140,7 +140,7 @@ TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
     EXPECT_EQ(window->PreviewArea()->Text().rfind("Render failed\n\n" + why, 0), 0u) << window->PreviewArea()->Text();
 
     // A live render that fails says so in the preview only.
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(true);
+    window->Item("Live preview")->SetMarked(true);
     window->Previewing().RenderLive();
     WaitForRender();
     EXPECT_EQ(alerts.size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(PreviewTest, AFailedRenderIsToldAndTheOldImageGoes)
 TEST_F(PreviewTest, ImageMapsAtPathsPovRayCannotTakeRenderThroughALink)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     Texture *texture = NewTexture("Photo");
     std::string longFolder = program.File("images");
     while (longFolder.size() < 260)
@@ -182,7 +182,7 @@ TEST_F(PreviewTest, ImageMapsAtPathsPovRayCannotTakeRenderThroughALink)
 TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     NewTexture("Nowhere");
     app->RenderSettings().SetPovRayPath(program.File("no-povray-here").c_str());
     ChooseRender();
@@ -199,7 +199,7 @@ TEST_F(PreviewTest, RendererThatCannotStartSaysWhyAndClearsTheBand)
 TEST_F(PreviewTest, AnImageThatIsNoPictureIsARenderThatFailed)
 {
     Start();
-    window->Item(MSG_TOGGLE_LIVE_PREVIEW)->SetMarked(false);
+    window->Item("Live preview")->SetMarked(false);
     NewTexture("Garbage");
     const std::string fake = program.File("writes-garbage");
     ASSERT_TRUE(testing_support::WriteFile(fake, "#!/bin/sh\nfor a; do case $a in +O*) out=${a#+O};; esac; done\n"

@@ -39,20 +39,40 @@ using testing_support::TempDir;
 
 namespace {
 
-// The real main window, with its tree, but keeping what it is sent instead
-// of acting on it.
+// The real main window, with its tree, but keeping what the tree's list
+// asks of it instead of acting on it.
 class RecordingMainWindow : public MainWindow {
 public:
-    explicit RecordingMainWindow(const MainWindow::Parts &parts) : MainWindow(kit::Rect(100, 100, 799, 599), parts) {}
-    void MessageReceived(kit::Message *message) override { received.push_back(*message); }
-    std::vector<uint32_t> Whats() const
+    explicit RecordingMainWindow(const MainWindow::Parts &parts) : MainWindow(kit::Rect(100, 100, 799, 599), parts)
     {
-        std::vector<uint32_t> whats;
-        for (const kit::Message &m : received)
-            whats.push_back(m.what);
+        // Before the first selection, which is told on the next turn.
+        const auto call = [this](const char *what) { return [this, what] { received.push_back({what, -1}); }; };
+        const auto withGroup = [this](const char *what) {
+            return [this, what](const std::string &) { received.push_back({what, -1}); };
+        };
+        Tree()->listCommands = LibraryListCommands{
+            [this](int32_t row) { received.push_back({"selected", row}); },
+            call("rename"),
+            call("delete"),
+            withGroup("rename group"),
+            withGroup("delete group"),
+            withGroup("move"),
+            call("ask group"),
+            [this](const void *, const std::string &) { received.push_back({"move dragged", -1}); },
+        };
+    }
+    struct Call {
+        std::string what;
+        int32_t row;  // of a selection
+    };
+    std::vector<std::string> Whats() const
+    {
+        std::vector<std::string> whats;
+        for (const Call &call : received)
+            whats.push_back(call.what);
         return whats;
     }
-    std::vector<kit::Message> received;
+    std::vector<Call> received;
 };
 
 std::string Labels(const LibraryList *list)
@@ -101,12 +121,6 @@ protected:
     }
 
     LibraryRow *Row(int32_t visibleIndex) const { return static_cast<LibraryRow *>(list->ItemAt(visibleIndex)); }
-    int32_t IndexIn(const kit::Message &message) const
-    {
-        int32_t index = -1;
-        message.FindInt32("index", &index);
-        return index;
-    }
 
     TempDir settings;
     TempDir program;
@@ -141,12 +155,8 @@ TEST_F(TreeTest, LoadingListsTexturesClosedAndSortedIgnoringCase)
     // the top, and reported once with its place.
     ASSERT_EQ(list->CurrentSelection(), 1);
     EXPECT_STREQ(Row(1)->GetName(), "Alpha");
-    ASSERT_EQ(window->received.size(), 1u);
-    EXPECT_EQ(window->received[0].what, uint32_t(MSG_TREE_SELECTION));
-    EXPECT_EQ(IndexIn(window->received[0]), list->CurrentSelection());
-    void *source = nullptr;
-    EXPECT_EQ(window->received[0].FindPointer("source", &source), kit::kOk);
-    EXPECT_EQ(source, static_cast<kit::OutlineListView *>(list));
+    ASSERT_EQ(window->Whats(), std::vector<std::string>{"selected"});
+    EXPECT_EQ(window->received[0].row, list->CurrentSelection());
 }
 
 TEST_F(TreeTest, EveryTextureHasItsPartsAndTransformsInOrder)
@@ -206,8 +216,8 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     for (int32_t i = 4; i <= 6; ++i)
         EXPECT_FALSE(Row(i)->IsExpanded()) << Row(i)->GetName();
     EXPECT_TRUE(row->IsSelected());
-    ASSERT_EQ(window->Whats(), std::vector<uint32_t>{MSG_TREE_SELECTION});
-    EXPECT_EQ(IndexIn(window->received[0]), 3);
+    ASSERT_EQ(window->Whats(), std::vector<std::string>{"selected"});
+    EXPECT_EQ(window->received[0].row, 3);
 
     // Under a closed root the new row is still shown and selected.
     list->Collapse(tree->rootItem);
@@ -217,7 +227,7 @@ TEST_F(TreeTest, ANewTextureIsSortedInOpenSelectedAndReported)
     EXPECT_TRUE(tree->rootItem->IsExpanded());
     EXPECT_EQ(list->CurrentSelection(), 1);
     EXPECT_TRUE(row->IsSelected());
-    EXPECT_EQ(window->Whats(), std::vector<uint32_t>{MSG_TREE_SELECTION});
+    EXPECT_EQ(window->Whats(), std::vector<std::string>{"selected"});
 
     // Textures live under the root only.
     window->received.clear();
@@ -241,9 +251,9 @@ TEST_F(TreeTest, ClicksAndDoubleClicksAreReportedAndALostSelectionIsNot)
     QTest::mouseDClick(list, Qt::LeftButton, {}, Middle(list->RowFrame(1)));
     list->DeselectAll();
     kit::DrainMessages();
-    ASSERT_EQ(window->Whats(), (std::vector<uint32_t>{MSG_TREE_SELECTION, MSG_TREE_SELECTION}));
-    EXPECT_EQ(IndexIn(window->received[0]), 1);
-    EXPECT_EQ(IndexIn(window->received[1]), 1);
+    ASSERT_EQ(window->Whats(), (std::vector<std::string>{"selected", "selected"}));
+    EXPECT_EQ(window->received[0].row, 1);
+    EXPECT_EQ(window->received[1].row, 1);
 }
 
 TEST_F(TreeTest, TheSecondaryClickOffersRenameAndDeleteForTextureRowsOnly)
@@ -260,19 +270,19 @@ TEST_F(TreeTest, TheSecondaryClickOffersRenameAndDeleteForTextureRowsOnly)
         const char *choose;  // null: dismiss the menu
         int32_t selectedAfter;
         const char *offered;  // null: the pop-up is not opened
-        std::vector<uint32_t> posted;
+        std::vector<std::string> called;
     } cases[] = {
         {"Delete on a texture row", 0, [&] { return Middle(list->RowFrame(2)); }, "Delete", 2,
-         "Rename|-|Delete|-|Move to group", {MSG_TREE_SELECTION, MSG_DELETE_TEXTURE}},
+         "Rename|-|Delete|-|Move to group", {"selected", "delete"}},
         {"Rename on a texture row", 0, [&] { return Middle(list->RowFrame(1)); }, "Rename", 1,
-         "Rename|-|Delete|-|Move to group", {MSG_TREE_SELECTION, MSG_RENAME_TEXTURE}},
+         "Rename|-|Delete|-|Move to group", {"selected", "rename"}},
         {"dismissed", 0, [&] { return Middle(list->RowFrame(1)); }, nullptr, 1, "Rename|-|Delete|-|Move to group",
-         {MSG_TREE_SELECTION}},
-        {"Finish", 0, [&] { return Middle(list->RowFrame(5)); }, "Delete", 5, nullptr, {MSG_TREE_SELECTION}},
-        {"the root", 2, [&] { return Middle(list->RowFrame(0)); }, "Delete", 0, nullptr, {MSG_TREE_SELECTION}},
+         {"selected"}},
+        {"Finish", 0, [&] { return Middle(list->RowFrame(5)); }, "Delete", 5, nullptr, {"selected"}},
+        {"the root", 2, [&] { return Middle(list->RowFrame(0)); }, "Delete", 0, nullptr, {"selected"}},
         {"below the rows, texture selected", 2,
          [&] { return QPoint(60, int(list->RowFrame(list->CountItems() - 1).bottom) + 20); }, "Delete", 2,
-         "Rename|-|Delete|-|Move to group", {MSG_DELETE_TEXTURE}},
+         "Rename|-|Delete|-|Move to group", {"delete"}},
         {"below the rows, Pigment selected", 3,
          [&] { return QPoint(60, int(list->RowFrame(list->CountItems() - 1).bottom) + 20); }, "Delete", 3, nullptr,
          {}},
@@ -302,7 +312,7 @@ TEST_F(TreeTest, TheSecondaryClickOffersRenameAndDeleteForTextureRowsOnly)
             EXPECT_STREQ(offered, c.offered);
         else
             EXPECT_EQ(offered, nullptr) << offeredText;
-        EXPECT_EQ(window->Whats(), c.posted);
+        EXPECT_EQ(window->Whats(), c.called);
     }
 }
 
