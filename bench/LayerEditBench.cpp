@@ -1,14 +1,19 @@
-// Editing a texture of 8 layers, each a patterned pigment with a colour
-// map and items of the language (turbulence by axis, a wave form), as the
-// window does it: the GUI thread's work of one step, from the user's event
-// to the window painted again, for three kinds of step:
+// Editing a texture of 8 layers, each a patterned pigment blending a
+// pigment map of three patterned pigments (each with its colour map), with
+// items of the language (turbulence by axis, a wave form), as the window
+// does it: the GUI thread's work of one step, from the user's event to the
+// window painted again, for five kinds of step:
 //
 // - a key on the turbulence row of the fifth layer's pigment (each key one
 //   step), with Live preview on, so the step's text, the preview's request,
 //   the text panel and the swatches all follow;
 // - a number typed into the fifth layer's ambient colour (the finish items);
 // - Up and Down in the layer list (the stack reordered, every row's swatch
-//   asked again).
+//   asked again);
+// - a key on the turbulence row of the second entry of the fifth layer's
+//   pigment map, opened from the map's strip;
+// - Up and Down on that entry in the strip (the map reordered, its rows'
+//   swatches asked again).
 //
 // The step's time is taken twice: handled (the session, its observers, the
 // posted messages) and painted (the whole window painted again at once,
@@ -36,8 +41,12 @@
 #include "edit/EditSession.h"
 #include "editors/FinishEditor.h"
 #include "editors/FinishItemsPanel.h"
+#include "editors/BlendPanel.h"
+#include "editors/EntryStrip.h"
 #include "editors/LayerListPanel.h"
 #include "editors/PartTrail.h"
+#include "editors/PatternTablePanel.h"
+#include "editors/PigmentEditor.h"
 #include "kit/TextControl.h"
 #include "settings/Settings.h"
 #include "widgets/SliderField.h"
@@ -47,6 +56,7 @@ namespace {
 using bench::Clock;
 
 constexpr int kLayers = 8;
+constexpr int kEntries = 3;
 constexpr int kSteps = 150;
 
 double ThreadCpuMs()
@@ -70,9 +80,19 @@ Texture *MakeLayered(int)
     for (int i = 0; i < kLayers; ++i) {
         auto layer = std::make_unique<Texture>();
         layer->pigment->type = kinds[i];
-        for (int stop = 0; stop < 4; ++stop)
-            layer->pigment->colorMap->AddColor(Color(stop / 3.0f, 0.5f, 1 - stop / 3.0f, 0, stop % 2 ? 1.0f : 0.4f),
-                                               stop / 3.0f);
+        // The pigment map: three patterned pigments, each with a four-stop
+        // colour map, partly clear.
+        EntryList<Pigment> &map = layer->pigment->extras.Edit().parts.pigments;
+        for (int e = 0; e < kEntries; ++e) {
+            Pigment &entry = map.Add(float(e) / float(kEntries - 1));
+            entry.type = kinds[(i + e + 1) % kLayers];
+            for (int stop = 0; stop < 4; ++stop)
+                entry.colorMap->AddColor(Color(stop / 3.0f, 0.5f - 0.1f * float(e), 1 - stop / 3.0f, 0,
+                                               stop % 2 ? 1.0f : 0.4f),
+                                         stop / 3.0f);
+            entry.turbulence = 0.2f + 0.1f * float(e);
+            entry.scale = VectorXYZ(VECTOR_PIGMENT_SCALE, 0.5f, 0.5f, 0.5f);
+        }
         layer->pigment->turbulence = 0.3f + 0.05f * float(i);
         const float axes[3] = {0.2f, 0.4f, 0.1f * float(i)};
         layer->pigment->extras.Edit().items.Add("turbulence", axes, 3);
@@ -144,17 +164,37 @@ void BM_EditEightLayers(benchmark::State &state)
     LayerListPanel *layers = host.Layers();
     // Live preview is on, as the settings have it by default.
 
-    QWidget *target = nullptr;
-    QLineEdit *typed = nullptr;
-    if (kind == 0) {
-        layers->partButtons[size_t(LayerListPanel::PartEditor::kPigment)]->click();
-        kit::DrainMessages();
-        // Our widget classes have no meta-object of their own: findChildren
-        // cannot tell them apart.
+    // The slider of the turbulence row in the editor shown. Our widget
+    // classes have no meta-object of their own: findChildren cannot tell
+    // them apart.
+    const auto turbulenceSlider = [&]() -> QWidget * {
         for (QWidget *child : host.Shown()->findChildren<QWidget *>())
             if (auto *row = dynamic_cast<SliderField *>(child))
                 if (row->isVisibleTo(window) && row->LabelView()->text() == "Turbulence")
-                    target = row->Slider();
+                    return row->Slider();
+        return nullptr;
+    };
+    QWidget *target = nullptr;
+    QLineEdit *typed = nullptr;
+    EntryStrip *strip = nullptr;
+    if (kind == 0 || kind >= 3) {
+        layers->partButtons[size_t(LayerListPanel::PartEditor::kPigment)]->click();
+        kit::DrainMessages();
+        target = turbulenceSlider();
+        if (kind >= 3) {
+            auto *pigment = dynamic_cast<PigmentEditor *>(host.Shown());
+            strip = pigment != nullptr ? pigment->PatternView(pigment->currentType)->blend->strip : nullptr;
+            target = strip != nullptr && strip->isVisibleTo(window) ? strip->upButton : nullptr;
+            if (target != nullptr)
+                strip->entries->setCurrentRow(1);
+        }
+        if (kind == 3 && target != nullptr) {
+            strip->openButton->click();
+            kit::DrainMessages();
+            target = turbulenceSlider();
+            if (session->CurrentPath() != PartPath::Layer(4).Then(PartPath::Kind::kPigmentEntry, 1))
+                target = nullptr;
+        }
     } else if (kind == 1) {
         layers->partButtons[size_t(LayerListPanel::PartEditor::kFinish)]->click();
         kit::DrainMessages();
@@ -184,18 +224,21 @@ void BM_EditEightLayers(benchmark::State &state)
     double longestGap = 0;
     Idle(500, &longestGap);  // the start's own work is not the edits'
     longestGap = 0;
+    const size_t stepsBefore = session->UndoCount();
     for (auto _ : state) {
         for (int step = 0; step < kSteps; ++step) {
             const Clock::time_point start = Clock::now();
             const double cpuStart = ThreadCpuMs();
-            if (kind == 0) {
+            if (kind == 0 || kind == 3) {
                 Key(target, step % 2 ? Qt::Key_Left : Qt::Key_Right);
             } else if (kind == 1) {
                 typed->setFocus();
                 typed->setText(QString::number(0.1 + 0.001 * step));
                 Key(typed, Qt::Key_Return);
-            } else {
+            } else if (kind == 2) {
                 (step % 2 ? layers->downButton : layers->upButton)->click();
+            } else {
+                (step % 2 ? strip->downButton : strip->upButton)->click();
             }
             kit::DrainMessages();
             handled.push_back(MsSince(start));
@@ -207,6 +250,8 @@ void BM_EditEightLayers(benchmark::State &state)
     }
     const Spread w = SpreadOf(wall), c = SpreadOf(cpu), h = SpreadOf(handled);
     state.counters["steps"] = double(wall.size());
+    // Steps on the undo stack: one per step when every step changed the texture.
+    state.counters["undo_steps"] = double(session->UndoCount() - stepsBefore);
     state.counters["step_ms_median"] = w.median;
     state.counters["step_ms_p99"] = w.p99;
     state.counters["step_ms_worst"] = w.worst;
@@ -223,6 +268,6 @@ void BM_EditEightLayers(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_EditEightLayers)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditEightLayers)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return bench::RunWindowBenchmarks(argc, argv); }
