@@ -25,6 +25,7 @@ public:
     using Action = std::function<void()>;
     void SetAction(Action action) { action_ = std::move(action); }
     bool HasAction() const { return bool(action_); }
+    const Action &GetAction() const { return action_; }
 
     void SetTarget(Handler *target) { target_ = target; }
     Handler *Target() const { return target_; }

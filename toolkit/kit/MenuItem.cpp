@@ -108,7 +108,16 @@ void MenuItem::Chosen()
     ShowMark();
     if (supermenu_ && supermenu_->IsRadioMode())
         SetMarked(true);
-    if (supermenu_ == nullptr || supermenu_->Root()->delivers_)
+    if (supermenu_ != nullptr && !supermenu_->Root()->delivers_)
+        return;
+    // The call runs on the next turn of the event loop, once the menu has
+    // closed, as the item's message did: a window it opens is not shown
+    // while the menu still holds the pointer (such a window could stay
+    // unshown under load).
+    Handler *window = HoldingWindow();
+    if (HasAction() && window != nullptr)
+        PostCall(window, GetAction());
+    else
         Invoke();
 }
 
