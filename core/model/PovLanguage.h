@@ -55,7 +55,7 @@ public:
         // a colour's gray or a flag (1: present), three for a vector.
         double byDefault[3];
         const char *name = nullptr;
-        // A value POV-Ray refuses at zero (slope's direction, an image's gamma).
+        // A vector POV-Ray refuses at zero length (slope's direction).
         bool nonZero = false;
         // The key of the item this one pairs with: POV-Ray ignores the two,
         // with a warning, when they are equal (slope's low and high).

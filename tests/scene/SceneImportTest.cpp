@@ -430,7 +430,7 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
-        {"#declare T = pigment { image_map { png \"a.png\" gamma 0 } }", "a gamma outside what POV-Ray takes"},
+        {"#declare T = pigment { image_map { png \"a.png\" gamma 0.8 } }", "a gamma outside what POV-Ray takes"},
         {"#declare T = pigment { image_map { png \"a.png\" gamma srgb } }", "gamma in an image map"},
         {"#declare T = normal { slope { y, 0, 0.5 altitude y } }",
          "the pattern slope with more in its block than the model holds"},
