@@ -220,8 +220,9 @@ const Item kImageItems[] = {
     // The file's own when left out; below 1 POV-Ray warns of a suspicious value.
     {"gamma", Value::kFloat, 1, kInf, 1, 3, {kNoDefault}},
     {"premultiplied", Value::kFlag, 0, 1, 0, 1, {0}},
-    {"use_color", Value::kFlag, 0, 1, 0, 1, {0}},   // a bump map's
-    {"use_index", Value::kFlag, 0, 1, 0, 1, {1}},   // a bump map's
+    // A bump map's: of a palette image, POV-Ray takes the colour unless told.
+    {"use_color", Value::kFlag, 0, 1, 0, 1, {1}},
+    {"use_index", Value::kFlag, 0, 1, 0, 1, {0}},
     {"bump_size", Value::kFloat, -kInf, kInf, -5, 5, {0.5}},  // a bump map's amount
 };
 
