@@ -62,7 +62,7 @@ bool ImageFile::Literal(const char *path, std::string *out)
 }
 
 void ImageFile::AppendMapStart(std::string *out, const std::string &prefix, const char *map, const char *path,
-                               int32_t mode, int32_t mapType, int32_t interpolate)
+                               const std::string &fileItems, int32_t mode, int32_t mapType, int32_t interpolate)
 {
     std::string literal;
     Literal(path, &literal);
@@ -70,7 +70,7 @@ void ImageFile::AppendMapStart(std::string *out, const std::string &prefix, cons
     *out += prefix + "\t" + map + " { ";
     if (*type != '\0')
         *out += std::string(type) + " ";
-    *out += literal;
+    *out += literal + fileItems;
     // Other map types and interpolations are parse errors: POV-Ray's own
     // defaults (a flat map, none) stand in for them.
     const bool knownType = mapType == 0 || mapType == 1 || mapType == 2 || mapType == 5;

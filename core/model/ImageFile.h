@@ -41,10 +41,11 @@ public:
 
     // Appends the start of an image_map or bump_map line, up to and with the
     // blank after the interpolation:
-    // <prefix>\t<map> { <type> "<path>" <once> map_type <n> <interpolate n>
-    // An empty type keyword is left out with its blank.
+    // <prefix>\t<map> { <type> "<path>"<items> <once> map_type <n> <interpolate n>
+    // An empty type keyword is left out with its blank; `fileItems` are
+    // the items that follow the file's name (ItemList::MapText).
     static void AppendMapStart(std::string *out, const std::string &prefix, const char *map, const char *path,
-                               int32_t mode, int32_t mapType, int32_t interpolate);
+                               const std::string &fileItems, int32_t mode, int32_t mapType, int32_t interpolate);
 
     // The archive fields of a map, from and into the fields of the same names
     // that the pigment and the normal hold: imagePath, mode, mapType and

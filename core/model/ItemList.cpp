@@ -41,6 +41,22 @@ int CountOf(const PovLanguage::Item &item)
 
 }  // namespace
 
+const PovLanguage::Item *ItemList::OwnItemOfPart(const std::string &keyword)
+{
+    // The rest of those items are fields of the part (the bump amount, the
+    // map's type, once, interpolate, filter and transmit all).
+    if (keyword == "accuracy" || keyword == "no_bump_scale")
+        return PovLanguage::NormalItems().Find(keyword);
+    if (IsMapItem(keyword))
+        return PovLanguage::ImageItems().Find(keyword);
+    return nullptr;
+}
+
+bool ItemList::IsMapItem(const std::string &keyword)
+{
+    return keyword == "gamma" || keyword == "premultiplied" || keyword == "use_color" || keyword == "use_index";
+}
+
 bool ItemList::Has(const std::string &keyword) const
 {
     for (const Item &item : items)
@@ -103,6 +119,8 @@ const PovLanguage::Item *ItemList::Describe(const std::string &keyword, const st
     if (const PovLanguage::Item *item = PovLanguage::PatternModifiers().Find(keyword))
         return item;
     if (const PovLanguage::Item *item = PovLanguage::WaveForms().Find(keyword))
+        return item;
+    if (const PovLanguage::Item *item = OwnItemOfPart(keyword))
         return item;
     const PovLanguage::Pattern *own = PovLanguage::FindPattern(pattern, PovLanguage::Use(PovLanguage::kPigment |
                                                                                           PovLanguage::kNormal));
@@ -216,16 +234,38 @@ const PovLanguage::Item *PairOf(const PovLanguage::Pattern &pattern, const PovLa
 
 }  // namespace
 
-std::string ItemList::Text(signed char indent, const std::string &pattern) const
+std::string ItemList::Text(signed char indent, const std::string &pattern, bool normal) const
 {
     const std::string prefix = PovText::Tabs(indent);
     std::string text;
     for (const Item &item : items) {
         const PovLanguage::Item *described = Describe(item.keyword, pattern);
-        // A leading value is the pattern's own to write (LeadingText).
-        if (described == nullptr || described->Leading() || !Takes(*described, item))
+        // A leading value is the pattern's own to write (LeadingText), and
+        // so is an image's item its map's (MapText). POV-Ray refuses a
+        // normal's own items in a pigment.
+        if (described == nullptr || described->Leading() || IsMapItem(item.keyword) || !Takes(*described, item) ||
+            (!normal && PovLanguage::NormalItems().Find(item.keyword) == described))
             continue;
         text += prefix + item.keyword + ValueText(*described, item) + "\n";
+    }
+    return text;
+}
+
+std::string ItemList::MapText(bool bumpMap) const
+{
+    // The file's gamma and premultiplied belong to the file's name, before
+    // the map's other items; which of a palette's colour or index a bump
+    // map takes is its own.
+    std::string text;
+    for (const char *keyword : {"gamma", "premultiplied", "use_color", "use_index"}) {
+        const Item *item = Find(keyword);
+        const PovLanguage::Item *described = Describe(keyword, "");
+        if (item == nullptr || described == nullptr || !Takes(*described, *item) ||
+            (!bumpMap && std::string_view(keyword).substr(0, 4) == "use_"))
+            continue;
+        text += std::string(" ") + keyword +
+                (described->type == Value::kFlag && std::string_view(keyword) == "premultiplied" ? " on"
+                                                                                                 : ValueText(*described, *item));
     }
     return text;
 }

@@ -68,7 +68,12 @@ public:
     // a value POV-Ray could not read (NaN, an infinity) or does not take
     // (outside the language's range for it), is left out.
     // Values that lead (PovLanguage::Item::Leading) are not among them.
-    std::string Text(signed char indent, const std::string &pattern) const;
+    // A normal's own items (accuracy, no_bump_scale) are written only for a
+    // normal (`normal`); an image's (MapText) never.
+    std::string Text(signed char indent, const std::string &pattern, bool normal = false) const;
+    // The image's items of an image or bump map (`bumpMap`), each with the
+    // blank before it, to follow the file's name: " gamma 2.2 premultiplied on".
+    std::string MapText(bool bumpMap) const;
     // The values the pattern of that keyword writes right after its keyword,
     // each the list's, or the table's start value where the list has none
     // POV-Ray takes: " <1, 1, 0>", " <0.353, 0.288>, 30", " 1 mandel 30";
@@ -81,6 +86,11 @@ public:
     int32_t Unflatten(const kit::Message *message);
 
 private:
+    // The items of a normal or an image the part keeps in its list rather
+    // than in a field of its own, or null.
+    static const PovLanguage::Item *OwnItemOfPart(const std::string &keyword);
+    static bool IsMapItem(const std::string &keyword);
+
     Part part_;
 };
 

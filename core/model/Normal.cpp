@@ -58,7 +58,8 @@ std::string Normal::EntryBody(signed char indent) const
     const char *keyword = PatternKeyword();
     std::string text;
     if (type == NORMAL_BUMP_MAP) {
-        ImageFile::AppendMapStart(&text, prefix, "bump_map", imagePath.c_str(), mode, mapType, interpolate);
+        ImageFile::AppendMapStart(&text, prefix, "bump_map", imagePath.c_str(),
+                                  extras.Get().items.MapText(true), mode, mapType, interpolate);
         if (bumpSize != kPovBumpSize && std::isfinite(bumpSize))
             text += "bump_size " + PovText::Number(bumpSize) + " ";
         text += "}\n";
@@ -76,7 +77,7 @@ std::string Normal::EntryBody(signed char indent) const
             PovText::AppendTurbulence(&text, prefix, turbulence);
         PatternValues::AppendText(*this, &text, prefix, true);
     }
-    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword, true);
     return text;
 }
 
@@ -113,7 +114,7 @@ std::string Normal::PatternBody(signed char indent) const
     else if (parts.normals.empty())
         text += parts.SlopeMapText(inner);
     PatternValues::AppendText(*this, &text, prefix, true);
-    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword, true);
     return text;
 }
 

@@ -24,13 +24,14 @@ class PatternValues {
 public:
     // The items of the pattern `keyword` (none for null), then the
     // element's rotate, scale, translate and ordered transformations, each
-    // after `indent` TABs: how both blocks end.
+    // after `indent` TABs: how both blocks end. A normal (`normal`) writes
+    // its own items too.
     template <class Element>
     static void AppendItemsAndTransforms(std::string *out, const Element &element, signed char indent,
-                                         const char *keyword)
+                                         const char *keyword, bool normal)
     {
         if (keyword != nullptr)
-            *out += element.extras.Get().items.Text(indent, keyword);
+            *out += element.extras.Get().items.Text(indent, keyword, normal);
         *out += element.rotate.Text(indent);
         *out += element.scale.Text(indent);
         *out += element.translate.Text(indent);

@@ -92,7 +92,8 @@ std::string Pigment::EntryBody(signed char indent) const
         }
         break;
     }
-    PatternValues::AppendItemsAndTransforms(&text, *this, inner, type != PIGMENT_COLOR ? PatternKeyword() : nullptr);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, type != PIGMENT_COLOR ? PatternKeyword() : nullptr,
+                                            false);
     return text;
 }
 
@@ -180,7 +181,7 @@ std::string Pigment::PatternBody(signed char indent, PovLanguage::Use use, const
         AppendBlockPatternValues(&text, prefix);
     else
         PatternValues::AppendText(*this, &text, prefix, true);
-    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword);
+    PatternValues::AppendItemsAndTransforms(&text, *this, inner, keyword, false);
     return text;
 }
 
@@ -215,7 +216,8 @@ void Pigment::AppendImageMap(std::string *out, const std::string &prefix) const
         *out += prefix + "\t// no image file chosen\n" + Color().Text(inner) + "\n";
         return;
     }
-    ImageFile::AppendMapStart(out, prefix, "image_map", imagePath.c_str(), mode, mapType, interpolate);
+    ImageFile::AppendMapStart(out, prefix, "image_map", imagePath.c_str(),
+                              extras.Get().items.MapText(false), mode, mapType, interpolate);
     if (mapFilter != 0.0f && std::isfinite(mapFilter))
         *out += "filter all " + PovText::Number(mapFilter) + " ";
     if (mapTransmit != 0.0f && std::isfinite(mapTransmit))

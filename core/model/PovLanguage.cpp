@@ -217,10 +217,12 @@ const Item kImageItems[] = {
     {"interpolate", Value::kInteger, 2, 4, 2, 4, {kNoDefault}},  // 2 or 4; none when left out
     {"filter all", Value::kFloat, -kInf, kInf, 0, 1, {0}},
     {"transmit all", Value::kFloat, -kInf, kInf, 0, 1, {0}},
-    {"gamma", Value::kFloat, 0, kInf, 0.1, 3, {kNoDefault}},  // the file's own
+    // The file's own when left out; below 1 POV-Ray warns of a suspicious value.
+    {"gamma", Value::kFloat, 1, kInf, 1, 3, {kNoDefault}},
     {"premultiplied", Value::kFlag, 0, 1, 0, 1, {0}},
-    {"use_color", Value::kFlag, 0, 1, 0, 1, {0}},   // a bump map's
-    {"use_index", Value::kFlag, 0, 1, 0, 1, {1}},   // a bump map's
+    // A bump map's: of a palette image, POV-Ray takes the colour unless told.
+    {"use_color", Value::kFlag, 0, 1, 0, 1, {1}},
+    {"use_index", Value::kFlag, 0, 1, 0, 1, {0}},
     {"bump_size", Value::kFloat, -kInf, kInf, -5, 5, {0.5}},  // a bump map's amount
 };
 

@@ -2500,6 +2500,17 @@ void SceneReader::ParseImageMap(ScenePattern *pattern, bool bumpMap)
         } else if (bumpMap && word == "bump_size") {
             // The normal's amount, as bump_size after the block.
             pattern->amount = ParseFloat();
+        } else if (word == "gamma" && !PeekWord("srgb")) {
+            const std::vector<double> gamma = {ParseFloat()};
+            SetSceneItem(&pattern->items, word, &gamma);
+        } else if (word == "premultiplied") {
+            const std::vector<double> none;
+            SetSceneItem(&pattern->items, word, ParseFloat() != 0.0 ? &none : nullptr);
+        } else if (bumpMap && (word == "use_color" || word == "use_colour" || word == "use_index")) {
+            // The one written last is the one POV-Ray takes.
+            const std::vector<double> none;
+            SetSceneItem(&pattern->items, "use_color", word == "use_index" ? nullptr : &none);
+            SetSceneItem(&pattern->items, "use_index", word == "use_index" ? &none : nullptr);
         } else {
             pattern->Refuse(word + " in an image map");
             SkipRestOfBlock();
@@ -2537,6 +2548,18 @@ void SceneReader::ParseNormalBody(ScenePattern *normal, const char *closer)
             if (word == "bump_size") {
                 Next();
                 normal->amount = ParseFloat();
+                continue;
+            }
+            if (word == "accuracy") {
+                Next();
+                const std::vector<double> accuracy = {ParseFloat()};
+                SetSceneItem(&normal->items, word, &accuracy);
+                continue;
+            }
+            if (word == "no_bump_scale") {
+                Next();
+                const std::vector<double> none;
+                SetSceneItem(&normal->items, word, &none);
                 continue;
             }
             if (word == "bump_map") {

@@ -211,6 +211,15 @@ std::vector<Case> ModifierCases()
              t.normal->frequency = 2;
          },
          std::string("pigment { rgb 1 } normal { bumps 0.5 turbulence 0.5 octaves 3 frequency 2 }") + kFinish},
+        {"a normal's accuracy and no_bump_scale",
+         [](Texture &t) {
+             SetPattern(t, false, "marble");
+             t.pigment->color1 = Color(1, 1, 1);
+             Set(Items(t, false), "accuracy", {0.2f});
+             Set(Items(t, false), "no_bump_scale", {});
+             t.normal->scale = VectorXYZ(VECTOR_TEXTURE_SCALE, 0.3f, 0.3f, 0.3f);
+         },
+         std::string("pigment { rgb 1 } normal { marble 0.5 accuracy 0.2 no_bump_scale scale 0.3 }") + kFinish},
     };
     for (const PovLanguage::Item &wave : PovLanguage::WaveForms()) {
         const bool exponent = wave.type != PovLanguage::Value::kFlag;
@@ -319,6 +328,22 @@ std::vector<Case> ImageCases(const std::string &image)
              t.normal->mode = 1;
          },
          bump + " once interpolate 4 } }" + kFinish},
+        // The file's items follow its name.
+        {"image gamma and premultiplied",
+         [imageMap](Texture &t) {
+             imageMap(t);
+             t.pigment->mapType = 1;
+             Set(Items(t, true), "gamma", {2.2f});
+             Set(Items(t, true), "premultiplied", {});
+         },
+         "pigment { " + map + " gamma 2.2 premultiplied on map_type 1 } }" + kFinish},
+        {"bump map gamma and use_color",
+         [bumpMap](Texture &t) {
+             bumpMap(t);
+             Set(Items(t, false), "use_color", {});
+             Set(Items(t, false), "gamma", {1.8f});
+         },
+         bump + " gamma 1.8 use_color } }" + kFinish},
     };
 }
 

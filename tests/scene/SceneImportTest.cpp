@@ -239,6 +239,31 @@ TEST(SceneImport, SnippetsGiveTheirValues)
          }},
         {"#declare T = normal { bump_map { gif \"b.gif\" } bump_size 3 }",
          [](const Texture &t) { EXPECT_FLOAT_EQ(t.normal->bumpSize, 3.0f); }},
+        // The items of an image and of a normal that have no field: the
+        // last of use_color and use_index is the one taken, premultiplied off
+        // is POV-Ray's own.
+        {"#declare T = normal { bump_map { png \"b.png\" gamma 1.8 premultiplied off use_color use_index use_colour }"
+         " accuracy 0.05 no_bump_scale }",
+         [](const Texture &t) {
+             const PatternItems &items = t.normal->extras.Get().items;
+             ASSERT_NE(items.Find("gamma"), nullptr);
+             EXPECT_FLOAT_EQ(items.Find("gamma")->values[0], 1.8f);
+             EXPECT_FALSE(items.Has("premultiplied"));
+             EXPECT_TRUE(items.Has("use_color"));
+             EXPECT_FALSE(items.Has("use_index"));
+             ASSERT_NE(items.Find("accuracy"), nullptr);
+             EXPECT_FLOAT_EQ(items.Find("accuracy")->values[0], 0.05f);
+             EXPECT_TRUE(items.Has("no_bump_scale"));
+             const std::string text = t.Text(0);
+             EXPECT_NE(text.find("b.png\" gamma 1.800 use_color "), std::string::npos) << text;
+             EXPECT_NE(text.find("accuracy 0.050"), std::string::npos) << text;
+         }},
+        {"#declare T = pigment { image_map { png \"a.png\" premultiplied on gamma 2.2 interpolate 2 } }",
+         [](const Texture &t) {
+             EXPECT_TRUE(t.pigment->extras.Get().items.Has("premultiplied"));
+             const std::string text = t.Text(0);
+             EXPECT_NE(text.find("a.png\" gamma 2.200 premultiplied on "), std::string::npos) << text;
+         }},
         {"#declare T = finish { ambient rgb 0.3 diffuse 0.7 metallic phong 0.5 phong_size 20 reflection { 0.2 } }",
          [](const Texture &t) {
              EXPECT_FLOAT_EQ(t.finish->ambient, 0.3f);
@@ -405,6 +430,8 @@ TEST(SceneImport, WhatTheModelCannotHoldIsSkippedWithTheReason)
         {"#declare T = pigment { mandel 1000001 }", "more than 1000000 iterations"},
         {"#declare T = pigment { checker rgb 1, rgb 0 turbulence 0.5 }", "turbulence on checker"},
         {"#declare T = pigment { image_map { png \"map.tga\" } }", "an image of type png"},
+        {"#declare T = pigment { image_map { png \"a.png\" gamma 0.8 } }", "a gamma outside what POV-Ray takes"},
+        {"#declare T = pigment { image_map { png \"a.png\" gamma srgb } }", "gamma in an image map"},
         {"#declare T = normal { slope { y, 0, 0.5 altitude y } }",
          "the pattern slope with more in its block than the model holds"},
         {"#declare T = finish { diffuse albedo 0.6 }", "diffuse albedo"},
