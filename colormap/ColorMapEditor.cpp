@@ -144,7 +144,7 @@ ColorMapEditor::ColorMapEditor(kit::Rect frame, EditSession *session)
     for (int32_t i = 0; i < colorEditor->CountChildren(); i++)
         rowsBottom = std::max(rowsBottom, colorEditor->ChildAt(i)->Frame().bottom);
     colorEditor->setMinimumHeight(int(rowsBottom) + 2);
-    colorEditor->SetTarget(this);
+    colorEditor->SetChangeHandler([this](uint32_t stroke) { ColorRowChanged(stroke); });
     layout->addWidget(colorEditor);
 
     layout->addStretch(1);
@@ -358,21 +358,14 @@ void ColorMapEditor::AddStop()
     AddStopAt(at);
 }
 
-void ColorMapEditor::MessageReceived(kit::Message *message)
+void ColorMapEditor::ColorRowChanged(uint32_t stroke)
 {
-    // The colour rows' change (their panel is an editor's, still a message).
-    if (message->what != MSG_COLOR_CHANGED) {
-        kit::Window::MessageReceived(message);
-        return;
-    }
     const ColorMap *held = Map();
     if (held == nullptr || selected_ < 0 || selected_ >= int(held->cells.size()))
         return;
-    int32_t stroke = 0;
-    message->FindInt32("stroke", &stroke);
     ColorMap map = *held;
     map.cells[size_t(selected_)].color = colorEditor->GetPovColor();
-    Commit("Color", map, uint32_t(stroke));
+    Commit("Color", map, stroke);
 }
 
 void ColorMapEditor::Cancel()

@@ -62,8 +62,6 @@ public:
     // last, to the one before).
     void AddStop();
 
-    void MessageReceived(kit::Message *message) override;
-
     kit::View *backgroundView;
     kit::View *titleView;
     GradientStrip *strip;
@@ -93,6 +91,8 @@ private:
     void ShowSelected();
     // A click on a stop's cell.
     void CellChosen(const ColorCell *cell);
+    // The colour rows changed the selected stop's colour.
+    void ColorRowChanged(uint32_t stroke);
     void Cancel();
 
     // Holds the cells inside the scrolled area.

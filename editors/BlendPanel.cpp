@@ -20,10 +20,6 @@
 
 namespace {
 
-enum : uint32_t {
-    MSG_BLEND_CHOSEN = 0x1340,  // int32 "blend": a BlendPanel::Blend
-};
-
 std::vector<SlopeEntry> *Slopes(Normal &normal) { return &normal.extras.Edit().parts.slopes; }
 
 // Checker and hexagon of the pigment's own kinds blend colours too.
@@ -43,10 +39,8 @@ BlendPanel::BlendPanel(kit::Rect frame, Part part, const char *keyword, EditSess
     const bool map = entries == PovLanguage::Entries::kMap;
 
     auto *menu = new kit::PopUpMenu("Blend");
-    auto add = [menu](const char *label, Blend blend) {
-        auto *message = new kit::Message(MSG_BLEND_CHOSEN);
-        message->AddInt32("blend", blend);
-        menu->AddItem(new kit::MenuItem(label, message));
+    auto add = [this, menu](const char *label, Blend blend) {
+        menu->AddChoice(label, blend, [this](int32_t chosen) { Chosen(Blend(chosen)); });
     };
     if (part == Part::kPigment) {
         if (map || HoldsColours(keyword_))
@@ -118,7 +112,6 @@ void BlendPanel::SetDivider(float divider)
 void BlendPanel::AttachedToWindow()
 {
     kit::View::AttachedToWindow();
-    blendMenu->Menu()->SetTargetForItems(this);
     Watch(true);
     ShowModel();
 }
@@ -127,17 +120,6 @@ void BlendPanel::DetachedFromWindow()
 {
     Watch(false);
     kit::View::DetachedFromWindow();
-}
-
-void BlendPanel::MessageReceived(kit::Message *message)
-{
-    if (message->what == MSG_BLEND_CHOSEN) {
-        int32_t blend = kColours;
-        if (message->FindInt32("blend", &blend) == kit::kOk)
-            Chosen(Blend(blend));
-        return;
-    }
-    kit::View::MessageReceived(message);
 }
 
 BlendPanel::Blend BlendPanel::Blending() const
@@ -178,13 +160,11 @@ void BlendPanel::ShowModel()
 {
     const PartAt at = CurrentAt();
     const Blend blend = Blending();
-    blendMenu->Menu()->MarkItemWith("blend", blend);
+    blendMenu->Menu()->MarkChoice(blend);
     // Only a texture's own pigment can describe a pattern of textures.
     for (int32_t i = 0; i < blendMenu->Menu()->CountItems(); ++i) {
         kit::MenuItem *item = blendMenu->Menu()->ItemAt(i);
-        int32_t value = -1;
-        if (item != nullptr && item->Message() != nullptr && item->Message()->FindInt32("blend", &value) == kit::kOk &&
-            value == kTextures)
+        if (item != nullptr && item->Choice() == kTextures)
             item->SetEnabled(at.texture != nullptr);
     }
     const bool entries = blend == kPigments || blend == kTextures || blend == kNormals;

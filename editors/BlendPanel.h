@@ -43,7 +43,6 @@ public:
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
-    void MessageReceived(kit::Message *message) override;
 
     // What the part being edited blends now.
     Blend Blending() const;

@@ -25,6 +25,7 @@ ColorListPanel::ColorListPanel(kit::Rect frame, PigmentType pigmentType, EditSes
     kit::Rect cell(6, 6, 69, 26);
     for (int32_t i = 0; i < CountCells(); ++i) {
         colorCells[i] = new ColorCell(cell);
+        colorCells[i]->SetAction([this, chosen = colorCells[i]] { CellChosen(chosen); });
         AddChild(colorCells[i]);
         colorCells[i]->used = true;
         cell.OffsetBy(70, 0);
@@ -40,6 +41,7 @@ ColorListPanel::ColorListPanel(kit::Rect frame, PigmentType pigmentType, EditSes
                              kit::kWillDraw | kit::kFrameEvents | kit::kNavigableJump, kit::kFancyBorder);
     colorEditor = new ColorPanel(editorBox->Bounds().InsetByCopy(6, 6),
                                            ColorPanel::kEmbeddedEditor);
+    colorEditor->SetChangeHandler([this](uint32_t stroke) { ColorChanged(stroke); });
     editorBox->AddChild(colorEditor);
     // Sliders in the platform font are taller than 150 pixels allow for:
     // the box grows until the last one fits (the editor follows the box).
@@ -76,44 +78,25 @@ ColorListPanel::~ColorListPanel() = default;
 
 void ColorListPanel::AttachedToWindow()
 {
-    for (ColorCell *cell : colorCells)
-        if (cell != nullptr)
-            cell->SetTarget(this);
-    colorEditor->SetTarget(this);
     currentCell->SetValue(kit::kControlOff);
     currentCell = colorCells[0];
     currentCell->SetValue(kit::kControlOn);
     PatternPanel::AttachedToWindow();
 }
 
-void ColorListPanel::MessageReceived(kit::Message *message)
+void ColorListPanel::CellChosen(ColorCell *cell)
 {
-    switch (message->what) {
-    case MSG_COLOR_CELL_SELECTED: {
-        void *pointer = nullptr;
-        message->FindPointer("colorcell", &pointer);
-        for (ColorCell *cell : colorCells) {
-            if (cell != nullptr && static_cast<void *>(cell) == pointer) {
-                colorEditor->SetPovColor(cell->GetPovColor());
-                currentCell = cell;
-            }
-        }
-        break;
-    }
-    case MSG_COLOR_CHANGED: {
-        int32_t stroke = 0;
-        message->FindInt32("stroke", &stroke);
-        const Color color = colorEditor->GetPovColor();
-        currentCell->SetPovColor(color);
-        for (int32_t i = 0; i < CountCells(); ++i)
-            if (colorCells[i] == currentCell)
-                Set("Color", kCellColors[i], color, uint32_t(stroke));
-        break;
-    }
-    default:
-        PatternPanel::MessageReceived(message);
-        break;
-    }
+    colorEditor->SetPovColor(cell->GetPovColor());
+    currentCell = cell;
+}
+
+void ColorListPanel::ColorChanged(uint32_t stroke)
+{
+    const Color color = colorEditor->GetPovColor();
+    currentCell->SetPovColor(color);
+    for (int32_t i = 0; i < CountCells(); ++i)
+        if (colorCells[i] == currentCell)
+            Set("Color", kCellColors[i], color, stroke);
 }
 
 void ColorListPanel::UpdateFromModel()

@@ -30,7 +30,6 @@ public:
     ~ColorListPanel() override;
 
     void AttachedToWindow() override;
-    void MessageReceived(kit::Message *message) override;
 
     // The cells and the editor, which shows the current cell's color;
     // nothing without a current texture.
@@ -43,4 +42,10 @@ public:
     ColorPanel *colorEditor;
     ColorCell *currentCell;
     PigmentType pigmentType;
+
+private:
+    // A click on a cell: the editor shows its colour.
+    void CellChosen(ColorCell *cell);
+    // The editor's rows changed the current cell's colour.
+    void ColorChanged(uint32_t stroke);
 };

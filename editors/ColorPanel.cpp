@@ -29,7 +29,6 @@ ColorPanel::ColorPanel(kit::Rect frame, Role role, EditSession *session)
     : PatternPanel(frame, "color vector", session), role_(role)
 {
     CreateSliders();
-    SetMessage(new kit::Message(MSG_COLOR_CHANGED));
 }
 
 ColorPanel::~ColorPanel() = default;
@@ -63,9 +62,8 @@ void ColorPanel::RowChanged(uint32_t stroke, std::unique_ptr<Edit> step)
         Apply(std::move(step));
         return;
     }
-    kit::Message changed(MSG_COLOR_CHANGED);
-    changed.AddInt32("stroke", int32_t(stroke));
-    Invoke(changed);
+    if (changed_)
+        changed_(stroke);
 }
 
 Color ColorPanel::GetPovColor()

@@ -3,23 +3,18 @@
 // It is the pigment editor's panel for the plain color kind, whose rows are
 // bound to the current pigment's color, and the color editor embedded in
 // other panels, which leaves the model alone and reports each change to its
-// owner through the invoker (MSG_COLOR_CHANGED with the row's "stroke"; no
-// target, no report).
+// owner's handler with the row's stroke (no handler, no report).
 
 #include <cstdint>
+#include <functional>
 
-#include "kit/Invoker.h"
 #include "model/Color.h"
 #include "editors/PatternPanel.h"
 
 class ColorSwatch;
 class FloatSlider;
 
-enum : uint32_t {
-    MSG_COLOR_CHANGED = 0x1989,  // the embedded editor to its owner; int32 "stroke"
-};
-
-class ColorPanel : public PatternPanel, public kit::Invoker {
+class ColorPanel : public PatternPanel {
 public:
     enum Role {
         kPigmentColor,    // the plain color pigment's panel: writes the model
@@ -30,6 +25,8 @@ public:
     ColorPanel(kit::Rect frame, Role role, EditSession *session = nullptr);
     ~ColorPanel() override;
 
+    // What an embedded editor calls when a row changes, with the row's stroke.
+    void SetChangeHandler(std::function<void(uint32_t stroke)> handler) { changed_ = std::move(handler); }
 
     // The rows' color, each channel as the row holds it (above 1 too).
     Color GetPovColor();
@@ -50,7 +47,7 @@ public:
 
 private:
     // The pigment panel applies the step; an embedded editor tells its owner
-    // (MSG_COLOR_CHANGED).
+    // (its change handler).
     void RowChanged(uint32_t stroke, std::unique_ptr<Edit> step) override;
     void CreateSliders();
     // The swatch from the sliders; `alphaFromTransmit` lets transmit make the
@@ -58,4 +55,5 @@ private:
     void ShowSwatch(bool alphaFromTransmit);
 
     Role role_;
+    std::function<void(uint32_t stroke)> changed_;
 };

@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "widgets/DialogMessages.h"
 #include "edit/CompoundEdit.h"
 #include "kit/Button.h"
 #include "model/PovLanguage.h"
@@ -109,7 +108,7 @@ void FinishEditor::CreateSliders()
     kit::Rect button = Bounds().InsetByCopy(6, 6);
     button.left = button.right - 60;
     button.top = button.bottom - 25;
-    defaultsButton = new kit::Button(button, "defaults", "Defaults", new kit::Message(MSG_DEFAULTS),
+    defaultsButton = new kit::Button(button, "defaults", "Defaults", nullptr,
                                      kit::kFollowRight | kit::kFollowBottom, kit::kWillDraw | kit::kNavigable);
     // Wider and taller when the font needs it, still in the corner.
     float width = 0, height = 0;
@@ -118,6 +117,7 @@ void FinishEditor::CreateSliders()
     height = std::max(height, button.Height());
     defaultsButton->ResizeTo(width, height);
     defaultsButton->MoveTo(button.right - width, button.bottom - height);
+    defaultsButton->SetAction([this] { Defaults(); });
     AddChild(defaultsButton);
 }
 
@@ -125,26 +125,18 @@ void FinishEditor::AttachedToWindow()
 {
     bindings_.Connect([this] { return Target(); },
                       [this](uint32_t, std::unique_ptr<Edit> step) { Apply(std::move(step)); });
-    defaultsButton->SetTarget(this);
     SectionEditor::AttachedToWindow();
 }
 
-void FinishEditor::MessageReceived(kit::Message *message)
+void FinishEditor::Defaults()
 {
-    switch (message->what) {
-    case MSG_DEFAULTS:
-        if (Current() != nullptr) {
-            auto defaults = std::make_unique<CompoundEdit>("Defaults");
-            bindings_.AddDefaults(defaults.get(), Target());
-            defaults->Add(itemsPanel->DefaultsOfItems());
-            Apply(std::move(defaults));
-            UpdateFromModel();
-        }
-        break;
-    default:
-        SectionEditor::MessageReceived(message);
-        break;
-    }
+    if (Current() == nullptr)
+        return;
+    auto defaults = std::make_unique<CompoundEdit>("Defaults");
+    bindings_.AddDefaults(defaults.get(), Target());
+    defaults->Add(itemsPanel->DefaultsOfItems());
+    Apply(std::move(defaults));
+    UpdateFromModel();
 }
 
 void FinishEditor::UpdateFromModel()

@@ -22,7 +22,6 @@ public:
     FinishEditor(kit::Rect frame, EditSession *session);
     ~FinishEditor() override;
 
-    void MessageReceived(kit::Message *message) override;
     void AttachedToWindow() override;
     // The section's slider with the finish's wider labels.
     FloatSlider *CreateSlider(const char *name, kit::Rect frame, kit::RgbColor barColor) override;
@@ -44,6 +43,8 @@ public:
     FinishItemsPanel *itemsPanel;
 
 private:
+    // "Defaults": every row and item back to POV-Ray's default, in one step.
+    void Defaults();
     void CreateSliders();
 
     SliderBindings bindings_;

@@ -21,10 +21,6 @@
 
 namespace {
 
-enum : uint32_t {
-    MSG_FINISH_ITEM_TYPED = 0x1350,  // int32 "control": a number field confirmed
-};
-
 using Value = PovLanguage::Value;
 
 FinishItems *ItemsOf(Texture &texture) { return &texture.finish->items.Edit(); }
@@ -175,10 +171,9 @@ void FinishItemsPanel::AddFields(QGridLayout *grid, const PovLanguage::Item &ite
     fields->setContentsMargins(0, 0, 0, 0);
     labels_.push_back(label);
     for (uint8_t i = 0; i < 3; ++i) {
-        auto *message = new kit::Message(MSG_FINISH_ITEM_TYPED);
-        message->AddInt32("control", int32_t(controls_.size()));
         const char *channel[] = {"R", "G", "B"};
-        auto *field = new kit::TextControl(kit::Rect(0, 0, 60, 20), labels_.back().c_str(), channel[i], "0", message);
+        auto *field = new kit::TextControl(kit::Rect(0, 0, 60, 20), labels_.back().c_str(), channel[i], "0", nullptr);
+        field->SetAction([this, index = controls_.size()] { Changed(index, 0); });
         field->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
         field->setMinimumHeight(field->height());
         field->setMinimumWidth(field->LineEdit()->fontMetrics().horizontalAdvance("R -0.000") + 16);
@@ -210,9 +205,6 @@ void FinishItemsPanel::AddBox(QGridLayout *grid, const PovLanguage::Item &item, 
 void FinishItemsPanel::AttachedToWindow()
 {
     kit::View::AttachedToWindow();
-    for (Control &control : controls_)
-        if (control.field != nullptr)
-            control.field->SetTarget(this);
     Watch(true);
     ShowModel();
 }
@@ -302,18 +294,6 @@ void FinishItemsPanel::Changed(size_t index, uint32_t stroke)
         SetItem(*control.item, control.box->isChecked() ? &values : nullptr, control.label, 0);
         break;
     }
-}
-
-void FinishItemsPanel::MessageReceived(kit::Message *message)
-{
-    if (message->what != MSG_FINISH_ITEM_TYPED) {
-        kit::View::MessageReceived(message);
-        return;
-    }
-    int32_t index = -1;
-    message->FindInt32("control", &index);
-    if (index >= 0 && size_t(index) < controls_.size())
-        Changed(size_t(index), 0);
 }
 
 void FinishItemsPanel::ShowModel()

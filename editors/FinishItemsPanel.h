@@ -38,7 +38,6 @@ public:
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
-    void MessageReceived(kit::Message *message) override;
 
     // The step that takes out every item the panel shows (null without a
     // current texture), for the editor's "Defaults".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -29,14 +30,11 @@ struct Choice {
 };
 
 kit::MenuField *NewMenuField(kit::Rect row, float divider, const char *name, const char *label, const char *title,
-                             uint32_t what, const char *field, std::initializer_list<Choice> choices)
+                             const std::function<void(int32_t)> &choose, std::initializer_list<Choice> choices)
 {
     auto *menu = new kit::PopUpMenu(title);
-    for (const Choice &choice : choices) {
-        auto *message = new kit::Message(what);
-        message->AddInt32(field, choice.value);
-        menu->AddItem(new kit::MenuItem(choice.label, message));
-    }
+    for (const Choice &choice : choices)
+        menu->AddChoice(choice.label, choice.value, choose);
     menu->ItemAt(0)->SetMarked(true);
     auto *menuField = new kit::MenuField(row, name, label, menu, false, kit::kFollowLeft | kit::kFollowTop,
                                          kit::kWillDraw | kit::kNavigable);
@@ -59,8 +57,8 @@ ImageMapEditor::ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *sessi
 {
     const kit::Rect bounds = Bounds();
     pathField = new kit::TextControl(kit::Rect(0, 0, bounds.Width() - 30, bounds.Height()), "image path", "Image",
-                                     "", new kit::Message(MSG_IMAGE_PATH_ENTERED), kit::kFollowLeftRight,
-                                     kit::kWillDraw | kit::kNavigable);
+                                     "", nullptr, kit::kFollowLeftRight, kit::kWillDraw | kit::kNavigable);
+    pathField->SetAction([this] { PathGiven(pathField->Text()); });
     pathField->SetAlignment(kit::kAlignRight, kit::kAlignLeft);
     kit::LeaveUndoKeysToWindow(pathField->LineEdit());
     pathField->SetDivider(FittingDivider({"Image"}, 40));
@@ -69,8 +67,8 @@ ImageMapEditor::ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *sessi
     const kit::Rect path = pathField->Frame();
 
     browseButton = new kit::Button(kit::Rect(path.right + 3, 0, bounds.Width(), bounds.Height()), "browse button",
-                                   "...", new kit::Message(MSG_BROWSE_IMAGE), kit::kFollowRight,
-                                   kit::kWillDraw | kit::kNavigable);
+                                   "...", nullptr, kit::kFollowRight, kit::kWillDraw | kit::kNavigable);
+    browseButton->SetAction([this] { ShowFilePanel(); });
     browseButton->ResizeTo(browseButton->Frame().Width(), path.Height());
     AddChild(browseButton);
 
@@ -81,12 +79,23 @@ ImageMapEditor::ImageMapEditor(kit::Rect frame, bool bumpMap, EditSession *sessi
     };
     const float divider =
         FittingDivider({"Mode", "Map type", "Interpolate", "Filter", "Transmit", "Bump size"}, 65);
-    modeMenu = NewMenuField(row(1), divider, "mode menu", "Mode", "Mode", MSG_MAP_MODE_CHOSEN, "mapmode",
-                            {{"tiled", 0}, {"once", 1}});
-    mapTypeMenu = NewMenuField(row(2), divider, "map type menu", "Map type", "Map Type", MSG_MAP_TYPE_CHOSEN, "maptype",
-                               {{"0 - planar", 0}, {"1 - spherical", 1}, {"2 - cylindrical", 2}, {"5 - torus", 5}});
-    interpolateMenu = NewMenuField(row(3), divider, "interpolate type menu", "Interpolate", "Interpolate",
-                                   MSG_INTERPOLATION_CHOSEN, "interpolation", {{"off", 0}, {"2", 2}, {"4", 4}});
+    modeMenu = NewMenuField(
+        row(1), divider, "mode menu", "Mode", "Mode",
+        [this](int32_t mode) {
+            SetMapField("Mode", &OfPigment<&Pigment::mode>, &OfNormal<&Normal::mode>, mode != 0 ? 1 : 0);
+        },
+        {{"tiled", 0}, {"once", 1}});
+    mapTypeMenu = NewMenuField(
+        row(2), divider, "map type menu", "Map type", "Map Type",
+        [this](int32_t type) { SetMapField("Map type", &OfPigment<&Pigment::mapType>, &OfNormal<&Normal::mapType>, type); },
+        {{"0 - planar", 0}, {"1 - spherical", 1}, {"2 - cylindrical", 2}, {"5 - torus", 5}});
+    interpolateMenu = NewMenuField(
+        row(3), divider, "interpolate type menu", "Interpolate", "Interpolate",
+        [this](int32_t interpolation) {
+            SetMapField("Interpolate", &OfPigment<&Pigment::interpolate>, &OfNormal<&Normal::interpolate>,
+                        interpolation);
+        },
+        {{"off", 0}, {"2", 2}, {"4", 4}});
     for (kit::MenuField *menuField : {modeMenu, mapTypeMenu, interpolateMenu})
         AddChild(menuField);
 
@@ -104,44 +113,13 @@ ImageMapEditor::~ImageMapEditor()
     filePanel.reset();
 }
 
-void ImageMapEditor::AttachedToWindow()
-{
-    pathField->SetTarget(this);
-    browseButton->SetTarget(this);
-    for (kit::MenuField *menuField : {modeMenu, mapTypeMenu, interpolateMenu})
-        menuField->Menu()->SetTargetForItems(this);
-    PatternPanel::AttachedToWindow();
-}
-
 void ImageMapEditor::MessageReceived(kit::Message *message)
 {
-    int32_t value = 0;
-    switch (message->what) {
-    case MSG_BROWSE_IMAGE:
-        ShowFilePanel();
-        break;
-    case kit::kRefsReceived:
+    // The file panel's choice (kit::FilePanel posts it).
+    if (message->what == kit::kRefsReceived)
         FileChosen(message);
-        break;
-    case MSG_IMAGE_PATH_ENTERED:
-        PathGiven(pathField->Text());
-        break;
-    case MSG_MAP_MODE_CHOSEN:
-        if (message->FindInt32("mapmode", &value) == kit::kOk)
-            SetMapField("Mode", &OfPigment<&Pigment::mode>, &OfNormal<&Normal::mode>, value != 0 ? 1 : 0);
-        break;
-    case MSG_MAP_TYPE_CHOSEN:
-        if (message->FindInt32("maptype", &value) == kit::kOk)
-            SetMapField("Map type", &OfPigment<&Pigment::mapType>, &OfNormal<&Normal::mapType>, value);
-        break;
-    case MSG_INTERPOLATION_CHOSEN:
-        if (message->FindInt32("interpolation", &value) == kit::kOk)
-            SetMapField("Interpolate", &OfPigment<&Pigment::interpolate>, &OfNormal<&Normal::interpolate>, value);
-        break;
-    default:
+    else
         PatternPanel::MessageReceived(message);
-        break;
-    }
 }
 
 void ImageMapEditor::SetMapField(const char *name, PigmentFieldAt<int32_t> pigmentField, NormalFieldAt<int32_t> normalField,
@@ -204,9 +182,9 @@ void ImageMapEditor::UpdateFromModel()
         return;
     auto load = [this](const auto *element) {
         pathField->SetText(element->imagePath.c_str());
-        modeMenu->Menu()->MarkItemWith("mapmode", element->mode);
-        mapTypeMenu->Menu()->MarkItemWith("maptype", element->mapType);
-        interpolateMenu->Menu()->MarkItemWith("interpolation", element->interpolate);
+        modeMenu->Menu()->MarkChoice(element->mode);
+        mapTypeMenu->Menu()->MarkChoice(element->mapType);
+        interpolateMenu->Menu()->MarkChoice(element->interpolate);
     };
     if (bumpMap)
         load(at.normal);

@@ -19,14 +19,6 @@ class TextControl;
 }  // namespace kit
 class FloatSlider;
 
-enum : uint32_t {
-    MSG_BROWSE_IMAGE = 0x1492,
-    MSG_MAP_TYPE_CHOSEN = 0x1493,        // int32 "maptype"
-    MSG_INTERPOLATION_CHOSEN = 0x1494,   // int32 "interpolation"
-    MSG_MAP_MODE_CHOSEN = 0x1495,        // int32 "mapmode"
-    MSG_IMAGE_PATH_ENTERED = 0x1496,     // the path field was confirmed
-};
-
 class Settings;
 
 class ImageMapEditor : public PatternPanel {
@@ -36,7 +28,6 @@ public:
     ~ImageMapEditor() override;
 
     void MessageReceived(kit::Message *message) override;
-    void AttachedToWindow() override;
 
     // Nothing without a current texture. A stored mode, map type or
     // interpolation that no menu item carries marks nothing and stays as it

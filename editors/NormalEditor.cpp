@@ -29,10 +29,8 @@ NormalEditor::~NormalEditor() = default;
 kit::PopUpMenu *NormalEditor::CreatePopup()
 {
     auto *menu = new kit::PopUpMenu("type");
-    auto add = [menu](int32_t kind, const char *label) {
-        auto *message = new kit::Message(MSG_TYPE_SELECTED);
-        message->AddInt32("type", kind);
-        menu->AddItem(new kit::MenuItem(label, message));
+    auto add = [this, menu](int32_t kind, const char *label) {
+        menu->AddChoice(label, kind, [this](int32_t chosen) { KindChosen(chosen); });
     };
     add(NORMAL_NONE, niceNormalTypeStrings[NORMAL_NONE]);
     for (const PatternKinds::Entry &entry : kinds_.Entries())
@@ -61,19 +59,13 @@ PatternTablePanel *NormalEditor::PatternView(int32_t code) const
     return code >= 0 && code < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[code]) : nullptr;
 }
 
-void NormalEditor::AttachedToWindow()
-{
-    typeMenu->Menu()->SetTargetForItems(this);
-    SectionEditor::AttachedToWindow();
-}
-
 void NormalEditor::UpdateFromModel()
 {
     const Normal *normal = CurrentNormal();
     if (normal == nullptr)
         return;
     const int32_t code = kinds_.CodeOf(normal->type, NORMAL_TABLE_PATTERN, normal->extras.Get().pattern);
-    typeMenu->Menu()->MarkItemWith("type", code);
+    typeMenu->Menu()->MarkChoice(code);
     ChangeTypeView(code);
 }
 

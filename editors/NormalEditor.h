@@ -27,7 +27,6 @@ public:
     NormalEditor(kit::Rect frame, EditSession *session, Settings *settings, PartSwatches *swatches = nullptr);
     ~NormalEditor() override;
 
-    void AttachedToWindow() override;
     // The step to the kind (when there is a current texture), shown. A bump
     // map chosen for a normal that is off (value 0) is switched on in the
     // same step: it is chosen to be seen, and its form has no value row.

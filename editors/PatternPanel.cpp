@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/DialogMessages.h"
 #include "edit/CompoundEdit.h"
 #include "kit/Box.h"
-#include "kit/Button.h"
 #include "kit/Fonts.h"
 #include "widgets/FloatSlider.h"
 #include "widgets/IntSlider.h"
@@ -67,17 +65,6 @@ IntSlider *PatternPanel::CreateIntSlider(const char *label, kit::Rect frame, int
     slider->SetKeyIncrementValue(1);
     slider->SetBarColor(barColor);
     return slider;
-}
-
-kit::Button *PatternPanel::AddDefaultsButton()
-{
-    const kit::Rect inner = Bounds().InsetByCopy(6, 6);
-    const float width = std::max(60.0f, kit::StringWidth(kit::PlainFont(), "Defaults") + 16);
-    auto *button = new kit::Button(kit::Rect(inner.right - width, inner.bottom - 25, inner.right, inner.bottom),
-                                   "defaults", "Defaults", new kit::Message(MSG_DEFAULTS),
-                                   kit::kFollowRight | kit::kFollowBottom, kit::kWillDraw | kit::kNavigable);
-    AddChild(button);
-    return button;
 }
 
 kit::Rect PatternPanel::AddSeparatorAbove(kit::Rect row)

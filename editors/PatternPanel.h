@@ -65,10 +65,8 @@ public:
 protected:
     // The pattern panels' pieces, added as children: a 3-pixel separator
     // across the panel at the top of `row`, returning the row's frame moved
-    // below it (10 pixels lower, 20 high), and the "Defaults" button
-    // (MSG_DEFAULTS) in the lower right corner, as wide as its label needs.
+    // below it (10 pixels lower, 20 high).
     kit::Rect AddSeparatorAbove(kit::Rect row);
-    kit::Button *AddDefaultsButton();
     // A row of the grey family added as a child: label width `divider`, the
     // row's range, showing its initial value; bound to its field when the
     // binding has one.

@@ -25,19 +25,12 @@
 #include "kit/PopUpMenu.h"
 #include "kit/TextControl.h"
 #include "model/Texture.h"
-#include "widgets/DialogMessages.h"
 #include "widgets/FloatSlider.h"
 #include "widgets/GradientStrip.h"
 #include "widgets/IntSlider.h"
 #include "widgets/StripStops.h"
 
 namespace {
-
-enum : uint32_t {
-    MSG_ITEM_TYPED = 0x1330,     // int32 "control", int32 "field": a vector item's field confirmed
-    MSG_WAVE_CHOSEN = 0x1331,    // int32 "wave": -1 for none, else the index in WaveForms()
-    MSG_AXIS_CHOSEN = 0x1332,    // int8 "axis": a gradient's direction
-};
 
 // The items a pigment or a normal holds as fields of its own rather than in
 // its item list: the modifiers, and the values some patterns write bare.
@@ -140,6 +133,10 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
     outer->setSpacing(6);
     if (part == Part::kPigment && pattern != nullptr && pattern->entries == PovLanguage::Entries::kMap) {
         strip = new GradientStrip(kit::Rect(0, 0, 200, 20));
+        strip->SetAction([this] {
+            if (colorMapEditor_ != nullptr && CurrentPigment() != nullptr)
+                colorMapEditor_->Open();
+        });
         strip->setMinimumHeight(20);
         // The layout places it: the kit's own resizing rules would move it again.
         strip->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
@@ -184,7 +181,8 @@ PatternTablePanel::PatternTablePanel(kit::Rect frame, Part part, const char *key
 
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    defaultsButton = new kit::Button(kit::Rect(0, 0, 80, 24), "defaults", "Defaults", new kit::Message(MSG_DEFAULTS));
+    defaultsButton = new kit::Button(kit::Rect(0, 0, 80, 24), "defaults", "Defaults", nullptr);
+    defaultsButton->SetAction([this] { Defaults(); });
     AddChild(defaultsButton);
     const float width = std::max(60.0f, kit::StringWidth(kit::PlainFont(), "Defaults") + 16);
     defaultsButton->ResizeTo(width, defaultsButton->Bounds().Height());
@@ -337,11 +335,9 @@ void PatternTablePanel::AddItem(QGridLayout *grid, const PovLanguage::Item &item
         auto *fields = new QHBoxLayout(line);
         fields->setContentsMargins(0, 0, 0, 0);
         for (uint8_t i = 0; i < Width(item.type); ++i) {
-            auto *message = new kit::Message(MSG_ITEM_TYPED);
-            message->AddInt32("control", int32_t(index));
-            message->AddInt32("field", i);
             auto *field = new kit::TextControl(kit::Rect(0, 0, 60, 20), Keep(control.label).c_str(), "", "0",
-                                               message);
+                                               nullptr);
+            field->SetAction([this, index, field] { FieldTyped(index, field); });
             field->SetDivider(0);
             field->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
             field->setMinimumHeight(field->height());
@@ -364,10 +360,8 @@ void PatternTablePanel::AddItem(QGridLayout *grid, const PovLanguage::Item &item
 void PatternTablePanel::AddWaveMenu(QGridLayout *grid, int *gridRow)
 {
     auto *menu = new kit::PopUpMenu("Wave");
-    auto add = [menu](const char *label, int32_t wave) {
-        auto *message = new kit::Message(MSG_WAVE_CHOSEN);
-        message->AddInt32("wave", wave);
-        menu->AddItem(new kit::MenuItem(label, message));
+    auto add = [this, menu](const char *label, int32_t wave) {
+        menu->AddChoice(label, wave, [this](int32_t chosen) { WaveChosen(chosen); });
     };
     add("Default", -1);
     int32_t index = 0;
@@ -384,29 +378,13 @@ void PatternTablePanel::AddDirectionMenu(QGridLayout *grid, int *gridRow)
 {
     auto *menu = new kit::PopUpMenu("Direction");
     for (const char *axis : {"X", "Y", "Z"}) {
-        auto *message = new kit::Message(MSG_AXIS_CHOSEN);
-        message->AddInt8("axis", int8_t(axis[0] - 'X' + 'x'));
-        menu->AddItem(new kit::MenuItem(axis, message));
+        menu->AddChoice(axis, axis[0] - 'X' + 'x', [this](int32_t chosen) { AxisChosen(char(chosen)); });
     }
     menu->ItemAt(0)->SetMarked(true);
     directionMenu_ = new kit::MenuField(kit::Rect(0, 0, 200, 20), "direction menu", "Direction", menu, false);
     directionMenu_->SetDivider(divider_);
     directionMenu_->SetAlignment(kit::kAlignRight);
     AddRow(grid, directionMenu_, gridRow);
-}
-
-void PatternTablePanel::AttachedToWindow()
-{
-    if (strip != nullptr)
-        strip->SetTarget(this);
-    defaultsButton->SetTarget(this);
-    for (kit::MenuField *menu : {waveMenu_, directionMenu_})
-        if (menu != nullptr)
-            menu->Menu()->SetTargetForItems(this);
-    for (ItemControl &control : controls_)
-        for (kit::TextControl *field : control.fields)
-            field->SetTarget(this);
-    PatternPanel::AttachedToWindow();
 }
 
 std::vector<float> PatternTablePanel::ValuesOf(const ItemControl &control) const
@@ -481,54 +459,27 @@ void PatternTablePanel::WaveChosen(int32_t index)
     ShowItems();
 }
 
-void PatternTablePanel::MessageReceived(kit::Message *message)
+void PatternTablePanel::Defaults()
 {
-    switch (message->what) {
-    case MSG_GRADIENT_CLICKED:
-        if (colorMapEditor_ != nullptr && CurrentPigment() != nullptr)
-            colorMapEditor_->Open();
-        break;
-    case MSG_DEFAULTS:
-        if (HeldItems() != nullptr) {
-            auto defaults = std::make_unique<CompoundEdit>("Defaults");
-            defaults->Add(DefaultsOfItems());
-            ApplyDefaults(std::move(defaults));
-        }
-        break;
-    case MSG_ITEM_TYPED: {
-        int32_t index = -1, at = -1;
-        message->FindInt32("control", &index);
-        message->FindInt32("field", &at);
-        if (index >= 0 && size_t(index) < controls_.size() && at >= 0 &&
-            size_t(at) < controls_[size_t(index)].fields.size())
-            FieldTyped(size_t(index), controls_[size_t(index)].fields[size_t(at)]);
-        break;
-    }
-    case MSG_WAVE_CHOSEN: {
-        int32_t wave = -1;
-        message->FindInt32("wave", &wave);
-        WaveChosen(wave);
-        break;
-    }
-    case MSG_AXIS_CHOSEN: {
-        int8_t axis = 0;
-        const PatternItems *held = HeldItems();
-        if (message->FindInt8("axis", &axis) != kit::kOk || held == nullptr || CurrentPigment() == nullptr)
-            break;
-        // An axis chosen stands for a gradient along any other vector.
-        auto step = std::make_unique<CompoundEdit>("Direction");
-        step->Add(std::make_unique<SetFieldEdit<char>>("Direction", Target(), &OfPigment<&Pigment::direction>,
-                                                       char(axis)));
-        PatternItems items = *held;
-        items.Remove("direction");
-        step->Add(std::make_unique<SetFieldEdit<PatternItems>>("Direction", Target(), &PigmentItems, std::move(items)));
-        Apply(std::move(step));
-        break;
-    }
-    default:
-        PatternPanel::MessageReceived(message);
-        break;
-    }
+    if (HeldItems() == nullptr)
+        return;
+    auto defaults = std::make_unique<CompoundEdit>("Defaults");
+    defaults->Add(DefaultsOfItems());
+    ApplyDefaults(std::move(defaults));
+}
+
+void PatternTablePanel::AxisChosen(char axis)
+{
+    const PatternItems *held = HeldItems();
+    if (held == nullptr || CurrentPigment() == nullptr)
+        return;
+    // An axis chosen stands for a gradient along any other vector.
+    auto step = std::make_unique<CompoundEdit>("Direction");
+    step->Add(std::make_unique<SetFieldEdit<char>>("Direction", Target(), &OfPigment<&Pigment::direction>, axis));
+    PatternItems items = *held;
+    items.Remove("direction");
+    step->Add(std::make_unique<SetFieldEdit<PatternItems>>("Direction", Target(), &PigmentItems, std::move(items)));
+    Apply(std::move(step));
 }
 
 void PatternTablePanel::ShowItems()
@@ -555,7 +506,7 @@ void PatternTablePanel::ShowItems()
                 wave = index;
             ++index;
         }
-        waveMenu_->Menu()->MarkItemWith("wave", wave);
+        waveMenu_->Menu()->MarkChoice(wave);
     }
     if (directionMenu_ != nullptr && CurrentPigment() != nullptr) {
         // Along another vector than an axis, no axis is marked.

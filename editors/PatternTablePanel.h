@@ -41,8 +41,6 @@ public:
                       ColorMapOpener *colorMapEditor = nullptr, PartSwatches *swatches = nullptr);
     ~PatternTablePanel() override;
 
-    void AttachedToWindow() override;
-    void MessageReceived(kit::Message *message) override;
     void UpdateFromModel() override;
     void FrameResized(float width, float height) override;
 
@@ -92,6 +90,10 @@ private:
     void SetItem(const ItemControl &control, const float *values, uint8_t count, bool present, uint32_t stroke);
     void FieldTyped(size_t index, kit::TextControl *field);
     void WaveChosen(int32_t index);
+    // A gradient's direction along an axis ('x', 'y' or 'z').
+    void AxisChosen(char axis);
+    // "Defaults": every item the panel shows taken out, in one step.
+    void Defaults();
     void ShowItems();
     // The items of the part shown, or null when there is none of the
     // panel's kind; the field they are edited through.

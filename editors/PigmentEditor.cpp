@@ -52,9 +52,7 @@ kit::PopUpMenu *PigmentEditor::CreatePopup()
         // The patterns after the plain color and the image.
         if (entry.code != PIGMENT_COLOR && entry.code != PIGMENT_IMAGE_MAP && menu->CountItems() == 2)
             menu->AddSeparatorItem();
-        auto *message = new kit::Message(MSG_TYPE_SELECTED);
-        message->AddInt32("type", entry.code);
-        menu->AddItem(new kit::MenuItem(entry.label, message));
+        menu->AddChoice(entry.label, entry.code, [this](int32_t kind) { KindChosen(kind); });
     }
     menu->FindItem(nicePigmentTypeStrings[PIGMENT_COLOR])->SetMarked(true);
     return menu;
@@ -86,19 +84,13 @@ PatternTablePanel *PigmentEditor::PatternView(int32_t code) const
     return code >= 0 && code < kTypeViewCount ? dynamic_cast<PatternTablePanel *>(typeViews[code]) : nullptr;
 }
 
-void PigmentEditor::AttachedToWindow()
-{
-    typeMenu->Menu()->SetTargetForItems(this);
-    SectionEditor::AttachedToWindow();
-}
-
 void PigmentEditor::UpdateFromModel()
 {
     const Pigment *pigment = CurrentPigment();
     if (pigment == nullptr)
         return;
     const int32_t code = kinds_.CodeOf(pigment->type, PIGMENT_TABLE_PATTERN, pigment->extras.Get().pattern);
-    typeMenu->Menu()->MarkItemWith("type", code);
+    typeMenu->Menu()->MarkChoice(code);
     ChangeTypeView(code);
 }
 

@@ -31,7 +31,6 @@ public:
                   PartSwatches *swatches = nullptr);
     ~PigmentEditor() override;
 
-    void AttachedToWindow() override;
     // The step to the kind (when there is a current texture), shown.
     void KindChosen(int32_t kind) override;
 

@@ -136,14 +136,3 @@ int32_t SectionEditor::ChangeTypeView(int32_t index)
     return 0;
 }
 
-void SectionEditor::MessageReceived(kit::Message *message)
-{
-    if (message->what == MSG_TYPE_SELECTED) {
-        int32_t type = 0;
-        if (message->FindInt32("type", &type) != kit::kOk)
-            type = 0;
-        KindChosen(type);
-        return;
-    }
-    kit::Box::MessageReceived(message);
-}

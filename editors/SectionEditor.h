@@ -19,10 +19,6 @@ class MenuField;
 class PopUpMenu;
 }  // namespace kit
 
-enum : uint32_t {
-    MSG_TYPE_SELECTED = 0x1929,  // int32 "type": the kind chosen from the section's menu
-};
-
 class SectionEditor : public kit::Box, public SessionClient {
 public:
     static constexpr int32_t kTypeViewCount = 96;  // the model's kinds, then the table's patterns (PatternKinds)
@@ -30,12 +26,11 @@ public:
     SectionEditor(kit::Rect frame, const char *name, EditSession *session);
     ~SectionEditor() override;
 
-    void MessageReceived(kit::Message *message) override;
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
     // Shows the current texture; display only. The base shows nothing.
     virtual void UpdateFromModel();
-    // A kind chosen from the section's menu (MSG_TYPE_SELECTED): the base
+    // A kind chosen from the section's menu: the base
     // shows its type view; the sections that store a kind make it a step.
     virtual void KindChosen(int32_t kind);
 

@@ -19,10 +19,6 @@
 
 namespace {
 
-enum : uint32_t {
-    MSG_STEP_VALUE = 0x1340,  // int32 "axis": a field of the chosen step confirmed
-};
-
 const char *const kKindWords[] = {"rotate", "scale", "translate", "matrix"};
 const char *const kAddNames[] = {"Add rotate", "Add scale", "Add translate", "Add matrix"};
 const char *const kStepNames[] = {"Rotate", "Scale", "Translate", "Matrix"};
@@ -84,9 +80,8 @@ TransformListPanel::TransformListPanel(kit::Rect frame, EditSession *session)
     auto *values = new QHBoxLayout();
     const char *names[] = {"step x", "step y", "step z"};
     for (int i = 0; i < 3; ++i) {
-        auto *message = new kit::Message(MSG_STEP_VALUE);
-        message->AddInt32("axis", i);
-        fields[i] = new kit::TextControl(kit::Rect(0, 0, 60, 20), names[i], "", "0", message);
+        fields[i] = new kit::TextControl(kit::Rect(0, 0, 60, 20), names[i], "", "0", nullptr);
+        fields[i]->SetAction([this, i] { ValueTyped(size_t(i)); });
         fields[i]->SetDivider(0);
         // The layout places them, not the kit's resizing rules.
         fields[i]->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
@@ -122,8 +117,6 @@ void TransformListPanel::SetLevel(Field<TransformList> list, TransformList::Kind
 void TransformListPanel::AttachedToWindow()
 {
     kit::View::AttachedToWindow();
-    for (kit::TextControl *field : fields)
-        field->SetTarget(this);
     Watch(true);
     ShowModel();
 }
@@ -258,17 +251,11 @@ void TransformListPanel::Delete()
     Change("Delete transformation", std::move(list), chosen);
 }
 
-void TransformListPanel::MessageReceived(kit::Message *message)
+void TransformListPanel::ValueTyped(size_t axis)
 {
-    if (message->what != MSG_STEP_VALUE) {
-        kit::View::MessageReceived(message);
-        return;
-    }
-    int32_t axis = -1;
-    message->FindInt32("axis", &axis);
     const TransformList *held = Held();
     const int row = steps->currentRow();
-    if (held == nullptr || axis < 0 || axis > 2 || row < 0 || size_t(row) >= held->steps.size())
+    if (held == nullptr || row < 0 || size_t(row) >= held->steps.size())
         return;
     kit::TextControl *field = fields[axis];
     TransformList list = *held;
@@ -279,10 +266,10 @@ void TransformListPanel::MessageReceived(kit::Message *message)
         const std::string why = typed == 0 && FloatSlider::ParseValue(field->Text(), &typed)
                                     ? "POV-Ray takes a scale of 0 as 1: give another factor."
                                     : "\"" + std::string(field->Text()) + "\" is not a number POV-Ray can take.";
-        field->SetText(FloatSlider::FormatValue(step.values[size_t(axis)]).c_str());
+        field->SetText(FloatSlider::FormatValue(step.values[axis]).c_str());
         kit::ShowRefusal(field->LineEdit(), why);
         return;
     }
-    step.values[size_t(axis)] = typed;
+    step.values[axis] = typed;
     Change(kStepNames[step.kind], std::move(list), row);
 }

@@ -38,7 +38,6 @@ public:
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
-    void MessageReceived(kit::Message *message) override;
 
     QListWidget *steps = nullptr;
     QPushButton *addButton = nullptr;
@@ -66,6 +65,8 @@ private:
     void Move(int by);
     void Delete();
     void ShowChosen();
+    // A field of the chosen step confirmed (axis 0 to 2).
+    void ValueTyped(size_t axis);
 
     Field<TransformList> list_;
     TransformList::Kind adds_ = TransformList::kRotate;

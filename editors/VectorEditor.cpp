@@ -76,10 +76,9 @@ void VectorEditor::CreateWidget_()
     const char *names[] = {"X", "Y", "Z"};
     const char *labels[] = {"X ", "Y ", "Z "};
     for (int i = 0; i < 3; i++) {
-        auto *message = new kit::Message(MSG_COMPONENT_CHANGED);
-        message->AddString("source", names[i]);
-        auto *field = new kit::TextControl(r, names[i], labels[i], "0", message, kit::kFollowLeft | kit::kFollowTop,
+        auto *field = new kit::TextControl(r, names[i], labels[i], "0", nullptr, kit::kFollowLeft | kit::kFollowTop,
                                            kit::kWillDraw | kit::kNavigable);
+        field->SetAction([this, field] { ComponentConfirmed(field); });
         field->SetDivider(labelWidth);
         field->SetAlignment(kit::kAlignLeft, kit::kAlignCenter);
         kit::LeaveUndoKeysToWindow(field->LineEdit());
@@ -101,8 +100,9 @@ void VectorEditor::CreateLockButton()
     kit::Rect r(0, 0, kLockSize - 1, kLockSize - 1);
     r.OffsetTo(x.right + 12, std::round(y.top + (y.Height() - r.Height()) / 2));
     lockButton = new kit::PictureButton(r, "lock button", Picture("IconLockOpen"), Picture("IconLockClosed"),
-                                        new kit::Message(MSG_LOCK_TOGGLED), kit::kTwoStateButton,
-                                        kit::kFollowLeft | kit::kFollowTop, kit::kWillDraw | kit::kNavigable);
+                                        nullptr, kit::kTwoStateButton, kit::kFollowLeft | kit::kFollowTop,
+                                        kit::kWillDraw | kit::kNavigable);
+    lockButton->SetAction([this] { LockToggled(); });
     lockButton->SetValue(kit::kControlOff);
     AddChild(lockButton);
 }
@@ -111,8 +111,6 @@ void VectorEditor::AttachedToWindow()
 {
     if (lockButton == nullptr)
         CreateLockButton();
-    for (kit::Control *control : std::initializer_list<kit::Control *>{xField, yField, zField, lockButton})
-        control->SetTarget(this);
     SectionEditor::AttachedToWindow();
 
     if (IsLocked()) {
@@ -122,54 +120,34 @@ void VectorEditor::AttachedToWindow()
     }
 }
 
-void VectorEditor::MessageReceived(kit::Message *message)
+void VectorEditor::ComponentConfirmed(kit::TextControl *field)
 {
-    switch (message->what) {
-    case MSG_COMPONENT_CHANGED: {
-        std::string source;
-        message->FindString("source", &source);
-        kit::TextControl *field = FieldNamed(source);
-        if (field == nullptr)
-            break;
-        const VectorXYZ *vector = EditedVector();
-        const float stored =
-            vector == nullptr ? 0 : field == xField ? vector->x : field == yField ? vector->y : vector->z;
-        float typed = 0;
-        const bool number = FloatSlider::ParseValue(field->Text(), &typed);
-        // POV-Ray takes a scale of 0 as 1 and warns: the field refuses it.
-        if (!number || (typed == 0 && IsScale(vectorType))) {
-            const std::string typedText = field->Text();
-            const std::string why = number ? "POV-Ray takes a scale of 0 as 1: give another factor."
-                                           : "\"" + typedText + "\" is not a number POV-Ray can take.";
-            field->SetText(FloatSlider::FormatValue(stored).c_str());
-            kit::ShowRefusal(field->LineEdit(), why);
-            break;
-        }
-        if (IsLocked()) {
-            yField->SetText(xField->Text());
-            zField->SetText(xField->Text());
-        }
-        UpdateModel();
-        // The fields show what is stored now, formatted.
-        UpdateFromModel();
-        break;
+    const VectorXYZ *vector = EditedVector();
+    const float stored = vector == nullptr ? 0 : field == xField ? vector->x : field == yField ? vector->y : vector->z;
+    float typed = 0;
+    const bool number = FloatSlider::ParseValue(field->Text(), &typed);
+    // POV-Ray takes a scale of 0 as 1 and warns: the field refuses it.
+    if (!number || (typed == 0 && IsScale(vectorType))) {
+        const std::string typedText = field->Text();
+        const std::string why = number ? "POV-Ray takes a scale of 0 as 1: give another factor."
+                                       : "\"" + typedText + "\" is not a number POV-Ray can take.";
+        field->SetText(FloatSlider::FormatValue(stored).c_str());
+        kit::ShowRefusal(field->LineEdit(), why);
+        return;
     }
-    case MSG_LOCK_TOGGLED:
-        SetLocked(IsLocked());
-        UpdateModel();
-        break;
-    default:
-        SectionEditor::MessageReceived(message);
-        break;
+    if (IsLocked()) {
+        yField->SetText(xField->Text());
+        zField->SetText(xField->Text());
     }
+    UpdateModel();
+    // The fields show what is stored now, formatted.
+    UpdateFromModel();
 }
 
-kit::TextControl *VectorEditor::FieldNamed(const std::string &name) const
+void VectorEditor::LockToggled()
 {
-    for (kit::TextControl *field : {xField, yField, zField})
-        if (name == field->Name())
-            return field;
-    return nullptr;
+    SetLocked(IsLocked());
+    UpdateModel();
 }
 
 bool VectorEditor::IsLocked() const

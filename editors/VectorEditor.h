@@ -18,17 +18,11 @@ class TextControl;
 }
 class TransformListPanel;
 
-enum : uint32_t {
-    MSG_COMPONENT_CHANGED = 0x1273,  // a field to the view; string "source": "X", "Y" or "Z"
-    MSG_LOCK_TOGGLED = 0x801b,       // the padlock to the view
-};
-
 class VectorEditor : public SectionEditor {
 public:
     VectorEditor(kit::Rect frame, const char *name, VectorType type, EditSession *session);
     ~VectorEditor() override;
 
-    void MessageReceived(kit::Message *message) override;
     void AttachedToWindow() override;
     // Both do nothing without a current texture or when vectorType selects
     // no vector; the fields then keep their texts. UpdateModel makes the
@@ -60,6 +54,8 @@ public:
 private:
     void CreateWidget_();
     void CreateLockButton();
-    kit::TextControl *FieldNamed(const std::string &name) const;
+    // A field confirmed: a step, or a refusal that puts the stored value back.
+    void ComponentConfirmed(kit::TextControl *field);
+    void LockToggled();
     void SetLocked(bool locked);
 };

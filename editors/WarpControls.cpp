@@ -20,10 +20,6 @@
 
 namespace {
 
-enum : uint32_t {
-    MSG_WARP_FIELD = 0x1350,  // int32 "control", int32 "field": a vector's field confirmed
-};
-
 // What the values a warp writes bare are, in the table's order.
 struct BareNames {
     const char *warp;
@@ -116,16 +112,13 @@ WarpControls::WarpControls(const PovLanguage::Pattern *kind, ChangeHandler chang
             auto *fields = new QHBoxLayout(line);
             fields->setContentsMargins(0, 0, 0, 0);
             for (int32_t f = 0; f < 3; ++f) {
-                auto *message = new kit::Message(MSG_WARP_FIELD);
-                message->AddInt32("control", int32_t(index));
-                message->AddInt32("field", f);
-                auto *field = new kit::TextControl(kit::Rect(0, 0, 60, 20), name, "", "0", message);
+                auto *field = new kit::TextControl(kit::Rect(0, 0, 60, 20), name, "", "0", nullptr);
+                field->SetAction([this, index, field] { FieldTyped(controls_[index], field); });
                 field->SetDivider(0);
                 field->SetResizingMode(kit::kFollowLeft | kit::kFollowTop);
                 field->setMinimumHeight(field->height());
                 field->setMinimumWidth(field->LineEdit()->fontMetrics().horizontalAdvance("-0.000") + 12);
                 kit::LeaveUndoKeysToWindow(field->LineEdit());
-                field->SetTarget(this);
                 AddChild(field);
                 fields->addWidget(field, 1);
                 control.fields.push_back(field);
@@ -220,18 +213,4 @@ void WarpControls::FieldTyped(const Control &control, kit::TextControl *field)
         return;
     }
     Change(control, values, 0);
-}
-
-void WarpControls::MessageReceived(kit::Message *message)
-{
-    if (message->what != MSG_WARP_FIELD) {
-        kit::View::MessageReceived(message);
-        return;
-    }
-    int32_t index = -1, at = -1;
-    message->FindInt32("control", &index);
-    message->FindInt32("field", &at);
-    if (index >= 0 && size_t(index) < controls_.size() && at >= 0 &&
-        size_t(at) < controls_[size_t(index)].fields.size())
-        FieldTyped(controls_[size_t(index)], controls_[size_t(index)].fields[size_t(at)]);
 }

@@ -35,7 +35,6 @@ public:
     // Display only: tells nobody.
     void Show(const Warp &warp);
 
-    void MessageReceived(kit::Message *message) override;
 
     // What the control of the warp's item `index` is called: the item's
     // keyword in words, or for a value written bare what it is.

@@ -13,9 +13,6 @@ ColorCell::ColorCell(kit::Rect frame)
 {
     // The radio button grows to fit a label; a cell has none and keeps its frame.
     ResizeTo(frame.Width(), frame.Height());
-    kit::Message *message = new kit::Message(MSG_COLOR_CELL_SELECTED);
-    message->AddPointer("colorcell", this);
-    SetMessage(message);
 }
 
 void ColorCell::SetPovColor(Color color)

@@ -2,8 +2,7 @@
 // A small swatch holding one colour and, when it stands for a stop of a
 // gradient, its position. The cells that share a parent act as radio
 // buttons: a click turns one on and calls the action it was given
-// (SetAction), else posts MSG_COLOR_CELL_SELECTED with the pointer
-// "colorcell". A cell is also in use or not: one not in use is drawn
+// (SetAction). A cell is also in use or not: one not in use is drawn
 // crossed out; a secondary click switches between the two (and selects).
 
 #include <cstdint>
@@ -11,10 +10,6 @@
 #include "kit/Colors.h"
 #include "kit/RadioButton.h"
 #include "model/Color.h"
-
-enum : uint32_t {
-    MSG_COLOR_CELL_SELECTED = 0x1648,
-};
 
 class ColorCell : public kit::RadioButton {
 public:

@@ -31,7 +31,7 @@ uint8_t Channel(double value)
 }  // namespace
 
 GradientStrip::GradientStrip(kit::Rect frame, bool editable)
-    : kit::Control(frame, "", "", new kit::Message(MSG_GRADIENT_CLICKED), kit::kFollowLeftRight | kit::kFollowTop,
+    : kit::Control(frame, "", "", nullptr, kit::kFollowLeftRight | kit::kFollowTop,
                    kit::kWillDraw | kit::kFrameEvents),
       editable_(editable)
 {

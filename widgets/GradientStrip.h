@@ -6,8 +6,7 @@
 // whose position is not below the point, so two stops at one position make
 // a hard edge in the order they are given. It knows nothing of the model.
 //
-// A plain strip calls its action on a click (else it sends
-// MSG_GRADIENT_CLICKED). An editable one shows a marker under each stop (the
+// A plain strip calls its action on a click. An editable one shows a marker under each stop (the
 // selected one filled) and tells its StopHandlers what the mouse does: a
 // press on a marker selects that stop (picked), dragging it moves it
 // (dragged, with one stroke from press to release), and a press away from
@@ -22,10 +21,6 @@
 #include "widgets/GradientStop.h"
 #include "kit/Colors.h"
 #include "kit/Control.h"
-
-enum : uint32_t {
-    MSG_GRADIENT_CLICKED = 0x1973,
-};
 
 class GradientStrip : public kit::Control {
 public:

@@ -1,9 +1,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "Pixels.h"
-#include "Recorder.h"
 #include "widgets/ColorCell.h"
 #include "kit/Window.h"
 
@@ -27,7 +27,7 @@ protected:
         window = std::make_unique<kit::Window>(kit::Rect(100, 100, 200, 200), "Cells", kit::kTitledWindow);
         for (int i = 0; i < 3; i++) {
             cells[i] = new ColorCell(kit::Rect(10 + 13 * i, 10, 20 + 13 * i, 26));  // 11 by 17
-            cells[i]->SetTarget(&recorder);
+            cells[i]->SetAction([this, i] { chosen.push_back(cells[i]); });
             window->AddChild(cells[i]);
         }
         window->Show();
@@ -40,7 +40,7 @@ protected:
         kit::DrainMessages();
     }
 
-    Recorder recorder;
+    std::vector<ColorCell *> chosen;  // the cells whose action ran, in order
     std::unique_ptr<kit::Window> window;
     ColorCell *cells[3];
 };
@@ -126,10 +126,7 @@ TEST_F(ColorCellTest, ClickSelectsWithinTheGroup)
 {
     Click(cells[1], Qt::LeftButton);
     EXPECT_EQ(cells[1]->Value(), kit::kControlOn);
-    ASSERT_EQ(recorder.codes, (std::vector<uint32_t>{MSG_COLOR_CELL_SELECTED}));
-    void *pointer = nullptr;
-    ASSERT_EQ(recorder.last.FindPointer("colorcell", &pointer), kit::kOk);
-    EXPECT_EQ(pointer, cells[1]);
+    EXPECT_EQ(chosen, (std::vector<ColorCell *>{cells[1]}));
 
     Click(cells[2], Qt::LeftButton);
     EXPECT_EQ(cells[1]->Value(), kit::kControlOff);
@@ -144,10 +141,7 @@ TEST_F(ColorCellTest, SecondaryClickFlipsUseAndSelects)
     Click(cell, Qt::RightButton);
     EXPECT_FALSE(cell->used);
     EXPECT_EQ(cell->Value(), kit::kControlOn);
-    EXPECT_EQ(recorder.Count(MSG_COLOR_CELL_SELECTED), 1);
-    void *pointer = nullptr;
-    ASSERT_EQ(recorder.last.FindPointer("colorcell", &pointer), kit::kOk);
-    EXPECT_EQ(pointer, cell);
+    EXPECT_EQ(chosen, (std::vector<ColorCell *>{cell}));
 
     Click(cell, Qt::RightButton);
     EXPECT_TRUE(cell->used);

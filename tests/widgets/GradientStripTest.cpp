@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Pixels.h"
-#include "Recorder.h"
 #include "widgets/GradientStrip.h"
 #include "kit/Window.h"
 
@@ -125,11 +124,10 @@ TEST_F(GradientPreViewTest, StopsAtOnePositionAreAnEdgeInTheirOrder)
 
 TEST_F(GradientPreViewTest, APlainStripIsClickedAnEditableOneEditsItsStops)
 {
-    Recorder recorder;
-    strip->SetTarget(&recorder);
+    int clicks = 0;
+    strip->SetAction([&clicks] { ++clicks; });
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(30, 8));
-    kit::DrainMessages();
-    EXPECT_EQ(recorder.codes, (std::vector<uint32_t>{MSG_GRADIENT_CLICKED}));
+    EXPECT_EQ(clicks, 1);
 
     // What an editable strip tells its handlers, in order.
     struct Told {

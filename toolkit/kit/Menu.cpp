@@ -47,6 +47,13 @@ MenuItem *Menu::AddCommand(const char *label, std::function<void()> action, char
     return item;
 }
 
+MenuItem *Menu::AddChoice(const char *label, int32_t value, std::function<void(int32_t)> choose)
+{
+    MenuItem *item = AddCommand(label, [choose = std::move(choose), value] { choose(value); });
+    item->choice_ = value;
+    return item;
+}
+
 bool Menu::AddSeparatorItem() { return AddItem(new SeparatorItem()); }
 
 MenuItem *Menu::ItemAt(int32_t index) const
@@ -82,12 +89,10 @@ MenuItem *Menu::FindMarked() const
     return nullptr;
 }
 
-void Menu::MarkItemWith(const char *field, int32_t value)
+void Menu::MarkChoice(int32_t value)
 {
     for (MenuItem *item : items_) {
-        int32_t itemValue = 0;
-        if (item->Message() != nullptr && item->Message()->FindInt32(field, &itemValue) == kOk &&
-            itemValue == value) {
+        if (item->Choice() == value) {
             item->SetMarked(true);
             return;
         }

@@ -38,15 +38,18 @@ public:
     // Appends an item that calls `action` when chosen, and returns it.
     MenuItem *AddCommand(const char *label, std::function<void()> action, char shortcut = 0,
                          uint32_t modifiers = 0);
+    // Appends an item standing for `value` (a kind, a mode) that calls
+    // `choose` with it when chosen, and returns it.
+    MenuItem *AddChoice(const char *label, int32_t value, std::function<void(int32_t)> choose);
 
     int32_t CountItems() const { return static_cast<int32_t>(items_.size()); }
     MenuItem *ItemAt(int32_t index) const;  // separators count; null out of range
     // The first item with that label, in this menu and then its submenus.
     MenuItem *FindItem(const char *label) const;
     MenuItem *FindMarked() const;  // in this menu only
-    // Marks the item whose message carries int32 `field` == `value`; with no
-    // such item, none stays marked.
-    void MarkItemWith(const char *field, int32_t value);
+    // Marks the item added for `value` (AddChoice); with no such item, none
+    // stays marked.
+    void MarkChoice(int32_t value);
 
     void SetRadioMode(bool on) { radioMode_ = on; }
     bool IsRadioMode() const { return radioMode_; }

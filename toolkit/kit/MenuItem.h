@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kit/Invoker.h"
@@ -33,6 +34,8 @@ public:
     const char *Label() const { return label_.c_str(); }
     void SetLabel(const char *label);
     kit::Message *Message() const { return GetMessage(); }
+    // The value an item added by Menu::AddChoice stands for; none otherwise.
+    std::optional<int32_t> Choice() const { return choice_; }
     kit::Menu *Submenu() const { return submenu_.get(); }
     kit::Menu *Supermenu() const { return supermenu_; }
     // The first shortcut, the one the menu shows.
@@ -66,6 +69,7 @@ private:
     char shortcut_ = 0;
     uint32_t modifiers_ = 0;
     bool marked_ = false;
+    std::optional<int32_t> choice_;
     std::unique_ptr<kit::Menu> submenu_;
     std::unique_ptr<QAction> ownAction_;  // null for a submenu item
     QAction *action_ = nullptr;           // ownAction_, or the submenu's own action

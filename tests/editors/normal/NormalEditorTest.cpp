@@ -80,10 +80,8 @@ TEST_F(NormalViewTest, MenuListsTheKindsInItsOwnOrderAndNothingIsMarkedAtFirst)
     std::vector<std::pair<std::string, int32_t>> items;
     for (int32_t i = 0; i < menu->CountItems(); ++i) {
         const kit::MenuItem *item = menu->ItemAt(i);
-        int32_t type = -1;
-        ASSERT_NE(item->Message(), nullptr) << item->Label();
-        EXPECT_EQ(item->Message()->what, MSG_TYPE_SELECTED);
-        item->Message()->FindInt32("type", &type);
+        ASSERT_TRUE(item->Choice()) << item->Label();
+        const int32_t type = *item->Choice();
         items.emplace_back(item->Label(), type >= PatternKinds::kTableCode ? kTable : type);
     }
     EXPECT_EQ(items, expected);

@@ -78,15 +78,13 @@ TEST_F(PigmentInTheProgramTest, KindMenuListsTheKindsInItsOwnOrderWithColorMarke
     EXPECT_EQ(editor->colorView->Parent(), editor->typeBox);
 
     for (int32_t i = 0; i < menu->CountItems(); ++i) {
-        const kit::Message *message = menu->ItemAt(i)->Message();
+        const std::optional<int32_t> choice = menu->ItemAt(i)->Choice();
         if (i == 2) {
-            EXPECT_EQ(message, nullptr) << "the separator";
+            EXPECT_FALSE(choice) << "the separator";
             continue;
         }
-        ASSERT_NE(message, nullptr);
-        int32_t kind = -1;
-        EXPECT_EQ(message->what, uint32_t(MSG_TYPE_SELECTED));
-        EXPECT_EQ(message->FindInt32("type", &kind), kit::kOk);
+        ASSERT_TRUE(choice) << menu->ItemAt(i)->Label();
+        const int32_t kind = *choice;
         if (kind < kPigmentTypeCount)
             EXPECT_STREQ(nicePigmentTypeStrings[kind], menu->ItemAt(i)->Label());
         else

@@ -1,6 +1,7 @@
 #include "editors/ColorPanel.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "EditorsFixture.h"
 #include "widgets/ColorSwatch.h"
@@ -8,12 +9,6 @@
 using editors_support::EditorsTest;
 
 namespace {
-
-class Recorder : public kit::Handler {
-public:
-    void MessageReceived(kit::Message *message) override { codes.push_back(message->what); }
-    std::vector<uint32_t> codes;
-};
 
 class ColorVectorViewTest : public EditorsTest {
 protected:
@@ -72,13 +67,15 @@ TEST_F(ColorVectorViewTest, TheEmbeddedEditorOnlyTellsItsOwner)
     pigment().type = PIGMENT_MARBLE;
     pigment().color1 = Color(0.9f, 0.9f, 0.9f);
     ColorPanel *panel = ShowPanel(ColorPanel::kEmbeddedEditor);
-    Recorder owner;
-    panel->SetTarget(&owner);
+    std::vector<uint32_t> strokes;  // what the owner was told, in order
+    panel->SetChangeHandler([&strokes](uint32_t stroke) { strokes.push_back(stroke); });
 
     panel->SetPovColor(Color(0.2f, 0.4f, 0.6f));
     Drag(panel->blueSlider, 24);
-    ASSERT_FALSE(owner.codes.empty());
-    EXPECT_EQ(owner.codes.back(), MSG_COLOR_CHANGED);
+    ASSERT_FALSE(strokes.empty());
+    // One drag, one stroke: the owner can merge its steps.
+    EXPECT_NE(strokes.front(), 0u);
+    EXPECT_EQ(std::count(strokes.begin(), strokes.end(), strokes.front()), long(strokes.size()));
     EXPECT_GT(panel->GetPovColor().blue, 0.6f);
     EXPECT_EQ(pigment().type, PIGMENT_MARBLE);
     EXPECT_EQ(pigment().color1.red, 0.9f);
@@ -86,9 +83,9 @@ TEST_F(ColorVectorViewTest, TheEmbeddedEditorOnlyTellsItsOwner)
 
     // Without a texture it still reports, and the swatch follows.
     app->Session()->Select(nullptr);
-    owner.codes.clear();
+    strokes.clear();
     Type(panel->redSlider, "1");
-    EXPECT_EQ(owner.codes, std::vector<uint32_t>{MSG_COLOR_CHANGED});
+    EXPECT_EQ(strokes.size(), 1u);
     EXPECT_EQ(Swatch(panel).red, 255);
 }
 

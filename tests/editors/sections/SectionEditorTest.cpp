@@ -60,15 +60,6 @@ protected:
         return section->typeBox->CountChildren() ? section->typeBox->ChildAt(0) : nullptr;
     }
 
-    static void Select(kit::Handler *target, const int32_t *type)
-    {
-        kit::Message message(MSG_TYPE_SELECTED);
-        if (type != nullptr)
-            message.AddInt32("type", *type);
-        kit::PostMessage(target, message);
-        kit::DrainMessages();
-    }
-
     SwitchingSection *section;
     CountingTypeView *views[32] = {};
 };
@@ -111,25 +102,12 @@ TEST_F(SectionViewTest, ShowsOneRegisteredTypeViewAtATime)
     delete views[0];
 }
 
-TEST_F(SectionViewTest, KindMenuMessageGoesThroughTheSectionsOverride)
-{
-    const int32_t three = 3;
-    Select(section, &three);
-    EXPECT_EQ(section->requested, std::vector<int32_t>{3});
-    EXPECT_EQ(Shown(), views[3]);
-
-    Select(section, nullptr);  // no "type": kind 0
-    EXPECT_EQ(section->requested, (std::vector<int32_t>{3, 0}));
-    EXPECT_EQ(Shown(), views[0]);
-}
-
-TEST_F(SectionViewTest, SectionsWithoutTypeBoxIgnoreKindMessages)
+TEST_F(SectionViewTest, SectionsWithoutTypeBoxIgnoreKinds)
 {
     auto *finish = Show(new FinishEditor(editors_support::kDefaultArea, app->Session()));
     const int children = finish->CountChildren();
-    const int32_t three = 3;
-    Select(finish, &three);
-    Select(finish, nullptr);
+    finish->KindChosen(3);
+    finish->KindChosen(0);
     EXPECT_EQ(finish->currentType, -1);
     EXPECT_EQ(finish->ChangeTypeView(0), -1);
     EXPECT_EQ(finish->CountChildren(), children);

@@ -97,6 +97,38 @@ TEST(MenuField, RadioChoiceMarksOneItemAndTheButtonShowsIt)
     EXPECT_EQ(field->Button()->text(), "Color");
 }
 
+// Items standing for a value call with it at once, and the stored value
+// marks its item: a value no item has marks none.
+TEST(MenuField, ChoicesCallWithTheirValueAndAreMarkedByIt)
+{
+    RecordingWindow window;
+    std::vector<int32_t> chosen;
+    auto *menu = new PopUpMenu("Color");
+    auto choose = [&chosen](int32_t value) { chosen.push_back(value); };
+    menu->AddChoice("Color", 0, choose);
+    menu->AddChoice("Image map", 1, choose);
+    menu->AddSeparatorItem();
+    menu->AddChoice("Checker", 4, choose);
+    menu->AddItem(new MenuItem("Other", TypeMessage(4)));
+    auto *field = new kit::MenuField(Rect(0, 0, 150, 20), "kind", "", menu);
+    window.AddChild(field);
+
+    menu->FindItem("Checker")->Action()->trigger();
+    EXPECT_EQ(chosen, std::vector<int32_t>{4});
+    EXPECT_EQ(MarkedLabels(*menu), std::vector<std::string>{"Checker"});
+    kit::DrainMessages();
+    EXPECT_EQ(window.Count(kTypeSelected), 0) << "a choice posts nothing";
+
+    menu->MarkChoice(1);
+    EXPECT_EQ(MarkedLabels(*menu), std::vector<std::string>{"Image map"});
+    EXPECT_EQ(field->Button()->text(), "Image map");
+    menu->MarkChoice(4);
+    EXPECT_EQ(MarkedLabels(*menu), std::vector<std::string>{"Checker"}) << "not the item of a message";
+    menu->MarkChoice(7);
+    EXPECT_TRUE(MarkedLabels(*menu).empty());
+    EXPECT_EQ(chosen, std::vector<int32_t>{4}) << "marking calls nothing";
+}
+
 TEST(MenuField, TheButtonOpensTheMenuAndTheChoiceReachesTheTarget)
 {
     RecordingWindow window;

@@ -624,6 +624,28 @@ TEST_F(UndoTableTest, EveryControlOfTheOrderedTransformationsIsOneStep)
     EXPECT_EQ(rotate->orderPanel->addButton->toolTip(), "Add rotate");
     press(rotate->orderPanel->addButton)();
     EXPECT_EQ(texture->extras.Get().transforms.steps.size(), 1u);
+
+    // A value left by picking another row belongs to the row it was typed
+    // for: the focus leaves the field before the click picks the row.
+    TransformListPanel *own = rotate->orderPanel;
+    press(own->addButton)();
+    QListWidget *ownRows = own->steps;
+    auto pick = [ownRows](int row) {
+        QTest::mouseClick(ownRows->viewport(), Qt::LeftButton, {}, ownRows->visualItemRect(ownRows->item(row)).center());
+        kit::DrainMessages();
+        ASSERT_EQ(ownRows->currentRow(), row);
+    };
+    pick(0);
+    QLineEdit *line = own->fields[1]->LineEdit();
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, "45");
+    pick(1);
+    const std::vector<TransformList::Step> &ownSteps = texture->extras.Get().transforms.steps;
+    ASSERT_EQ(ownSteps.size(), 2u);
+    EXPECT_EQ(ownSteps[0].values[1], 45.0f);
+    EXPECT_EQ(ownSteps[1].values[1], 0.0f);
+    EXPECT_EQ(own->fields[1]->Text(), std::string("0.000"));
 }
 
 // Every warp of the table comes from the Warp menu in one step, on the
