@@ -97,8 +97,9 @@ TEST(MenuField, RadioChoiceMarksOneItemAndTheButtonShowsIt)
     EXPECT_EQ(field->Button()->text(), "Color");
 }
 
-// Items standing for a value call with it at once, and the stored value
-// marks its item: a value no item has marks none.
+// Items standing for a value call with it once the menu has closed (the
+// next turn of the event loop), and the stored value marks its item: a
+// value no item has marks none.
 TEST(MenuField, ChoicesCallWithTheirValueAndAreMarkedByIt)
 {
     RecordingWindow window;
@@ -114,10 +115,11 @@ TEST(MenuField, ChoicesCallWithTheirValueAndAreMarkedByIt)
     window.AddChild(field);
 
     menu->FindItem("Checker")->Action()->trigger();
-    EXPECT_EQ(chosen, std::vector<int32_t>{4});
+    EXPECT_TRUE(chosen.empty()) << "called while the menu is still open";
     EXPECT_EQ(MarkedLabels(*menu), std::vector<std::string>{"Checker"});
     kit::DrainMessages();
-    EXPECT_EQ(window.Count(kTypeSelected), 0) << "a choice posts nothing";
+    EXPECT_EQ(chosen, std::vector<int32_t>{4});
+    EXPECT_EQ(window.Count(kTypeSelected), 0) << "a choice posts no message";
 
     menu->MarkChoice(1);
     EXPECT_EQ(MarkedLabels(*menu), std::vector<std::string>{"Image map"});
