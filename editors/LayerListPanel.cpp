@@ -192,7 +192,8 @@ void LayerListPanel::ShowModel()
 
     const size_t count = LayerCount();
     const int32_t layer = ChosenLayer();
-    const bool room = texture != nullptr && count < Texture::kMaxLayers;
+    // POV-Ray layers no patterned texture, so such a texture takes none.
+    const bool room = texture != nullptr && count < Texture::kMaxLayers && !texture->IsPatterned();
     addButton->setEnabled(room);
     duplicateButton->setEnabled(room);
     deleteButton->setEnabled(layer >= 0);

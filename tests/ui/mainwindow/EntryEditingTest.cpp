@@ -166,6 +166,12 @@ TEST_F(EntryEditingTest, AnEntryTwoLevelsDownIsEditedUndoneAndLeftByTheTrail)
     EXPECT_EQ(entry.pigment->extras.Get().parts.pigments.PartAt(1).rotate.x, 30.0f);
     EXPECT_EQ(entry.pigment->rotate.x, 0.0f);
     EXPECT_EQ(texture->rotate.x, 0.0f);
+
+    // POV-Ray layers no patterned texture: its row offers no layer to add.
+    Click(Row("Nested"));
+    ASSERT_EQ(window->Editors().Shown(), parts);
+    EXPECT_FALSE(parts->addButton->isEnabled());
+    EXPECT_FALSE(parts->duplicateButton->isEnabled());
 }
 
 // A slope map's cell takes what POV-Ray reads as a number, each one step;
